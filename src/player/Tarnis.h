@@ -1,0 +1,126 @@
+// The main window's logic: the owner of the machine SlotInf1 and keeper of the player's accounts
+// (purse, held medals, tallies), the game statistics and balance, the bonus records and the lamps.
+//
+// Ownership: Tarnis owns the machine and the record window (with its grid and every record
+// appended to it) for its whole life. The bonus record of the bonus under way is owned here
+// until it is appended. Displays are attached from outside and not owned; with none attached
+// nothing is formatted.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "player/EntryBox.h"
+#include "player/MainWindowDisplay.h"
+#include "record/ScoreGraph.h"
+#include "slot/SlotInf.h"
+
+namespace pachislot {
+
+// Lamp colours, &H00BBGGRR&.
+inline constexpr std::uint32_t kDarkYellow = 0x00008080u;
+inline constexpr std::uint32_t kYellow = 0x0000FFFFu;
+inline constexpr std::uint32_t kDarkRed = 0x00000080u;
+inline constexpr std::uint32_t kRed = 0x000000FFu;
+
+class Tarnis final : private SlotInfEvents {
+ public:
+  Tarnis();
+  Tarnis(const Tarnis&) = delete;
+  Tarnis& operator=(const Tarnis&) = delete;
+
+  SlotInf SlotInf1;
+
+  void setDisplay(MainWindowDisplay* display) noexcept { m_pDisplay = display; }
+  ScoreGraph& scoreGraph() noexcept { return m_scoreGraph; }
+
+  // The start-up sequence; the windows call it once before the main window is first shown.
+  void Form_Load();
+
+  // Methods of the window.
+  void viewPals();
+  void BuyMedals();
+  static std::int32_t Max(std::int32_t l1, std::int32_t l2);
+  static std::int32_t Min(std::int32_t l1, std::int32_t l2);
+  void CalcSyusi();
+
+  // Handlers of the window's controls.
+  void Command2_Click();
+  void Text2_Change();
+  void Combo1_Change();
+  void Combo1_Click();
+  void Timer1_Timer();  // the lamp tick, every 160 ms
+
+  // Handlers of the machine's events.
+  void SlotInf1_AbsorbGame(bool isGain);
+  void SlotInf1_OverCoin(std::int16_t Coins);
+  void SlotInf1_inputCoin(std::int16_t Coins);
+  void SlotInf1_outputCoin(std::int16_t Coins);
+  void SlotInf1_autoStart();
+  void SlotInf1_autoStop();
+  void SlotInf1_LackCoin();
+  void SlotInf1_BonusStart(bool isBig);
+  void SlotInf1_BonusEnd(std::int16_t inGames, std::int16_t inJacs);
+
+  // Editable controls: the auto-play limit (designed "6000") and the exchange rate (designed
+  // "7", an editable combo box whose list is "5".."10").
+  EntryBox Text2{ControlKind::TextBox, "6000"};
+  EntryBox Combo1{ControlKind::ComboBox, "7"};
+  // Picking an item of the exchange-rate list: its text, then Combo1_Click.
+  void pickCombo1(int listIndex);
+  static constexpr int kCombo1Items = 6;  // "5".."10"
+
+  // The window's fields, read-only, for the windows and tests.
+  std::int32_t startMoney() const noexcept { return m_lStartMoney; }
+  std::int32_t money() const noexcept { return m_lMoney; }
+  std::int32_t pals() const noexcept { return m_lPals; }
+  std::int32_t gold() const noexcept { return m_lGold; }
+  std::int32_t coinIn() const noexcept { return m_lCoinIn; }
+  std::int32_t coinOut() const noexcept { return m_lCoinOut; }
+  std::int32_t games() const noexcept { return m_lGames; }
+  std::int32_t hamari() const noexcept { return m_lHamari; }
+  std::int32_t autoGames() const noexcept { return m_lAutoGames; }
+  std::int16_t bigCount() const noexcept { return m_iBigCount; }
+  std::int16_t regCount() const noexcept { return m_iRegCount; }
+  const Score* score() const noexcept { return m_pScore; }
+  const std::string& command2Caption() const noexcept { return m_sCommand2Caption; }
+  std::uint32_t lampColor(Lamp lamp) const noexcept;
+
+ private:
+  // SlotInfEvents: forwarded to the SlotInf1_ handlers.
+  void AbsorbGame(bool isGain) override { SlotInf1_AbsorbGame(isGain); }
+  void OverCoin(std::int16_t Coins) override { SlotInf1_OverCoin(Coins); }
+  void inputCoin(std::int16_t Coins) override { SlotInf1_inputCoin(Coins); }
+  void outputCoin(std::int16_t Coins) override { SlotInf1_outputCoin(Coins); }
+  void autoStart() override { SlotInf1_autoStart(); }
+  void autoStop() override { SlotInf1_autoStop(); }
+  void LackCoin() override { SlotInf1_LackCoin(); }
+  void BonusStart(bool isBig) override { SlotInf1_BonusStart(isBig); }
+  void BonusEnd(std::int16_t inGames, std::int16_t inJacs) override {
+    SlotInf1_BonusEnd(inGames, inJacs);
+  }
+
+  std::int32_t m_lStartMoney = 0;
+  std::int32_t m_lMoney = 0;
+  std::int32_t m_lPals = 0;
+  std::int32_t m_lGold = 0;
+  std::int32_t m_lCoinIn = 0;
+  std::int32_t m_lCoinOut = 0;
+  std::int32_t m_lGames = 0;
+  std::int32_t m_lHamari = 0;
+  std::int32_t m_lAutoGames = 0;
+  std::int16_t m_iBigCount = 0;
+  std::int16_t m_iRegCount = 0;
+  Score* m_pScore = nullptr;              // the current or last bonus's record
+  std::unique_ptr<Score> m_pOpenScore;    // the record of the bonus under way, until appended
+  bool m_bBlink = false;
+  bool m_bLampLit = false;
+
+  ScoreGraph m_scoreGraph;
+  MainWindowDisplay* m_pDisplay = nullptr;
+  std::string m_sCommand2Caption = "自動";
+  std::uint32_t m_aLamp[3] = {kDarkYellow, kDarkYellow, kDarkRed};
+};
+
+}  // namespace pachislot

@@ -1,0 +1,55 @@
+// The record grid: owns the list of bonus records, keeps one text row per record under a fixed
+// header row, and computes the average medals per Big and per Reg.
+//
+// Ownership: append takes each record over; records live as long as the grid. The display is
+// attached from outside and not owned.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "record/GridDisplay.h"
+#include "record/Score.h"
+
+namespace pachislot {
+
+class ScoreGrid {
+ public:
+  static constexpr int kCols = 8;
+
+  // Runs UserControl_Initialize: 8 columns, the header row, one empty row.
+  ScoreGrid();
+  ScoreGrid(const ScoreGrid&) = delete;
+  ScoreGrid& operator=(const ScoreGrid&) = delete;
+
+  // Attaching a display shows the whole grid as it stands.
+  void setDisplay(GridDisplay* display);
+
+  // Links the record behind the last one and writes its row.
+  void append(std::unique_ptr<Score> inScore);
+  float getBigMedalAverage() const;
+  float getRegMedalAverage() const;
+
+  int Rows() const noexcept { return static_cast<int>(m_cells.size()); }
+  int Cols() const noexcept { return kCols; }
+  int FixedRows() const noexcept { return 1; }
+  int FixedCols() const noexcept { return 0; }
+  // The text of a cell; an empty text for a cell never written.
+  const std::string& TextMatrix(int row, int col) const;
+  const Score* first() const noexcept { return m_pFirst; }
+
+ private:
+  void UserControl_Initialize();
+  void writeCell(int row, int col, std::string text);
+
+  Score* m_pFirst = nullptr;
+  std::int16_t m_iRows = 0;
+  std::vector<std::unique_ptr<Score>> m_records;
+  std::vector<std::array<std::string, kCols>> m_cells;
+  GridDisplay* m_pDisplay = nullptr;
+};
+
+}  // namespace pachislot

@@ -1,0 +1,65 @@
+// The uniform random generator of one machine. Each machine owns its own, so machines on
+// different threads never share a stream.
+#pragma once
+
+#include <cstdint>
+
+#include <pcg_random.hpp>
+
+namespace pachislot {
+
+// A source of 24 random bits (0 .. 2^24 - 1). Tests install a scripted one; by default the
+// generator draws from its own PCG stream.
+class RandomSource {
+ public:
+  virtual ~RandomSource() = default;
+  virtual std::uint32_t next24() = 0;
+};
+
+// Single reals uniform in [0, 1), each built from 24 random bits (k / 2^24), so a value can never
+// round up to 1.0 as a scaled 32-bit value can.
+class UniformRandom {
+ public:
+  UniformRandom();
+
+  // The next value.
+  float next();
+
+  // The run time's generator call: a negative argument reseeds the stream from the argument and
+  // returns the first value of the new stream; 0 returns the last value again; a positive
+  // argument returns the next value.
+  float rnd(float arg);
+
+  // Seeds the stream directly (a batch run gives each thread its own stream).
+  void seed(std::uint64_t seed, std::uint64_t stream = 0);
+
+  // Reseeds from the time of day, given as a fraction of a day: the seed is the negated time,
+  // to the second, and the value drawn in reseeding is discarded.
+  void reseedFromTimeOfDay(double fractionOfDay);
+
+  // Installs a scripted source (tests), or null to go back to the generator's own stream.
+  // The source is not owned.
+  void setSource(RandomSource* source) noexcept { m_pSource = source; }
+
+  float last() const noexcept { return m_fLast; }
+
+  static constexpr float fromBits(std::uint32_t bits24) noexcept {
+    return static_cast<float>(bits24 & 0xFFFFFFu) * (1.0f / 16777216.0f);
+  }
+
+ private:
+  pcg32 m_engine;
+  RandomSource* m_pSource = nullptr;
+  float m_fLast = 0.0f;
+};
+
+inline float UniformRandom::next() {
+  const std::uint32_t bits = m_pSource != nullptr ? m_pSource->next24() : (m_engine() >> 8);
+  m_fLast = fromBits(bits);
+  return m_fLast;
+}
+
+// The time of day now, as a fraction of a day in [0, 1), from the local clock.
+double timeOfDayNow();
+
+}  // namespace pachislot

@@ -1,0 +1,187 @@
+// The slot machine: its state record, credit and counters, the three-phase game cycle with the
+// draw, the stop judgement with payouts and bonuses, the panel's logic and auto play.
+//
+// Ownership: the owner (the main window) holds the machine for the life of the process. The
+// machine owns the role chain registered with setGain and keeps three more pointers into it (the
+// BIG role, the REG role and the role drawn in this game). The owner, display and timer are
+// attached from outside and not owned; each may be null (no events, nothing shown, the built-in
+// ManualTimer).
+//
+// Toolkit-free: the panel's widgets reach the machine through its inputs (presses, the setting
+// choice, the rate and hazushi boxes, the Big/Reg boxes, the hazushi box) and see it through
+// SlotPanelDisplay.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <span>
+
+#include "machine/Gain.h"
+#include "player/EntryBox.h"
+#include "runtime/Random.h"
+#include "slot/AutoTimer.h"
+#include "slot/SlotInfEvents.h"
+#include "slot/SlotPanelDisplay.h"
+
+namespace pachislot {
+
+// Error raised by a second setGain.
+inline constexpr int kErrAlreadyRegistered = 1000;
+
+class SlotInf {
+ public:
+  // Creates the panel and runs UserControl_Initialize: setting 1, skill-stop rate 100 and
+  // hazushi games 20 from the designed boxes.
+  SlotInf();
+  SlotInf(const SlotInf&) = delete;
+  SlotInf& operator=(const SlotInf&) = delete;
+
+  void setOwner(SlotInfEvents* owner) noexcept { m_pOwner = owner; }
+  // Attaching a display does not replay what was shown before; attach it first.
+  void setDisplay(SlotPanelDisplay* display) noexcept { m_pDisplay = display; }
+  // Null goes back to the built-in ManualTimer.
+  void setTimer(AutoTimer* timer) noexcept;
+  // The clock that Reset reseeds from: time of day as a fraction of a day.
+  void setTimeOfDay(double (*timeOfDay)()) noexcept { m_pTimeOfDay = timeOfDay; }
+  UniformRandom& random() noexcept { return m_random; }
+
+  // Public fields.
+  bool isBonus = false;
+  bool isBonusGame = false;
+  std::int16_t nowMode = 0;
+  std::int32_t s_CounterBk = 0;
+
+  // Properties: each set also updates its display.
+  std::int16_t Credits() const noexcept { return m_iCredits; }
+  void setCredits(std::int16_t value);
+  std::int16_t daiMode() const noexcept { return m_iDaiMode; }
+  void setDaiMode(std::int16_t value);
+  bool BigFlg() const noexcept { return m_bBigFlg; }
+  void setBigFlg(bool value);
+  bool RegFlg() const noexcept { return m_bRegFlg; }
+  void setRegFlg(bool value);
+  std::int32_t s_Counter() const noexcept { return m_lCounter; }
+  void setS_Counter(std::int32_t value);
+  std::int16_t BonusOut() const noexcept { return m_iBonusOut; }
+  void setBonusOut(std::int16_t value);
+  std::int16_t retBonusCount() const noexcept { return m_iRetBonusCount; }
+  void setRetBonusCount(std::int16_t value);
+  std::int16_t retJacGameCount() const noexcept { return m_iRetJacGameCount; }
+  void setRetJacGameCount(std::int16_t value);
+
+  // Credits and counters.
+  bool decCredits(std::int16_t nb, bool noCountFlg);
+  void incCredits(std::int16_t nb, bool noCountFlg);
+  void InsertCoins(std::int16_t Coins);
+  // Elements 0..5 become the multipliers of settings 1..6 (rounded to 16 bits); fewer than six
+  // raise error 9.
+  void SetIncValue(std::span<const double> inArr);
+  void SetDecValue(std::span<const double> inArr);
+
+  // The game cycle: a press of Command1(Index); 0 coin, 1 draw, 2 stop, anything else nothing.
+  void Command1_Click(std::int16_t Index);
+  void Reset();
+  // Judges the stop for inGain and settles it; inGain comes back null when the stop missed.
+  void BonusSub(Gain*& inGain);
+
+  // Registers the role chain (taking it over) and builds the role list. A second registration
+  // raises error 1000 from "SlotInf" and leaves inGain with the caller; null registers nothing.
+  void setGain(std::unique_ptr<Gain>&& inGain);
+
+  // Auto play.
+  void autoStart();
+  void autoStop();
+  bool isAuto() const;
+  void Timer1_Timer();
+
+  // Panel handlers.
+  void Check1_Click(std::int16_t Index);
+  void Text1_Change(std::int16_t Index);
+  void Combo1_Click();
+
+  // Panel inputs, as the player (or a test) gives them.
+  EntryBox& Text1(int index);  // the editable boxes: 2 skill-stop rate, 6 hazushi games
+  void clickCheck1(int index, bool ticked);  // the Big (1) and Reg (0) boxes
+  void setCheck2(bool ticked) noexcept { m_bCheck2 = ticked; }
+  bool Check2() const noexcept { return m_bCheck2; }
+  void selectCombo1(int listIndex);  // the setting box, items 0..5
+
+  // What the panel stands at, for a display attached late and for tests.
+  bool Command1Enabled(int index) const { return m_abCommandEnabled.at(static_cast<std::size_t>(index)); }
+  bool Check1(int index) const { return m_abCheck1.at(static_cast<std::size_t>(index)); }
+  bool Check3(int index) const { return m_abCheck3.at(static_cast<std::size_t>(index)); }
+  int Option1Selected() const noexcept { return m_iOption1; }
+  int Option2Selected() const noexcept { return m_iOption2; }
+  int Combo1ListIndex() const noexcept { return m_iCombo1; }
+
+  // Read-only views of private fields, for owners that gather figures and for tests.
+  const Gain* gainTop() const noexcept { return m_pGainTop.get(); }
+  const Gain* nowGain() const noexcept { return m_pNowGain; }
+  std::int16_t level() const noexcept { return m_iLevel; }
+  std::int16_t lastCount() const noexcept { return m_iLastCount; }
+  std::int16_t lastPercent() const noexcept { return m_iLastPercent; }
+  std::int16_t bet() const noexcept { return m_iBet; }
+  bool replay() const noexcept { return m_bReplay; }
+  std::int16_t jacIn() const noexcept { return m_iJacIn; }
+  std::int16_t jacGames() const noexcept { return m_iJacGames; }
+  std::int16_t jacHits() const noexcept { return m_iJacHits; }
+  std::int16_t stopRate() const noexcept { return m_iStopRate; }
+  std::int16_t hazushiGames() const noexcept { return m_iHazushiGames; }
+
+ private:
+  void UserControl_Initialize();
+  void EndBonus();
+  void coinPhase();
+  void drawPhase();
+  void stopPhase();
+
+  // Private fields of the state record.
+  std::int16_t m_iLevel = 0;
+  std::array<std::int16_t, kSettingCount> m_aIncValue{};
+  std::array<std::int16_t, kSettingCount> m_aDecValue{};
+  std::unique_ptr<Gain> m_pGainTop;
+  Gain* m_pNowGain = nullptr;
+  Gain* m_pBigGain = nullptr;
+  Gain* m_pRegGain = nullptr;
+  std::int16_t m_iLastCount = 0;
+  std::int16_t m_iLastPercent = 0;
+  std::int16_t m_iBet = 0;
+  bool m_bReplay = false;
+  std::int16_t m_iJacIn = 0;
+  std::int16_t m_iJacGames = 0;
+  std::int16_t m_iJacHits = 0;
+  std::int16_t m_iStopRate = 0;
+  std::int16_t m_iHazushiGames = 0;
+
+  // Fields behind the properties.
+  std::int16_t m_iCredits = 0;
+  std::int16_t m_iDaiMode = 0;
+  bool m_bBigFlg = false;
+  bool m_bRegFlg = false;
+  std::int32_t m_lCounter = 0;
+  std::int16_t m_iBonusOut = 0;
+  std::int16_t m_iRetBonusCount = 0;
+  std::int16_t m_iRetJacGameCount = 0;
+
+  // The panel's own state.
+  EntryBox m_text1Rate{ControlKind::TextBox, "100"};  // Text1(2)
+  EntryBox m_text1Hazushi{ControlKind::TextBox, "20"};  // Text1(6)
+  std::array<bool, 3> m_abCommandEnabled{};
+  std::array<bool, 2> m_abCheck1{};
+  std::array<bool, 12> m_abCheck3{};
+  bool m_bCheck2 = false;
+  int m_iOption1 = -1;  // none selected until the first selection
+  int m_iOption2 = -1;
+  int m_iCombo1 = -1;
+  int m_iOptionCount = 0;  // role buttons added by setGain
+
+  SlotInfEvents* m_pOwner = nullptr;
+  SlotPanelDisplay* m_pDisplay = nullptr;
+  ManualTimer m_ownTimer;
+  AutoTimer* m_pTimer = &m_ownTimer;
+  double (*m_pTimeOfDay)() = &timeOfDayNow;
+  UniformRandom m_random;
+};
+
+}  // namespace pachislot
