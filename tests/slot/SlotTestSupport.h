@@ -91,9 +91,7 @@ class FakeOwner final : public SlotInfEvents {
   }
   void OverCoin(std::int16_t Coins) override { log("OverCoin(" + std::to_string(Coins) + ")"); }
   void inputCoin(std::int16_t Coins) override { log("inputCoin(" + std::to_string(Coins) + ")"); }
-  void outputCoin(std::int16_t Coins) override {
-    log("outputCoin(" + std::to_string(Coins) + ")");
-  }
+  void outputCoin(std::int16_t Coins) override { log("outputCoin(" + std::to_string(Coins) + ")"); }
   void autoStart() override { log("autoStart"); }
   void autoStop() override { log("autoStop"); }
   void LackCoin() override {
@@ -142,9 +140,8 @@ class ScriptedRandom final : public RandomSource {
         return step.value;
       case Kind::Count: {
         // r * 16384 is the whole offset exactly: 1024 steps of 2^-24 per count.
-        const std::uint32_t offset = (step.value + 16384u - static_cast<std::uint32_t>(
-                                                                  m_machine.lastCount())) %
-                                     16384u;
+        const std::uint32_t offset =
+            (step.value + 16384u - static_cast<std::uint32_t>(m_machine.lastCount())) % 16384u;
         return offset * 1024u;
       }
       case Kind::Percent: {
@@ -181,7 +178,9 @@ inline constexpr int kCountBigNone = 15000;
 inline constexpr int kCountJac = 0;
 inline constexpr int kCountJacNone = 15000;
 
-inline double fixedClock() { return 0.5; }
+inline double fixedClock() {
+  return 0.5;
+}
 
 // The machine as the main window starts it: the role table registered, the multipliers given,
 // reset; then the scripted source installed, 50 medals on credit and the event log cleared.

@@ -103,8 +103,8 @@ TEST_F(StopTest, BothFlagsHeldAndNothingDrawnJudgesTheRegFirst) {
   slot.clickCheck1(0, true);
   slot.clickCheck1(1, true);
   game(kCountNone);
-  EXPECT_EQ(owner.events, (Events{"inputCoin(3)", "BonusStart(0)", "outputCoin(10)",
-                                  "AbsorbGame(1)"}));
+  EXPECT_EQ(owner.events,
+            (Events{"inputCoin(3)", "BonusStart(0)", "outputCoin(10)", "AbsorbGame(1)"}));
   EXPECT_FALSE(slot.RegFlg());
   EXPECT_TRUE(slot.BigFlg());
   EXPECT_EQ(slot.nowMode, 3);
@@ -124,8 +124,8 @@ TEST_F(StopTest, WinningStopRaisesBonusStartBeforeThePayoutAndAbsorbGameLast) {
   std::vector<bool> bonusAtAbsorb;
   owner.onAbsorbGame = [&](bool) { bonusAtAbsorb.push_back(slot.isBonus); };
   game(kCountBig);
-  EXPECT_EQ(owner.events, (Events{"inputCoin(3)", "BonusStart(1)", "outputCoin(15)",
-                                  "AbsorbGame(1)"}));
+  EXPECT_EQ(owner.events,
+            (Events{"inputCoin(3)", "BonusStart(1)", "outputCoin(15)", "AbsorbGame(1)"}));
   // Not a bonus game yet: the BIG's medals count into the counter, and BonusOut starts there.
   EXPECT_EQ(slot.s_Counter(), -10 - 3 * 98 + 15 * 256);
   EXPECT_EQ(slot.BonusOut(), 15);
