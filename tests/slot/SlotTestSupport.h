@@ -183,8 +183,9 @@ inline double fixedClock() {
 }
 
 // The machine as the main window starts it: the role table registered, the multipliers given,
-// reset; then the scripted source installed, 50 medals on credit and the event log cleared.
-// The owner inserts 50 medals whenever the credit runs short.
+// reset; then the scripted source installed, 20 medals on credit and the event log cleared.
+// The owner inserts 20 medals whenever the credit runs short, and game() takes the credit back
+// to 20 before each coin press, so that no OverCoin or LackCoin comes between a test's events.
 class SlotRig {
  public:
   SlotRig() {
@@ -196,8 +197,8 @@ class SlotRig {
     slot.SetDecValue(kDecValues);
     slot.Reset();
     slot.random().setSource(&script);
-    owner.onLackCoin = [this] { slot.InsertCoins(50); };
-    slot.InsertCoins(50);
+    owner.onLackCoin = [this] { slot.InsertCoins(kStartCredit); };
+    slot.InsertCoins(kStartCredit);
     owner.events.clear();
   }
   SlotRig(const SlotRig&) = delete;
@@ -206,7 +207,10 @@ class SlotRig {
   // One game: the coin press when the coin button is live, then the draw of `count` and the
   // stop at `percent`.
   void game(int count, int percent = 0) {
-    if (slot.daiMode() == 0) slot.Command1_Click(0);
+    if (slot.daiMode() == 0) {
+      if (slot.Credits() > kStartCredit) slot.setCredits(kStartCredit);
+      slot.Command1_Click(0);
+    }
     ASSERT_EQ(slot.daiMode(), 1);
     script.count(count);
     slot.Command1_Click(1);
@@ -234,6 +238,7 @@ class SlotRig {
 
   void setStopRate(const char* text) { slot.Text1(2).setText(text); }
 
+  static constexpr std::int16_t kStartCredit = 20;
   SlotInf slot;
   FakeOwner owner;
   FakeDisplay display;
