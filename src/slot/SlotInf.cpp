@@ -167,7 +167,9 @@ void SlotInf::incCredits(std::int16_t nb, bool noCountFlg) {
   if (m_pOwner != nullptr) m_pOwner->outputCoin(nb);
 }
 
-void SlotInf::InsertCoins(std::int16_t Coins) { incCredits(Coins, true); }
+void SlotInf::InsertCoins(std::int16_t Coins) {
+  incCredits(Coins, true);
+}
 
 void SlotInf::SetIncValue(std::span<const double> inArr) {
   // Element by element, as the run time assigns them: a short sequence keeps what was stored.
@@ -227,8 +229,8 @@ void SlotInf::drawPhase() {
   m_iLastCount = static_cast<std::int16_t>(n & kCountMask);
 
   // Without a registered chain nothing can be drawn.
-  m_pNowGain = m_pGainTop != nullptr ? m_pGainTop->getGainByCount(m_iLastCount, nowMode, m_iLevel)
-                                     : nullptr;
+  m_pNowGain =
+      m_pGainTop != nullptr ? m_pGainTop->getGainByCount(m_iLastCount, nowMode, m_iLevel) : nullptr;
   if (m_pNowGain == nullptr) {
     selectOption1(0);
   } else {
