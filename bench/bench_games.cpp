@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "machine/LotteryTable.h"
 #include "machine/MachineTable.h"
 #include "runtime/Random.h"
 #include "slot/SlotInf.h"
@@ -82,6 +83,7 @@ BENCHMARK(BM_GamesByPresses)->Arg(0)->Arg(5);
 // high state at setting 1.
 void BM_LeanDrawLoop(benchmark::State& state) {
   std::unique_ptr<Gain> chain = buildRoleChain();
+  const LotteryTable lottery(chain.get());
   UniformRandom random;
   random.seed(2024);
   std::int32_t lastCount = 0;
@@ -89,7 +91,7 @@ void BM_LeanDrawLoop(benchmark::State& state) {
   for (auto _ : state) {
     const double x = static_cast<double>(random.next()) * 16384.0 + lastCount;
     lastCount = static_cast<std::int32_t>(x + 4503599627370496.0 - 4503599627370496.0) & 16383;
-    const Gain* role = chain->getGainByCount(static_cast<std::int16_t>(lastCount), 1, 0);
+    const Gain* role = lottery.lookup(static_cast<std::int16_t>(lastCount), 1, 0);
     drawn += role != nullptr ? 1 : 0;
   }
   benchmark::DoNotOptimize(drawn);

@@ -70,23 +70,4 @@ float toSingle(double value) {
   return static_cast<float>(value);
 }
 
-std::int16_t add16(std::int16_t a, std::int16_t b) {
-  return checkedFromWide<std::int16_t>(std::int64_t{a} + b);
-}
-std::int16_t sub16(std::int16_t a, std::int16_t b) {
-  return checkedFromWide<std::int16_t>(std::int64_t{a} - b);
-}
-std::int16_t mul16(std::int16_t a, std::int16_t b) {
-  return checkedFromWide<std::int16_t>(std::int64_t{a} * b);
-}
-std::int32_t add32(std::int32_t a, std::int32_t b) {
-  return checkedFromWide<std::int32_t>(std::int64_t{a} + b);
-}
-std::int32_t sub32(std::int32_t a, std::int32_t b) {
-  return checkedFromWide<std::int32_t>(std::int64_t{a} - b);
-}
-std::int32_t mul32(std::int32_t a, std::int32_t b) {
-  return checkedFromWide<std::int32_t>(std::int64_t{a} * b);
-}
-
 }  // namespace pachislot

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "runtime/RuntimeError.h"
+
 namespace pachislot {
 
 // Nearest whole number, halves to even (2.5 -> 2, 3.5 -> 4, -2.5 -> -2). NaN and infinities pass
@@ -25,12 +27,43 @@ std::int32_t floorToInt32(double value);
 // Nearest single real; a finite magnitude beyond the single range is an overflow error.
 float toSingle(double value);
 
-// Checked arithmetic: the exact result, or the overflow error when it does not fit.
-std::int16_t add16(std::int16_t a, std::int16_t b);
-std::int16_t sub16(std::int16_t a, std::int16_t b);
-std::int16_t mul16(std::int16_t a, std::int16_t b);
-std::int32_t add32(std::int32_t a, std::int32_t b);
-std::int32_t sub32(std::int32_t a, std::int32_t b);
-std::int32_t mul32(std::int32_t a, std::int32_t b);
+// Checked arithmetic: the exact result, or the overflow error when it does not fit. Inline,
+// since the machine's game cycle does a few of these every game.
+inline std::int16_t add16(std::int16_t a, std::int16_t b) {
+  std::int16_t r;
+  if (__builtin_add_overflow(a, b, &r)) [[unlikely]]
+    raiseOverflow();
+  return r;
+}
+inline std::int16_t sub16(std::int16_t a, std::int16_t b) {
+  std::int16_t r;
+  if (__builtin_sub_overflow(a, b, &r)) [[unlikely]]
+    raiseOverflow();
+  return r;
+}
+inline std::int16_t mul16(std::int16_t a, std::int16_t b) {
+  std::int16_t r;
+  if (__builtin_mul_overflow(a, b, &r)) [[unlikely]]
+    raiseOverflow();
+  return r;
+}
+inline std::int32_t add32(std::int32_t a, std::int32_t b) {
+  std::int32_t r;
+  if (__builtin_add_overflow(a, b, &r)) [[unlikely]]
+    raiseOverflow();
+  return r;
+}
+inline std::int32_t sub32(std::int32_t a, std::int32_t b) {
+  std::int32_t r;
+  if (__builtin_sub_overflow(a, b, &r)) [[unlikely]]
+    raiseOverflow();
+  return r;
+}
+inline std::int32_t mul32(std::int32_t a, std::int32_t b) {
+  std::int32_t r;
+  if (__builtin_mul_overflow(a, b, &r)) [[unlikely]]
+    raiseOverflow();
+  return r;
+}
 
 }  // namespace pachislot

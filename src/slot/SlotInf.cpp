@@ -236,9 +236,15 @@ void SlotInf::drawPhase() {
   const auto n = static_cast<std::int32_t>(roundHalfEvenSmall(x));
   m_iLastCount = static_cast<std::int16_t>(n & kCountMask);
 
-  // Without a registered chain nothing can be drawn.
-  m_pNowGain =
-      m_pGainTop != nullptr ? m_pGainTop->getGainByCount(m_iLastCount, nowMode, m_iLevel) : nullptr;
+  // The flat copy of the chain's lottery answers as the chain does; a state or setting out of
+  // range goes to the chain, which rejects it. Without a registered chain nothing is drawn.
+  if (m_lottery.usable() && nowMode >= 0 && nowMode < kStateCount && m_iLevel >= 0 &&
+      m_iLevel < kSettingCount) [[likely]] {
+    m_pNowGain = m_lottery.lookup(m_iLastCount, nowMode, m_iLevel);
+  } else {
+    m_pNowGain = m_pGainTop != nullptr ? m_pGainTop->getGainByCount(m_iLastCount, nowMode, m_iLevel)
+                                       : nullptr;
+  }
   if (m_pNowGain == nullptr) {
     selectOption1(0);
   } else {

@@ -18,6 +18,7 @@
 #include <span>
 
 #include "machine/Gain.h"
+#include "machine/LotteryTable.h"
 #include "player/EntryBox.h"
 #include "runtime/Random.h"
 #include "slot/AutoTimer.h"
@@ -154,6 +155,7 @@ class SlotInf {
   std::array<std::int16_t, kSettingCount> m_aIncValue{};
   std::array<std::int16_t, kSettingCount> m_aDecValue{};
   std::unique_ptr<Gain> m_pGainTop;
+  LotteryTable m_lottery;  // flat copy of the chain's lottery, built by setGain
   Gain* m_pNowGain = nullptr;
   Gain* m_pBigGain = nullptr;
   Gain* m_pRegGain = nullptr;
