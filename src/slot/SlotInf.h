@@ -108,7 +108,9 @@ class SlotInf {
   void selectCombo1(int listIndex);  // the setting box, items 0..5
 
   // What the panel stands at, for a display attached late and for tests.
-  bool Command1Enabled(int index) const { return m_abCommandEnabled.at(static_cast<std::size_t>(index)); }
+  bool Command1Enabled(int index) const {
+    return m_abCommandEnabled.at(static_cast<std::size_t>(index));
+  }
   bool Check1(int index) const { return m_abCheck1.at(static_cast<std::size_t>(index)); }
   bool Check3(int index) const { return m_abCheck3.at(static_cast<std::size_t>(index)); }
   int Option1Selected() const noexcept { return m_iOption1; }
@@ -135,6 +137,17 @@ class SlotInf {
   void coinPhase();
   void drawPhase();
   void stopPhase();
+
+  // The panel's controls as the machine sets them: each keeps the model and shows it when a
+  // display is attached. A changed Check1 box runs Check1_Click, as a click would.
+  void setCheck1Box(int index, bool ticked);
+  void setCheck3(int index, bool ticked);
+  void clearJacLamps();
+  void selectOption1(int index);
+  void selectOption2(int index);
+  // The multiplier tables looked up with the setting index (range-checked, error 9).
+  std::int16_t incValue() const;
+  std::int16_t decValue() const;
 
   // Private fields of the state record.
   std::int16_t m_iLevel = 0;
@@ -165,7 +178,7 @@ class SlotInf {
   std::int16_t m_iRetJacGameCount = 0;
 
   // The panel's own state.
-  EntryBox m_text1Rate{ControlKind::TextBox, "100"};  // Text1(2)
+  EntryBox m_text1Rate{ControlKind::TextBox, "100"};    // Text1(2)
   EntryBox m_text1Hazushi{ControlKind::TextBox, "20"};  // Text1(6)
   std::array<bool, 3> m_abCommandEnabled{};
   std::array<bool, 2> m_abCheck1{};
