@@ -54,7 +54,7 @@ TEST(BatchRunTest, PlaysExactlyTheCountedGamesAskedForInSessionsOfAtMost30000) {
     EXPECT_EQ(result.days.games, 3 * 2000);
     EXPECT_EQ(result.days.sessions, 3);
     EXPECT_EQ(result.dayBalances.size(), 3u);
-    EXPECT_GT(result.games.medalsIn, 3 * 95'000);  // bonus games are bet on too
+    EXPECT_GT(result.games.medalsIn, 2 * 95'000);  // 3 a game but for replays, and bonus games
   }
   EXPECT_EQ(results[0].setting, 1);
   EXPECT_EQ(results[1].setting, 6);
@@ -93,7 +93,7 @@ TEST_P(SessionLedgerTest, EverySessionBalancesItsMedalsAndStopsAtItsLimit) {
         << "lots " << end.lots << " paid " << end.medalsOut << " bet " << end.medalsIn << " held "
         << end.held << " credit " << end.credit;
     EXPECT_TRUE(end.recordsAgree);
-    EXPECT_GE(end.medalsIn, 3 * end.games);
+    EXPECT_GT(end.medalsIn, 2 * end.games);
     EXPECT_NE(end.medalsIn, previousIn);  // the stream goes on from session to session
     previousIn = end.medalsIn;
     // The main window's balance: the medals in hand at the rate, in whole 100 yen, less the
@@ -115,8 +115,8 @@ INSTANTIATE_TEST_SUITE_P(Setups, SessionLedgerTest,
                                            LedgerCase{"Hazushi", {6, 100, 21, "5"}},
                                            LedgerCase{"HazushiBeyondTheBig", {4, 90, 40, "10"}},
                                            LedgerCase{"HalfRate", {5, 100, std::nullopt, "7.5"}}),
-                         [](const ::testing::TestParamInfo<LedgerCase>& info) {
-                           return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<LedgerCase>& param) {
+                           return std::string(param.param.name);
                          });
 
 TEST(BatchRunTest, TheLedgerOfEveryRunBalances) {

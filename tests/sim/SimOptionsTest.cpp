@@ -106,8 +106,10 @@ TEST(SimOptionsTest, HelpExitsWithZeroAndExplainsTheSessions) {
 #ifdef PACHISLOT_SIM_PROGRAM
 // Runs the built program with its stderr captured; returns the exit code.
 int runProgram(const std::string& arguments, std::string& errorText, std::string& outputText) {
-  const std::string errPath = ::testing::TempDir() + "pachislot_sim_err.txt";
-  const std::string outPath = ::testing::TempDir() + "pachislot_sim_out.txt";
+  // One pair of files per test: CTest runs the tests side by side.
+  const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  const std::string errPath = ::testing::TempDir() + "pachislot_sim_" + name + ".err";
+  const std::string outPath = ::testing::TempDir() + "pachislot_sim_" + name + ".out";
   const std::string command = std::string("\"") + PACHISLOT_SIM_PROGRAM + "\" " + arguments +
                               " >\"" + outPath + "\" 2>\"" + errPath + "\"";
   const int status = std::system(command.c_str());
