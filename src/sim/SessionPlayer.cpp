@@ -1,6 +1,5 @@
 #include "sim/SessionPlayer.h"
 
-#include <array>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -39,13 +38,19 @@ SessionEnd SessionPlayer::play(int limit, UniformRandom& stream, GameTally& tall
   // Start-up seeded the machine from the clock; the batch run plays its own stream instead.
   slot.random() = stream;
 
-  // The roles in chain order, to tell which one a draw fell on.
-  std::array<const Gain*, kRoleCount> roles{};
+  // The roles in chain order, to tell which one a draw fell on. The role list numbers its
+  // buttons Option1(1..8) in chain order, so a drawn role's button tells its place at once; the
+  // walk below makes sure of that before play.
   {
-    const Gain* role = slot.gainTop();
-    for (std::size_t i = 0; i < roles.size() && role != nullptr; ++i) {
-      roles[i] = role;
-      role = role->m_pNext.get();
+    int place = 0;
+    for (const Gain* role = slot.gainTop(); role != nullptr; role = role->m_pNext.get()) {
+      if (place >= kRoleCount || role->m_pOption != place + 1) {
+        throw std::runtime_error("the machine's role list is not the one the tally expects");
+      }
+      ++place;
+    }
+    if (place != kRoleCount) {
+      throw std::runtime_error("the machine's role list is not the one the tally expects");
     }
   }
 
@@ -56,16 +61,11 @@ SessionEnd SessionPlayer::play(int limit, UniformRandom& stream, GameTally& tall
     slot.Timer1_Timer();
     if (slot.daiMode() == 2) {
       const Gain* drawn = slot.nowGain();
-      std::size_t kind = kDrawNone;
-      for (std::size_t i = 0; i < roles.size(); ++i) {
-        if (roles[i] == drawn) {
-          kind = i;
-          break;
-        }
-      }
+      const auto kind =
+          static_cast<std::size_t>(drawn != nullptr ? drawn->m_pOption - 1 : kDrawNone);
       const auto state = static_cast<std::size_t>(slot.nowMode);
-      if (state >= tally.draws.size() || (drawn != nullptr && kind == kDrawNone)) {
-        throw std::runtime_error("the machine drew outside its states or its role chain");
+      if (state >= tally.draws.size()) {
+        throw std::runtime_error("the machine drew in a state outside 0..3");
       }
       ++tally.draws[state][kind];
     }
