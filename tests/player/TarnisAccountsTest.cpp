@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <ostream>
 #include <string>
 
 #include "TarnisTestSupport.h"
@@ -137,6 +138,10 @@ struct ShortageCase {
   std::int32_t goldAfter;
 };
 
+void PrintTo(const ShortageCase& c, std::ostream* os) {
+  *os << c.held << " held";
+}
+
 class TarnisShortageTest : public TarnisAccountsTest,
                            public ::testing::WithParamInterface<ShortageCase> {};
 
@@ -205,6 +210,10 @@ struct BoundCase {
   std::function<void(Tarnis&)> act;
   std::function<void(const Tarnis&)> check;
 };
+
+void PrintTo(const BoundCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class TarnisBoundTest : public ::testing::TestWithParam<BoundCase> {};
 

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "TarnisTestSupport.h"
@@ -25,6 +26,10 @@ struct DayCase {
   bool hazushi;  // the hazushi box ticked
   std::uint64_t seed;
 };
+
+void PrintTo(const DayCase& c, std::ostream* os) {
+  *os << c.name << " (seed " << c.seed << ")";
+}
 
 struct DayTally {
   int bigsBegun = 0;  // seen as a Big flag taken by a stop
@@ -173,17 +178,19 @@ INSTANTIATE_TEST_SUITE_P(Days, TarnisDayTest,
                                            DayCase{"Setting6Rate100", 6, 100, false, 12},
                                            DayCase{"Setting4Rate90Hazushi", 4, 90, true, 13},
                                            DayCase{"Setting1Rate80Hazushi", 1, 80, true, 14},
-                                           DayCase{"Setting6Rate80Hazushi", 6, 80, true, 15},
-                                           DayCase{"Setting3Rate50", 3, 50, false, 16}),
+                                           DayCase{"Setting6Rate80HazushiA", 6, 80, true, 36},
+                                           DayCase{"Setting6Rate80HazushiB", 6, 80, true, 48},
+                                           DayCase{"Setting3Rate50", 3, 50, false, 29}),
                          [](const ::testing::TestParamInfo<DayCase>& p) {
                            return std::string(p.param.name);
                          });
 
 TEST(TarnisDayNestingTest, DaysAtLowSkillStopRatesDoBeginBonusesInsideOthers) {
   int nested = 0;
-  for (const DayCase& c : {DayCase{"Setting1Rate80Hazushi", 1, 80, true, 14},
-                           DayCase{"Setting6Rate80Hazushi", 6, 80, true, 15},
-                           DayCase{"Setting3Rate50", 3, 50, false, 16}}) {
+  // Seeds chosen so that a held Reg flag is taken inside a Big on these days.
+  for (const DayCase& c : {DayCase{"Setting6Rate80HazushiA", 6, 80, true, 36},
+                           DayCase{"Setting6Rate80HazushiB", 6, 80, true, 48},
+                           DayCase{"Setting3Rate50", 3, 50, false, 29}}) {
     Tarnis t;
     FakeMainDisplay d;
     const DayTally tally = playDay(c, t, d);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 
 #include "TarnisTestSupport.h"
@@ -60,6 +61,10 @@ struct LimitCase {
   std::int32_t limitAfter;
   bool warned;
 };
+
+void PrintTo(const LimitCase& c, std::ostream* os) {
+  *os << "typed '" << c.typed << "'";
+}
 
 class TarnisLimitBoxTest : public TarnisStatisticsTest,
                            public ::testing::WithParamInterface<LimitCase> {};
@@ -142,7 +147,8 @@ TEST_F(TarnisStatisticsTest, NoGameFromTheWinningStopToTheLastBonusGameIsCounted
   for (int game = 1; game <= 30; ++game) {
     table.play(kCountBell2, 0);
     EXPECT_EQ(t.games(), 5) << "Big game " << game;
-    EXPECT_EQ(t.hamari(), 5) << "Big game " << game;
+    // The end of the bonus, at the stop of the 30th game, clears the hamari.
+    EXPECT_EQ(t.hamari(), game < 30 ? 5 : 0) << "Big game " << game;
   }
   EXPECT_FALSE(t.SlotInf1.isBonus);
   EXPECT_EQ(t.openScore(), nullptr);

@@ -214,5 +214,15 @@ TEST_F(GameCycleTest, OtherButtonIndicesDoNothing) {
   EXPECT_TRUE(owner.events.empty());
 }
 
+TEST(GameCycleWithoutChainTest, DrawWithNoRegisteredChainDrawsNothing) {
+  SlotInf slot;
+  slot.Reset();
+  slot.Command1_Click(1);
+  EXPECT_EQ(slot.nowGain(), nullptr);
+  EXPECT_EQ(slot.Option1Selected(), 0);
+  EXPECT_EQ(slot.daiMode(), 2);
+  EXPECT_FALSE(slot.BigFlg());
+}
+
 }  // namespace
 }  // namespace pachislot::testing
