@@ -91,7 +91,7 @@ std::string parseExchangeRate(const std::string& raw) {
     badValue("--exchange-rate", raw, expected);
   }
   char buffer[64];
-  auto [out, oec] = std::to_chars(buffer, buffer + sizeof buffer, rate);
+  auto [out, oec] = std::to_chars(buffer, buffer + sizeof buffer, rate, std::chars_format::fixed);
   return std::string(buffer, out);
 }
 
