@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace pachislot::sim {
@@ -93,6 +94,15 @@ TEST(SimOptionsTest, AllMeansTheSixSettingsAndDaysAloneLeaveNoOtherGames) {
   const ParseOutcome both = parseOptions({"--days", "5", "--games", "0"});
   ASSERT_FALSE(both.exitCode.has_value()) << both.text;
   EXPECT_EQ(both.options.games, 0);
+}
+
+TEST(SimOptionsTest, TheExchangeRateGoesIntoItsBoxInPlainDecimalForm) {
+  for (const auto& [typed, boxed] : {std::pair{"0.0001", "0.0001"}, std::pair{" 07 ", "7"},
+                                     std::pair{"1e1", "10"}, std::pair{"+6.25", "6.25"}}) {
+    const ParseOutcome outcome = parseOptions({"--exchange-rate", typed});
+    ASSERT_FALSE(outcome.exitCode.has_value()) << outcome.text;
+    EXPECT_EQ(outcome.options.exchangeRate, boxed) << typed;
+  }
 }
 
 TEST(SimOptionsTest, HelpExitsWithZeroAndExplainsTheSessions) {
