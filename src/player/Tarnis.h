@@ -97,6 +97,10 @@ class Tarnis final : private SlotInfEvents {
   std::optional<double> balance() const noexcept { return m_balance; }
   const std::string& command2Caption() const noexcept { return m_sCommand2Caption; }
   std::uint32_t lampColor(Lamp lamp) const noexcept;
+  // Medals bet and paid over every game since start-up, as the machine reported them; never
+  // cleared (the batch simulator's ledger).
+  std::int64_t medalsBetTotal() const noexcept { return m_llCoinInTotal; }
+  std::int64_t medalsPaidTotal() const noexcept { return m_llCoinOutTotal; }
 
  private:
   friend class TarnisTestAccess;  // lets the tests put fields next to their bounds
@@ -109,8 +113,14 @@ class Tarnis final : private SlotInfEvents {
   // SlotInfEvents: forwarded to the SlotInf1_ handlers.
   void AbsorbGame(bool isGain) override { SlotInf1_AbsorbGame(isGain); }
   void OverCoin(std::int16_t Coins) override { SlotInf1_OverCoin(Coins); }
-  void inputCoin(std::int16_t Coins) override { SlotInf1_inputCoin(Coins); }
-  void outputCoin(std::int16_t Coins) override { SlotInf1_outputCoin(Coins); }
+  void inputCoin(std::int16_t Coins) override {
+    m_llCoinInTotal += Coins;
+    SlotInf1_inputCoin(Coins);
+  }
+  void outputCoin(std::int16_t Coins) override {
+    m_llCoinOutTotal += Coins;
+    SlotInf1_outputCoin(Coins);
+  }
   void autoStart() override { SlotInf1_autoStart(); }
   void autoStop() override { SlotInf1_autoStop(); }
   void LackCoin() override { SlotInf1_LackCoin(); }
@@ -130,6 +140,8 @@ class Tarnis final : private SlotInfEvents {
   std::int32_t m_lAutoGames = 0;
   std::int16_t m_iBigCount = 0;
   std::int16_t m_iRegCount = 0;
+  std::int64_t m_llCoinInTotal = 0;
+  std::int64_t m_llCoinOutTotal = 0;
   Score* m_pScore = nullptr;            // the current or last bonus's record
   std::unique_ptr<Score> m_pOpenScore;  // the record of the bonus under way, until appended
   bool m_bBlink = false;

@@ -1,0 +1,178 @@
+#include "sim/BatchRun.h"
+
+#include <algorithm>
+#include <exception>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+#include "runtime/Random.h"
+#include "sim/SessionPlayer.h"
+
+namespace pachislot::sim {
+namespace {
+
+enum class JobKind { Games, Days };
+
+struct Job {
+  std::size_t settingIndex;
+  JobKind kind;
+  int block;
+};
+
+std::int64_t sessionsFor(std::int64_t games) {
+  return (games + kSessionGames - 1) / kSessionGames;
+}
+
+// Counted games of session `session` of a run of `games` counted games.
+int gameSessionLimit(std::int64_t games, std::int64_t session) {
+  const std::int64_t rest = games - session * kSessionGames;
+  return static_cast<int>(std::min<std::int64_t>(rest, kSessionGames));
+}
+
+}  // namespace
+
+BlockPlan BlockPlan::forSessions(std::int64_t sessions) {
+  BlockPlan plan;
+  plan.sessions = sessions;
+  plan.blocks = static_cast<int>(std::min<std::int64_t>(sessions, kMaxBlocks));
+  return plan;
+}
+
+std::int64_t BlockPlan::firstSession(int block) const noexcept {
+  return blocks == 0 ? 0 : sessions * block / blocks;
+}
+
+BatchRun::BatchRun(const SimOptions& options) : m_options(options) {}
+
+std::int64_t BatchRun::totalGames() const noexcept {
+  const auto settings = static_cast<std::int64_t>(m_options.settings.size());
+  return settings * (m_options.games + m_options.days * m_options.dayGames);
+}
+
+std::vector<SettingResult> BatchRun::run(std::atomic<std::int64_t>* gamesDone) const {
+  std::vector<SettingResult> results(m_options.settings.size());
+  std::vector<Job> jobs;
+  for (std::size_t i = 0; i < results.size(); ++i) {
+    SettingResult& result = results[i];
+    result.setting = m_options.settings[i];
+    result.gamesAsked = m_options.games;
+    result.gamePlan = BlockPlan::forSessions(sessionsFor(m_options.games));
+    result.blockMedalsIn.assign(static_cast<std::size_t>(result.gamePlan.blocks), 0);
+    result.blockMedalsOut.assign(static_cast<std::size_t>(result.gamePlan.blocks), 0);
+    result.daysAsked = m_options.days;
+    result.dayGames = m_options.dayGames;
+    result.dayPlan = BlockPlan::forSessions(m_options.days);
+    result.dayBlockMedalsIn.assign(static_cast<std::size_t>(result.dayPlan.blocks), 0);
+    result.dayBlockMedalsOut.assign(static_cast<std::size_t>(result.dayPlan.blocks), 0);
+    for (int b = 0; b < result.gamePlan.blocks; ++b) {
+      jobs.push_back({i, JobKind::Games, b});
+    }
+    for (int b = 0; b < result.dayPlan.blocks; ++b) {
+      jobs.push_back({i, JobKind::Days, b});
+    }
+  }
+
+  // Per job: its tally, and for day blocks the balances of its days (in day order).
+  std::vector<GameTally> tallies(jobs.size());
+  std::vector<std::vector<std::optional<double>>> balances(jobs.size());
+
+  std::atomic<std::size_t> nextJob{0};
+  std::atomic<bool> failed{false};
+  std::mutex errorMutex;
+  std::string error;
+
+  auto playJob = [&](std::size_t j) {
+    const Job& job = jobs[j];
+    const SettingResult& result = results[job.settingIndex];
+    SessionSetup setup;
+    setup.setting = result.setting;
+    setup.stopRate = m_options.stopRate;
+    setup.hazushi = m_options.hazushi;
+    setup.exchangeRate = m_options.exchangeRate;
+    const SessionPlayer player(setup);
+    const BlockPlan& plan = job.kind == JobKind::Games ? result.gamePlan : result.dayPlan;
+    UniformRandom stream;
+    const std::uint64_t streamBase = job.kind == JobKind::Games ? 0 : kDayStreamBase;
+    stream.seed(m_options.seed, streamBase + static_cast<std::uint64_t>(job.block));
+    // Tallied locally: neighbouring jobs' tallies share cache lines.
+    GameTally tally;
+    for (std::int64_t s = plan.firstSession(job.block); s < plan.firstSession(job.block + 1); ++s) {
+      if (failed.load(std::memory_order_relaxed)) {
+        break;
+      }
+      const int limit =
+          job.kind == JobKind::Games ? gameSessionLimit(m_options.games, s) : m_options.dayGames;
+      const SessionEnd end = player.play(limit, stream, tally);
+      if (job.kind == JobKind::Days) {
+        balances[j].push_back(end.balance);
+      }
+      if (gamesDone != nullptr) {
+        gamesDone->fetch_add(end.games, std::memory_order_relaxed);
+      }
+    }
+    tallies[j] = tally;
+  };
+
+  auto worker = [&] {
+    for (;;) {
+      const std::size_t j = nextJob.fetch_add(1, std::memory_order_relaxed);
+      if (j >= jobs.size() || failed.load(std::memory_order_relaxed)) {
+        return;
+      }
+      try {
+        playJob(j);
+      } catch (const std::exception& e) {
+        std::lock_guard lock(errorMutex);
+        if (!failed.exchange(true)) {
+          error = e.what();
+        }
+      } catch (...) {
+        std::lock_guard lock(errorMutex);
+        if (!failed.exchange(true)) {
+          error = "unknown failure";
+        }
+      }
+    }
+  };
+
+  const auto threadCount = std::max<std::size_t>(
+      1, std::min<std::size_t>(static_cast<std::size_t>(m_options.threads), jobs.size()));
+  {
+    std::vector<std::jthread> threads;
+    threads.reserve(threadCount);
+    for (std::size_t t = 0; t < threadCount; ++t) {
+      threads.emplace_back(worker);
+    }
+  }
+  if (failed) {
+    throw std::runtime_error(error);
+  }
+
+  // Gather in block order, so the sums do not depend on which thread played what.
+  for (std::size_t j = 0; j < jobs.size(); ++j) {
+    const Job& job = jobs[j];
+    SettingResult& result = results[job.settingIndex];
+    const auto b = static_cast<std::size_t>(job.block);
+    if (job.kind == JobKind::Games) {
+      result.games.add(tallies[j]);
+      result.blockMedalsIn[b] = tallies[j].medalsIn;
+      result.blockMedalsOut[b] = tallies[j].medalsOut;
+    } else {
+      result.days.add(tallies[j]);
+      result.dayBlockMedalsIn[b] = tallies[j].medalsIn;
+      result.dayBlockMedalsOut[b] = tallies[j].medalsOut;
+      for (const std::optional<double>& balance : balances[j]) {
+        if (balance) {
+          result.dayBalances.push_back(*balance);
+        } else {
+          ++result.daysWithoutBalance;
+        }
+      }
+    }
+  }
+  return results;
+}
+
+}  // namespace pachislot::sim

@@ -1,0 +1,72 @@
+// A batch run: the sessions of every chosen setting split into fixed blocks, the blocks played
+// on worker threads, and the block tallies gathered in block order.
+//
+// Block b of a setting's games draws from random stream b of the seed, block b of its days from
+// stream kDayStreamBase + b; within a block the sessions follow each other on one stream. The
+// blocks depend only on the counts asked for, so a seed gives the same figures with any number
+// of threads. Memory stays flat in the number of games: one main window per thread at a time
+// and one tally per block (the days keep one balance each).
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+#include "sim/GameTally.h"
+#include "sim/SimOptions.h"
+
+namespace pachislot::sim {
+
+// Counted games of one session (the last one of a run may be shorter).
+inline constexpr int kSessionGames = 30000;
+// At most this many blocks per setting and kind; fewer when there are fewer sessions.
+inline constexpr int kMaxBlocks = 1024;
+inline constexpr std::uint64_t kDayStreamBase = std::uint64_t{1} << 40;
+
+// How `units` counted games (or days) are cut into sessions and blocks.
+struct BlockPlan {
+  std::int64_t sessions = 0;
+  int blocks = 0;
+
+  static BlockPlan forSessions(std::int64_t sessions);
+  // The first session of `block`; block `blocks` gives `sessions`.
+  std::int64_t firstSession(int block) const noexcept;
+};
+
+// The figures of one setting.
+struct SettingResult {
+  int setting = 1;
+
+  std::int64_t gamesAsked = 0;
+  BlockPlan gamePlan;
+  GameTally games;
+  std::vector<std::int64_t> blockMedalsIn;  // per block, for the confidence interval
+  std::vector<std::int64_t> blockMedalsOut;
+
+  std::int64_t daysAsked = 0;
+  int dayGames = 0;
+  BlockPlan dayPlan;
+  GameTally days;
+  std::vector<std::int64_t> dayBlockMedalsIn;
+  std::vector<std::int64_t> dayBlockMedalsOut;
+  std::vector<double> dayBalances;  // in day order; days with no balance left out
+  std::int64_t daysWithoutBalance = 0;
+};
+
+class BatchRun {
+ public:
+  explicit BatchRun(const SimOptions& options);
+
+  // Counted games the whole run plays, days included.
+  std::int64_t totalGames() const noexcept;
+
+  // Plays every block. `gamesDone`, when given, grows by the counted games of each session as
+  // it ends (for a progress display on another thread). A failure in a worker stops the run and
+  // is raised here as std::runtime_error.
+  std::vector<SettingResult> run(std::atomic<std::int64_t>* gamesDone = nullptr) const;
+
+ private:
+  SimOptions m_options;
+};
+
+}  // namespace pachislot::sim

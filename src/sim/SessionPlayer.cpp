@@ -1,0 +1,119 @@
+#include "sim/SessionPlayer.h"
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+#include "player/Tarnis.h"
+
+namespace pachislot::sim {
+namespace {
+
+constexpr std::int64_t kLotMedals = 50;
+constexpr std::int64_t kLotYen = 1000;
+
+// A bound on the ticks of one session, far above what any limit needs (three ticks a game and
+// bonus games on top), so a machine that never stops auto play fails instead of hanging.
+constexpr std::int64_t kTicksPerGameBound = 1000;
+
+}  // namespace
+
+SessionPlayer::SessionPlayer(SessionSetup setup) : m_setup(std::move(setup)) {}
+
+SessionEnd SessionPlayer::play(int limit, UniformRandom& stream, GameTally& tally) const {
+  auto window = std::make_unique<Tarnis>();
+  Tarnis& main = *window;
+  SlotInf& slot = main.SlotInf1;
+
+  main.Form_Load();
+  slot.selectCombo1(m_setup.setting - 1);
+  slot.Text1(2).setText(std::to_string(m_setup.stopRate));
+  if (m_setup.hazushi) {
+    slot.setCheck2(true);
+    slot.Text1(6).setText(std::to_string(*m_setup.hazushi));
+  }
+  main.Combo1.setText(m_setup.exchangeRate);
+  main.Text2.setText(std::to_string(limit));
+  // Start-up seeded the machine from the clock; the batch run plays its own stream instead.
+  slot.random() = stream;
+
+  // The roles in chain order, to tell which one a draw fell on. The role list numbers its
+  // buttons Option1(1..8) in chain order, so a drawn role's button tells its place at once; the
+  // walk below makes sure of that before play.
+  {
+    int place = 0;
+    for (const Gain* role = slot.gainTop(); role != nullptr; role = role->m_pNext.get()) {
+      if (place >= kRoleCount || role->m_pOption != place + 1) {
+        throw std::runtime_error("the machine's role list is not the one the tally expects");
+      }
+      ++place;
+    }
+    if (place != kRoleCount) {
+      throw std::runtime_error("the machine's role list is not the one the tally expects");
+    }
+  }
+
+  main.Command2_Click();
+  const std::int64_t tickBound = kTicksPerGameBound * (static_cast<std::int64_t>(limit) + 100);
+  std::int64_t ticks = 0;
+  while (slot.isAuto()) {
+    slot.Timer1_Timer();
+    if (slot.daiMode() == 2) {
+      const Gain* drawn = slot.nowGain();
+      const auto kind =
+          static_cast<std::size_t>(drawn != nullptr ? drawn->m_pOption - 1 : kDrawNone);
+      const auto state = static_cast<std::size_t>(slot.nowMode);
+      if (state >= tally.draws.size()) {
+        throw std::runtime_error("the machine drew in a state outside 0..3");
+      }
+      ++tally.draws[state][kind];
+    }
+    if (++ticks > tickBound) {
+      throw std::runtime_error("auto play did not stop at its limit");
+    }
+  }
+  stream = slot.random();
+
+  SessionEnd end;
+  end.games = main.games();
+  end.medalsIn = main.medalsBetTotal();
+  end.medalsOut = main.medalsPaidTotal();
+  end.lots = (static_cast<std::int64_t>(main.startMoney()) - main.money()) / kLotYen;
+  end.held = main.pals();
+  end.credit = slot.Credits();
+  end.bigCount = main.bigCount();
+  end.regCount = main.regCount();
+  end.balance = main.balance();
+  end.ledgerBalances =
+      kLotMedals * end.lots + end.medalsOut - end.medalsIn == end.held + end.credit;
+
+  // The records hold the medals put in before each bonus and won in it; with what the open
+  // tallies hold since the last boundary they add up to the medals bet less the medals paid.
+  std::int64_t recordedNet = static_cast<std::int64_t>(main.coinIn()) - main.coinOut();
+  for (const Score* record = main.scoreGraph().ScoreGrid1.first(); record != nullptr;
+       record = record->getNext()) {
+    recordedNet += static_cast<std::int64_t>(record->Tounyu) - record->Medals;
+    if (record->isBig) {
+      ++tally.bigRecords;
+      tally.bigMedals += record->Medals;
+    } else {
+      ++tally.regRecords;
+      tally.regMedals += record->Medals;
+    }
+  }
+  end.recordsAgree = recordedNet == end.medalsIn - end.medalsOut;
+
+  ++tally.sessions;
+  tally.games += end.games;
+  tally.medalsIn += end.medalsIn;
+  tally.medalsOut += end.medalsOut;
+  tally.bigCount += end.bigCount;
+  tally.regCount += end.regCount;
+  tally.lots += end.lots;
+  tally.ledgerBreaks += end.ledgerBalances ? 0 : 1;
+  tally.recordBreaks += end.recordsAgree ? 0 : 1;
+  return end;
+}
+
+}  // namespace pachislot::sim

@@ -1,0 +1,181 @@
+#include "sim/BatchRun.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "runtime/Random.h"
+#include "sim/Report.h"
+#include "sim/SessionPlayer.h"
+
+namespace pachislot::sim {
+namespace {
+
+SimOptions smallRun(std::uint64_t seed, int threads) {
+  SimOptions options;
+  options.settings = {1, 6};
+  options.games = 95'000;  // four sessions, the last one of 5000 games
+  options.days = 3;
+  options.dayGames = 2000;
+  options.seed = seed;
+  options.threads = threads;
+  return options;
+}
+
+std::string reportWithoutThreads(const SimOptions& options) {
+  Json report = buildReport(options, BatchRun(options).run());
+  report.erase("threads");
+  return report.dump();
+}
+
+TEST(BatchRunTest, ASeedGivesTheSameReportWithAnyNumberOfThreads) {
+  const std::string one = reportWithoutThreads(smallRun(7, 1));
+  EXPECT_EQ(one, reportWithoutThreads(smallRun(7, 1)));
+  EXPECT_EQ(one, reportWithoutThreads(smallRun(7, 3)));
+}
+
+TEST(BatchRunTest, DifferentSeedsGiveDifferentFigures) {
+  const Json a = buildReport(smallRun(7, 2), BatchRun(smallRun(7, 2)).run());
+  const Json b = buildReport(smallRun(8, 2), BatchRun(smallRun(8, 2)).run());
+  EXPECT_NE(a["runs"][0]["medals_out"], b["runs"][0]["medals_out"]);
+  EXPECT_NE(a["runs"][1]["days"]["balance_mean"], b["runs"][1]["days"]["balance_mean"]);
+}
+
+TEST(BatchRunTest, PlaysExactlyTheCountedGamesAskedForInSessionsOfAtMost30000) {
+  const SimOptions options = smallRun(3, 2);
+  const std::vector<SettingResult> results = BatchRun(options).run();
+  ASSERT_EQ(results.size(), 2u);
+  for (const SettingResult& result : results) {
+    EXPECT_EQ(result.games.games, 95'000);
+    EXPECT_EQ(result.games.sessions, 4);
+    EXPECT_EQ(result.gamePlan.blocks, 4);
+    EXPECT_EQ(result.days.games, 3 * 2000);
+    EXPECT_EQ(result.days.sessions, 3);
+    EXPECT_EQ(result.dayBalances.size(), 3u);
+    EXPECT_GT(result.games.medalsIn, 2 * 95'000);  // 3 a game but for replays, and bonus games
+  }
+  EXPECT_EQ(results[0].setting, 1);
+  EXPECT_EQ(results[1].setting, 6);
+}
+
+TEST(BatchRunTest, BlocksCoverEverySessionOnceAndStayFewerThanTheCap) {
+  for (std::int64_t sessions : {1, 31, 32, 1024, 1025, 33334}) {
+    const BlockPlan plan = BlockPlan::forSessions(sessions);
+    EXPECT_EQ(plan.blocks, std::min<std::int64_t>(sessions, kMaxBlocks));
+    EXPECT_EQ(plan.firstSession(0), 0);
+    EXPECT_EQ(plan.firstSession(plan.blocks), sessions);
+    for (int b = 0; b < plan.blocks; ++b) {
+      EXPECT_GT(plan.firstSession(b + 1), plan.firstSession(b)) << sessions << " block " << b;
+    }
+  }
+}
+
+struct LedgerCase {
+  const char* name;
+  SessionSetup setup;
+};
+
+class SessionLedgerTest : public ::testing::TestWithParam<LedgerCase> {};
+
+TEST_P(SessionLedgerTest, EverySessionBalancesItsMedalsAndStopsAtItsLimit) {
+  const SessionPlayer player(GetParam().setup);
+  UniformRandom stream;
+  stream.seed(11, 0);
+  GameTally tally;
+  std::int64_t previousIn = -1;
+  for (int session = 0; session < 4; ++session) {
+    const int limit = 1500 + 1000 * session;
+    const SessionEnd end = player.play(limit, stream, tally);
+    EXPECT_EQ(end.games, limit);
+    EXPECT_TRUE(end.ledgerBalances)
+        << "lots " << end.lots << " paid " << end.medalsOut << " bet " << end.medalsIn << " held "
+        << end.held << " credit " << end.credit;
+    EXPECT_TRUE(end.recordsAgree);
+    EXPECT_GT(end.medalsIn, 2 * end.games);
+    EXPECT_NE(end.medalsIn, previousIn);  // the stream goes on from session to session
+    previousIn = end.medalsIn;
+    // The main window's balance: the medals in hand at the rate, in whole 100 yen, less the
+    // money spent.
+    const double rate = std::stod(GetParam().setup.exchangeRate);
+    ASSERT_TRUE(end.balance.has_value());
+    EXPECT_DOUBLE_EQ(*end.balance,
+                     std::floor(static_cast<double>(end.held + end.credit) / rate) * 100.0 -
+                         1000.0 * static_cast<double>(end.lots));
+  }
+  EXPECT_EQ(tally.sessions, 4);
+  EXPECT_EQ(tally.ledgerBreaks, 0);
+  EXPECT_EQ(tally.recordBreaks, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Setups, SessionLedgerTest,
+                         ::testing::Values(LedgerCase{"Default", {1, 100, std::nullopt, "7"}},
+                                           LedgerCase{"PoorStops", {3, 40, std::nullopt, "7"}},
+                                           LedgerCase{"Hazushi", {6, 100, 21, "5"}},
+                                           LedgerCase{"HazushiBeyondTheBig", {4, 90, 40, "10"}},
+                                           LedgerCase{"HalfRate", {5, 100, std::nullopt, "7.5"}}),
+                         [](const ::testing::TestParamInfo<LedgerCase>& param) {
+                           return std::string(param.param.name);
+                         });
+
+TEST(BatchRunTest, TheLedgerOfEveryRunBalances) {
+  SimOptions options = smallRun(5, 4);
+  options.settings = {1, 2, 3, 4, 5, 6};
+  options.stopRate = 70;
+  options.hazushi = 25;
+  for (const SettingResult& result : BatchRun(options).run()) {
+    EXPECT_EQ(result.games.ledgerBreaks, 0) << "setting " << result.setting;
+    EXPECT_EQ(result.games.recordBreaks, 0) << "setting " << result.setting;
+    EXPECT_EQ(result.days.ledgerBreaks, 0) << "setting " << result.setting;
+    EXPECT_EQ(result.days.recordBreaks, 0) << "setting " << result.setting;
+  }
+}
+
+TEST(BatchRunTest, RoleFrequenciesPerStatePassTheirChiSquare) {
+  SimOptions options;
+  options.settings = {1, 6};
+#ifdef PACHISLOT_SIM_SHORT_TESTS
+  options.games = 300'000;
+#else
+  options.games = 3'000'000;
+#endif
+  options.seed = 2024;
+  options.threads = 4;
+  const Json report = buildReport(options, BatchRun(options).run());
+  for (const Json& run : report["runs"]) {
+    const Json& roles = run["roles"];
+    EXPECT_EQ(roles["impossible_draws"], 0);
+    for (const Json& state : roles["states"]) {
+      ASSERT_FALSE(state["chi_square"].is_null()) << state["name"];
+      EXPECT_GT(state["draws"].get<std::int64_t>(), 1000) << state["name"];
+      EXPECT_LT(state["chi_square"].get<double>(), state["critical_99"].get<double>())
+          << "setting " << run["setting"] << " state " << state["name"];
+    }
+    EXPECT_GT(roles["p_value"].get<double>(), 0.01) << "setting " << run["setting"];
+  }
+}
+
+TEST(BatchRunTest, TheReportHoldsTheFiguresOfEveryRun) {
+  const SimOptions options = smallRun(9, 2);
+  const Json report = buildReport(options, BatchRun(options).run());
+  ASSERT_EQ(report["runs"].size(), 2u);
+  for (const Json& run : report["runs"]) {
+    for (const char* key : {"setting", "games", "medals_in", "medals_out", "payout_rate",
+                            "payout_ci95", "big_count", "reg_count", "big_rate", "reg_rate",
+                            "big_medals_avg", "reg_medals_avg", "roles", "days"}) {
+      EXPECT_TRUE(run.contains(key)) << key;
+    }
+    const double rate = run["payout_rate"].get<double>();
+    EXPECT_DOUBLE_EQ(rate, run["medals_out"].get<double>() / run["medals_in"].get<double>());
+    EXPECT_LT(run["payout_ci95"][0].get<double>(), rate);
+    EXPECT_GT(run["payout_ci95"][1].get<double>(), rate);
+    const Json& days = run["days"];
+    EXPECT_LE(days["balance_p5"].get<double>(), days["balance_p50"].get<double>());
+    EXPECT_LE(days["balance_p50"].get<double>(), days["balance_p95"].get<double>());
+  }
+  EXPECT_FALSE(formatTable(report).empty());
+}
+
+}  // namespace
+}  // namespace pachislot::sim

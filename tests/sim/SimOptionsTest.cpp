@@ -1,0 +1,159 @@
+#include "sim/SimOptions.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace pachislot::sim {
+namespace {
+
+struct BadInput {
+  std::vector<std::string> args;
+  std::string option;  // the option the message must name
+};
+
+class BadCommandLineTest : public ::testing::TestWithParam<BadInput> {};
+
+TEST_P(BadCommandLineTest, ExitsWithCodeTwoAndAOneLineMessageNamingTheOption) {
+  const BadInput& input = GetParam();
+  const ParseOutcome outcome = parseOptions(input.args);
+  ASSERT_TRUE(outcome.exitCode.has_value());
+  EXPECT_EQ(*outcome.exitCode, kExitUsage);
+  EXPECT_NE(outcome.text.find(input.option), std::string::npos) << outcome.text;
+  EXPECT_EQ(outcome.text.find('\n'), std::string::npos) << outcome.text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BadCommandLineTest,
+    ::testing::Values(
+        BadInput{{"--bogus"}, "--bogus"}, BadInput{{"--setting", "7"}, "--setting"},
+        BadInput{{"--setting", "0"}, "--setting"}, BadInput{{"--setting", "1,x"}, "--setting"},
+        BadInput{{"--setting", "1.5"}, "--setting"}, BadInput{{"--games", "-5"}, "--games"},
+        BadInput{{"--games", "abc"}, "--games"}, BadInput{{"--games", "0"}, "--games"},
+        BadInput{{"--games", "1e30"}, "--games"}, BadInput{{"--games", "2.5"}, "--games"},
+        BadInput{{"--games", "99999999999999999999"}, "--games"}, BadInput{{"--games"}, "--games"},
+        BadInput{{"--days", "0"}, "--days"}, BadInput{{"--days", "-1"}, "--days"},
+        BadInput{{"--day-games", "40000"}, "--day-games"},
+        BadInput{{"--day-games", "0"}, "--day-games"},
+        BadInput{{"--stop-rate", "101"}, "--stop-rate"},
+        BadInput{{"--stop-rate", "0"}, "--stop-rate"}, BadInput{{"--hazushi", "-3"}, "--hazushi"},
+        BadInput{{"--hazushi", "x"}, "--hazushi"},
+        BadInput{{"--exchange-rate", "0"}, "--exchange-rate"},
+        BadInput{{"--exchange-rate", "seven"}, "--exchange-rate"},
+        BadInput{{"--exchange-rate", "nan"}, "--exchange-rate"},
+        BadInput{{"--seed", "-1"}, "--seed"}, BadInput{{"--seed", "12x"}, "--seed"},
+        BadInput{{"--threads", "0"}, "--threads"}, BadInput{{"--threads", "100000"}, "--threads"}));
+
+TEST(SimOptionsTest, DefaultsPlayEverySettingAtTheDesignedValues) {
+  const ParseOutcome outcome = parseOptions({});
+  ASSERT_FALSE(outcome.exitCode.has_value()) << outcome.text;
+  const SimOptions& options = outcome.options;
+  EXPECT_EQ(options.settings, (std::vector<int>{1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(options.games, 10'000'000);
+  EXPECT_EQ(options.days, 0);
+  EXPECT_EQ(options.dayGames, 6000);
+  EXPECT_EQ(options.stopRate, 100);
+  EXPECT_FALSE(options.hazushi.has_value());
+  EXPECT_EQ(options.exchangeRate, "7");
+  EXPECT_GE(options.threads, 1);
+  EXPECT_FALSE(options.json);
+}
+
+TEST(SimOptionsTest, ReadsEveryOptionAndKeepsTheSettingsInTheOrderGivenEachOnce) {
+  const ParseOutcome outcome = parseOptions(
+      {"--setting", "6",  "--setting",       "1,6,3", "--games",     "1e9",
+       "--days",    "20", "--day-games",     "32767", "--stop-rate", "85",
+       "--hazushi", "21", "--exchange-rate", "5.5",   "--seed",      "18446744073709551615",
+       "--threads", "3",  "--json"});
+  ASSERT_FALSE(outcome.exitCode.has_value()) << outcome.text;
+  const SimOptions& options = outcome.options;
+  EXPECT_EQ(options.settings, (std::vector<int>{6, 1, 3}));
+  EXPECT_EQ(options.games, 1'000'000'000);
+  EXPECT_EQ(options.days, 20);
+  EXPECT_EQ(options.dayGames, 32767);
+  EXPECT_EQ(options.stopRate, 85);
+  EXPECT_EQ(options.hazushi, 21);
+  EXPECT_EQ(options.exchangeRate, "5.5");
+  EXPECT_EQ(options.seed, 18446744073709551615u);
+  EXPECT_EQ(options.threads, 3);
+  EXPECT_TRUE(options.json);
+}
+
+TEST(SimOptionsTest, AllMeansTheSixSettingsAndDaysAloneLeaveNoOtherGames) {
+  const ParseOutcome outcome = parseOptions({"--setting", "all", "--days", "5"});
+  ASSERT_FALSE(outcome.exitCode.has_value()) << outcome.text;
+  EXPECT_EQ(outcome.options.settings, (std::vector<int>{1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(outcome.options.games, 0);
+  const ParseOutcome both = parseOptions({"--days", "5", "--games", "0"});
+  ASSERT_FALSE(both.exitCode.has_value()) << both.text;
+  EXPECT_EQ(both.options.games, 0);
+}
+
+TEST(SimOptionsTest, TheExchangeRateGoesIntoItsBoxInPlainDecimalForm) {
+  for (const auto& [typed, boxed] : {std::pair{"0.0001", "0.0001"}, std::pair{" 07 ", "7"},
+                                     std::pair{"1e1", "10"}, std::pair{"+6.25", "6.25"}}) {
+    const ParseOutcome outcome = parseOptions({"--exchange-rate", typed});
+    ASSERT_FALSE(outcome.exitCode.has_value()) << outcome.text;
+    EXPECT_EQ(outcome.options.exchangeRate, boxed) << typed;
+  }
+}
+
+TEST(SimOptionsTest, HelpExitsWithZeroAndExplainsTheSessions) {
+  const ParseOutcome outcome = parseOptions({"--help"});
+  ASSERT_TRUE(outcome.exitCode.has_value());
+  EXPECT_EQ(*outcome.exitCode, 0);
+  EXPECT_NE(outcome.text.find("--games"), std::string::npos);
+  EXPECT_NE(outcome.text.find("30000 counted games"), std::string::npos);
+}
+
+#ifdef PACHISLOT_SIM_PROGRAM
+// Runs the built program with its stderr captured; returns the exit code.
+int runProgram(const std::string& arguments, std::string& errorText, std::string& outputText) {
+  // One pair of files per test: CTest runs the tests side by side.
+  const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  const std::string errPath = ::testing::TempDir() + "pachislot_sim_" + name + ".err";
+  const std::string outPath = ::testing::TempDir() + "pachislot_sim_" + name + ".out";
+  const std::string command = std::string("\"") + PACHISLOT_SIM_PROGRAM + "\" " + arguments +
+                              " >\"" + outPath + "\" 2>\"" + errPath + "\"";
+  const int status = std::system(command.c_str());
+  std::ifstream err(errPath);
+  std::ostringstream errText;
+  errText << err.rdbuf();
+  errorText = errText.str();
+  std::ifstream out(outPath);
+  std::ostringstream outText;
+  outText << out.rdbuf();
+  outputText = outText.str();
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(SimProgramTest, RejectsABadSettingWithExitCodeTwoAndNamesTheOption) {
+  std::string errorText;
+  std::string outputText;
+  EXPECT_EQ(runProgram("--setting 9", errorText, outputText), kExitUsage);
+  EXPECT_NE(errorText.find("--setting"), std::string::npos) << errorText;
+  EXPECT_EQ(std::count(errorText.begin(), errorText.end(), '\n'), 1) << errorText;
+  EXPECT_EQ(runProgram("--games twelve", errorText, outputText), kExitUsage);
+  EXPECT_NE(errorText.find("--games"), std::string::npos) << errorText;
+}
+
+TEST(SimProgramTest, AShortJsonRunPrintsOneDocumentAndNothingOnStderr) {
+  std::string errorText;
+  std::string outputText;
+  ASSERT_EQ(runProgram("--setting 2 --games 5000 --threads 2 --json", errorText, outputText), 0)
+      << errorText;
+  EXPECT_TRUE(errorText.empty()) << errorText;
+  EXPECT_NE(outputText.find("\"runs\""), std::string::npos);
+  EXPECT_NE(outputText.find("\"payout_ci95\""), std::string::npos);
+}
+#endif
+
+}  // namespace
+}  // namespace pachislot::sim
