@@ -122,7 +122,12 @@ void Tarnis::CalcSyusi() {
   }
 
   const std::int16_t credits = SlotInf1.Credits();
-  const double rate = valLenient(Combo1.textRef());
+  // The rate's text is read again only when it has changed since the last recomputation.
+  if (Combo1.textRef() != m_sRateText) {
+    m_sRateText = Combo1.textRef();
+    m_dRate = valLenient(m_sRateText);
+  }
+  const double rate = m_dRate;
   const double medals = static_cast<double>(m_lPals) + static_cast<double>(credits);
   // A rate that is no positive number (empty while it is being typed, text, 0) values nothing:
   // the balance is unknown until the rate is a positive number again.

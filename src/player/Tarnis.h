@@ -147,6 +147,8 @@ class Tarnis final : private SlotInfEvents {
   bool m_bBlink = false;
   bool m_bLampLit = false;
   std::optional<double> m_balance;
+  std::string m_sRateText;  // the exchange-rate text last read, and its number
+  double m_dRate = 0.0;
 
   ScoreGraph m_scoreGraph;
   MainWindowDisplay* m_pDisplay = nullptr;

@@ -42,7 +42,7 @@ class SlotInf {
   // Attaching a display does not replay what was shown before; attach it first.
   void setDisplay(SlotPanelDisplay* display) noexcept { m_pDisplay = display; }
   // Null goes back to the built-in ManualTimer.
-  void setTimer(AutoTimer* timer) noexcept;
+  void setTimer(AutoTimer* timer);
   // The clock that Reset reseeds from: time of day as a fraction of a day.
   void setTimeOfDay(double (*timeOfDay)()) noexcept { m_pTimeOfDay = timeOfDay; }
   UniformRandom& random() noexcept { return m_random; }
@@ -138,6 +138,7 @@ class SlotInf {
   void coinPhase();
   void drawPhase();
   void stopPhase();
+  void setTimerInterval(int milliseconds);
 
   // The panel's controls as the machine sets them: each keeps the model and shows it when a
   // display is attached. A changed Check1 box runs Check1_Click, as a click would.
@@ -195,6 +196,7 @@ class SlotInf {
   SlotPanelDisplay* m_pDisplay = nullptr;
   ManualTimer m_ownTimer;
   AutoTimer* m_pTimer = &m_ownTimer;
+  int m_iTimerInterval = 0;  // what the timer was last set to
   double (*m_pTimeOfDay)() = &timeOfDayNow;
   UniformRandom m_random;
 };

@@ -47,8 +47,9 @@ void SlotInf::UserControl_Initialize() {
   m_iHazushiGames = toInt16(toNumberStrict(m_text1Hazushi.textRef()));
 }
 
-void SlotInf::setTimer(AutoTimer* timer) noexcept {
+void SlotInf::setTimer(AutoTimer* timer) {
   m_pTimer = timer != nullptr ? timer : &m_ownTimer;
+  m_iTimerInterval = m_pTimer->interval();
 }
 
 // --- The role list -----------------------------------------------------------------------------
@@ -144,17 +145,24 @@ void SlotInf::Combo1_Click() {
 // --- Auto play ---------------------------------------------------------------------------------
 
 void SlotInf::autoStart() {
-  m_pTimer->setInterval(1);
+  setTimerInterval(1);
   if (m_pOwner != nullptr) m_pOwner->autoStart();
 }
 
 void SlotInf::autoStop() {
-  m_pTimer->setInterval(0);
+  setTimerInterval(0);
   if (m_pOwner != nullptr) m_pOwner->autoStop();
 }
 
+void SlotInf::setTimerInterval(int milliseconds) {
+  m_pTimer->setInterval(milliseconds);
+  m_iTimerInterval = m_pTimer->interval();
+}
+
 bool SlotInf::isAuto() const {
-  return m_pTimer->interval() > 0;
+  // The interval as last given to the timer: only the machine sets it, and asking the timer
+  // itself would be a call through its interface at every tick and every settled game.
+  return m_iTimerInterval > 0;
 }
 
 void SlotInf::Timer1_Timer() {
