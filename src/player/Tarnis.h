@@ -5,10 +5,15 @@
 // appended to it) for its whole life. The bonus record of the bonus under way is owned here
 // until it is appended. Displays are attached from outside and not owned; with none attached
 // nothing is formatted.
+//
+// Bounds: the purse, the held medals and the tallies (32-bit), the Big and Reg counts (16-bit)
+// and a record's Hamari and Medals (16-bit) saturate at the bounds of their fields. A bonus begun
+// while another's record is open closes that record first, so each bonus is one row.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "player/EntryBox.h"
@@ -84,10 +89,22 @@ class Tarnis final : private SlotInfEvents {
   std::int16_t bigCount() const noexcept { return m_iBigCount; }
   std::int16_t regCount() const noexcept { return m_iRegCount; }
   const Score* score() const noexcept { return m_pScore; }
+  // The record of the bonus under way, or null between bonuses.
+  const Score* openScore() const noexcept { return m_pOpenScore.get(); }
+  // The balance in yen as last computed by CalcSyusi; empty before the first computation and
+  // while the exchange rate is not a positive number.
+  std::optional<double> balance() const noexcept { return m_balance; }
   const std::string& command2Caption() const noexcept { return m_sCommand2Caption; }
   std::uint32_t lampColor(Lamp lamp) const noexcept;
 
  private:
+  friend class TarnisTestAccess;  // lets the tests put fields next to their bounds
+
+  void closeRecord(std::int16_t inGames, std::int16_t inJacs);
+  void clearEndTallies() noexcept;
+  void setCommand2Caption(const char* caption);
+  void setLamp(Lamp lamp, std::uint32_t colour);
+
   // SlotInfEvents: forwarded to the SlotInf1_ handlers.
   void AbsorbGame(bool isGain) override { SlotInf1_AbsorbGame(isGain); }
   void OverCoin(std::int16_t Coins) override { SlotInf1_OverCoin(Coins); }
@@ -112,10 +129,11 @@ class Tarnis final : private SlotInfEvents {
   std::int32_t m_lAutoGames = 0;
   std::int16_t m_iBigCount = 0;
   std::int16_t m_iRegCount = 0;
-  Score* m_pScore = nullptr;              // the current or last bonus's record
-  std::unique_ptr<Score> m_pOpenScore;    // the record of the bonus under way, until appended
+  Score* m_pScore = nullptr;            // the current or last bonus's record
+  std::unique_ptr<Score> m_pOpenScore;  // the record of the bonus under way, until appended
   bool m_bBlink = false;
   bool m_bLampLit = false;
+  std::optional<double> m_balance;
 
   ScoreGraph m_scoreGraph;
   MainWindowDisplay* m_pDisplay = nullptr;

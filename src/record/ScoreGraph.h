@@ -19,6 +19,8 @@ class ScoreGraphDisplay {
 class ScoreGraph {
  public:
   static constexpr std::int16_t kUnloadByUser = 0;  // close box, system menu, close shortcut
+  static constexpr std::int16_t kNormal = 0;        // WindowState values
+  static constexpr std::int16_t kMinimised = 1;
 
   ScoreGrid ScoreGrid1;
   Score* myScore = nullptr;  // kept for the window's public interface; unused
@@ -31,13 +33,13 @@ class ScoreGraph {
   std::int16_t WindowState() const noexcept { return m_iWindowState; }
 
   // A request to close the window for the given reason; returns Cancel (true refuses it and
-  // minimises the window instead).
+  // minimises the window instead). Any other reason lets the window close (isShown false).
   bool Form_QueryUnload(std::int16_t UnloadMode);
 
  private:
   ScoreGraphDisplay* m_pDisplay = nullptr;
   bool m_bShown = false;
-  std::int16_t m_iWindowState = 0;
+  std::int16_t m_iWindowState = kNormal;
 };
 
 }  // namespace pachislot

@@ -3,6 +3,9 @@
 //
 // Ownership: append takes each record over; records live as long as the grid. The display is
 // attached from outside and not owned.
+//
+// The rows shown and the counts behind the averages are kept wider than 16 bits, so a list of any
+// length the memory allows never overflows them; within the 16-bit range the results are the same.
 #pragma once
 
 #include <array>
@@ -28,8 +31,9 @@ class ScoreGrid {
   // Attaching a display shows the whole grid as it stands.
   void setDisplay(GridDisplay* display);
 
-  // Links the record behind the last one and writes its row.
+  // Links the record behind the last one and writes its row; a null record is ignored.
   void append(std::unique_ptr<Score> inScore);
+  // Each a single real: the mean of the Medals of the records of that kind, 0 with none.
   float getBigMedalAverage() const;
   float getRegMedalAverage() const;
 
@@ -37,16 +41,19 @@ class ScoreGrid {
   int Cols() const noexcept { return kCols; }
   int FixedRows() const noexcept { return 1; }
   int FixedCols() const noexcept { return 0; }
-  // The text of a cell; an empty text for a cell never written.
+  // The text of a cell; an empty text for a cell never written. A cell outside the grid raises
+  // the subscript error (9).
   const std::string& TextMatrix(int row, int col) const;
   const Score* first() const noexcept { return m_pFirst; }
+  std::int32_t recordCount() const noexcept { return m_iRows; }
 
  private:
   void UserControl_Initialize();
   void writeCell(int row, int col, std::string text);
+  float medalAverage(bool wantBig) const;
 
   Score* m_pFirst = nullptr;
-  std::int16_t m_iRows = 0;
+  std::int32_t m_iRows = 0;  // records shown so far
   std::vector<std::unique_ptr<Score>> m_records;
   std::vector<std::array<std::string, kCols>> m_cells;
   GridDisplay* m_pDisplay = nullptr;

@@ -30,11 +30,13 @@ class UniformRandom {
   // argument returns the next value.
   float rnd(float arg);
 
-  // Seeds the stream directly (a batch run gives each thread its own stream).
+  // Seeds the stream directly (a batch run gives each thread its own stream). The stream is
+  // kept by later reseeds, so machines given different streams stay apart.
   void seed(std::uint64_t seed, std::uint64_t stream = 0);
 
   // Reseeds from the time of day, given as a fraction of a day: the seed is the negated time,
-  // to the second, and the value drawn in reseeding is discarded.
+  // to the second, and the value drawn in reseeding is discarded. The same second gives the
+  // same stream; midnight (a seed of -0) reseeds too.
   void reseedFromTimeOfDay(double fractionOfDay);
 
   // Installs a scripted source (tests), or null to go back to the generator's own stream.
@@ -48,7 +50,11 @@ class UniformRandom {
   }
 
  private:
+  // Restarts the engine from the bits of a reseeding argument, in the current stream.
+  void reseed(float arg);
+
   pcg32 m_engine;
+  std::uint64_t m_uStream = 0;
   RandomSource* m_pSource = nullptr;
   float m_fLast = 0.0f;
 };

@@ -136,6 +136,17 @@ class SlotInf {
   void drawPhase();
   void stopPhase();
 
+  // The panel's controls as the machine sets them: each keeps the model and shows it when a
+  // display is attached. A changed Check1 box runs Check1_Click, as a click would.
+  void setCheck1Box(int index, bool ticked);
+  void setCheck3(int index, bool ticked);
+  void clearJacLamps();
+  void selectOption1(int index);
+  void selectOption2(int index);
+  // The multiplier tables looked up with the setting index (range-checked, error 9).
+  std::int16_t incValue() const;
+  std::int16_t decValue() const;
+
   // Private fields of the state record.
   std::int16_t m_iLevel = 0;
   std::array<std::int16_t, kSettingCount> m_aIncValue{};

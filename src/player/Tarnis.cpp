@@ -1,0 +1,320 @@
+#include "player/Tarnis.h"
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <utility>
+
+#include "machine/MachineTable.h"
+#include "player/Module1.h"
+#include "runtime/Numbers.h"
+#include "runtime/Text.h"
+
+namespace pachislot {
+
+namespace {
+
+constexpr std::int32_t kStartMoney = 100000;
+constexpr std::int32_t kLotPrice = 1000;  // yen per lot
+constexpr std::int32_t kLotMedals = 50;   // medals per lot
+constexpr std::int32_t kBuyBelow = 3;     // a lot is bought when fewer medals are held
+constexpr std::int32_t kMaxInsert = 10;   // medals put on the credit per shortage
+constexpr std::int16_t kBigGames = 30;    // Big small-role games of a Big
+constexpr std::int16_t kBigJacIns = 3;    // JAC-ins of a Big
+
+// The purse, the tallies and the counts saturate at the bounds of their fields: a figure that
+// has run off its range stays at the bound instead of wrapping or stopping the game.
+std::int32_t sat32(std::int64_t value) noexcept {
+  constexpr std::int64_t lo = std::numeric_limits<std::int32_t>::min();
+  constexpr std::int64_t hi = std::numeric_limits<std::int32_t>::max();
+  return static_cast<std::int32_t>(value < lo ? lo : (value > hi ? hi : value));
+}
+
+std::int16_t sat16(std::int64_t value) noexcept {
+  constexpr std::int64_t lo = std::numeric_limits<std::int16_t>::min();
+  constexpr std::int64_t hi = std::numeric_limits<std::int16_t>::max();
+  return static_cast<std::int16_t>(value < lo ? lo : (value > hi ? hi : value));
+}
+
+constexpr std::size_t lampIndex(Lamp lamp) noexcept {
+  return static_cast<std::size_t>(lamp);
+}
+
+}  // namespace
+
+Tarnis::Tarnis() {
+  SlotInf1.setOwner(this);
+  Text2.setChangeHandler([this] { Text2_Change(); });
+  Combo1.setChangeHandler([this] { Combo1_Change(); });
+}
+
+void Tarnis::Form_Load() {
+  m_lStartMoney = kStartMoney;
+  m_lAutoGames = toInt32(valLenient(Text2.textRef()));
+  SlotInf1.setGain(buildRoleChain());
+  SlotInf1.SetIncValue(kIncValues);
+  SlotInf1.SetDecValue(kDecValues);
+  SlotInf1.Reset();
+  m_lMoney = m_lStartMoney;
+  m_lPals = 0;
+  viewPals();
+  m_scoreGraph.Show();
+}
+
+// ---- Money and medals ---------------------------------------------------------------------
+
+void Tarnis::viewPals() {
+  if (m_pDisplay == nullptr) {
+    return;
+  }
+  m_pDisplay->showText1(0, integerText(m_lMoney));
+  m_pDisplay->showText1(1, integerText(m_lPals));
+}
+
+void Tarnis::BuyMedals() {
+  m_lMoney = sat32(std::int64_t{m_lMoney} - kLotPrice);
+  m_lPals = sat32(std::int64_t{m_lPals} + kLotMedals);
+  viewPals();
+  m_lGold = sat32(std::int64_t{m_lGold} + kLotPrice);
+}
+
+std::int32_t Tarnis::Max(std::int32_t l1, std::int32_t l2) {
+  return l2 > l1 ? l2 : l1;
+}
+
+std::int32_t Tarnis::Min(std::int32_t l1, std::int32_t l2) {
+  return l2 < l1 ? l2 : l1;
+}
+
+void Tarnis::SlotInf1_LackCoin() {
+  if (m_lPals < kBuyBelow) {
+    BuyMedals();
+  }
+  const std::int16_t n = sat16(Min(kMaxInsert, m_lPals));
+  m_lPals = sat32(std::int64_t{m_lPals} - n);
+  viewPals();
+  SlotInf1.InsertCoins(n);
+}
+
+void Tarnis::SlotInf1_OverCoin(std::int16_t Coins) {
+  m_lPals = sat32(std::int64_t{m_lPals} + Coins);
+  viewPals();
+}
+
+void Tarnis::SlotInf1_inputCoin(std::int16_t Coins) {
+  m_lCoinIn = sat32(std::int64_t{m_lCoinIn} + Coins);
+}
+
+void Tarnis::SlotInf1_outputCoin(std::int16_t Coins) {
+  m_lCoinOut = sat32(std::int64_t{m_lCoinOut} + Coins);
+}
+
+// ---- Statistics and balance ---------------------------------------------------------------
+
+void Tarnis::CalcSyusi() {
+  if (m_pDisplay != nullptr) {
+    m_pDisplay->showText1(5, m_iBigCount > 0 ? doubleText(static_cast<double>(m_lGames) /
+                                                          static_cast<double>(m_iBigCount))
+                                             : std::string("---"));
+    m_pDisplay->showText1(7, m_iRegCount > 0 ? doubleText(static_cast<double>(m_lGames) /
+                                                          static_cast<double>(m_iRegCount))
+                                             : std::string("---"));
+  }
+
+  const std::int16_t credits = SlotInf1.Credits();
+  const double rate = valLenient(Combo1.textRef());
+  const double medals = static_cast<double>(m_lPals) + static_cast<double>(credits);
+  // A rate that is no positive number (empty while it is being typed, text, 0) values nothing:
+  // the balance is unknown until the rate is a positive number again.
+  if (std::isfinite(rate) && rate > 0.0) {
+    m_balance = std::floor(medals / rate) * 100.0 + static_cast<double>(m_lMoney) -
+                static_cast<double>(m_lStartMoney);
+  } else {
+    m_balance.reset();
+  }
+  if (m_pDisplay != nullptr) {
+    m_pDisplay->showText1(10, m_balance ? doubleText(*m_balance) : std::string("---"));
+  }
+}
+
+void Tarnis::SlotInf1_AbsorbGame(bool /*isGain*/) {
+  if (!SlotInf1.isBonus) {
+    m_lHamari = sat32(std::int64_t{m_lHamari} + 1);
+    m_lGames = sat32(std::int64_t{m_lGames} + 1);
+    if (m_pDisplay != nullptr) {
+      m_pDisplay->showText1(2, integerText(m_lGames));
+      m_pDisplay->showText1(3, integerText(m_lHamari));
+    }
+    if (m_lGames >= m_lAutoGames) {
+      SlotInf1.autoStop();
+    }
+  }
+  if (!SlotInf1.isAuto() || m_lGames % 10 == 0) {
+    CalcSyusi();
+  }
+}
+
+void Tarnis::SlotInf1_BonusStart(bool isBig) {
+  // A bonus begun inside another (a held Reg flag taken in a Big game, a held Big flag taken in
+  // a Reg's JAC game) closes the record of the one under way first, with what is known of it
+  // now, so that every bonus that begins ends up as exactly one row.
+  if (m_pOpenScore != nullptr) {
+    const bool outerBig = m_pOpenScore->isBig;
+    const std::int16_t games = outerBig ? sat16(kBigGames - SlotInf1.retBonusCount()) : 0;
+    const std::int16_t jacs = outerBig ? sat16(kBigJacIns - SlotInf1.retJacGameCount()) : 1;
+    closeRecord(games, jacs);
+  }
+
+  if (isBig) {
+    m_iBigCount = sat16(std::int32_t{m_iBigCount} + 1);
+    if (m_pDisplay != nullptr) {
+      m_pDisplay->showText1(4, integerText(m_iBigCount));
+    }
+  } else {
+    m_iRegCount = sat16(std::int32_t{m_iRegCount} + 1);
+    if (m_pDisplay != nullptr) {
+      m_pDisplay->showText1(6, integerText(m_iRegCount));
+    }
+  }
+
+  m_pOpenScore = std::make_unique<Score>();
+  m_pScore = m_pOpenScore.get();
+  m_pScore->Gold = m_lGold;
+  m_pScore->Hamari = sat16(m_lHamari);
+  m_pScore->isBig = isBig;
+  m_pScore->Tounyu = sat32(std::int64_t{m_lCoinIn} - m_lCoinOut);
+  m_lGold = 0;
+  m_lCoinIn = 0;
+  m_lCoinOut = 0;
+}
+
+void Tarnis::SlotInf1_BonusEnd(std::int16_t inGames, std::int16_t inJacs) {
+  // With no record under way (an end that no start preceded) the last record is already in the
+  // list and must not be written or linked again: only the tallies are cleared, as an end does.
+  if (m_pOpenScore == nullptr) {
+    clearEndTallies();
+    return;
+  }
+  closeRecord(inGames, inJacs);
+}
+
+void Tarnis::closeRecord(std::int16_t inGames, std::int16_t inJacs) {
+  Score& score = *m_pOpenScore;
+  score.Medals = sat16(std::int64_t{m_lCoinOut} - m_lCoinIn);
+  score.setInGames(inGames);
+  score.inJacs = inJacs;
+  score.sCounter = SlotInf1.s_CounterBk;
+  m_scoreGraph.ScoreGrid1.append(std::move(m_pOpenScore));
+  m_pOpenScore.reset();
+  if (m_pDisplay != nullptr) {
+    if (score.isBig) {
+      m_pDisplay->showText1(8, singleText(m_scoreGraph.ScoreGrid1.getBigMedalAverage()));
+    } else {
+      m_pDisplay->showText1(9, singleText(m_scoreGraph.ScoreGrid1.getRegMedalAverage()));
+    }
+  }
+  clearEndTallies();
+}
+
+void Tarnis::clearEndTallies() noexcept {
+  m_lCoinOut = 0;
+  m_lCoinIn = 0;
+  m_lHamari = 0;
+}
+
+// ---- Auto play and the window's controls --------------------------------------------------
+
+void Tarnis::SlotInf1_autoStart() {
+  setCommand2Caption("停止");
+}
+
+void Tarnis::SlotInf1_autoStop() {
+  CalcSyusi();
+  setCommand2Caption("自動");
+}
+
+void Tarnis::setCommand2Caption(const char* caption) {
+  m_sCommand2Caption = caption;
+  if (m_pDisplay != nullptr) {
+    m_pDisplay->showCommand2Caption(m_sCommand2Caption);
+  }
+}
+
+void Tarnis::Command2_Click() {
+  if (SlotInf1.isAuto()) {
+    SlotInf1.autoStop();
+  } else {
+    SlotInf1.autoStart();
+  }
+}
+
+void Tarnis::Text2_Change() {
+  Module1::CheckNumber(Text2, Module1::kKindInteger);
+  // By now the box holds nothing or a plain whole number in 0..32767.
+  const double limit = valLenient(Text2.textRef());
+  if (limit > 0.0) {
+    m_lAutoGames = toInt32(limit);
+  }
+}
+
+void Tarnis::Combo1_Change() {
+  CalcSyusi();
+}
+
+void Tarnis::Combo1_Click() {
+  CalcSyusi();
+}
+
+void Tarnis::pickCombo1(int listIndex) {
+  if (listIndex < 0 || listIndex >= kCombo1Items) {
+    return;
+  }
+  Combo1.assignText(std::to_string(listIndex + 5));
+  Combo1_Click();
+}
+
+// ---- Lamps --------------------------------------------------------------------------------
+
+void Tarnis::setLamp(Lamp lamp, std::uint32_t colour) {
+  m_aLamp[lampIndex(lamp)] = colour;
+  if (m_pDisplay != nullptr) {
+    m_pDisplay->showLampColor(lamp, colour);
+  }
+}
+
+std::uint32_t Tarnis::lampColor(Lamp lamp) const noexcept {
+  return m_aLamp[lampIndex(lamp)];
+}
+
+void Tarnis::Timer1_Timer() {
+  switch (SlotInf1.nowMode) {
+    case 0:
+    case 1:
+      // Back to rest once, at the first tick after a bonus state.
+      if (m_bLampLit) {
+        setLamp(Lamp::Shape1Left, kDarkYellow);
+        setLamp(Lamp::Shape1Right, kDarkYellow);
+        setLamp(Lamp::Shape2, kDarkRed);
+        m_bLampLit = false;
+      }
+      break;
+    case 2:  // Big small-role game: the middle lamp blinks red
+      m_bLampLit = true;
+      m_bBlink = !m_bBlink;
+      setLamp(Lamp::Shape1Left, kDarkYellow);
+      setLamp(Lamp::Shape1Right, kDarkYellow);
+      setLamp(Lamp::Shape2, m_bBlink ? kDarkRed : kRed);
+      break;
+    case 3:  // JAC game: the side lamps and the middle lamp blink in turn
+      m_bLampLit = true;
+      m_bBlink = !m_bBlink;
+      setLamp(Lamp::Shape1Left, m_bBlink ? kYellow : kDarkYellow);
+      setLamp(Lamp::Shape1Right, m_bBlink ? kYellow : kDarkYellow);
+      setLamp(Lamp::Shape2, m_bBlink ? kDarkRed : kRed);
+      break;
+    default:  // no such state: the lamps stay as they are
+      break;
+  }
+}
+
+}  // namespace pachislot

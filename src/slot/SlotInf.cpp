@@ -1,0 +1,393 @@
+// The slot machine's rules: its properties, credit and counters, the three-phase game cycle with
+// the draw, and the stop judgement with payouts and bonuses. The panel's handlers, the role list
+// and auto play are in SlotInfPanel.cpp.
+//
+// The game cycle is the hot path of batch runs: with no display attached it builds no text and
+// allocates nothing, and each event is one virtual call into the owner (none without an owner).
+#include "slot/SlotInf.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "player/Module1.h"
+#include "runtime/Numbers.h"
+#include "runtime/RuntimeError.h"
+#include "runtime/Text.h"
+
+namespace pachislot {
+
+namespace {
+
+constexpr std::int16_t kCreditCap = 50;
+constexpr std::int16_t kBigGames = 30;     // Big small-role games of a Big
+constexpr std::int16_t kBigJacIns = 3;     // JAC-ins of a Big
+constexpr std::int16_t kJacSetGames = 13;  // the starting stop takes it to 12 at once
+constexpr std::int16_t kJacSetWins = 8;
+constexpr std::int16_t kFloorPercent = 90;  // replays and bonus-ins hit below it at least
+constexpr std::int16_t kJacPercent = 100;   // a JAC always hits
+constexpr std::int32_t kCountRange = 16384;
+constexpr std::int32_t kCountMask = kCountRange - 1;
+constexpr std::int32_t kPercentRange = 100;
+
+// Nearest whole number with halves to the even one, for 0 <= x < 2^52: adding 2^52 leaves no
+// fraction bits, so the hardware rounds the sum under the default rounding mode (to nearest,
+// ties to even), and the subtraction is exact. Cheaper than a library call on the draw path.
+inline double roundHalfEvenSmall(double x) noexcept {
+  constexpr double kShift = 4503599627370496.0;  // 2^52
+  return (x + kShift) - kShift;
+}
+
+}  // namespace
+
+// --- Properties -------------------------------------------------------------------------------
+
+void SlotInf::setCredits(std::int16_t value) {
+  m_iCredits = value;
+  if (m_pDisplay != nullptr) m_pDisplay->showText1(0, integerText(value));
+}
+
+void SlotInf::setDaiMode(std::int16_t value) {
+  m_iDaiMode = value;
+  for (std::size_t i = 0; i < m_abCommandEnabled.size(); ++i) {
+    m_abCommandEnabled[i] = static_cast<std::int16_t>(i) == value;
+  }
+  if (m_pDisplay != nullptr) {
+    for (std::size_t i = 0; i < m_abCommandEnabled.size(); ++i) {
+      m_pDisplay->enableCommand1(static_cast<int>(i), m_abCommandEnabled[i]);
+    }
+  }
+}
+
+void SlotInf::setBigFlg(bool value) {
+  m_bBigFlg = value;
+  setCheck1Box(1, value);
+}
+
+void SlotInf::setRegFlg(bool value) {
+  m_bRegFlg = value;
+  setCheck1Box(0, value);
+}
+
+void SlotInf::setS_Counter(std::int32_t value) {
+  m_lCounter = value;
+  if (m_pDisplay != nullptr) m_pDisplay->showText1(4, integerText(value));
+}
+
+void SlotInf::setBonusOut(std::int16_t value) {
+  m_iBonusOut = value;
+  if (m_pDisplay != nullptr) m_pDisplay->showText1(5, integerText(value));
+}
+
+void SlotInf::setRetBonusCount(std::int16_t value) {
+  m_iRetBonusCount = value;
+  // Shown as the games played; the box is text only, so the difference is taken wide.
+  if (m_pDisplay != nullptr) {
+    m_pDisplay->showText2(0, integerText(std::int64_t{kBigGames} - value));
+  }
+}
+
+void SlotInf::setRetJacGameCount(std::int16_t value) {
+  m_iRetJacGameCount = value;
+  if (m_pDisplay != nullptr) m_pDisplay->showText2(1, integerText(value));
+}
+
+// --- Panel controls that the rules set ---------------------------------------------------------
+
+void SlotInf::setCheck1Box(int index, bool ticked) {
+  bool& box = m_abCheck1.at(static_cast<std::size_t>(index));
+  if (box == ticked) return;  // an unchanged value raises nothing
+  box = ticked;
+  if (m_pDisplay != nullptr) m_pDisplay->showCheck1(index, ticked);
+  Check1_Click(static_cast<std::int16_t>(index));
+}
+
+void SlotInf::setCheck3(int index, bool ticked) {
+  if (index < 0 || index >= static_cast<int>(m_abCheck3.size())) raiseSubscriptOutOfRange();
+  m_abCheck3[static_cast<std::size_t>(index)] = ticked;
+  if (m_pDisplay != nullptr) m_pDisplay->showCheck3(index, ticked);
+}
+
+void SlotInf::clearJacLamps() {
+  for (int i = 0; i < static_cast<int>(m_abCheck3.size()); ++i) setCheck3(i, false);
+}
+
+void SlotInf::selectOption1(int index) {
+  m_iOption1 = index;
+  if (m_pDisplay != nullptr) m_pDisplay->selectOption1(index);
+}
+
+void SlotInf::selectOption2(int index) {
+  m_iOption2 = index;
+  if (m_pDisplay != nullptr) m_pDisplay->selectOption2(index);
+}
+
+// --- Credits and counters ----------------------------------------------------------------------
+
+std::int16_t SlotInf::incValue() const {
+  if (m_iLevel < 0 || m_iLevel >= kSettingCount) raiseSubscriptOutOfRange();
+  return m_aIncValue[static_cast<std::size_t>(m_iLevel)];
+}
+
+std::int16_t SlotInf::decValue() const {
+  if (m_iLevel < 0 || m_iLevel >= kSettingCount) raiseSubscriptOutOfRange();
+  return m_aDecValue[static_cast<std::size_t>(m_iLevel)];
+}
+
+bool SlotInf::decCredits(std::int16_t nb, bool noCountFlg) {
+  if (m_iCredits < nb && m_pOwner != nullptr) m_pOwner->LackCoin();
+  // The owner may have inserted medals inside LackCoin: read the credit again.
+  if (m_iCredits < nb) return false;
+  setCredits(sub16(m_iCredits, nb));
+  if (noCountFlg) return true;
+  if (isBonusGame) {
+    setBonusOut(sub16(m_iBonusOut, nb));
+  } else {
+    setS_Counter(sub32(m_lCounter, mul16(decValue(), nb)));
+  }
+  if (m_pOwner != nullptr) m_pOwner->inputCoin(nb);
+  return true;
+}
+
+void SlotInf::incCredits(std::int16_t nb, bool noCountFlg) {
+  const std::int16_t sum = add16(m_iCredits, nb);
+  if (sum <= kCreditCap) {
+    setCredits(sum);
+  } else {
+    if (m_pOwner != nullptr) m_pOwner->OverCoin(sub16(sum, kCreditCap));
+    setCredits(kCreditCap);
+  }
+  if (noCountFlg) return;
+  if (isBonusGame) {
+    setBonusOut(add16(m_iBonusOut, nb));
+  } else {
+    setS_Counter(add32(m_lCounter, mul16(incValue(), nb)));
+  }
+  if (m_pDisplay != nullptr) m_pDisplay->showText1(3, integerText(nb));
+  if (m_pOwner != nullptr) m_pOwner->outputCoin(nb);
+}
+
+void SlotInf::InsertCoins(std::int16_t Coins) { incCredits(Coins, true); }
+
+void SlotInf::SetIncValue(std::span<const double> inArr) {
+  // Element by element, as the run time assigns them: a short sequence keeps what was stored.
+  for (std::size_t i = 0; i < m_aIncValue.size(); ++i) {
+    if (i >= inArr.size()) raiseSubscriptOutOfRange();
+    m_aIncValue[i] = toInt16(inArr[i]);
+  }
+}
+
+void SlotInf::SetDecValue(std::span<const double> inArr) {
+  for (std::size_t i = 0; i < m_aDecValue.size(); ++i) {
+    if (i >= inArr.size()) raiseSubscriptOutOfRange();
+    m_aDecValue[i] = toInt16(inArr[i]);
+  }
+}
+
+// --- Game cycle ------------------------------------------------------------------------------
+
+void SlotInf::Command1_Click(std::int16_t Index) {
+  switch (Index) {
+    case 0:
+      coinPhase();
+      break;
+    case 1:
+      drawPhase();
+      break;
+    case 2:
+      stopPhase();
+      break;
+    default:
+      break;
+  }
+}
+
+void SlotInf::coinPhase() {
+  s_CounterBk = m_lCounter;
+  if (nowMode == 0 || nowMode == 1) {
+    if (m_lCounter > 0) {
+      nowMode = 0;
+      selectOption2(0);
+    } else {
+      nowMode = 1;
+      selectOption2(1);
+    }
+    isBonusGame = false;
+  }
+  if (nowMode == 2 || nowMode == 3) isBonusGame = true;
+  m_iBet = nowMode == 3 ? 1 : 3;
+  if (decCredits(m_iBet, false)) setDaiMode(1);
+}
+
+void SlotInf::drawPhase() {
+  // The previous count plus a uniform offset of 0..16384, taken modulo 16384. x is never
+  // negative and stays far below 2^52.
+  const double x = static_cast<double>(m_random.next()) * kCountRange + m_iLastCount;
+  const auto n = static_cast<std::int32_t>(roundHalfEvenSmall(x));
+  m_iLastCount = static_cast<std::int16_t>(n & kCountMask);
+
+  // Without a registered chain nothing can be drawn.
+  m_pNowGain = m_pGainTop != nullptr ? m_pGainTop->getGainByCount(m_iLastCount, nowMode, m_iLevel)
+                                     : nullptr;
+  if (m_pNowGain == nullptr) {
+    selectOption1(0);
+  } else {
+    selectOption1(m_pNowGain->m_pOption);
+    if (m_pNowGain->Attrib == kAttribBig) {
+      setBigFlg(true);
+    } else if (m_pNowGain->Attrib == kAttribReg) {
+      setRegFlg(true);
+    }
+  }
+  setDaiMode(2);
+}
+
+void SlotInf::stopPhase() {
+  // The drawn role, else a held Reg flag, else a held Big flag.
+  Gain* role = m_pNowGain;
+  if (role == nullptr && m_bRegFlg) role = m_pRegGain;
+  if (role == nullptr && m_bBigFlg) role = m_pBigGain;
+  if (nowMode == 2) setRetBonusCount(sub16(m_iRetBonusCount, 1));
+
+  BonusSub(role);
+
+  if (m_bReplay) {
+    setDaiMode(1);
+    m_bReplay = false;
+  } else {
+    setDaiMode(0);
+  }
+  if (m_pOwner != nullptr) m_pOwner->AbsorbGame(role != nullptr);
+
+  switch (nowMode) {
+    case 2:
+      if (m_iRetBonusCount == 0) EndBonus();
+      break;
+    case 3:
+      m_iJacGames = sub16(m_iJacGames, 1);
+      if (m_iJacHits == kJacSetWins || m_iJacGames == 0) {
+        // Back to the Big only while it has JAC-ins and small-role games left: a bonus-in won
+        // in the 30th Big game leaves no games, and returning to state 2 then would play on
+        // past 30 games (the count would run below 0 and never meet the end test again).
+        if (m_iRetJacGameCount > 0 && m_iRetBonusCount > 0) {
+          nowMode = 2;
+        } else {
+          EndBonus();
+        }
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void SlotInf::BonusSub(Gain*& inGain) {
+  // The percent moves on at every stop, also when there is nothing to judge.
+  const double y = static_cast<double>(m_random.next()) * kPercentRange + m_iLastPercent;
+  const auto n = static_cast<std::int32_t>(roundHalfEvenSmall(y));
+  const auto percent = static_cast<std::int16_t>(n % kPercentRange);
+  m_iLastPercent = percent;
+
+  if (inGain == nullptr) {
+    if (m_pDisplay != nullptr) {
+      m_pDisplay->showText1(1, "None");
+      m_pDisplay->showText1(3, "");
+    }
+    return;
+  }
+
+  std::int16_t threshold = m_iStopRate;
+  switch (inGain->Attrib) {
+    case kAttribReplay:
+      threshold = Module1::vMax(kFloorPercent, m_iStopRate);
+      break;
+    case kAttribBonusIn:
+      // Hazushi: the bonus-in that would use the last JAC-in passes until the set game.
+      if (m_iHazushiGames > sub16(kBigGames, m_iRetBonusCount) && m_iRetJacGameCount == 1 &&
+          m_bCheck2) {
+        threshold = 0;
+      } else {
+        threshold = Module1::vMax(kFloorPercent, m_iStopRate);
+      }
+      break;
+    case kAttribJac:
+      threshold = kJacPercent;
+      break;
+    default:
+      break;
+  }
+
+  if (percent >= threshold) {
+    if (m_pDisplay != nullptr) {
+      m_pDisplay->showText1(1, "ハズシ");
+      m_pDisplay->showText1(3, "");
+    }
+    inGain = nullptr;  // a missed BIG or REG keeps its flag
+    return;
+  }
+
+  if (m_pDisplay != nullptr) m_pDisplay->showText1(1, inGain->Pattern);
+  switch (inGain->Attrib) {
+    case kAttribReplay:
+      m_bReplay = true;
+      break;
+    case kAttribReg:
+      m_iJacHits = 0;
+      m_iJacGames = kJacSetGames;
+      m_iJacIn = 1;
+      nowMode = 3;
+      setRegFlg(false);
+      setBonusOut(inGain->Medals);
+      if (m_pOwner != nullptr) m_pOwner->BonusStart(false);
+      isBonus = true;
+      clearJacLamps();
+      break;
+    case kAttribBig:
+      setRetBonusCount(kBigGames);
+      setRetJacGameCount(kBigJacIns);
+      m_iJacIn = 0;
+      nowMode = 2;
+      setBigFlg(false);
+      setBonusOut(inGain->Medals);
+      if (m_pOwner != nullptr) m_pOwner->BonusStart(true);
+      isBonus = true;
+      break;
+    case kAttribBonusIn:
+      m_iJacIn = add16(m_iJacIn, 1);
+      m_iJacHits = 0;
+      m_iJacGames = kJacSetGames;
+      nowMode = 3;
+      if (m_iRetJacGameCount > 0) setRetJacGameCount(sub16(m_iRetJacGameCount, 1));
+      clearJacLamps();
+      break;
+    case kAttribJac:
+      m_iJacHits = add16(m_iJacHits, 1);
+      setCheck3(sub16(12, m_iJacGames), true);
+      break;
+    default:  // a small role pays and does nothing more
+      break;
+  }
+  incCredits(inGain->Medals, false);
+}
+
+void SlotInf::EndBonus() {
+  nowMode = 1;
+  if (m_pOwner != nullptr) m_pOwner->BonusEnd(sub16(kBigGames, m_iRetBonusCount), m_iJacIn);
+  setRetBonusCount(0);
+  setRetJacGameCount(0);
+  isBonus = false;
+  if (m_iJacIn > 1) setS_Counter(0);
+}
+
+void SlotInf::Reset() {
+  setDaiMode(0);
+  setCredits(0);
+  m_pNowGain = nullptr;
+  selectOption1(0);
+  setBigFlg(false);
+  setRegFlg(false);
+  nowMode = 1;
+  m_random.reseedFromTimeOfDay(m_pTimeOfDay());
+}
+
+}  // namespace pachislot
