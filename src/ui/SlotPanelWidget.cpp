@@ -106,7 +106,7 @@ SlotPanelWidget::SlotPanelWidget(SlotInf& slot, QWidget* parent) : QWidget(paren
 
   addLabel(2, "目押し率", 360, 1140, this);
   m_apText1[2] = addTextBox("Text1(2)", "100", 1320, 1080, 735, 270, false);
-  new EntryBinding(m_apText1[2], m_slot.Text1(2));
+  new EntryBinding(m_apText1[2], m_slot.Text1(2), EntryBinding::Shown::ByOwner);
 
   m_pCheck2 = new QCheckBox(QStringLiteral("ハズシ"), this);
   m_pCheck2->setObjectName(QStringLiteral("Check2"));
@@ -114,7 +114,7 @@ SlotPanelWidget::SlotPanelWidget(SlotInf& slot, QWidget* parent) : QWidget(paren
   connect(m_pCheck2, &QCheckBox::clicked, this,
           [this](bool ticked) { ErrorBoundary::guardHandler([&] { m_slot.setCheck2(ticked); }); });
   m_apText1[6] = addTextBox("Text1(6)", "20", 1320, 1560, 735, 270, false);
-  new EntryBinding(m_apText1[6], m_slot.Text1(6));
+  new EntryBinding(m_apText1[6], m_slot.Text1(6), EntryBinding::Shown::ByOwner);
   addLabel(9, "ゲームまで", 2160, 1605, this);
 
   // The role list: "なし" and, from setGain on, one button per role, in one exclusive group.
