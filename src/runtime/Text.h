@@ -23,7 +23,7 @@ std::string integerText(std::int64_t value);
 
 // Reals with at most 7 (single) or 15 (double) significant digits, no trailing zeros, no point
 // for a whole number, "." as the decimal mark. E notation ("1.5E+20", "1E-05") when the decimal
-// exponent is below -5 or at least the number of digits, as %g would choose it.
+// exponent is below -4 or at least the number of digits, as %g would choose it.
 std::string singleText(float value);
 std::string doubleText(double value);
 
