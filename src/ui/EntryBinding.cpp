@@ -7,22 +7,26 @@
 
 namespace pachislot {
 
-EntryBinding::EntryBinding(QLineEdit* edit, EntryBox& box)
-    : QObject(edit), m_pEdit(edit), m_box(box) {
+EntryBinding::EntryBinding(QLineEdit* edit, EntryBox& box, Shown shown)
+    : QObject(edit), m_pEdit(edit), m_box(box), m_shown(shown) {
   m_pEdit->setText(QString::fromStdString(m_box.textRef()));
-  m_box.setShownCallback([edit](const std::string& text) {
-    const QString shown = QString::fromStdString(text);
-    if (edit->text() != shown) {
-      edit->setText(shown);
-    }
-  });
+  if (m_shown == Shown::ByBinding) {
+    m_box.setShownCallback([edit](const std::string& text) {
+      const QString next = QString::fromStdString(text);
+      if (edit->text() != next) {
+        edit->setText(next);
+      }
+    });
+  }
   connect(m_pEdit, &QLineEdit::textEdited, this, [this](const QString& text) {
     ErrorBoundary::guardHandler([&] { m_box.setText(text.toStdString()); });
   });
 }
 
 EntryBinding::~EntryBinding() {
-  m_box.setShownCallback({});
+  if (m_shown == Shown::ByBinding) {
+    m_box.setShownCallback({});
+  }
 }
 
 }  // namespace pachislot
