@@ -36,11 +36,13 @@ TEST_F(MainWindowTest, StartUpShowsTheDesignedTextsAndOpensTheRecordWindow) {
     EXPECT_EQ(window->combo1()->itemText(i), QString::number(i + 5));
   }
   EXPECT_EQ(tarnis().autoGames(), 6000);
-  // Reset left the coin button live and the machine in the high state.
+  // Reset left the coin button live and "なし" chosen; the state buttons wait for the first coin.
   EXPECT_TRUE(panel().command1(0)->isEnabled());
   EXPECT_FALSE(panel().command1(1)->isEnabled());
   EXPECT_FALSE(panel().command1(2)->isEnabled());
-  EXPECT_TRUE(panel().option2(1)->isChecked());
+  EXPECT_TRUE(panel().option1(0)->isChecked());
+  EXPECT_FALSE(panel().option2(0)->isChecked());
+  EXPECT_FALSE(panel().option2(1)->isChecked());
   // The role list: "なし" and the eight roles.
   EXPECT_EQ(panel().option1Count(), 9);
 

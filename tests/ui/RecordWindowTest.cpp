@@ -67,8 +67,7 @@ TEST_F(RecordWindowTest, AUserCloseMinimisesTheWindowWithAllRowsKept) {
   grid().append(record(true, 1000, 30, 350));
   grid().append(record(true, 0, 29, 401));
   ASSERT_NE(records().windowHandle(), nullptr);
-  // A close from the window system, as the close box gives it.
-  records().windowHandle()->close();
+  closeByUser(&records());
   EXPECT_TRUE(records().isMinimized());
   EXPECT_TRUE(records().isVisible());
   EXPECT_EQ(tarnis().scoreGraph().WindowState(), 1);

@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
+#include <QtTest/qtestspontaneevent.h>
 #include <QTimer>
 #include <memory>
 
@@ -29,6 +32,14 @@ inline void typeWhole(QLineEdit* edit, const QString& text) {
   } else {
     edit->insert(text);
   }
+}
+
+// Asks a top-level window to close the way the window system does when the user clicks its close
+// box: a spontaneous close event to its native window.
+inline void closeByUser(QWidget* window) {
+  QCloseEvent close;
+  QSpontaneKeyEvent::setSpontaneous(&close);
+  QCoreApplication::sendEvent(window->windowHandle(), &close);
 }
 
 // What a message box showed before the test closed it.

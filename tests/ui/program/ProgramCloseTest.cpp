@@ -1,10 +1,6 @@
 // The real program on a real X server: a private Xvfb server is started on a free display, the
 // program is started on it, both of its windows are found by their titles, and closing the main
 // window the way a window manager does (a WM_DELETE_WINDOW message) ends the program.
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
@@ -17,6 +13,10 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+// Xlib last: its macros (None, Bool, Status) would break the headers above.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 namespace {
 
