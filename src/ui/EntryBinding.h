@@ -2,8 +2,9 @@
 // EntryBox behind it. What the player types goes to EntryBox::setText, which raises the box's
 // change handler; what the game writes into the box (the entry check's rewrite, an empty box
 // after its warning) comes back through the shown-callback (or through the owner's display, when
-// the owner already shows the box itself) and is put into the line edit only when it differs. A text put in from code raises no edit signal, so nothing runs twice and the
-// entry check's nested change ends after one level.
+// the owner already shows the box itself) and is put into the line edit only when it differs. A
+// text put in from code raises no edit signal, so nothing runs twice and the entry check's nested
+// change ends after one level.
 //
 // Ownership: a child of the line edit; it clears a shown-callback it installed when it goes. The
 // EntryBox must outlive it.

@@ -183,6 +183,7 @@ void MainWindow::showText1(int index, std::string_view text) {
   const QString shown = fromUtf8(text);
   if (edit->text() != shown) {
     edit->setText(shown);
+    edit->setCursorPosition(0);  // a text too long for the box shows its start
   }
 }
 

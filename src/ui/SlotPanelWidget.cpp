@@ -22,9 +22,13 @@ QString fromUtf8(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// A read-only box shows the start of a text too long for it, as a text box set from code does.
 void setTextIfDifferent(QLineEdit* edit, const QString& text) {
   if (edit->text() != text) {
     edit->setText(text);
+    if (edit->isReadOnly()) {
+      edit->setCursorPosition(0);
+    }
   }
 }
 
@@ -46,6 +50,19 @@ void selectInGroup(QButtonGroup* group, int index) {
     checked->setChecked(false);
     group->setExclusive(true);
   }
+}
+
+// A frame as the panel was designed: its border runs through the middle of its caption, so that
+// the controls placed close under the caption stand inside the border (the toolkit's own group
+// box would put the border below the caption).
+void styleAsFrame(QGroupBox* frame) {
+  const int middle = frame->fontMetrics().height() / 2;
+  frame->setStyleSheet(
+      QStringLiteral("QGroupBox { border: 1px solid palette(mid); border-radius: 2px;"
+                     " margin-top: %1px; }"
+                     "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left;"
+                     " left: 6px; padding: 0px 1px; }")
+          .arg(middle));
 }
 
 constexpr std::array<int, 12> kCheck3Left = {3120, 3360, 3600, 3840, 4200, 4440,
@@ -76,6 +93,7 @@ SlotPanelWidget::SlotPanelWidget(SlotInf& slot, QWidget* parent) : QWidget(paren
 
   // The bonus flags.
   m_pFrame1 = new QGroupBox(QStringLiteral("ボーナス"), this);
+  styleAsFrame(m_pFrame1);
   m_pFrame1->setObjectName(QStringLiteral("Frame1"));
   m_pFrame1->setGeometry(Twips::rect(3120, 600, 3135, 495));
   m_apCheck1[1] = new QCheckBox(QStringLiteral("Big"), m_pFrame1);
@@ -119,6 +137,7 @@ SlotPanelWidget::SlotPanelWidget(SlotInf& slot, QWidget* parent) : QWidget(paren
 
   // The role list: "なし" and, from setGain on, one button per role, in one exclusive group.
   m_pFrame2 = new QGroupBox(QStringLiteral("役"), this);
+  styleAsFrame(m_pFrame2);
   m_pFrame2->setObjectName(QStringLiteral("Frame2"));
   m_pFrame2->setGeometry(Twips::rect(3120, 1200, 3135, 3495));
   m_pOption1Group = new QButtonGroup(this);
@@ -159,6 +178,7 @@ SlotPanelWidget::SlotPanelWidget(SlotInf& slot, QWidget* parent) : QWidget(paren
 
   // The machine state: the player may click these, which changes only what they show.
   m_pFrame3 = new QGroupBox(QStringLiteral("状態"), this);
+  styleAsFrame(m_pFrame3);
   m_pFrame3->setObjectName(QStringLiteral("Frame3"));
   m_pFrame3->setGeometry(Twips::rect(4440, 4800, 1815, 615));
   m_apOption2[0] = new QRadioButton(QStringLiteral("低"), m_pFrame3);

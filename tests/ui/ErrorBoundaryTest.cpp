@@ -40,7 +40,8 @@ TEST(ErrorBoundaryTest, AnErrorOutOfAMachineHandlerStopsTheGameAtTheBoundary) {
   // A second registration of a role chain is error 1000 from "SlotInf"; the auto-play tick
   // raises it here through a handler of the panel.
   QObject::connect(window.panel()->command1(0), &QPushButton::pressed, [&] {
-    ErrorBoundary::guardHandler([&] { window.tarnis().SlotInf1.setGain(std::make_unique<Gain>()); });
+    ErrorBoundary::guardHandler(
+        [&] { window.tarnis().SlotInf1.setGain(std::make_unique<Gain>()); });
   });
   QTest::mouseClick(window.panel()->command1(0), Qt::LeftButton);
   EXPECT_EQ(closer.seen().shown, 1);

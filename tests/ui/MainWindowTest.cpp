@@ -72,13 +72,13 @@ TEST_F(MainWindowTest, ControlsStandAtTheirDesignedPlaces) {
     const char* caption;
     int left;
     int top;
-  } labels[] = {{"Label1(0)", "お金", 120, 6240},        {"Label1(2)", "総ゲーム数", 2400, 6240},
-                {"Label1(3)", "ハマリ数", 4200, 6240},   {"Label1(10)", "平均獲得枚数", 5640, 6360},
-                {"Label1(1)", "持ち玉", 120, 6720},      {"Label1(4)", "Ｂｉｇ回数", 2400, 6720},
-                {"Label1(5)", "出現率", 4200, 6720},     {"Label1(9)", "枚", 6360, 6720},
-                {"Label1(11)", "収支", 120, 7200},       {"Label1(6)", "Ｒｅｇ回数", 2400, 7200},
-                {"Label1(7)", "出現率", 4200, 7200},     {"Label1(8)", "枚", 6360, 7200},
-                {"Label1(12)", "枚交換", 1560, 7680},    {"Label1(13)", "自動プレイ", 2400, 7680}};
+  } labels[] = {{"Label1(0)", "お金", 120, 6240},      {"Label1(2)", "総ゲーム数", 2400, 6240},
+                {"Label1(3)", "ハマリ数", 4200, 6240}, {"Label1(10)", "平均獲得枚数", 5640, 6360},
+                {"Label1(1)", "持ち玉", 120, 6720},    {"Label1(4)", "Ｂｉｇ回数", 2400, 6720},
+                {"Label1(5)", "出現率", 4200, 6720},   {"Label1(9)", "枚", 6360, 6720},
+                {"Label1(11)", "収支", 120, 7200},     {"Label1(6)", "Ｒｅｇ回数", 2400, 7200},
+                {"Label1(7)", "出現率", 4200, 7200},   {"Label1(8)", "枚", 6360, 7200},
+                {"Label1(12)", "枚交換", 1560, 7680},  {"Label1(13)", "自動プレイ", 2400, 7680}};
   for (const auto& expected : labels) {
     auto* label =
         window->findChild<QLabel*>(QString::fromUtf8(expected.name), Qt::FindDirectChildrenOnly);
@@ -100,6 +100,14 @@ TEST_F(MainWindowTest, LampsShowTheirDesignedColoursAtRest) {
   EXPECT_EQ(window->lamp(Lamp::Shape2)->backColor(), QColor(255, 0, 0));
   window->showLampColor(Lamp::Shape1Left, kYellow);
   EXPECT_EQ(window->lamp(Lamp::Shape1Left)->backColor(), QColor(255, 255, 0));
+}
+
+TEST_F(MainWindowTest, AFigureTooLongForItsBoxShowsItsStart) {
+  window->showText1(5, "315.789473684211");
+  EXPECT_EQ(window->text1(5)->text(), QStringLiteral("315.789473684211"));
+  EXPECT_EQ(window->text1(5)->cursorPosition(), 0);
+  panel().showText1(4, "-1234567890");
+  EXPECT_EQ(panel().text1(4)->cursorPosition(), 0);
 }
 
 TEST_F(MainWindowTest, AGameByHandGoesThroughTheThreeButtons) {

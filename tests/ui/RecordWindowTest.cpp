@@ -37,8 +37,8 @@ TEST_F(RecordWindowTest, TheHeaderRowAndOneEmptyRowBeforeTheFirstBonus) {
   EXPECT_EQ(records().size(), Twips::size(7695, 7725));
   QTableWidget* table = records().grid();
   ASSERT_EQ(table->columnCount(), 8);
-  const char* const headers[] = {"投資",        "投入",       "ゲーム数", "子役ｶｳﾝﾀ",
-                                 "絵柄",        "Big内ｹﾞｰﾑ数", "JACｹﾞｰﾑ数", "獲得枚数"};
+  const char* const headers[] = {"投資", "投入",        "ゲーム数",  "子役ｶｳﾝﾀ",
+                                 "絵柄", "Big内ｹﾞｰﾑ数", "JACｹﾞｰﾑ数", "獲得枚数"};
   for (int c = 0; c < 8; ++c) {
     EXPECT_EQ(records().cellText(0, c), QString::fromUtf8(headers[c])) << "column " << c;
   }

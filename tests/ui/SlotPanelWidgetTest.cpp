@@ -104,11 +104,16 @@ TEST_F(FreshPanelTest, ControlsStandAtTheirDesignedPlacesFramesHoldingTheirOwn) 
     const char* caption;
     int left;
     int top;
-  } labels[] = {{"Label1(8)", "ボーナスゲーム情報", 120, 120}, {"Label1(6)", "設定", 600, 720},
-                {"Label1(2)", "目押し率", 360, 1140},         {"Label1(9)", "ゲームまで", 2160, 1605},
-                {"Label1(7)", "ＰＬＡＹ", 120, 1920},         {"Label1(3)", "払い出し", 360, 3840},
-                {"Label1(5)", "Bonus 払い出し", 1800, 3840},  {"Label1(0)", "クレジット", 120, 4680},
-                {"Label1(1)", "絵柄", 1680, 4680},            {"Label1(4)", "子役カウンタ", 3240, 4800}};
+  } labels[] = {{"Label1(8)", "ボーナスゲーム情報", 120, 120},
+                {"Label1(6)", "設定", 600, 720},
+                {"Label1(2)", "目押し率", 360, 1140},
+                {"Label1(9)", "ゲームまで", 2160, 1605},
+                {"Label1(7)", "ＰＬＡＹ", 120, 1920},
+                {"Label1(3)", "払い出し", 360, 3840},
+                {"Label1(5)", "Bonus 払い出し", 1800, 3840},
+                {"Label1(0)", "クレジット", 120, 4680},
+                {"Label1(1)", "絵柄", 1680, 4680},
+                {"Label1(4)", "子役カウンタ", 3240, 4800}};
   for (const auto& expected : labels) {
     auto* label =
         panel.findChild<QLabel*>(QString::fromUtf8(expected.name), Qt::FindDirectChildrenOnly);

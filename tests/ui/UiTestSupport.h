@@ -4,15 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QtTest/qtestspontaneevent.h>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
-#include <QWindow>
-#include <QtTest/qtestspontaneevent.h>
 #include <QTimer>
+#include <QWindow>
 #include <memory>
 
 #include "ui/ErrorBoundary.h"
