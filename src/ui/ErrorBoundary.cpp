@@ -16,7 +16,8 @@ const char* const kErrorTitle = "pachislot";
 
 }  // namespace
 
-ErrorBoundary::ErrorBoundary() noexcept : m_pOuter(g_pInnermost) {
+ErrorBoundary::ErrorBoundary()
+    : m_pOuter(g_pInnermost), m_end([](int exitCode) { QCoreApplication::exit(exitCode); }) {
   g_pInnermost = this;
 }
 
@@ -39,7 +40,9 @@ void ErrorBoundary::endProgram(int exitCode) {
     m_iExitCode = exitCode;
   }
   m_bEnding = true;
-  QCoreApplication::exit(m_iExitCode);
+  if (m_end) {
+    m_end(m_iExitCode);
+  }
 }
 
 std::string ErrorBoundary::describe(const std::exception_ptr& error) {
@@ -73,7 +76,13 @@ void ErrorBoundary::fail(const std::exception_ptr& error) noexcept {
     }
     m_bReporting = false;
   }
-  QCoreApplication::exit(m_iExitCode);
+  if (m_end) {
+    try {
+      m_end(m_iExitCode);
+    } catch (...) {
+      // Ending cannot fail further: the handlers are stopped already.
+    }
+  }
 }
 
 }  // namespace pachislot

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <exception>
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -20,7 +21,7 @@ class ErrorBoundary {
   // Exit status of the program after an error that nothing caught.
   static constexpr int kExitUncaughtError = 1;
 
-  ErrorBoundary() noexcept;
+  ErrorBoundary();
   ~ErrorBoundary();
   ErrorBoundary(const ErrorBoundary&) = delete;
   ErrorBoundary& operator=(const ErrorBoundary&) = delete;
@@ -49,6 +50,9 @@ class ErrorBoundary {
 
   // Ends the program: no further handler runs and the event loop returns with exitCode.
   void endProgram(int exitCode);
+  // What ending does once the handlers are stopped: by default the application's event loops
+  // return with the exit code. Tests that go on in the same process put a recorder here.
+  void setEndAction(std::function<void(int)> end) { m_end = std::move(end); }
   bool ending() const noexcept { return m_bEnding; }
   int exitCode() const noexcept { return m_iExitCode; }
 
@@ -62,6 +66,7 @@ class ErrorBoundary {
   bool m_bEnding = false;
   bool m_bReporting = false;
   int m_iExitCode = 0;
+  std::function<void(int)> m_end;
 };
 
 }  // namespace pachislot

@@ -11,7 +11,7 @@ namespace pachislot::uitest {
 namespace {
 
 TEST(ErrorBoundaryTest, AnUncaughtErrorIsShownAndEndsTheProgram) {
-  ErrorBoundary boundary;
+  RecordingBoundary boundary;
   MessageBoxCloser closer;
   bool ranAfter = false;
   QPushButton button;
@@ -29,16 +29,17 @@ TEST(ErrorBoundaryTest, AnUncaughtErrorIsShownAndEndsTheProgram) {
   EXPECT_EQ(closer.seen().icon, QMessageBox::Critical);
   EXPECT_TRUE(boundary.ending());
   EXPECT_EQ(boundary.exitCode(), ErrorBoundary::kExitUncaughtError);
+  EXPECT_EQ(boundary.endedWith, ErrorBoundary::kExitUncaughtError);
   EXPECT_FALSE(ranAfter);  // nothing of the game runs once the program ends
 }
 
 TEST(ErrorBoundaryTest, AnErrorOutOfAMachineHandlerStopsTheGameAtTheBoundary) {
-  ErrorBoundary boundary;
+  RecordingBoundary boundary;
   MessageBoxCloser closer;
   MainWindow window;
   window.show();
-  // A second registration of a role chain is error 1000 from "SlotInf"; the auto-play tick
-  // raises it here through a handler of the panel.
+  // A second registration of a role chain is error 1000 from "SlotInf"; here a handler on the
+  // coin button raises it just before the button's own click handler would run.
   QObject::connect(window.panel()->command1(0), &QPushButton::pressed, [&] {
     ErrorBoundary::guardHandler(
         [&] { window.tarnis().SlotInf1.setGain(std::make_unique<Gain>()); });
@@ -47,7 +48,7 @@ TEST(ErrorBoundaryTest, AnErrorOutOfAMachineHandlerStopsTheGameAtTheBoundary) {
   EXPECT_EQ(closer.seen().shown, 1);
   EXPECT_TRUE(closer.seen().text.contains(QStringLiteral("1000")));
   EXPECT_TRUE(closer.seen().text.contains(QStringLiteral("オブジェクトは登録済みです")));
-  EXPECT_TRUE(boundary.ending());
+  EXPECT_EQ(boundary.endedWith, ErrorBoundary::kExitUncaughtError);
   // The click's own handler was skipped: no game was started.
   EXPECT_EQ(window.tarnis().SlotInf1.daiMode(), 0);
   EXPECT_EQ(window.tarnis().money(), 100000);
@@ -65,7 +66,7 @@ class ThrowingObject : public QObject {
 };
 
 TEST(ErrorBoundaryTest, TheApplicationStopsAnErrorThatEscapesAnEventHandler) {
-  ErrorBoundary boundary;
+  RecordingBoundary boundary;
   MessageBoxCloser closer;
   ThrowingObject target;
   QEvent event(QEvent::User);
@@ -73,7 +74,7 @@ TEST(ErrorBoundaryTest, TheApplicationStopsAnErrorThatEscapesAnEventHandler) {
   EXPECT_EQ(closer.seen().shown, 1);
   EXPECT_TRUE(closer.seen().text.contains(QStringLiteral("9")));
   EXPECT_TRUE(closer.seen().text.contains(QStringLiteral("pachislot")));
-  EXPECT_TRUE(boundary.ending());
+  EXPECT_EQ(boundary.endedWith, ErrorBoundary::kExitUncaughtError);
 }
 
 }  // namespace

@@ -228,7 +228,7 @@ TEST_F(MainWindowTest, ClosingTheMainWindowEndsTheProgramEvenDuringAutoPlay) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return tarnis().games() >= 3; }, 10000));
   ASSERT_TRUE(window->close());
   EXPECT_TRUE(boundary.ending());
-  EXPECT_EQ(boundary.exitCode(), 0);
+  EXPECT_EQ(boundary.endedWith, 0);
   EXPECT_FALSE(window->recordWindow()->isVisible());
   // No handler of the game runs any more.
   const int games = tarnis().games();

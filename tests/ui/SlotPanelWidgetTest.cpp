@@ -19,7 +19,7 @@ namespace {
 // A machine that its owner has not started yet, with its panel.
 class FreshPanelTest : public testing::Test {
  protected:
-  ErrorBoundary boundary;
+  RecordingBoundary boundary;
   SlotInf slot;
   SlotPanelWidget panel{slot};
 };

@@ -22,6 +22,16 @@
 
 namespace pachislot::uitest {
 
+// An error boundary that records the end of the program instead of leaving the event loops, so
+// that the tests after it run on in the same process.
+class RecordingBoundary : public ErrorBoundary {
+ public:
+  RecordingBoundary() {
+    setEndAction([this](int exitCode) { endedWith = exitCode; });
+  }
+  int endedWith = -1;  // the exit code asked for; -1 while the program goes on
+};
+
 // Replaces the whole text of a box as one edit by the player (a paste over the selection), so
 // the change handler sees the finished text once.
 inline void typeWhole(QLineEdit* edit, const QString& text) {
@@ -110,7 +120,7 @@ class MainWindowTest : public testing::Test {
     return false;
   }
 
-  ErrorBoundary boundary;  // an ended program stays with this test
+  RecordingBoundary boundary;  // an ended program stays with this test
   std::unique_ptr<MainWindow> window;
 };
 
