@@ -14,6 +14,9 @@ namespace pachislot {
 
 namespace {
 
+// Room around a cell's text: the item view's margins and the grid line.
+constexpr int kCellPadding = 10;
+
 QString fromUtf8(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
@@ -80,6 +83,11 @@ void RecordWindow::setCell(int row, int col, std::string_view text) {
     m_pGrid->setItem(row - 1, col, new QTableWidgetItem(shown));
   } else {
     cell->setText(shown);
+  }
+  // A figure wider than its column widens it; columns never shrink under the player's eyes.
+  const int wanted = m_pGrid->fontMetrics().horizontalAdvance(shown) + kCellPadding;
+  if (wanted > m_pGrid->columnWidth(col)) {
+    m_pGrid->setColumnWidth(col, wanted);
   }
 }
 

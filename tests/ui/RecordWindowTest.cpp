@@ -63,6 +63,14 @@ TEST_F(RecordWindowTest, RecordsAppearRowByRow) {
   EXPECT_TRUE(records().cellText(2, 5).isEmpty());  // a Reg has no Big games
 }
 
+TEST_F(RecordWindowTest, AFigureWiderThanItsColumnWidensIt) {
+  grid().append(record(true, 1234567890, 30, 350));
+  const QString shown = records().cellText(1, 0);
+  ASSERT_EQ(shown, QStringLiteral("1234567890"));
+  EXPECT_GE(records().grid()->columnWidth(0),
+            records().grid()->fontMetrics().horizontalAdvance(shown));
+}
+
 TEST_F(RecordWindowTest, AUserCloseMinimisesTheWindowWithAllRowsKept) {
   grid().append(record(true, 1000, 30, 350));
   grid().append(record(true, 0, 29, 401));
