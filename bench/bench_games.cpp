@@ -1,18 +1,29 @@
 // Whole games of the slot machine with no display and a minimal owner that buys medals, the hot
 // path of batch runs; items_per_second is games per second on one core. A lean loop of the same
 // draws and lookups, without the machine around it, shows what the game cycle itself costs.
-#include <benchmark/benchmark.h>
-
 #include <cstdint>
 #include <memory>
+
+#include <benchmark/benchmark.h>
 
 #include "machine/MachineTable.h"
 #include "runtime/Random.h"
 #include "slot/SlotInf.h"
 
+// Every operator new of the benchmark program, counted in AllocationCounter.cpp.
+std::uint64_t allocationCount() noexcept;
+
 namespace {
 
 using namespace pachislot;
+
+// Reports the allocations made inside the timed loop (there must be none) and the games.
+void finish(benchmark::State& state, std::uint64_t allocationsBefore, std::int64_t games) {
+  const std::uint64_t allocations = allocationCount() - allocationsBefore;
+  if (allocations != 0) state.SkipWithError("a game allocated");
+  state.counters["allocations"] = static_cast<double>(allocations);
+  state.SetItemsProcessed(games);
+}
 
 // Buys medals when the credit runs short and counts the settled games.
 class BuyingOwner final : public SlotInfEvents {
@@ -43,9 +54,10 @@ void BM_GamesByTimerTicks(benchmark::State& state) {
   SlotInf slot;
   BuyingOwner owner(slot);
   startMachine(slot, owner, static_cast<int>(state.range(0)));
+  const std::uint64_t allocationsBefore = allocationCount();
   for (auto _ : state) slot.Timer1_Timer();
   benchmark::DoNotOptimize(slot.s_Counter());
-  state.SetItemsProcessed(owner.games);
+  finish(state, allocationsBefore, owner.games);
 }
 BENCHMARK(BM_GamesByTimerTicks)->Arg(0)->Arg(5);
 
@@ -55,13 +67,14 @@ void BM_GamesByPresses(benchmark::State& state) {
   SlotInf slot;
   BuyingOwner owner(slot);
   startMachine(slot, owner, static_cast<int>(state.range(0)));
+  const std::uint64_t allocationsBefore = allocationCount();
   for (auto _ : state) {
     if (slot.daiMode() == 0) slot.Command1_Click(0);
     slot.Command1_Click(1);
     slot.Command1_Click(2);
   }
   benchmark::DoNotOptimize(slot.s_Counter());
-  state.SetItemsProcessed(owner.games);
+  finish(state, allocationsBefore, owner.games);
 }
 BENCHMARK(BM_GamesByPresses)->Arg(0)->Arg(5);
 

@@ -39,6 +39,7 @@ class Tarnis final : private SlotInfEvents {
 
   void setDisplay(MainWindowDisplay* display) noexcept { m_pDisplay = display; }
   ScoreGraph& scoreGraph() noexcept { return m_scoreGraph; }
+  const ScoreGraph& scoreGraph() const noexcept { return m_scoreGraph; }
 
   // The start-up sequence; the windows call it once before the main window is first shown.
   void Form_Load();

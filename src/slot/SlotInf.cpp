@@ -38,21 +38,31 @@ inline double roundHalfEvenSmall(double x) noexcept {
   return (x + kShift) - kShift;
 }
 
+// The text of a shown number is built out of line, so that a setter without a display stays
+// a store and a test that the compiler inlines into the game cycle.
+[[gnu::noinline, gnu::cold]] void showNumber1(SlotPanelDisplay& display, int index,
+                                              std::int64_t value) {
+  display.showText1(index, integerText(value));
+}
+
+[[gnu::noinline, gnu::cold]] void showNumber2(SlotPanelDisplay& display, int index,
+                                              std::int64_t value) {
+  display.showText2(index, integerText(value));
+}
+
 }  // namespace
 
 // --- Properties -------------------------------------------------------------------------------
 
 void SlotInf::setCredits(std::int16_t value) {
   m_iCredits = value;
-  if (m_pDisplay != nullptr) m_pDisplay->showText1(0, integerText(value));
+  if (m_pDisplay != nullptr) showNumber1(*m_pDisplay, 0, value);
 }
 
 void SlotInf::setDaiMode(std::int16_t value) {
   m_iDaiMode = value;
-  for (std::size_t i = 0; i < m_abCommandEnabled.size(); ++i) {
-    m_abCommandEnabled[i] = static_cast<std::int16_t>(i) == value;
-  }
-  if (m_pDisplay != nullptr) {
+  m_abCommandEnabled = {value == 0, value == 1, value == 2};
+  if (m_pDisplay != nullptr) [[unlikely]] {
     for (std::size_t i = 0; i < m_abCommandEnabled.size(); ++i) {
       m_pDisplay->enableCommand1(static_cast<int>(i), m_abCommandEnabled[i]);
     }
@@ -71,25 +81,23 @@ void SlotInf::setRegFlg(bool value) {
 
 void SlotInf::setS_Counter(std::int32_t value) {
   m_lCounter = value;
-  if (m_pDisplay != nullptr) m_pDisplay->showText1(4, integerText(value));
+  if (m_pDisplay != nullptr) showNumber1(*m_pDisplay, 4, value);
 }
 
 void SlotInf::setBonusOut(std::int16_t value) {
   m_iBonusOut = value;
-  if (m_pDisplay != nullptr) m_pDisplay->showText1(5, integerText(value));
+  if (m_pDisplay != nullptr) showNumber1(*m_pDisplay, 5, value);
 }
 
 void SlotInf::setRetBonusCount(std::int16_t value) {
   m_iRetBonusCount = value;
   // Shown as the games played; the box is text only, so the difference is taken wide.
-  if (m_pDisplay != nullptr) {
-    m_pDisplay->showText2(0, integerText(std::int64_t{kBigGames} - value));
-  }
+  if (m_pDisplay != nullptr) showNumber2(*m_pDisplay, 0, std::int64_t{kBigGames} - value);
 }
 
 void SlotInf::setRetJacGameCount(std::int16_t value) {
   m_iRetJacGameCount = value;
-  if (m_pDisplay != nullptr) m_pDisplay->showText2(1, integerText(value));
+  if (m_pDisplay != nullptr) showNumber2(*m_pDisplay, 1, value);
 }
 
 // --- Panel controls that the rules set ---------------------------------------------------------
@@ -163,11 +171,13 @@ void SlotInf::incCredits(std::int16_t nb, bool noCountFlg) {
   } else {
     setS_Counter(add32(m_lCounter, mul16(incValue(), nb)));
   }
-  if (m_pDisplay != nullptr) m_pDisplay->showText1(3, integerText(nb));
+  if (m_pDisplay != nullptr) showNumber1(*m_pDisplay, 3, nb);
   if (m_pOwner != nullptr) m_pOwner->outputCoin(nb);
 }
 
-void SlotInf::InsertCoins(std::int16_t Coins) { incCredits(Coins, true); }
+void SlotInf::InsertCoins(std::int16_t Coins) {
+  incCredits(Coins, true);
+}
 
 void SlotInf::SetIncValue(std::span<const double> inArr) {
   // Element by element, as the run time assigns them: a short sequence keeps what was stored.
@@ -227,8 +237,8 @@ void SlotInf::drawPhase() {
   m_iLastCount = static_cast<std::int16_t>(n & kCountMask);
 
   // Without a registered chain nothing can be drawn.
-  m_pNowGain = m_pGainTop != nullptr ? m_pGainTop->getGainByCount(m_iLastCount, nowMode, m_iLevel)
-                                     : nullptr;
+  m_pNowGain =
+      m_pGainTop != nullptr ? m_pGainTop->getGainByCount(m_iLastCount, nowMode, m_iLevel) : nullptr;
   if (m_pNowGain == nullptr) {
     selectOption1(0);
   } else {

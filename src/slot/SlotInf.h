@@ -108,7 +108,9 @@ class SlotInf {
   void selectCombo1(int listIndex);  // the setting box, items 0..5
 
   // What the panel stands at, for a display attached late and for tests.
-  bool Command1Enabled(int index) const { return m_abCommandEnabled.at(static_cast<std::size_t>(index)); }
+  bool Command1Enabled(int index) const {
+    return m_abCommandEnabled.at(static_cast<std::size_t>(index));
+  }
   bool Check1(int index) const { return m_abCheck1.at(static_cast<std::size_t>(index)); }
   bool Check3(int index) const { return m_abCheck3.at(static_cast<std::size_t>(index)); }
   int Option1Selected() const noexcept { return m_iOption1; }
@@ -176,7 +178,7 @@ class SlotInf {
   std::int16_t m_iRetJacGameCount = 0;
 
   // The panel's own state.
-  EntryBox m_text1Rate{ControlKind::TextBox, "100"};  // Text1(2)
+  EntryBox m_text1Rate{ControlKind::TextBox, "100"};    // Text1(2)
   EntryBox m_text1Hazushi{ControlKind::TextBox, "20"};  // Text1(6)
   std::array<bool, 3> m_abCommandEnabled{};
   std::array<bool, 2> m_abCheck1{};

@@ -64,8 +64,8 @@ void SlotInf::setGain(std::unique_ptr<Gain>&& inGain) {
     ++i;
     if (m_pDisplay != nullptr) {
       const auto top = static_cast<float>(kOption1Height * 1.2 * i + kOption1Top);
-      const std::string caption = role->getAttribString() + "：" + role->Pattern + "(" +
-                                  integerText(role->Medals) + ")";
+      const std::string caption =
+          role->getAttribString() + "：" + role->Pattern + "(" + integerText(role->Medals) + ")";
       m_pDisplay->addOption1(i, caption, top, static_cast<float>(kOption1Left));
     }
     role->m_pOption = i;
@@ -150,7 +150,9 @@ void SlotInf::autoStop() {
   if (m_pOwner != nullptr) m_pOwner->autoStop();
 }
 
-bool SlotInf::isAuto() const { return m_pTimer->interval() > 0; }
+bool SlotInf::isAuto() const {
+  return m_pTimer->interval() > 0;
+}
 
 void SlotInf::Timer1_Timer() {
   // One phase per tick: the first live button. Exactly one is live once the machine is reset.

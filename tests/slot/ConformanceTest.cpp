@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -133,17 +134,37 @@ class CheckingOwner final : public SlotInfEvents {
 };
 
 struct PlayCase {
+  const char* name;
   const char* rate;
   bool hazushi;
+  double bonusInOdds;  // 0: the table's; otherwise 1 in this many Big games
 };
 
+// The role table with the bonus-in drawn at 1 in `odds` Big games instead.
+std::unique_ptr<Gain> chainWithBonusInOdds(double odds) {
+  std::unique_ptr<Gain> chain = buildRoleChain();
+  if (odds <= 0) return chain;
+  for (Gain* role = chain.get(); role != nullptr; role = role->m_pNext.get()) {
+    if (role->Attrib != kAttribBonusIn) continue;
+    const std::vector<Value> never(kSettingCount, Value{0.0});
+    role->setProbs({never, never, std::vector<Value>(kSettingCount, Value{odds}), never});
+  }
+  return chain;
+}
+
 TEST(LongPlayTest, EveryBonusStaysWithinThirtyGamesAndThreeJacIns) {
-  for (const PlayCase& c : {PlayCase{"100", true}, PlayCase{"70", false}}) {
-    SCOPED_TRACE(c.rate);
+  const std::vector<PlayCase> cases{
+      {"rate 100 with hazushi", "100", true, 0},
+      {"rate 70", "70", false, 0},
+      // Few bonus-ins: many Bigs reach their 30th game with JAC-ins left.
+      {"rare bonus-ins", "100", false, 80},
+  };
+  for (const PlayCase& c : cases) {
+    SCOPED_TRACE(c.name);
     SlotInf slot;
     CheckingOwner owner(slot);
     slot.setOwner(&owner);
-    slot.setGain(buildRoleChain());
+    slot.setGain(chainWithBonusInOdds(c.bonusInOdds));
     slot.SetIncValue(kIncValues);
     slot.SetDecValue(kDecValues);
     slot.Reset();
@@ -158,7 +179,10 @@ TEST(LongPlayTest, EveryBonusStaysWithinThirtyGamesAndThreeJacIns) {
     EXPECT_GT(owner.bigs, 1000);
     EXPECT_GT(owner.regs, 500);
     EXPECT_GT(owner.ends, 1000);
-    EXPECT_GT(owner.lateJacSets, 0);  // the run meets the end of a Big inside a JAC set
+    // The run meets JAC sets begun with no Big game left, whose end must end the Big.
+    if (c.bonusInOdds > 0) {
+      EXPECT_GT(owner.lateJacSets, 10);
+    }
   }
 }
 

@@ -51,7 +51,9 @@ TEST_F(CreditTest, BetTakesMedalsAfterTheOwnerToppedUpTheCreditDuringLackCoin) {
     EXPECT_EQ(display.historyOf("Text1(0)"), c.creditShown);
     EXPECT_EQ(owner.events, c.events);
     EXPECT_EQ(slot.s_Counter(), c.taken ? counter - 98 * 3 : counter);
-    if (!c.taken) EXPECT_EQ(slot.Credits(), c.credit);
+    if (!c.taken) {
+      EXPECT_EQ(slot.Credits(), c.credit);
+    }
   }
 }
 

@@ -74,8 +74,8 @@ TEST_F(GameCycleTest, ShortCreditLeavesTheCoinButtonLiveWithTheStateChosen) {
 
 struct DrawCase {
   const char* name;
-  int carry;            // m_iLastCount before the draw
-  std::uint32_t bits;   // r * 2^24
+  int carry;           // m_iLastCount before the draw
+  std::uint32_t bits;  // r * 2^24
   std::int16_t count;
 };
 
@@ -85,8 +85,7 @@ TEST_F(GameCycleTest, DrawAddsTheScaledValueToTheCarryRoundsHalfToEvenAndWraps) 
       {"0 + 100.5", 0, 102912, 100},           // 100.5 * 1024: the half goes down to 100
       {"1 + 100.5", 1, 102912, 102},           // 101.5 goes up to 102
       {"0 + 16383.5", 0, 16776704, 0},         // 16384 wraps to 0
-      {"0 + largest value", 0, 16777215, 0},
-      {"16383 + 0", 16383, 0, 16383},
+      {"0 + largest value", 0, 16777215, 0},  {"16383 + 0", 16383, 0, 16383},
   };
   for (const DrawCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -213,6 +212,16 @@ TEST_F(GameCycleTest, OtherButtonIndicesDoNothing) {
   EXPECT_EQ(slot.daiMode(), 0);
   EXPECT_EQ(slot.Credits(), credit);
   EXPECT_TRUE(owner.events.empty());
+}
+
+TEST(GameCycleWithoutChainTest, DrawWithNoRegisteredChainDrawsNothing) {
+  SlotInf slot;
+  slot.Reset();
+  slot.Command1_Click(1);
+  EXPECT_EQ(slot.nowGain(), nullptr);
+  EXPECT_EQ(slot.Option1Selected(), 0);
+  EXPECT_EQ(slot.daiMode(), 2);
+  EXPECT_FALSE(slot.BigFlg());
 }
 
 }  // namespace

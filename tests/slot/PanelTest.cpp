@@ -34,10 +34,10 @@ TEST(RoleListTest, RegisteringTheChainAddsOneButtonPerRoleInChainOrder) {
   slot.setDisplay(&display);
   slot.setGain(buildRoleChain());
 
-  const std::vector<std::string> captions{
-      "BIG：７７７(15)",     "REG：ＢＡＲ(10)",          "子役：プラム(10)",
-      "子役：ベル(8)",       "子役：チェリー(2)",        "リプレイ：リプレイ(0)",
-      "ボーナスイン：リプレイ(4)", "Jac：リプレイ(15)"};
+  const std::vector<std::string> captions{"BIG：７７７(15)",           "REG：ＢＡＲ(10)",
+                                          "子役：プラム(10)",          "子役：ベル(8)",
+                                          "子役：チェリー(2)",         "リプレイ：リプレイ(0)",
+                                          "ボーナスイン：リプレイ(4)", "Jac：リプレイ(15)"};
   ASSERT_EQ(display.added.size(), captions.size());  // with "なし", nine buttons
   int i = 1;
   for (const Gain* role = slot.gainTop(); role != nullptr; role = role->m_pNext.get(), ++i) {
@@ -105,9 +105,9 @@ struct EntryCase {
 
 TEST(EntryBoxTest, RateAndHazushiBoxesTakeOnlyPositiveWholeNumbers) {
   const std::vector<EntryCase> cases{
-      {2, "abc", 100, "0"},  {2, "12.6", 13, "13"}, {2, "-50", 50, "50"}, {2, "0", 100, "0"},
-      {2, "", 100, ""},      {2, "75", 75, "75"},   {6, "12.6", 13, "13"}, {6, "abc", 20, "0"},
-      {6, "", 20, ""},       {2, "40000", 100, ""},  // too large: the check empties the box
+      {2, "abc", 100, "0"}, {2, "12.6", 13, "13"}, {2, "-50", 50, "50"},  {2, "0", 100, "0"},
+      {2, "", 100, ""},     {2, "75", 75, "75"},   {6, "12.6", 13, "13"}, {6, "abc", 20, "0"},
+      {6, "", 20, ""},      {2, "40000", 100, ""},  // too large: the check empties the box
   };
   for (const EntryCase& c : cases) {
     SCOPED_TRACE(std::to_string(c.box) + " <- \"" + c.typed + "\"");
@@ -180,8 +180,8 @@ TEST_F(FlagBoxTest, TickingTheBigBoxByHandHoldsTheFlagAndUntickingClearsIt) {
 TEST_F(FlagBoxTest, FlagTickedByHandIsJudgedAtTheNextStopThatDrawsNothing) {
   slot.clickCheck1(1, true);
   game(kCountNone);
-  EXPECT_EQ(owner.events, (Events{"inputCoin(3)", "BonusStart(1)", "outputCoin(15)",
-                                  "AbsorbGame(1)"}));
+  EXPECT_EQ(owner.events,
+            (Events{"inputCoin(3)", "BonusStart(1)", "outputCoin(15)", "AbsorbGame(1)"}));
   EXPECT_FALSE(slot.Check1(1));
 }
 
@@ -246,8 +246,8 @@ TEST_F(AutoPlayTest, EachTickPressesExactlyTheLiveButton) {
   script.percent(0);
   timer.tick();
   EXPECT_EQ(slot.daiMode(), 0);
-  EXPECT_EQ(owner.events, (Events{"inputCoin(3)", "outputCoin(0)", "AbsorbGame(1)",
-                                  "AbsorbGame(0)"}));
+  EXPECT_EQ(owner.events,
+            (Events{"inputCoin(3)", "outputCoin(0)", "AbsorbGame(1)", "AbsorbGame(0)"}));
   EXPECT_TRUE(script.empty());
 }
 
@@ -264,8 +264,7 @@ TEST_F(AutoPlayTest, OwnerStoppingInsideAbsorbGameEndsTheTicks) {
   timer.tick();  // the stop runs to its end, autoStop inside it
   EXPECT_FALSE(slot.isAuto());
   EXPECT_EQ(timer.interval(), 0);
-  EXPECT_EQ(owner.events,
-            (Events{"inputCoin(3)", "outputCoin(8)", "AbsorbGame(1)", "autoStop"}));
+  EXPECT_EQ(owner.events, (Events{"inputCoin(3)", "outputCoin(8)", "AbsorbGame(1)", "autoStop"}));
   for (int i = 0; i < 5; ++i) timer.tick();
   EXPECT_EQ(slot.daiMode(), 0);
   EXPECT_EQ(owner.events.size(), 4u);

@@ -91,9 +91,7 @@ class FakeOwner final : public SlotInfEvents {
   }
   void OverCoin(std::int16_t Coins) override { log("OverCoin(" + std::to_string(Coins) + ")"); }
   void inputCoin(std::int16_t Coins) override { log("inputCoin(" + std::to_string(Coins) + ")"); }
-  void outputCoin(std::int16_t Coins) override {
-    log("outputCoin(" + std::to_string(Coins) + ")");
-  }
+  void outputCoin(std::int16_t Coins) override { log("outputCoin(" + std::to_string(Coins) + ")"); }
   void autoStart() override { log("autoStart"); }
   void autoStop() override { log("autoStop"); }
   void LackCoin() override {
@@ -142,9 +140,8 @@ class ScriptedRandom final : public RandomSource {
         return step.value;
       case Kind::Count: {
         // r * 16384 is the whole offset exactly: 1024 steps of 2^-24 per count.
-        const std::uint32_t offset = (step.value + 16384u - static_cast<std::uint32_t>(
-                                                                  m_machine.lastCount())) %
-                                     16384u;
+        const std::uint32_t offset =
+            (step.value + 16384u - static_cast<std::uint32_t>(m_machine.lastCount())) % 16384u;
         return offset * 1024u;
       }
       case Kind::Percent: {
@@ -181,11 +178,14 @@ inline constexpr int kCountBigNone = 15000;
 inline constexpr int kCountJac = 0;
 inline constexpr int kCountJacNone = 15000;
 
-inline double fixedClock() { return 0.5; }
+inline double fixedClock() {
+  return 0.5;
+}
 
 // The machine as the main window starts it: the role table registered, the multipliers given,
-// reset; then the scripted source installed, 50 medals on credit and the event log cleared.
-// The owner inserts 50 medals whenever the credit runs short.
+// reset; then the scripted source installed, 20 medals on credit and the event log cleared.
+// The owner inserts 20 medals whenever the credit runs short, and game() takes the credit back
+// to 20 before each coin press, so that no OverCoin or LackCoin comes between a test's events.
 class SlotRig {
  public:
   SlotRig() {
@@ -197,8 +197,8 @@ class SlotRig {
     slot.SetDecValue(kDecValues);
     slot.Reset();
     slot.random().setSource(&script);
-    owner.onLackCoin = [this] { slot.InsertCoins(50); };
-    slot.InsertCoins(50);
+    owner.onLackCoin = [this] { slot.InsertCoins(kStartCredit); };
+    slot.InsertCoins(kStartCredit);
     owner.events.clear();
   }
   SlotRig(const SlotRig&) = delete;
@@ -207,7 +207,10 @@ class SlotRig {
   // One game: the coin press when the coin button is live, then the draw of `count` and the
   // stop at `percent`.
   void game(int count, int percent = 0) {
-    if (slot.daiMode() == 0) slot.Command1_Click(0);
+    if (slot.daiMode() == 0) {
+      if (slot.Credits() > kStartCredit) slot.setCredits(kStartCredit);
+      slot.Command1_Click(0);
+    }
     ASSERT_EQ(slot.daiMode(), 1);
     script.count(count);
     slot.Command1_Click(1);
@@ -235,6 +238,7 @@ class SlotRig {
 
   void setStopRate(const char* text) { slot.Text1(2).setText(text); }
 
+  static constexpr std::int16_t kStartCredit = 20;
   SlotInf slot;
   FakeOwner owner;
   FakeDisplay display;

@@ -65,6 +65,7 @@ TEST_F(StopTest, ThresholdFollowsTheRateWithAFloorForReplaysAndBonusInsAndJacsAl
     if (c.where != Where::Ordinary) r.winBig();
     if (c.where == Where::Jac) r.game(kCountBonusIn);
     r.setStopRate(c.rate);
+    r.slot.setCredits(SlotRig::kStartCredit);
     const std::int16_t credit = r.slot.Credits();
     r.owner.events.clear();
 
@@ -103,8 +104,8 @@ TEST_F(StopTest, BothFlagsHeldAndNothingDrawnJudgesTheRegFirst) {
   slot.clickCheck1(0, true);
   slot.clickCheck1(1, true);
   game(kCountNone);
-  EXPECT_EQ(owner.events, (Events{"inputCoin(3)", "BonusStart(0)", "outputCoin(10)",
-                                  "AbsorbGame(1)"}));
+  EXPECT_EQ(owner.events,
+            (Events{"inputCoin(3)", "BonusStart(0)", "outputCoin(10)", "AbsorbGame(1)"}));
   EXPECT_FALSE(slot.RegFlg());
   EXPECT_TRUE(slot.BigFlg());
   EXPECT_EQ(slot.nowMode, 3);
@@ -124,8 +125,8 @@ TEST_F(StopTest, WinningStopRaisesBonusStartBeforeThePayoutAndAbsorbGameLast) {
   std::vector<bool> bonusAtAbsorb;
   owner.onAbsorbGame = [&](bool) { bonusAtAbsorb.push_back(slot.isBonus); };
   game(kCountBig);
-  EXPECT_EQ(owner.events, (Events{"inputCoin(3)", "BonusStart(1)", "outputCoin(15)",
-                                  "AbsorbGame(1)"}));
+  EXPECT_EQ(owner.events,
+            (Events{"inputCoin(3)", "BonusStart(1)", "outputCoin(15)", "AbsorbGame(1)"}));
   // Not a bonus game yet: the BIG's medals count into the counter, and BonusOut starts there.
   EXPECT_EQ(slot.s_Counter(), -10 - 3 * 98 + 15 * 256);
   EXPECT_EQ(slot.BonusOut(), 15);
@@ -205,8 +206,10 @@ TEST_F(StopTest, JacSetEndsAtItsEighthWinOrTwelfthGameWithTheLampsOfTheWins) {
       {"eighth win in the twelfth", "NNNNWWWWWWWW", {0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1}},
   };
   winBig();
+  int setsLeft = 3;
   for (const JacSetCase& c : cases) {
     SCOPED_TRACE(c.name);
+    --setsLeft;
     game(kCountBonusIn);
     ASSERT_EQ(slot.nowMode, 3);
     EXPECT_EQ(lamps(), std::vector<bool>(12, false));
@@ -215,13 +218,14 @@ TEST_F(StopTest, JacSetEndsAtItsEighthWinOrTwelfthGameWithTheLampsOfTheWins) {
       EXPECT_EQ(slot.nowMode, 3) << "game " << i + 1;
       game(c.wins[i] == 'W' ? kCountJac : kCountJacNone);
     }
-    EXPECT_EQ(slot.nowMode, 2);  // JAC-ins left: the Big goes on
+    // While JAC-ins are left the Big goes on; the third set ends it.
+    EXPECT_EQ(slot.nowMode, setsLeft > 0 ? 2 : 1);
     EXPECT_EQ(lamps(), c.lamps);
     for (int i = 0; i < 12; ++i) {
       EXPECT_EQ(display.ticked("Check3(" + std::to_string(i) + ")"), c.lamps[i]);
     }
   }
-  EXPECT_EQ(slot.retJacGameCount(), 0);
+  EXPECT_EQ(owner.events.back(), "BonusEnd(3,3)");
 }
 
 TEST_F(StopTest, RegRunsOneJacSetAndKeepsTheCounter) {
