@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libpcg-cpp-dev libcli11-dev nlohmann-json3-dev
-  xvfb xauth x11-utils fonts-noto-cjk
+  xvfb xauth x11-utils libx11-dev fonts-noto-cjk
 )
 
 missing=()

@@ -1,0 +1,212 @@
+#include "ui/MainWindow.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+#include <QString>
+
+#include "ui/EntryBinding.h"
+#include "ui/ErrorBoundary.h"
+#include "ui/LampShape.h"
+#include "ui/RecordWindow.h"
+#include "ui/SlotPanelWidget.h"
+#include "ui/Twips.h"
+
+namespace pachislot {
+
+namespace {
+
+QString fromUtf8(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+constexpr std::uint32_t kBlack = 0x00000000u;
+
+// The window's icon: the three lamps over a dark machine.
+QIcon machineIcon() {
+  QPixmap pixmap(32, 32);
+  pixmap.fill(QColor(40, 40, 48));
+  QPainter painter(&pixmap);
+  painter.fillRect(2, 4, 9, 8, LampShape::fromBgr(kYellow));
+  painter.fillRect(11, 4, 10, 8, LampShape::fromBgr(kRed));
+  painter.fillRect(21, 4, 9, 8, LampShape::fromBgr(kYellow));
+  painter.fillRect(4, 16, 24, 12, QColor(230, 230, 230));
+  painter.setPen(QColor(200, 0, 0));
+  painter.drawText(QRect(4, 16, 24, 12), Qt::AlignCenter, QStringLiteral("777"));
+  return QIcon(pixmap);
+}
+
+}  // namespace
+
+MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("Tarnis"));
+  setWindowTitle(QStringLiteral("メイン"));
+  setWindowIcon(machineIcon());
+  resize(Twips::size(kWidthTwips, kHeightTwips));
+
+  // The three bonus lamps across the top, in their resting colours.
+  auto* left = new LampShape(kDarkYellow, kBlack, this);
+  left->setObjectName(QStringLiteral("Shape1(0)"));
+  left->setGeometry(Twips::rect(0, 0, 2175, 375));
+  auto* middle = new LampShape(kDarkRed, kBlack, this);
+  middle->setObjectName(QStringLiteral("Shape2"));
+  middle->setGeometry(Twips::rect(2160, 0, 2535, 375));
+  auto* right = new LampShape(kDarkYellow, kBlack, this);
+  right->setObjectName(QStringLiteral("Shape1(1)"));
+  right->setGeometry(Twips::rect(4680, 0, 2175, 375));
+  m_apLamps.at(static_cast<std::size_t>(Lamp::Shape1Left)) = left;
+  m_apLamps.at(static_cast<std::size_t>(Lamp::Shape1Right)) = right;
+  m_apLamps.at(static_cast<std::size_t>(Lamp::Shape2)) = middle;
+
+  // The machine.
+  m_pPanel = new SlotPanelWidget(m_tarnis.SlotInf1, this);
+  m_pPanel->setGeometry(Twips::rect(120, 480, 6615, 5415));
+
+  // Money, medals, statistics and balance.
+  addLabel(0, "お金", 120, 6240);
+  m_apText1[0] = addTextBox(0, 720, 6120, 800, 375);
+  addLabel(2, "総ゲーム数", 2400, 6240);
+  m_apText1[2] = addTextBox(2, 3480, 6120, 615, 375);
+  addLabel(3, "ハマリ数", 4200, 6240);
+  m_apText1[3] = addTextBox(3, 4920, 6120, 615, 375);
+  addLabel(10, "平均獲得枚数", 5640, 6360);
+  addLabel(1, "持ち玉", 120, 6720);
+  m_apText1[1] = addTextBox(1, 720, 6600, 800, 375);
+  addLabel(4, "Ｂｉｇ回数", 2400, 6720);
+  m_apText1[4] = addTextBox(4, 3480, 6600, 615, 375);
+  addLabel(5, "出現率", 4200, 6720);
+  m_apText1[5] = addTextBox(5, 4920, 6600, 615, 375);
+  m_apText1[8] = addTextBox(8, 5640, 6600, 615, 375);
+  addLabel(9, "枚", 6360, 6720);
+  addLabel(11, "収支", 120, 7200);
+  m_apText1[10] = addTextBox(10, 720, 7080, 800, 375);
+  addLabel(6, "Ｒｅｇ回数", 2400, 7200);
+  m_apText1[6] = addTextBox(6, 3480, 7080, 615, 375);
+  addLabel(7, "出現率", 4200, 7200);
+  m_apText1[7] = addTextBox(7, 4920, 7080, 615, 375);
+  m_apText1[9] = addTextBox(9, 5640, 7080, 615, 375);
+  addLabel(8, "枚", 6360, 7200);
+
+  // The exchange rate: typing goes to Combo1's change handler, a pick from the list to its click.
+  m_pCombo1 = new QComboBox(this);
+  m_pCombo1->setObjectName(QStringLiteral("Combo1"));
+  m_pCombo1->setEditable(true);
+  m_pCombo1->setInsertPolicy(QComboBox::NoInsert);
+  for (int rate = 5; rate <= 10; ++rate) {
+    m_pCombo1->addItem(QString::number(rate));
+  }
+  m_pCombo1->setGeometry(Twips::rect(720, 7560, 750, 300));
+  new EntryBinding(m_pCombo1->lineEdit(), m_tarnis.Combo1);
+  connect(m_pCombo1, &QComboBox::activated, this, [this](int listIndex) {
+    ErrorBoundary::guardHandler([&] { m_tarnis.pickCombo1(listIndex); });
+  });
+  addLabel(12, "枚交換", 1560, 7680);
+
+  // Auto play: the limit in total games and the start/stop button.
+  addLabel(13, "自動プレイ", 2400, 7680);
+  m_pText2 = new QLineEdit(this);
+  m_pText2->setObjectName(QStringLiteral("Text2"));
+  m_pText2->setGeometry(Twips::rect(3480, 7560, 615, 375));
+  new EntryBinding(m_pText2, m_tarnis.Text2);
+  m_pCommand2 = new QPushButton(fromUtf8(m_tarnis.command2Caption()), this);
+  m_pCommand2->setObjectName(QStringLiteral("Command2"));
+  m_pCommand2->setGeometry(Twips::rect(4200, 7560, 735, 375));
+  m_pCommand2->setAutoDefault(false);
+  connect(m_pCommand2, &QPushButton::clicked, this,
+          [this] { ErrorBoundary::guardHandler([this] { m_tarnis.Command2_Click(); }); });
+
+  // The record window, a top-level window of its own, opened by Form_Load.
+  m_pRecordWindow = std::make_unique<RecordWindow>(m_tarnis.scoreGraph());
+
+  m_tarnis.setDisplay(this);
+
+  // The lamp tick, from creation to the end of the program.
+  connect(&m_lampTimer, &QTimer::timeout, this,
+          [this] { ErrorBoundary::guardHandler([this] { m_tarnis.Timer1_Timer(); }); });
+  m_lampTimer.start(kLampIntervalMs);
+}
+
+MainWindow::~MainWindow() {
+  m_lampTimer.stop();
+  m_tarnis.setDisplay(nullptr);
+  // The widgets go before Tarnis, whose machine, boxes and record grid they show.
+  m_pRecordWindow.reset();
+  delete m_pPanel;
+  m_pPanel = nullptr;
+  delete m_pText2;
+  m_pText2 = nullptr;
+  delete m_pCombo1;
+  m_pCombo1 = nullptr;
+}
+
+void MainWindow::addLabel(int index, const char* caption, int left, int top) {
+  auto* label = new QLabel(QString::fromUtf8(caption), this);
+  label->setObjectName(QStringLiteral("Label1(%1)").arg(index));
+  label->move(Twips::point(left, top));
+  label->adjustSize();
+  label->lower();
+}
+
+QLineEdit* MainWindow::addTextBox(int index, int left, int top, int width, int height) {
+  auto* edit = new QLineEdit(this);
+  edit->setObjectName(QStringLiteral("Text1(%1)").arg(index));
+  edit->setGeometry(Twips::rect(left, top, width, height));
+  edit->setReadOnly(true);
+  return edit;
+}
+
+void MainWindow::load() {
+  if (m_bLoaded) {
+    return;
+  }
+  m_bLoaded = true;
+  ErrorBoundary::guardHandler([this] { m_tarnis.Form_Load(); });
+}
+
+void MainWindow::setVisible(bool visible) {
+  if (visible && !m_bLoaded) {
+    load();
+  }
+  QWidget::setVisible(visible);
+}
+
+void MainWindow::showText1(int index, std::string_view text) {
+  if (index < 0 || index >= static_cast<int>(m_apText1.size())) {
+    return;
+  }
+  QLineEdit* edit = m_apText1.at(static_cast<std::size_t>(index));
+  const QString shown = fromUtf8(text);
+  if (edit->text() != shown) {
+    edit->setText(shown);
+    edit->setCursorPosition(0);  // a text too long for the box shows its start
+  }
+}
+
+void MainWindow::showCommand2Caption(std::string_view caption) {
+  m_pCommand2->setText(fromUtf8(caption));
+}
+
+void MainWindow::showLampColor(Lamp lamp, std::uint32_t colour) {
+  const auto index = static_cast<std::size_t>(lamp);
+  if (index < m_apLamps.size()) {
+    m_apLamps.at(index)->setBackColor(colour);
+  }
+}
+
+// Form_Unload: the program ends at once. Nothing more of the game runs, and the record window
+// goes with the program without its close request.
+void MainWindow::closeEvent(QCloseEvent* event) {
+  event->accept();
+  m_lampTimer.stop();
+  if (m_pRecordWindow) {
+    m_pRecordWindow->hide();
+  }
+  ErrorBoundary::current().endProgram(0);
+}
+
+}  // namespace pachislot

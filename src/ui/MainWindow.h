@@ -1,0 +1,87 @@
+// The main window "メイン" on screen: the start-up window of the program. It holds the game's
+// Tarnis (the player's accounts, the machine SlotInf1 and the record window's logic), shows the
+// machine through a SlotPanelWidget and the record window through a RecordWindow, and is
+// Tarnis's MainWindowDisplay: the read-only boxes, the auto-play button's caption and the three
+// lamps.
+//
+// Form_Load runs once, just before the window is first shown; it opens the record window. The lamp
+// timer (160 ms) runs from creation. Closing this window ends the program at once, also during
+// auto play; the record window then goes without its own close handling.
+//
+// Ownership: the window owns Tarnis, the panel widget (a child) and the record window (a separate
+// top-level window). The widgets are taken down first, so they never outlive the game objects
+// they show.
+#pragma once
+
+#include <QTimer>
+#include <QWidget>
+#include <array>
+#include <memory>
+#include <string_view>
+
+#include "player/MainWindowDisplay.h"
+#include "player/Tarnis.h"
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+namespace pachislot {
+
+class LampShape;
+class RecordWindow;
+class SlotPanelWidget;
+
+class MainWindow final : public QWidget, public MainWindowDisplay {
+ public:
+  // The designed outer size in twips (the client area here: the program draws no frame of its
+  // own and leaves the title bar to the window manager).
+  static constexpr int kWidthTwips = 6915;
+  static constexpr int kHeightTwips = 8070;
+  static constexpr int kLampIntervalMs = 160;
+
+  explicit MainWindow(QWidget* parent = nullptr);
+  ~MainWindow() override;
+  MainWindow(const MainWindow&) = delete;
+  MainWindow& operator=(const MainWindow&) = delete;
+
+  // Runs Form_Load unless it has run; show() does it first.
+  void load();
+  bool loaded() const noexcept { return m_bLoaded; }
+  void setVisible(bool visible) override;
+
+  // MainWindowDisplay.
+  void showText1(int index, std::string_view text) override;
+  void showCommand2Caption(std::string_view caption) override;
+  void showLampColor(Lamp lamp, std::uint32_t colour) override;
+
+  Tarnis& tarnis() noexcept { return m_tarnis; }
+  SlotPanelWidget* panel() const { return m_pPanel; }
+  RecordWindow* recordWindow() const { return m_pRecordWindow.get(); }
+  QLineEdit* text1(int index) const { return m_apText1.at(static_cast<std::size_t>(index)); }
+  QLineEdit* text2() const { return m_pText2; }
+  QComboBox* combo1() const { return m_pCombo1; }
+  QPushButton* command2() const { return m_pCommand2; }
+  LampShape* lamp(Lamp which) const { return m_apLamps.at(static_cast<std::size_t>(which)); }
+  const QTimer& lampTimer() const { return m_lampTimer; }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void addLabel(int index, const char* caption, int left, int top);
+  QLineEdit* addTextBox(int index, int left, int top, int width, int height);
+
+  Tarnis m_tarnis;
+  bool m_bLoaded = false;
+  SlotPanelWidget* m_pPanel = nullptr;
+  std::unique_ptr<RecordWindow> m_pRecordWindow;
+  std::array<QLineEdit*, 11> m_apText1{};
+  std::array<LampShape*, 3> m_apLamps{};  // indexed by Lamp
+  QLineEdit* m_pText2 = nullptr;
+  QComboBox* m_pCombo1 = nullptr;
+  QPushButton* m_pCommand2 = nullptr;
+  QTimer m_lampTimer;
+};
+
+}  // namespace pachislot

@@ -1,0 +1,325 @@
+#include "ui/SlotPanelWidget.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QString>
+
+#include "ui/EntryBinding.h"
+#include "ui/ErrorBoundary.h"
+#include "ui/Twips.h"
+
+namespace pachislot {
+
+namespace {
+
+QString fromUtf8(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// A read-only box shows the start of a text too long for it, as a text box set from code does.
+void setTextIfDifferent(QLineEdit* edit, const QString& text) {
+  if (edit->text() != text) {
+    edit->setText(text);
+    if (edit->isReadOnly()) {
+      edit->setCursorPosition(0);
+    }
+  }
+}
+
+// Checks or unchecks without a click: the machine's own values raise no handler of the widget.
+void setCheckedQuietly(QAbstractButton* button, bool checked) {
+  if (button->isChecked() != checked) {
+    button->setChecked(checked);
+  }
+}
+
+// Selects one button of an exclusive group, or none for an index that has no button.
+void selectInGroup(QButtonGroup* group, int index) {
+  if (QAbstractButton* button = group->button(index)) {
+    button->setChecked(true);
+    return;
+  }
+  if (QAbstractButton* checked = group->checkedButton()) {
+    group->setExclusive(false);
+    checked->setChecked(false);
+    group->setExclusive(true);
+  }
+}
+
+// A frame as the panel was designed: its border runs through the middle of its caption, so that
+// the controls placed close under the caption stand inside the border (the toolkit's own group
+// box would put the border below the caption).
+void styleAsFrame(QGroupBox* frame) {
+  const int middle = frame->fontMetrics().height() / 2;
+  frame->setStyleSheet(
+      QStringLiteral("QGroupBox { border: 1px solid palette(mid); border-radius: 2px;"
+                     " margin-top: %1px; }"
+                     "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left;"
+                     " left: 6px; padding: 0px 1px; }")
+          .arg(middle));
+}
+
+constexpr std::array<int, 12> kCheck3Left = {3120, 3360, 3600, 3840, 4200, 4440,
+                                             4680, 4920, 5280, 5520, 5760, 6000};
+
+// Option1(0), the model of every role button.
+constexpr int kOption1Left = 240;
+constexpr int kOption1Top = 360;
+constexpr int kOption1Width = 2655;
+constexpr int kOption1Height = 255;
+
+}  // namespace
+
+SlotPanelWidget::SlotPanelWidget(SlotInf& slot, QWidget* parent) : QWidget(parent), m_slot(slot) {
+  setObjectName(QStringLiteral("SlotInf1"));
+  resize(Twips::size(kWidthTwips, kHeightTwips));
+
+  // The bonus information row.
+  addLabel(8, "ボーナスゲーム情報", 120, 120, this);
+  m_apText2[0] = addTextBox("Text2(0)", "", 1800, 120, 495, 270, true);
+  m_apText2[1] = addTextBox("Text2(1)", "", 2520, 120, 495, 270, true);
+  for (std::size_t i = 0; i < m_apCheck3.size(); ++i) {
+    auto* lamp = new QCheckBox(this);
+    lamp->setObjectName(QStringLiteral("Check3(%1)").arg(i));
+    lamp->setGeometry(Twips::rect(kCheck3Left.at(i), 120, 255, 255));
+    m_apCheck3.at(i) = lamp;
+  }
+
+  // The bonus flags.
+  m_pFrame1 = new QGroupBox(QStringLiteral("ボーナス"), this);
+  styleAsFrame(m_pFrame1);
+  m_pFrame1->setObjectName(QStringLiteral("Frame1"));
+  m_pFrame1->setGeometry(Twips::rect(3120, 600, 3135, 495));
+  m_apCheck1[1] = new QCheckBox(QStringLiteral("Big"), m_pFrame1);
+  m_apCheck1[1]->setGeometry(Twips::rect(120, 180, 735, 255));
+  m_apCheck1[0] = new QCheckBox(QStringLiteral("Reg"), m_pFrame1);
+  m_apCheck1[0]->setGeometry(Twips::rect(1560, 180, 615, 255));
+  for (int i = 0; i < 2; ++i) {
+    QCheckBox* box = m_apCheck1.at(static_cast<std::size_t>(i));
+    box->setObjectName(QStringLiteral("Check1(%1)").arg(i));
+    connect(box, &QCheckBox::clicked, this, [this, i](bool ticked) {
+      ErrorBoundary::guardHandler([&] { m_slot.clickCheck1(i, ticked); });
+    });
+  }
+
+  // Setting, skill-stop rate and hazushi.
+  addLabel(6, "設定", 600, 720, this);
+  m_pCombo1 = new QComboBox(this);
+  m_pCombo1->setObjectName(QStringLiteral("Combo1"));
+  m_pCombo1->setEditable(false);
+  for (int item = 1; item <= 6; ++item) {
+    m_pCombo1->addItem(QString::number(item));
+  }
+  m_pCombo1->setCurrentIndex(-1);
+  m_pCombo1->setGeometry(Twips::rect(1320, 660, 1095, 300));
+  connect(m_pCombo1, &QComboBox::activated, this, [this](int listIndex) {
+    ErrorBoundary::guardHandler([&] { m_slot.selectCombo1(listIndex); });
+  });
+
+  addLabel(2, "目押し率", 360, 1140, this);
+  m_apText1[2] = addTextBox("Text1(2)", "100", 1320, 1080, 735, 270, false);
+  new EntryBinding(m_apText1[2], m_slot.Text1(2), EntryBinding::Shown::ByOwner);
+
+  m_pCheck2 = new QCheckBox(QStringLiteral("ハズシ"), this);
+  m_pCheck2->setObjectName(QStringLiteral("Check2"));
+  m_pCheck2->setGeometry(Twips::rect(360, 1560, 855, 255));
+  connect(m_pCheck2, &QCheckBox::clicked, this,
+          [this](bool ticked) { ErrorBoundary::guardHandler([&] { m_slot.setCheck2(ticked); }); });
+  m_apText1[6] = addTextBox("Text1(6)", "20", 1320, 1560, 735, 270, false);
+  new EntryBinding(m_apText1[6], m_slot.Text1(6), EntryBinding::Shown::ByOwner);
+  addLabel(9, "ゲームまで", 2160, 1605, this);
+
+  // The role list: "なし" and, from setGain on, one button per role, in one exclusive group.
+  m_pFrame2 = new QGroupBox(QStringLiteral("役"), this);
+  styleAsFrame(m_pFrame2);
+  m_pFrame2->setObjectName(QStringLiteral("Frame2"));
+  m_pFrame2->setGeometry(Twips::rect(3120, 1200, 3135, 3495));
+  m_pOption1Group = new QButtonGroup(this);
+  m_pOption1Group->setExclusive(true);
+  auto* none = new QRadioButton(QStringLiteral("なし"), m_pFrame2);
+  none->setObjectName(QStringLiteral("Option1(0)"));
+  none->setGeometry(Twips::rect(kOption1Left, kOption1Top, kOption1Width, kOption1Height));
+  m_pOption1Group->addButton(none, 0);
+  m_apOption1.push_back(none);
+
+  // The game buttons, disabled until the machine's Reset.
+  addLabel(7, "ＰＬＡＹ", 120, 1920, this);
+  const std::array<const char*, 3> commandCaptions = {"コイン投入", "抽選", "ドラム停止"};
+  for (int i = 0; i < 3; ++i) {
+    auto* button =
+        new QPushButton(QString::fromUtf8(commandCaptions.at(static_cast<std::size_t>(i))), this);
+    button->setObjectName(QStringLiteral("Command1(%1)").arg(i));
+    button->setGeometry(Twips::rect(840, 2160 + 480 * i, 1215, 375));
+    button->setEnabled(false);
+    button->setAutoDefault(false);
+    connect(button, &QPushButton::clicked, this, [this, i] {
+      ErrorBoundary::guardHandler([&] { m_slot.Command1_Click(static_cast<std::int16_t>(i)); });
+    });
+    m_apCommand1.at(static_cast<std::size_t>(i)) = button;
+  }
+
+  // Payouts, credit, symbol and the small-role counter.
+  addLabel(3, "払い出し", 360, 3840, this);
+  m_apText1[3] = addTextBox("Text1(3)", "", 480, 4080, 975, 375, true);
+  addLabel(5, "Bonus 払い出し", 1800, 3840, this);
+  m_apText1[5] = addTextBox("Text1(5)", "", 1920, 4080, 975, 375, true);
+  addLabel(0, "クレジット", 120, 4680, this);
+  m_apText1[0] = addTextBox("Text1(0)", "0", 480, 4920, 975, 375, true);
+  addLabel(1, "絵柄", 1680, 4680, this);
+  m_apText1[1] = addTextBox("Text1(1)", "", 1920, 4920, 975, 375, true);
+  addLabel(4, "子役カウンタ", 3240, 4800, this);
+  m_apText1[4] = addTextBox("Text1(4)", "", 3240, 5040, 975, 270, true);
+
+  // The machine state: the player may click these, which changes only what they show.
+  m_pFrame3 = new QGroupBox(QStringLiteral("状態"), this);
+  styleAsFrame(m_pFrame3);
+  m_pFrame3->setObjectName(QStringLiteral("Frame3"));
+  m_pFrame3->setGeometry(Twips::rect(4440, 4800, 1815, 615));
+  m_apOption2[0] = new QRadioButton(QStringLiteral("低"), m_pFrame3);
+  m_apOption2[0]->setGeometry(Twips::rect(240, 240, 495, 255));
+  m_apOption2[1] = new QRadioButton(QStringLiteral("高"), m_pFrame3);
+  m_apOption2[1]->setGeometry(Twips::rect(960, 240, 495, 255));
+  m_apOption2[0]->setObjectName(QStringLiteral("Option2(0)"));
+  m_apOption2[1]->setObjectName(QStringLiteral("Option2(1)"));
+
+  // The auto-play timer: stopped until autoStart.
+  m_timer.setTimerType(Qt::PreciseTimer);
+  connect(&m_timer, &QTimer::timeout, this,
+          [this] { ErrorBoundary::guardHandler([this] { m_slot.Timer1_Timer(); }); });
+
+  showFromMachine();
+  m_slot.setDisplay(this);
+  m_slot.setTimer(this);
+}
+
+SlotPanelWidget::~SlotPanelWidget() {
+  m_timer.stop();
+  m_slot.setTimer(nullptr);
+  m_slot.setDisplay(nullptr);
+}
+
+QLabel* SlotPanelWidget::addLabel(int index, const char* caption, int left, int top,
+                                  QWidget* parent) {
+  auto* label = new QLabel(QString::fromUtf8(caption), parent);
+  label->setObjectName(QStringLiteral("Label1(%1)").arg(index));
+  label->move(Twips::point(left, top));
+  label->adjustSize();
+  return label;
+}
+
+QLineEdit* SlotPanelWidget::addTextBox(const char* name, const char* text, int left, int top,
+                                       int width, int height, bool readOnly) {
+  auto* edit = new QLineEdit(QString::fromUtf8(text), this);
+  edit->setObjectName(QString::fromUtf8(name));
+  edit->setGeometry(Twips::rect(left, top, width, height));
+  edit->setReadOnly(readOnly);
+  return edit;
+}
+
+// The machine was created before this widget: show what it stands at.
+void SlotPanelWidget::showFromMachine() {
+  for (int i = 0; i < 3; ++i) {
+    enableCommand1(i, m_slot.Command1Enabled(i));
+  }
+  for (int i = 0; i < 2; ++i) {
+    showCheck1(i, m_slot.Check1(i));
+  }
+  for (int i = 0; i < 12; ++i) {
+    showCheck3(i, m_slot.Check3(i));
+  }
+  setCheckedQuietly(m_pCheck2, m_slot.Check2());
+  selectCombo1(m_slot.Combo1ListIndex());
+  selectOption1(m_slot.Option1Selected());
+  selectOption2(m_slot.Option2Selected());
+}
+
+void SlotPanelWidget::showText1(int index, std::string_view text) {
+  if (index >= 0 && index < static_cast<int>(m_apText1.size())) {
+    setTextIfDifferent(m_apText1.at(static_cast<std::size_t>(index)), fromUtf8(text));
+  }
+}
+
+void SlotPanelWidget::showText2(int index, std::string_view text) {
+  if (index >= 0 && index < static_cast<int>(m_apText2.size())) {
+    setTextIfDifferent(m_apText2.at(static_cast<std::size_t>(index)), fromUtf8(text));
+  }
+}
+
+void SlotPanelWidget::showCheck1(int index, bool ticked) {
+  if (index >= 0 && index < static_cast<int>(m_apCheck1.size())) {
+    setCheckedQuietly(m_apCheck1.at(static_cast<std::size_t>(index)), ticked);
+  }
+}
+
+void SlotPanelWidget::showCheck3(int index, bool ticked) {
+  if (index >= 0 && index < static_cast<int>(m_apCheck3.size())) {
+    setCheckedQuietly(m_apCheck3.at(static_cast<std::size_t>(index)), ticked);
+  }
+}
+
+void SlotPanelWidget::enableCommand1(int index, bool enabled) {
+  if (index >= 0 && index < static_cast<int>(m_apCommand1.size())) {
+    m_apCommand1.at(static_cast<std::size_t>(index))->setEnabled(enabled);
+  }
+}
+
+void SlotPanelWidget::addOption1(int index, std::string_view caption, float top, float left) {
+  if (index <= 0) {
+    return;
+  }
+  auto* button = new QRadioButton(fromUtf8(caption), m_pFrame2);
+  button->setObjectName(QStringLiteral("Option1(%1)").arg(index));
+  button->setGeometry(Twips::rect(left, top, kOption1Width, kOption1Height));
+  m_pOption1Group->addButton(button, index);
+  if (static_cast<std::size_t>(index) >= m_apOption1.size()) {
+    m_apOption1.resize(static_cast<std::size_t>(index) + 1, nullptr);
+  }
+  m_apOption1.at(static_cast<std::size_t>(index)) = button;
+  button->show();
+}
+
+QRadioButton* SlotPanelWidget::option1(int index) const {
+  if (index < 0 || static_cast<std::size_t>(index) >= m_apOption1.size()) {
+    return nullptr;
+  }
+  return m_apOption1.at(static_cast<std::size_t>(index));
+}
+
+void SlotPanelWidget::selectOption1(int index) {
+  selectInGroup(m_pOption1Group, index);
+}
+
+void SlotPanelWidget::selectOption2(int index) {
+  if (index >= 0 && index < static_cast<int>(m_apOption2.size())) {
+    setCheckedQuietly(m_apOption2.at(static_cast<std::size_t>(index)), true);
+    return;
+  }
+  for (QRadioButton* button : m_apOption2) {
+    button->setAutoExclusive(false);
+    button->setChecked(false);
+    button->setAutoExclusive(true);
+  }
+}
+
+void SlotPanelWidget::selectCombo1(int listIndex) {
+  if (m_pCombo1->currentIndex() != listIndex) {
+    m_pCombo1->setCurrentIndex(listIndex >= 0 && listIndex < m_pCombo1->count() ? listIndex : -1);
+  }
+}
+
+void SlotPanelWidget::setInterval(int milliseconds) {
+  m_iInterval = milliseconds;
+  if (milliseconds > 0) {
+    m_timer.start(milliseconds);
+  } else {
+    m_timer.stop();
+  }
+}
+
+}  // namespace pachislot

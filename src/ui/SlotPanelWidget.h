@@ -1,0 +1,104 @@
+// The slot machine's panel on screen: every control of the machine at its designed position and
+// size, the role list that setGain fills, and the auto-play timer.
+//
+// It is the machine's SlotPanelDisplay (what the machine shows) and its AutoTimer (a precise
+// QTimer whose every tick calls SlotInf::Timer1_Timer), and it turns the player's clicks, picks
+// and typing into the machine's inputs. Every call into the machine goes through the error
+// boundary.
+//
+// Ownership: the machine belongs to the main window's Tarnis and must outlive this widget; the
+// widget attaches itself as the machine's display and timer and detaches itself when it goes.
+#pragma once
+
+#include <QTimer>
+#include <QWidget>
+#include <array>
+#include <string_view>
+#include <vector>
+
+#include "slot/AutoTimer.h"
+#include "slot/SlotInf.h"
+#include "slot/SlotPanelDisplay.h"
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace pachislot {
+
+class SlotPanelWidget final : public QWidget, public SlotPanelDisplay, public AutoTimer {
+ public:
+  // The panel's designed size in twips.
+  static constexpr int kWidthTwips = 6435;
+  static constexpr int kHeightTwips = 5490;
+
+  explicit SlotPanelWidget(SlotInf& slot, QWidget* parent = nullptr);
+  ~SlotPanelWidget() override;
+  SlotPanelWidget(const SlotPanelWidget&) = delete;
+  SlotPanelWidget& operator=(const SlotPanelWidget&) = delete;
+
+  // SlotPanelDisplay.
+  void showText1(int index, std::string_view text) override;
+  void showText2(int index, std::string_view text) override;
+  void showCheck1(int index, bool ticked) override;
+  void showCheck3(int index, bool ticked) override;
+  void enableCommand1(int index, bool enabled) override;
+  void addOption1(int index, std::string_view caption, float top, float left) override;
+  void selectOption1(int index) override;
+  void selectOption2(int index) override;
+  void selectCombo1(int listIndex) override;
+
+  // AutoTimer: an interval above 0 runs the ticks, 0 stops them.
+  void setInterval(int milliseconds) override;
+  int interval() const override { return m_iInterval; }
+
+  // The controls, for the main window and tests.
+  QLineEdit* text1(int index) const { return m_apText1.at(static_cast<std::size_t>(index)); }
+  QLineEdit* text2(int index) const { return m_apText2.at(static_cast<std::size_t>(index)); }
+  QCheckBox* check1(int index) const { return m_apCheck1.at(static_cast<std::size_t>(index)); }
+  QCheckBox* check2() const { return m_pCheck2; }
+  QCheckBox* check3(int index) const { return m_apCheck3.at(static_cast<std::size_t>(index)); }
+  QPushButton* command1(int index) const {
+    return m_apCommand1.at(static_cast<std::size_t>(index));
+  }
+  QComboBox* combo1() const { return m_pCombo1; }
+  // Option1(0) "なし" and the role buttons; null for an index not created.
+  QRadioButton* option1(int index) const;
+  int option1Count() const { return static_cast<int>(m_apOption1.size()); }
+  QRadioButton* option2(int index) const { return m_apOption2.at(static_cast<std::size_t>(index)); }
+  QGroupBox* frame1() const { return m_pFrame1; }
+  QGroupBox* frame2() const { return m_pFrame2; }
+  QGroupBox* frame3() const { return m_pFrame3; }
+  const QTimer& timer() const { return m_timer; }
+
+ private:
+  QLabel* addLabel(int index, const char* caption, int left, int top, QWidget* parent);
+  QLineEdit* addTextBox(const char* name, const char* text, int left, int top, int width,
+                        int height, bool readOnly);
+  void showFromMachine();
+
+  SlotInf& m_slot;
+  QTimer m_timer;
+  int m_iInterval = 0;
+
+  std::array<QLineEdit*, 7> m_apText1{};
+  std::array<QLineEdit*, 2> m_apText2{};
+  std::array<QCheckBox*, 2> m_apCheck1{};
+  std::array<QCheckBox*, 12> m_apCheck3{};
+  std::array<QPushButton*, 3> m_apCommand1{};
+  std::array<QRadioButton*, 2> m_apOption2{};
+  std::vector<QRadioButton*> m_apOption1;
+  QCheckBox* m_pCheck2 = nullptr;
+  QComboBox* m_pCombo1 = nullptr;
+  QGroupBox* m_pFrame1 = nullptr;
+  QGroupBox* m_pFrame2 = nullptr;
+  QGroupBox* m_pFrame3 = nullptr;
+  QButtonGroup* m_pOption1Group = nullptr;
+};
+
+}  // namespace pachislot

@@ -1,0 +1,127 @@
+// Helpers of the windows' tests: typing as a paste, closing the next message box, and a main
+// window shown the way the program shows it.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QtTest/qtestspontaneevent.h>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+#include <memory>
+
+#include "ui/ErrorBoundary.h"
+#include "ui/MainWindow.h"
+#include "ui/RecordWindow.h"
+#include "ui/SlotPanelWidget.h"
+
+namespace pachislot::uitest {
+
+// An error boundary that records the end of the program instead of leaving the event loops, so
+// that the tests after it run on in the same process.
+class RecordingBoundary : public ErrorBoundary {
+ public:
+  RecordingBoundary() {
+    setEndAction([this](int exitCode) { endedWith = exitCode; });
+  }
+  int endedWith = -1;  // the exit code asked for; -1 while the program goes on
+};
+
+// Replaces the whole text of a box as one edit by the player (a paste over the selection), so
+// the change handler sees the finished text once.
+inline void typeWhole(QLineEdit* edit, const QString& text) {
+  edit->setFocus();
+  edit->selectAll();
+  if (text.isEmpty()) {
+    edit->del();
+  } else {
+    edit->insert(text);
+  }
+}
+
+// Asks a top-level window to close the way the window system does when the user clicks its close
+// box: a spontaneous close event to its native window.
+inline void closeByUser(QWidget* window) {
+  QCloseEvent close;
+  QSpontaneKeyEvent::setSpontaneous(&close);
+  QCoreApplication::sendEvent(window->windowHandle(), &close);
+}
+
+// What a message box showed before the test closed it.
+struct SeenBox {
+  int shown = 0;
+  QString title;
+  QString text;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  bool modal = false;
+};
+
+// Watches for modal message boxes while a test runs and closes each with its OK button, as the
+// player would; remembers the last one.
+class MessageBoxCloser {
+ public:
+  MessageBoxCloser() {
+    m_timer.setInterval(10);
+    QObject::connect(&m_timer, &QTimer::timeout, [this] { closeOpenBox(); });
+    m_timer.start();
+  }
+  const SeenBox& seen() const { return m_seen; }
+
+ private:
+  void closeOpenBox() {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr || !box->isVisible()) {
+      return;
+    }
+    ++m_seen.shown;
+    m_seen.title = box->windowTitle();
+    m_seen.text = box->text();
+    m_seen.icon = box->icon();
+    m_seen.modal = box->isModal();
+    if (QAbstractButton* ok = box->button(QMessageBox::Ok)) {
+      ok->click();
+    } else {
+      box->reject();
+    }
+  }
+
+  QTimer m_timer;
+  SeenBox m_seen;
+};
+
+// The main window as the program opens it: Form_Load, then shown; the record window opens too.
+class MainWindowTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    window = std::make_unique<MainWindow>();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  }
+  void TearDown() override { window.reset(); }
+
+  SlotPanelWidget& panel() { return *window->panel(); }
+  Tarnis& tarnis() { return window->tarnis(); }
+  SlotInf& slot() { return window->tarnis().SlotInf1; }
+
+  // Presses the live game button by a mouse click; false when none is live.
+  bool pressLiveButton() {
+    for (int i = 0; i < 3; ++i) {
+      QPushButton* button = panel().command1(i);
+      if (button->isEnabled()) {
+        QTest::mouseClick(button, Qt::LeftButton);
+        return true;
+      }
+    }
+    return false;
+  }
+
+  RecordingBoundary boundary;  // an ended program stays with this test
+  std::unique_ptr<MainWindow> window;
+};
+
+}  // namespace pachislot::uitest

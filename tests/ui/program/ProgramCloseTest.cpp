@@ -1,0 +1,255 @@
+// The real program on a real X server: a private Xvfb server is started on a free display, the
+// program is started on it, both of its windows are found by their titles, and closing the main
+// window the way a window manager does (a WM_DELETE_WINDOW message) ends the program.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+// Xlib last: its macros (None, Bool, Status) would break the headers above.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+// Sanitizer builds start slowly; these are upper bounds, not expectations.
+constexpr auto kServerStartTimeout = 20s;
+constexpr auto kWindowsTimeout = 60s;
+constexpr auto kEndTimeout = 10s;
+
+// Waits for a child to end; its wait status, or nothing when it is still running at the deadline.
+std::optional<int> waitForExit(pid_t pid, Clock::duration timeout) {
+  const auto deadline = Clock::now() + timeout;
+  while (Clock::now() < deadline) {
+    int status = 0;
+    const pid_t done = waitpid(pid, &status, WNOHANG);
+    if (done == pid) {
+      return status;
+    }
+    if (done < 0) {
+      return std::nullopt;
+    }
+    std::this_thread::sleep_for(10ms);
+  }
+  return std::nullopt;
+}
+
+void stopChild(pid_t& pid) {
+  if (pid <= 0) {
+    return;
+  }
+  kill(pid, SIGTERM);
+  if (!waitForExit(pid, 5s)) {
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+  }
+  pid = -1;
+}
+
+// A private X server on the first free display, started with -displayfd.
+class XvfbServer {
+ public:
+  XvfbServer() {
+    int fds[2];
+    if (pipe(fds) != 0) {
+      return;
+    }
+    m_pid = fork();
+    if (m_pid == 0) {
+      close(fds[0]);
+      const std::string fd = std::to_string(fds[1]);
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten",
+             "tcp", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(fds[1]);
+    std::string number;
+    const auto deadline = Clock::now() + kServerStartTimeout;
+    while (m_pid > 0 && Clock::now() < deadline) {
+      pollfd readable{fds[0], POLLIN, 0};
+      if (poll(&readable, 1, 100) <= 0) {
+        continue;
+      }
+      char c = 0;
+      if (read(fds[0], &c, 1) != 1) {
+        break;
+      }
+      if (c == '\n') {
+        m_sDisplay = ":" + number;
+        break;
+      }
+      number += c;
+    }
+    close(fds[0]);
+  }
+  ~XvfbServer() { stopChild(m_pid); }
+  XvfbServer(const XvfbServer&) = delete;
+  XvfbServer& operator=(const XvfbServer&) = delete;
+
+  const std::string& display() const { return m_sDisplay; }
+
+ private:
+  pid_t m_pid = -1;
+  std::string m_sDisplay;
+};
+
+// The program, started on a display.
+class Program {
+ public:
+  explicit Program(const std::string& display) {
+    m_pid = fork();
+    if (m_pid == 0) {
+      setenv("DISPLAY", display.c_str(), 1);
+      setenv("QT_QPA_PLATFORM", "xcb", 1);
+      execl(PACHISLOT_PROGRAM, PACHISLOT_PROGRAM, static_cast<char*>(nullptr));
+      _exit(127);
+    }
+  }
+  ~Program() { stopChild(m_pid); }
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
+
+  std::optional<int> waitForEnd(Clock::duration timeout) {
+    auto status = waitForExit(m_pid, timeout);
+    if (status) {
+      m_pid = -1;
+    }
+    return status;
+  }
+  bool running() const { return m_pid > 0 && kill(m_pid, 0) == 0; }
+
+ private:
+  pid_t m_pid = -1;
+};
+
+// The mapped top-level windows of a display, found by their _NET_WM_NAME.
+class WindowFinder {
+ public:
+  explicit WindowFinder(Display* display) : m_pDisplay(display) {
+    m_utf8 = XInternAtom(display, "UTF8_STRING", False);
+    m_netWmName = XInternAtom(display, "_NET_WM_NAME", False);
+  }
+
+  std::optional<Window> find(const std::string& title) {
+    return search(DefaultRootWindow(m_pDisplay), title, 0);
+  }
+
+ private:
+  std::optional<Window> search(Window parent, const std::string& title, int depth) {
+    Window root = 0;
+    Window ignored = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(m_pDisplay, parent, &root, &ignored, &children, &count) == 0) {
+      return std::nullopt;
+    }
+    std::vector<Window> windows(children, children + count);
+    if (children != nullptr) {
+      XFree(children);
+    }
+    for (Window w : windows) {
+      XWindowAttributes attributes{};
+      if (XGetWindowAttributes(m_pDisplay, w, &attributes) != 0 &&
+          attributes.map_state == IsViewable && name(w) == title) {
+        return w;
+      }
+      if (depth < 2) {
+        if (auto found = search(w, title, depth + 1)) {
+          return found;
+        }
+      }
+    }
+    return std::nullopt;
+  }
+
+  std::string name(Window w) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    std::string result;
+    if (XGetWindowProperty(m_pDisplay, w, m_netWmName, 0, 1024, False, m_utf8, &type, &format,
+                           &items, &after, &data) == Success &&
+        data != nullptr) {
+      result.assign(reinterpret_cast<const char*>(data), items);
+    }
+    if (data != nullptr) {
+      XFree(data);
+    }
+    return result;
+  }
+
+  Display* m_pDisplay;
+  Atom m_utf8;
+  Atom m_netWmName;
+};
+
+// What a window manager sends when the user clicks a window's close box.
+void askToClose(Display* display, Window w) {
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = w;
+  event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display, w, False, NoEventMask, &event);
+  XFlush(display);
+}
+
+std::optional<Window> waitForWindow(WindowFinder& finder, const std::string& title,
+                                    const Program& program) {
+  const auto deadline = Clock::now() + kWindowsTimeout;
+  while (Clock::now() < deadline && program.running()) {
+    if (auto w = finder.find(title)) {
+      return w;
+    }
+    std::this_thread::sleep_for(50ms);
+  }
+  return std::nullopt;
+}
+
+TEST(ProgramTest, ClosingTheMainWindowEndsTheProgramAndTheRecordWindowOnlyMinimises) {
+  XvfbServer server;
+  ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
+  Display* display = nullptr;
+  for (int attempt = 0; attempt < 100 && display == nullptr; ++attempt) {
+    display = XOpenDisplay(server.display().c_str());
+    if (display == nullptr) {
+      std::this_thread::sleep_for(50ms);
+    }
+  }
+  ASSERT_NE(display, nullptr) << "cannot open " << server.display();
+
+  Program program(server.display());
+  WindowFinder finder(display);
+  const auto mainWindow = waitForWindow(finder, "メイン", program);
+  const auto recordWindow = waitForWindow(finder, "記録", program);
+  ASSERT_TRUE(mainWindow.has_value()) << "no window titled メイン";
+  ASSERT_TRUE(recordWindow.has_value()) << "no window titled 記録";
+
+  // The record window refuses the close: the program goes on.
+  askToClose(display, *recordWindow);
+  EXPECT_FALSE(program.waitForEnd(500ms).has_value()) << "closing 記録 ended the program";
+
+  askToClose(display, *mainWindow);
+  const auto status = program.waitForEnd(kEndTimeout);
+  ASSERT_TRUE(status.has_value()) << "the program still runs after its main window closed";
+  ASSERT_TRUE(WIFEXITED(*status)) << "the program did not end normally";
+  EXPECT_EQ(WEXITSTATUS(*status), 0);
+  XCloseDisplay(display);
+}
+
+}  // namespace
