@@ -190,8 +190,7 @@ SlotPanelWidget::SlotPanelWidget(SlotInf& slot, QWidget* parent) : QWidget(paren
 
   // The auto-play timer: stopped until autoStart.
   m_timer.setTimerType(Qt::PreciseTimer);
-  connect(&m_timer, &QTimer::timeout, this,
-          [this] { ErrorBoundary::guardHandler([this] { m_slot.Timer1_Timer(); }); });
+  connect(&m_timer, &QTimer::timeout, this, &SlotPanelWidget::onTimerTick);
 
   showFromMachine();
   m_slot.setDisplay(this);
@@ -317,8 +316,30 @@ void SlotPanelWidget::setInterval(int milliseconds) {
   m_iInterval = milliseconds;
   if (milliseconds > 0) {
     m_timer.start(milliseconds);
+    m_clock.start();
+    m_iTicksGiven = 0;
   } else {
     m_timer.stop();
+  }
+}
+
+void SlotPanelWidget::onTimerTick() {
+  // Qt's 1 ms timer fires a little late every time (about 1.1 ms on a loaded desktop), which over
+  // the 18000 ticks of a day adds up to seconds. The ticks that fell due meanwhile are given
+  // here, a few at most, so auto play keeps the rate its interval asks for; after a long stall
+  // (a message box, a busy machine) the count starts afresh instead of rushing.
+  constexpr qint64 kMostTicksAtOnce = 4;
+  const qint64 due = m_iInterval > 0 ? m_clock.elapsed() / m_iInterval : 0;
+  qint64 ticks = due - m_iTicksGiven;
+  if (ticks > kMostTicksAtOnce) {
+    m_iTicksGiven = due - kMostTicksAtOnce;
+    ticks = kMostTicksAtOnce;
+  }
+  if (ticks < 1) ticks = 1;
+  // A tick may stop auto play (the game limit) or end the program (an error): then no more.
+  for (qint64 i = 0; i < ticks && m_iInterval > 0 && !ErrorBoundary::current().ending(); ++i) {
+    ++m_iTicksGiven;
+    ErrorBoundary::guardHandler([this] { m_slot.Timer1_Timer(); });
   }
 }
 

@@ -10,6 +10,7 @@
 // widget attaches itself as the machine's display and timer and detaches itself when it goes.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QTimer>
 #include <QWidget>
 #include <array>
@@ -81,10 +82,14 @@ class SlotPanelWidget final : public QWidget, public SlotPanelDisplay, public Au
   QLineEdit* addTextBox(const char* name, const char* text, int left, int top, int width,
                         int height, bool readOnly);
   void showFromMachine();
+  void onTimerTick();
 
   SlotInf& m_slot;
   QTimer m_timer;
   int m_iInterval = 0;
+  // Auto play's clock: the ticks due since it started and the ticks given so far.
+  QElapsedTimer m_clock;
+  qint64 m_iTicksGiven = 0;
 
   std::array<QLineEdit*, 7> m_apText1{};
   std::array<QLineEdit*, 2> m_apText2{};
