@@ -7,19 +7,10 @@
 
 #include "machine/Gain.h"
 #include "runtime/RuntimeError.h"
+#include "support/ErrorNumber.h"
 
 namespace pachislot {
 namespace {
-
-template <class F>
-int errorNumberOf(F&& f) {
-  try {
-    f();
-  } catch (const RuntimeError& e) {
-    return e.number();
-  }
-  return 0;
-}
 
 // Four rows of six equal denominators.
 ProbTable uniformTable(double x) {

@@ -6,22 +6,13 @@
 
 #include "runtime/Numbers.h"
 #include "runtime/RuntimeError.h"
+#include "support/ErrorNumber.h"
 
 namespace pachislot {
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
-
-template <class F>
-int errorNumberOf(F&& f) {
-  try {
-    f();
-  } catch (const RuntimeError& e) {
-    return e.number();
-  }
-  return 0;
-}
 
 TEST(NumbersTest, RoundingGoesToTheNearestWholeNumberAndHalvesToTheEvenOne) {
   struct Case {

@@ -7,19 +7,10 @@
 #include "runtime/RuntimeError.h"
 #include "runtime/Text.h"
 #include "runtime/Value.h"
+#include "support/ErrorNumber.h"
 
 namespace pachislot {
 namespace {
-
-template <class F>
-int errorNumberOf(F&& f) {
-  try {
-    f();
-  } catch (const RuntimeError& e) {
-    return e.number();
-  }
-  return 0;
-}
 
 TEST(TextTest, LenientReadingTakesTheLeadingNumberAndZeroWhenThereIsNone) {
   struct Case {
