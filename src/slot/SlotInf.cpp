@@ -61,11 +61,9 @@ void SlotInf::setCredits(std::int16_t value) {
 
 void SlotInf::setDaiMode(std::int16_t value) {
   m_iDaiMode = value;
-  m_abCommandEnabled = {value == 0, value == 1, value == 2};
+  m_iLiveCommand = value;
   if (m_pDisplay != nullptr) [[unlikely]] {
-    for (std::size_t i = 0; i < m_abCommandEnabled.size(); ++i) {
-      m_pDisplay->enableCommand1(static_cast<int>(i), m_abCommandEnabled[i]);
-    }
+    for (int i = 0; i < kCommandCount; ++i) m_pDisplay->enableCommand1(i, Command1Enabled(i));
   }
 }
 
