@@ -74,10 +74,7 @@ void Tarnis::Form_Load() {
 
 // ---- Money and medals ---------------------------------------------------------------------
 
-void Tarnis::viewPals() {
-  if (m_pDisplay == nullptr) {
-    return;
-  }
+void Tarnis::showPals() {
   m_pDisplay->showText1(0, integerText(m_lMoney));
   m_pDisplay->showText1(1, integerText(m_lPals));
 }
