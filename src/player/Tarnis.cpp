@@ -30,6 +30,17 @@ std::int32_t sat32(std::int64_t value) noexcept {
   return static_cast<std::int32_t>(value < lo ? lo : (value > hi ? hi : value));
 }
 
+// a + b saturated as sat32 does, for the handlers that run every game: one add and an overflow
+// test, the bound only when it overflows (towards the sign of b).
+std::int32_t satAdd32(std::int32_t a, std::int32_t b) noexcept {
+  std::int32_t sum;
+  if (__builtin_add_overflow(a, b, &sum)) [[unlikely]] {
+    return b < 0 ? std::numeric_limits<std::int32_t>::min()
+                 : std::numeric_limits<std::int32_t>::max();
+  }
+  return sum;
+}
+
 std::int16_t sat16(std::int64_t value) noexcept {
   constexpr std::int64_t lo = std::numeric_limits<std::int16_t>::min();
   constexpr std::int64_t hi = std::numeric_limits<std::int16_t>::max();
@@ -63,10 +74,7 @@ void Tarnis::Form_Load() {
 
 // ---- Money and medals ---------------------------------------------------------------------
 
-void Tarnis::viewPals() {
-  if (m_pDisplay == nullptr) {
-    return;
-  }
+void Tarnis::showPals() {
   m_pDisplay->showText1(0, integerText(m_lMoney));
   m_pDisplay->showText1(1, integerText(m_lPals));
 }
@@ -91,22 +99,22 @@ void Tarnis::SlotInf1_LackCoin() {
     BuyMedals();
   }
   const std::int16_t n = sat16(Min(kMaxInsert, m_lPals));
-  m_lPals = sat32(std::int64_t{m_lPals} - n);
+  m_lPals = satAdd32(m_lPals, -n);
   viewPals();
   SlotInf1.InsertCoins(n);
 }
 
 void Tarnis::SlotInf1_OverCoin(std::int16_t Coins) {
-  m_lPals = sat32(std::int64_t{m_lPals} + Coins);
+  m_lPals = satAdd32(m_lPals, Coins);
   viewPals();
 }
 
 void Tarnis::SlotInf1_inputCoin(std::int16_t Coins) {
-  m_lCoinIn = sat32(std::int64_t{m_lCoinIn} + Coins);
+  m_lCoinIn = satAdd32(m_lCoinIn, Coins);
 }
 
 void Tarnis::SlotInf1_outputCoin(std::int16_t Coins) {
-  m_lCoinOut = sat32(std::int64_t{m_lCoinOut} + Coins);
+  m_lCoinOut = satAdd32(m_lCoinOut, Coins);
 }
 
 // ---- Statistics and balance ---------------------------------------------------------------
@@ -144,8 +152,8 @@ void Tarnis::CalcSyusi() {
 
 void Tarnis::SlotInf1_AbsorbGame(bool /*isGain*/) {
   if (!SlotInf1.isBonus) {
-    m_lHamari = sat32(std::int64_t{m_lHamari} + 1);
-    m_lGames = sat32(std::int64_t{m_lGames} + 1);
+    m_lHamari = satAdd32(m_lHamari, 1);
+    m_lGames = satAdd32(m_lGames, 1);
     if (m_pDisplay != nullptr) {
       m_pDisplay->showText1(2, integerText(m_lGames));
       m_pDisplay->showText1(3, integerText(m_lHamari));

@@ -45,7 +45,11 @@ class Tarnis final : private SlotInfEvents {
   void Form_Load();
 
   // Methods of the window.
-  void viewPals();
+  // Inline, so that a headless window (the batch run buys and inserts medals all the time) pays
+  // one test; the texts are built out of line.
+  void viewPals() {
+    if (m_pDisplay != nullptr) showPals();
+  }
   void BuyMedals();
   static std::int32_t Max(std::int32_t l1, std::int32_t l2);
   static std::int32_t Min(std::int32_t l1, std::int32_t l2);
@@ -105,6 +109,7 @@ class Tarnis final : private SlotInfEvents {
  private:
   friend class TarnisTestAccess;  // lets the tests put fields next to their bounds
 
+  void showPals();
   void closeRecord(std::int16_t inGames, std::int16_t inJacs);
   void clearEndTallies() noexcept;
   void setCommand2Caption(const char* caption);

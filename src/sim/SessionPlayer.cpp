@@ -17,6 +17,29 @@ constexpr std::int64_t kLotYen = 1000;
 // bonus games on top), so a machine that never stops auto play fails instead of hanging.
 constexpr std::int64_t kTicksPerGameBound = 1000;
 
+// Ticks the machine's auto-play timer until auto play stops, tallying every draw. Kept out of
+// line: in a function of its own the game cycle inlined here keeps the machine in registers,
+// whatever the setup and the figures around it need.
+[[gnu::noinline]] void autoPlay(SlotInf& slot, std::int64_t tickBound, GameTally& tally) {
+  std::int64_t ticks = 0;
+  while (slot.isAuto()) {
+    slot.Timer1_Timer();
+    if (slot.daiMode() == 2) {
+      const Gain* drawn = slot.nowGain();
+      const auto kind =
+          static_cast<std::size_t>(drawn != nullptr ? drawn->m_pOption - 1 : kDrawNone);
+      const auto state = static_cast<std::size_t>(slot.nowMode);
+      if (state >= tally.draws.size()) {
+        throw std::runtime_error("the machine drew in a state outside 0..3");
+      }
+      ++tally.draws[state][kind];
+    }
+    if (++ticks > tickBound) {
+      throw std::runtime_error("auto play did not stop at its limit");
+    }
+  }
+}
+
 }  // namespace
 
 SessionPlayer::SessionPlayer(SessionSetup setup) : m_setup(std::move(setup)) {}
@@ -55,24 +78,7 @@ SessionEnd SessionPlayer::play(int limit, UniformRandom& stream, GameTally& tall
   }
 
   main.Command2_Click();
-  const std::int64_t tickBound = kTicksPerGameBound * (static_cast<std::int64_t>(limit) + 100);
-  std::int64_t ticks = 0;
-  while (slot.isAuto()) {
-    slot.Timer1_Timer();
-    if (slot.daiMode() == 2) {
-      const Gain* drawn = slot.nowGain();
-      const auto kind =
-          static_cast<std::size_t>(drawn != nullptr ? drawn->m_pOption - 1 : kDrawNone);
-      const auto state = static_cast<std::size_t>(slot.nowMode);
-      if (state >= tally.draws.size()) {
-        throw std::runtime_error("the machine drew in a state outside 0..3");
-      }
-      ++tally.draws[state][kind];
-    }
-    if (++ticks > tickBound) {
-      throw std::runtime_error("auto play did not stop at its limit");
-    }
-  }
+  autoPlay(slot, kTicksPerGameBound * (static_cast<std::int64_t>(limit) + 100), tally);
   stream = slot.random();
 
   SessionEnd end;

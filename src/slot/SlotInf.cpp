@@ -28,7 +28,7 @@ constexpr std::int16_t kFloorPercent = 90;  // replays and bonus-ins hit below i
 constexpr std::int16_t kJacPercent = 100;   // a JAC always hits
 constexpr std::int32_t kCountRange = 16384;
 constexpr std::int32_t kCountMask = kCountRange - 1;
-constexpr std::int32_t kPercentRange = 100;
+constexpr std::uint32_t kPercentRange = 100;
 
 // Nearest whole number with halves to the even one, for 0 <= x < 2^52: adding 2^52 leaves no
 // fraction bits, so the hardware rounds the sum under the default rounding mode (to nearest,
@@ -61,11 +61,9 @@ void SlotInf::setCredits(std::int16_t value) {
 
 void SlotInf::setDaiMode(std::int16_t value) {
   m_iDaiMode = value;
-  m_abCommandEnabled = {value == 0, value == 1, value == 2};
+  m_iLiveCommand = value;
   if (m_pDisplay != nullptr) [[unlikely]] {
-    for (std::size_t i = 0; i < m_abCommandEnabled.size(); ++i) {
-      m_pDisplay->enableCommand1(static_cast<int>(i), m_abCommandEnabled[i]);
-    }
+    for (int i = 0; i < kCommandCount; ++i) m_pDisplay->enableCommand1(i, Command1Enabled(i));
   }
 }
 
@@ -300,7 +298,8 @@ void SlotInf::stopPhase() {
 void SlotInf::BonusSub(Gain*& inGain) {
   // The percent moves on at every stop, also when there is nothing to judge.
   const double y = static_cast<double>(m_random.next()) * kPercentRange + m_iLastPercent;
-  const auto n = static_cast<std::int32_t>(roundHalfEvenSmall(y));
+  // y is never negative, so the remainder may be taken unsigned (no sign fix-up).
+  const auto n = static_cast<std::uint32_t>(roundHalfEvenSmall(y));
   const auto percent = static_cast<std::int16_t>(n % kPercentRange);
   m_iLastPercent = percent;
 

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <stdexcept>
 
 #include "machine/Gain.h"
 #include "machine/LotteryTable.h"
@@ -29,6 +30,9 @@ namespace pachislot {
 
 // Error raised by a second setGain.
 inline constexpr int kErrAlreadyRegistered = 1000;
+
+// The coin, draw and stop buttons Command1(0..2).
+inline constexpr int kCommandCount = 3;
 
 class SlotInf {
  public:
@@ -109,8 +113,10 @@ class SlotInf {
   void selectCombo1(int listIndex);  // the setting box, items 0..5
 
   // What the panel stands at, for a display attached late and for tests.
+  // Out of 0..2 it throws std::out_of_range, as an element of the buttons' array would.
   bool Command1Enabled(int index) const {
-    return m_abCommandEnabled.at(static_cast<std::size_t>(index));
+    if (index < 0 || index >= kCommandCount) throw std::out_of_range("Command1");
+    return index == m_iLiveCommand;
   }
   bool Check1(int index) const { return m_abCheck1.at(static_cast<std::size_t>(index)); }
   bool Check3(int index) const { return m_abCheck3.at(static_cast<std::size_t>(index)); }
@@ -183,7 +189,10 @@ class SlotInf {
   // The panel's own state.
   EntryBox m_text1Rate{ControlKind::TextBox, "100"};    // Text1(2)
   EntryBox m_text1Hazushi{ControlKind::TextBox, "20"};  // Text1(6)
-  std::array<bool, 3> m_abCommandEnabled{};
+  // The one live Command1 button: the phase as setDaiMode last set it, none (-1) before it first
+  // ran. A phase outside 0..2 leaves no button live. Kept as an index, not three flags, so that
+  // the auto-play tick goes straight to the live button.
+  std::int16_t m_iLiveCommand = -1;
   std::array<bool, 2> m_abCheck1{};
   std::array<bool, 12> m_abCheck3{};
   bool m_bCheck2 = false;

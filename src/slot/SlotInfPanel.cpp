@@ -166,13 +166,9 @@ bool SlotInf::isAuto() const {
 }
 
 void SlotInf::Timer1_Timer() {
-  // One phase per tick: the first live button. Exactly one is live once the machine is reset.
-  for (std::size_t i = 0; i < m_abCommandEnabled.size(); ++i) {
-    if (m_abCommandEnabled[i]) {
-      Command1_Click(static_cast<std::int16_t>(i));
-      return;
-    }
-  }
+  // One phase per tick: the live button's. Exactly one is live once the machine is reset; with
+  // none live (-1, or a phase outside 0..2) the press does nothing, as no button is pressed.
+  Command1_Click(m_iLiveCommand);
 }
 
 }  // namespace pachislot
