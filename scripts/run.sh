@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# Installs what is missing, configures and builds the optimised build (build/dev) and starts the
-# simulator. Arguments are passed to the program.
+# Installs what is missing, configures the optimised build (build/dev), builds the desktop program
+# and starts it. Arguments are passed to the program.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh
 
 cmake --preset dev >/dev/null
-cmake --build --preset dev -j "$(nproc)"
+cmake --build --preset dev -j "$(nproc)" --target pachislot
 exec build/dev/src/ui/pachislot "$@"
