@@ -19,8 +19,6 @@ constexpr std::int32_t kLotPrice = 1000;  // yen per lot
 constexpr std::int32_t kLotMedals = 50;   // medals per lot
 constexpr std::int32_t kBuyBelow = 3;     // a lot is bought when fewer medals are held
 constexpr std::int32_t kMaxInsert = 10;   // medals put on the credit per shortage
-constexpr std::int16_t kBigGames = 30;    // Big small-role games of a Big
-constexpr std::int16_t kBigJacIns = 3;    // JAC-ins of a Big
 
 // The purse, the tallies and the counts saturate at the bounds of their fields: a figure that
 // has run off its range stays at the bound instead of wrapping or stopping the game.
@@ -173,8 +171,9 @@ void Tarnis::SlotInf1_BonusStart(bool isBig) {
   // now, so that every bonus that begins ends up as exactly one row.
   if (m_pOpenScore != nullptr) {
     const bool outerBig = m_pOpenScore->isBig;
-    const std::int16_t games = outerBig ? sat16(kBigGames - SlotInf1.retBonusCount()) : 0;
-    const std::int16_t jacs = outerBig ? sat16(kBigJacIns - SlotInf1.retJacGameCount()) : 1;
+    const std::int16_t games = outerBig ? sat16(SlotInf::kBigGames - SlotInf1.retBonusCount()) : 0;
+    const std::int16_t jacs =
+        outerBig ? sat16(SlotInf::kBigJacIns - SlotInf1.retJacGameCount()) : 1;
     closeRecord(games, jacs);
   }
 

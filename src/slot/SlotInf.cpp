@@ -20,8 +20,6 @@ namespace pachislot {
 namespace {
 
 constexpr std::int16_t kCreditCap = 50;
-constexpr std::int16_t kBigGames = 30;     // Big small-role games of a Big
-constexpr std::int16_t kBigJacIns = 3;     // JAC-ins of a Big
 constexpr std::int16_t kJacSetGames = 13;  // the starting stop takes it to 12 at once
 constexpr std::int16_t kJacSetWins = 8;
 constexpr std::int16_t kFloorPercent = 90;  // replays and bonus-ins hit below it at least

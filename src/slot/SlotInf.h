@@ -36,6 +36,11 @@ inline constexpr int kCommandCount = 3;
 
 class SlotInf {
  public:
+  // A Big: up to this many Big small-role games and this many JAC-ins. The owner reads how far
+  // a Big has come from retBonusCount and retJacGameCount against them.
+  static constexpr std::int16_t kBigGames = 30;
+  static constexpr std::int16_t kBigJacIns = 3;
+
   // Creates the panel and runs UserControl_Initialize: setting 1, skill-stop rate 100 and
   // hazushi games 20 from the designed boxes.
   SlotInf();
