@@ -216,8 +216,7 @@ void Tarnis::closeRecord(std::int16_t inGames, std::int16_t inJacs) {
   score.setInGames(inGames);
   score.inJacs = inJacs;
   score.sCounter = SlotInf1.s_CounterBk;
-  m_scoreGraph.ScoreGrid1.append(std::move(m_pOpenScore));
-  m_pOpenScore.reset();
+  m_scoreGraph.ScoreGrid1.append(std::move(m_pOpenScore));  // leaves m_pOpenScore null
   if (m_pDisplay != nullptr) {
     if (score.isBig) {
       m_pDisplay->showText1(8, singleText(m_scoreGraph.ScoreGrid1.getBigMedalAverage()));
