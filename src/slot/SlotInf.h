@@ -204,7 +204,6 @@ class SlotInf {
   int m_iOption1 = -1;  // none selected until the first selection
   int m_iOption2 = -1;
   int m_iCombo1 = -1;
-  int m_iOptionCount = 0;  // role buttons added by setGain
 
   SlotInfEvents* m_pOwner = nullptr;
   SlotPanelDisplay* m_pDisplay = nullptr;

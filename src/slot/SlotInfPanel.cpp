@@ -76,7 +76,6 @@ void SlotInf::setGain(std::unique_ptr<Gain>&& inGain) {
       m_pBigGain = role;
     }
   }
-  m_iOptionCount = i;
   // From here on the chain is the machine's alone and no count changes: the draw may use a flat
   // copy of its lottery.
   m_lottery = LotteryTable(m_pGainTop.get());
