@@ -7,13 +7,14 @@
 #include <optional>
 #include <sstream>
 
+#include "machine/MachineRules.h"
 #include "machine/MachineTable.h"
 #include "sim/Statistics.h"
 
 namespace pachislot::sim {
 namespace {
 
-constexpr double kCounts = 16384.0;
+constexpr double kCounts = kMachineRules.countRange;
 constexpr const char* kStateNames[kStateCount] = {"low", "high", "big_game", "jac_game"};
 
 Json orNull(const std::optional<double>& value) {
