@@ -130,6 +130,33 @@ struct RawOptions {
   bool json = false;
 };
 
+// The texts typed after `exact`.
+struct RawExact {
+  std::vector<std::string> settings;
+  std::string stopRate, hazushi;
+  bool json = false;
+};
+
+void describeExact(CLI::App& exact, RawExact& raw) {
+  exact.description(
+      "Prints the machine's exact analysis: per setting the long-run payout rate, the Big,\n"
+      "Reg and combined odds per counted game, the average medals per Big and per Reg, the\n"
+      "share of ordinary games in the low state and the net medals per counted game, solved\n"
+      "from the machine's role table and rules without playing a game.");
+  exact
+      .add_option("--setting", raw.settings,
+                  "Setting 1..6, or all; repeat it or give a comma list (default: all)")
+      ->delimiter(',')
+      ->type_name("S");
+  exact.add_option("--stop-rate", raw.stopRate, "Skill-stop rate in percent, 1..100 (default 100)")
+      ->type_name("R");
+  exact
+      .add_option("--hazushi", raw.hazushi,
+                  "Tick the hazushi box with N games, 1..32767 (default: unticked)")
+      ->type_name("N");
+  exact.add_flag("--json", raw.json, "Print one JSON document instead of the table");
+}
+
 void describe(CLI::App& app, RawOptions& raw) {
   app.description(
       "Plays the pachislot machine headless, auto play as in the main window, and reports the\n"
@@ -171,6 +198,21 @@ void describe(CLI::App& app, RawOptions& raw) {
       "window auto-played to --day-games counted games; its balance is the main window's.\n"
       "Counted games are the games the main window counts (bonus games are not counted).\n"
       "Exit codes: 0 done, 2 bad command line, 1 run-time failure.");
+}
+
+SimOptions convertExact(const RawExact& raw) {
+  SimOptions options;
+  options.command = Command::Exact;
+  options.settings =
+      raw.settings.empty() ? std::vector<int>{1, 2, 3, 4, 5, 6} : parseSettings(raw.settings);
+  if (!raw.stopRate.empty()) {
+    options.stopRate = static_cast<int>(parseCount("--stop-rate", raw.stopRate, 1, 100));
+  }
+  if (!raw.hazushi.empty()) {
+    options.hazushi = static_cast<int>(parseCount("--hazushi", raw.hazushi, 1, 32767));
+  }
+  options.json = raw.json;
+  return options;
 }
 
 SimOptions convert(const RawOptions& raw) {
@@ -220,8 +262,11 @@ std::string oneLine(std::string text) {
 ParseOutcome parseOptions(const std::vector<std::string>& args) {
   ParseOutcome outcome;
   RawOptions raw;
+  RawExact rawExact;
   CLI::App app{"", "pachislot-sim"};
   describe(app, raw);
+  CLI::App* exact = app.add_subcommand("exact", "Print the machine's exact analysis");
+  describeExact(*exact, rawExact);
   std::vector<const char*> argv;
   argv.push_back("pachislot-sim");
   for (const std::string& arg : args) {
@@ -229,10 +274,10 @@ ParseOutcome parseOptions(const std::vector<std::string>& args) {
   }
   try {
     app.parse(static_cast<int>(argv.size()), argv.data());
-    outcome.options = convert(raw);
+    outcome.options = exact->parsed() ? convertExact(rawExact) : convert(raw);
   } catch (const CLI::CallForHelp&) {
     outcome.exitCode = 0;
-    outcome.text = app.help();
+    outcome.text = exact->parsed() ? exact->help() : app.help();
   } catch (const CLI::ParseError& error) {
     outcome.exitCode = kExitUsage;
     outcome.text = oneLine(error.what());
@@ -245,8 +290,10 @@ ParseOutcome parseOptions(const std::vector<std::string>& args) {
 
 std::string helpText() {
   RawOptions raw;
+  RawExact rawExact;
   CLI::App app{"", "pachislot-sim"};
   describe(app, raw);
+  describeExact(*app.add_subcommand("exact", "Print the machine's exact analysis"), rawExact);
   return app.help();
 }
 

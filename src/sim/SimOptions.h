@@ -17,7 +17,11 @@ inline constexpr std::int64_t kMaxGames = 1'000'000'000'000;  // 10^12 counted g
 inline constexpr std::int64_t kMaxDays = 10'000'000;
 inline constexpr int kMaxThreads = 4096;
 
+// What the program is asked to do: simulate (no subcommand) or print the exact analysis.
+enum class Command { Simulate, Exact };
+
 struct SimOptions {
+  Command command = Command::Simulate;
   std::vector<int> settings;        // 1..6, in the order given, each once
   std::int64_t games = 10'000'000;  // counted games per setting
   std::int64_t days = 0;            // days per setting, 0 for none
@@ -38,7 +42,8 @@ struct ParseOutcome {
   SimOptions options;
 };
 
-// Parses the arguments that follow the program name.
+// Parses the arguments that follow the program name. `exact` as the first argument asks for the
+// exact analysis, which takes --setting, --stop-rate, --hazushi and --json only.
 ParseOutcome parseOptions(const std::vector<std::string>& args);
 
 // The help text (also shown by --help).

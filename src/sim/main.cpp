@@ -6,11 +6,14 @@
 #include <chrono>
 #include <cstdio>
 #include <exception>
+#include <future>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "analysis/Analysis.h"
 #include "sim/BatchRun.h"
+#include "sim/ExactReport.h"
 #include "sim/ProgressMeter.h"
 #include "sim/Report.h"
 #include "sim/SimOptions.h"
@@ -29,6 +32,28 @@ int main(int argc, char** argv) {
   }
   const SimOptions& options = parsed.options;
   try {
+    if (options.command == Command::Exact) {
+      const pachislot::analysis::AnalysisOutcome exact =
+          pachislot::analysis::analyse(playStyleOf(options), {}, options.settings);
+      if (exact.error) {
+        std::cerr << "pachislot-sim: " << *exact.error << "\n";
+        return 1;
+      }
+      const Json report = buildExactReport(options, exact);
+      if (options.json) {
+        std::cout << report.dump(2) << "\n";
+      } else {
+        std::cout << formatExactTable(report);
+      }
+      return 0;
+    }
+
+    // The exact figures of the run's play style are solved beside the play, on a thread of
+    // their own, and set beside the simulated ones.
+    std::future<pachislot::analysis::AnalysisOutcome> exact =
+        std::async(std::launch::async, [style = playStyleOf(options), settings = options.settings] {
+          return pachislot::analysis::analyse(style, {}, settings);
+        });
     const BatchRun run(options);
     std::atomic<std::int64_t> done{0};
     const bool terminal = isatty(STDERR_FILENO) != 0;
@@ -40,7 +65,8 @@ int main(int argc, char** argv) {
     }
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const Json report = buildReport(options, results);
+    const pachislot::analysis::AnalysisOutcome analysis = exact.get();
+    const Json report = buildReport(options, results, &analysis);
     if (options.json) {
       std::cout << report.dump(2) << "\n";
     } else {
