@@ -62,6 +62,40 @@ TEST_F(TarnisAccountsTest, StartUpShowsThePurseAnEmptyTrayAndTheDesignedControls
   EXPECT_FALSE(t.balance().has_value());
 }
 
+// The slot tests give the machine its multiplier tables themselves; this is the main window's
+// own start-up. Wired the wrong way round the counter falls by 256 a medal bet and rises by 98 a
+// medal paid, and the machine stays in the high state almost all the time.
+TEST(TarnisStartUpTest, StartUpGivesTheMachineTheBetAndPayoutMultipliersOfEverySetting) {
+  struct Case {
+    int setting;
+    std::int32_t betMultiplier;
+    std::int32_t payoutMultiplier;
+  };
+  const Case cases[] = {{1, 98, 256}, {2, 98, 256},  {3, 98, 256},
+                        {4, 98, 256}, {5, 101, 256}, {6, 104, 256}};
+  constexpr std::int16_t kCountBell = 1000;  // ベル (8) in the low and high states, every setting
+  for (const Case& c : cases) {
+    SCOPED_TRACE("setting " + std::to_string(c.setting));
+    Tarnis t;
+    t.Form_Load();
+    SlotInf& s = t.SlotInf1;
+    s.selectCombo1(c.setting - 1);
+    ScriptedTable table(t);
+    const std::int32_t start = s.s_Counter();
+
+    s.Command1_Click(0);
+    ASSERT_EQ(s.daiMode(), 1);
+    EXPECT_EQ(s.s_Counter(), start - 3 * c.betMultiplier);
+
+    table.random().push(testing_support::bitsForCount(kCountBell, s.lastCount()));
+    s.Command1_Click(1);
+    table.random().push(testing_support::bitsForPercent(0, s.lastPercent()));
+    s.Command1_Click(2);
+    ASSERT_EQ(t.coinOut(), 8);  // the bell was won
+    EXPECT_EQ(s.s_Counter(), start - 3 * c.betMultiplier + 8 * c.payoutMultiplier);
+  }
+}
+
 TEST_F(TarnisAccountsTest, TheFirstGameByHandBuysOneLotAndShowsMinus400AtRate7) {
   ScriptedTable table(t);
   table.play(kCountNone, 50);
