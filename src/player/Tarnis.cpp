@@ -5,8 +5,8 @@
 #include <string>
 #include <utility>
 
+#include "entry/Module1.h"
 #include "machine/MachineTable.h"
-#include "player/Module1.h"
 #include "runtime/Numbers.h"
 #include "runtime/Text.h"
 

@@ -16,7 +16,7 @@
 #include <optional>
 #include <string>
 
-#include "player/EntryBox.h"
+#include "entry/EntryBox.h"
 #include "player/MainWindowDisplay.h"
 #include "record/ScoreGraph.h"
 #include "slot/SlotInf.h"

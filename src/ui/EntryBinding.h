@@ -12,7 +12,7 @@
 
 #include <QObject>
 
-#include "player/EntryBox.h"
+#include "entry/EntryBox.h"
 
 class QLineEdit;
 

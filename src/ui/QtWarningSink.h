@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "player/EntryControl.h"
+#include "entry/EntryControl.h"
 
 namespace pachislot {
 
