@@ -368,10 +368,14 @@ void SlotPanelWidget::setInterval(int milliseconds) {
 void SlotPanelWidget::onTimerTick() {
   if (QtWarningSink::showing()) {
     // No game phase while the entry warning is open. The ticks due meanwhile are not made up
-    // afterwards: auto play goes on from where it stood, at its own pace.
+    // afterwards: auto play goes on from where it stood, one phase at the first tick.
+    m_bResumeClock = true;
+    return;
+  }
+  if (m_bResumeClock) {
+    m_bResumeClock = false;
     m_clock.start();
     m_iTicksGiven = 0;
-    return;
   }
   // Qt's 1 ms timer fires a little late every time (about 1.1 ms on a loaded desktop), which over
   // the 18000 ticks of a day adds up to seconds. The ticks that fell due meanwhile are given

@@ -102,6 +102,7 @@ class SlotPanelWidget final : public QWidget, public SlotPanelDisplay, public Au
   // Auto play's clock: the ticks due since it started and the ticks given so far.
   QElapsedTimer m_clock;
   qint64 m_iTicksGiven = 0;
+  bool m_bResumeClock = false;  // ticks were held back by the entry warning: count afresh
 
   std::array<QLineEdit*, 7> m_apText1{};
   std::array<QLineEdit*, 2> m_apText2{};

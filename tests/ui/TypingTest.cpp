@@ -330,13 +330,30 @@ TEST_F(TypingTest, NoGamePhaseRunsWhileTheEntryWarningIsOpen) {
   watch.start();
   typeKeys(panel().text1(6), QStringLiteral("40000"));
   QTest::keyClick(panel().text1(6), Qt::Key_Return);
-  const int gamesAfterBox = tarnis().games();
   watch.stop();
 
   ASSERT_EQ(shown, 1);
   EXPECT_EQ(atClose, atOpen) << "games " << atOpen.games << " -> " << atClose.games;
   EXPECT_TRUE(autoWhileOpen);
-  EXPECT_LE(gamesAfterBox - atClose.games, 1) << "the ticks due meanwhile are not made up";
+  // The ticks due while the box was open are not made up: the first tick after it runs one phase.
+  const Machine afterBox = now();
+  Machine next = afterBox;
+  for (int pass = 0; pass < 10000 && next == afterBox; ++pass) {
+    QCoreApplication::processEvents();
+    next = now();
+  }
+  switch (afterBox.daiMode) {
+    case 0:
+    case 1:
+      EXPECT_EQ(next.daiMode, afterBox.daiMode + 1);
+      EXPECT_EQ(next.games, afterBox.games);
+      break;
+    default:  // the stop: the next game begins at the coin, or at the draw after a replay
+      EXPECT_LE(next.daiMode, 1);
+      EXPECT_LE(next.games, afterBox.games + 1);
+      break;
+  }
+  const int gamesAfterBox = tarnis().games();
   EXPECT_TRUE(panel().text1(6)->text().isEmpty());
   EXPECT_EQ(slot().hazushiGames(), 20);
   // Auto play goes on after the box.
