@@ -5,8 +5,8 @@
 #include <string>
 #include <utility>
 
+#include "entry/Module1.h"
 #include "machine/MachineTable.h"
-#include "player/Module1.h"
 #include "runtime/Numbers.h"
 #include "runtime/Text.h"
 
@@ -136,12 +136,13 @@ void Tarnis::CalcSyusi() {
   const double rate = m_dRate;
   const double medals = static_cast<double>(m_lPals) + static_cast<double>(credits);
   // A rate that is no positive number (empty while it is being typed, text, 0) values nothing:
-  // the balance is unknown until the rate is a positive number again.
+  // the balance is unknown until the rate is a positive number again. So is a balance beyond
+  // any number, from a positive rate too small for the medals (1e-310).
+  m_balance.reset();
   if (std::isfinite(rate) && rate > 0.0) {
-    m_balance = std::floor(medals / rate) * 100.0 + static_cast<double>(m_lMoney) -
-                static_cast<double>(m_lStartMoney);
-  } else {
-    m_balance.reset();
+    const double balance = std::floor(medals / rate) * 100.0 + static_cast<double>(m_lMoney) -
+                           static_cast<double>(m_lStartMoney);
+    if (std::isfinite(balance)) m_balance = balance;
   }
   if (m_pDisplay != nullptr) {
     m_pDisplay->showText1(10, m_balance ? doubleText(*m_balance) : std::string("---"));

@@ -16,7 +16,7 @@
 #include <optional>
 #include <string>
 
-#include "player/EntryBox.h"
+#include "entry/EntryBox.h"
 #include "player/MainWindowDisplay.h"
 #include "record/ScoreGraph.h"
 #include "slot/SlotInf.h"
@@ -96,8 +96,8 @@ class Tarnis final : private SlotInfEvents {
   const Score* score() const noexcept { return m_pScore; }
   // The record of the bonus under way, or null between bonuses.
   const Score* openScore() const noexcept { return m_pOpenScore.get(); }
-  // The balance in yen as last computed by CalcSyusi; empty before the first computation and
-  // while the exchange rate is not a positive number.
+  // The balance in yen as last computed by CalcSyusi; empty before the first computation, while
+  // the exchange rate is not a positive number and while the balance is no finite number.
   std::optional<double> balance() const noexcept { return m_balance; }
   const std::string& command2Caption() const noexcept { return m_sCommand2Caption; }
   std::uint32_t lampColor(Lamp lamp) const noexcept;

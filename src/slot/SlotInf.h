@@ -18,9 +18,9 @@
 #include <span>
 #include <stdexcept>
 
+#include "entry/EntryBox.h"
 #include "machine/Gain.h"
 #include "machine/LotteryTable.h"
-#include "player/EntryBox.h"
 #include "runtime/Random.h"
 #include "slot/AutoTimer.h"
 #include "slot/SlotInfEvents.h"

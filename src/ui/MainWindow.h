@@ -4,9 +4,12 @@
 // Tarnis's MainWindowDisplay: the read-only boxes, the auto-play button's caption and the three
 // lamps.
 //
-// Form_Load runs once, just before the window is first shown; it opens the record window. The lamp
-// timer (160 ms) runs from creation. Closing this window ends the program at once, also during
-// auto play; the record window then goes without its own close handling.
+// Form_Load runs once, just before the window is first shown; it opens the record window, and the
+// window opens with the keyboard focus on the live game button. The lamp timer (160 ms) runs from
+// creation. The read-only boxes take no focus and show their whole text as a tooltip; the limit
+// box is checked when its edit is finished, the exchange rate at every key (EntryBinding). Closing
+// this window ends the program at once, also during auto play; the record window then goes without
+// its own close handling.
 //
 // Ownership: the window owns Tarnis, the panel widget (a child) and the record window (a separate
 // top-level window). The widgets are taken down first, so they never outlive the game objects
@@ -69,7 +72,11 @@ class MainWindow final : public QWidget, public MainWindowDisplay {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  void addLabel(int index, const char* caption, int left, int top);
+  // A caption at its designed place, kept clear of the control whose left is at `right` (twips).
+  void addLabel(int index, const char* caption, int left, int top, int right);
+  // Keeps the exchange-rate list's current entry in step with the text: the entry of that text,
+  // or none for a text that is not in the list.
+  void showCombo1ListIndex();
   QLineEdit* addTextBox(int index, int left, int top, int width, int height);
 
   Tarnis m_tarnis;
@@ -81,6 +88,7 @@ class MainWindow final : public QWidget, public MainWindowDisplay {
   QLineEdit* m_pText2 = nullptr;
   QComboBox* m_pCombo1 = nullptr;
   QPushButton* m_pCommand2 = nullptr;
+  bool m_bShowingListIndex = false;
   QTimer m_lampTimer;
 };
 

@@ -1,6 +1,6 @@
 // The desktop program: the main window "メイン" and, opened by its start-up, the record window
 // "記録". Closing the main window ends the program.
-#include "player/Module1.h"
+#include "entry/Module1.h"
 #include "ui/ErrorBoundary.h"
 #include "ui/MainWindow.h"
 #include "ui/PachislotApplication.h"

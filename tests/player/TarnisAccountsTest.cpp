@@ -9,7 +9,7 @@
 #include <string>
 
 #include "TarnisTestSupport.h"
-#include "player/Module1.h"
+#include "entry/Module1.h"
 #include "player/Tarnis.h"
 #include "runtime/Text.h"
 
@@ -162,6 +162,22 @@ TEST_F(TarnisAccountsTest, ARateThatIsNoPositiveNumberShowsDashesUntilItIsOneAga
   t.Combo1.setText("7");
   ASSERT_TRUE(t.balance().has_value());
   EXPECT_EQ(d.text(10), doubleText(*t.balance()));
+}
+
+TEST_F(TarnisAccountsTest, ABalanceThatIsNoFiniteNumberShowsDashesAsWell) {
+  ScriptedTable table(t);
+  table.play(kCountNone, 50);  // 47 medals held and credited
+  // A positive rate so small that 47 medals are worth more than any double.
+  for (const char* rate : {"1e-310", "4.9e-324", "1e-305"}) {
+    t.Combo1.setText(rate);
+    EXPECT_EQ(d.text(10), "---") << "rate '" << rate << "'";
+    EXPECT_FALSE(t.balance().has_value()) << "rate '" << rate << "'";
+  }
+  // Small but still finite: the balance is a number again.
+  t.Combo1.setText("1e-303");
+  ASSERT_TRUE(t.balance().has_value());
+  EXPECT_EQ(d.text(10), doubleText(*t.balance()));
+  EXPECT_NE(d.text(10), "---");
 }
 
 struct ShortageCase {
