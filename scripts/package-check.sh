@@ -8,11 +8,14 @@ cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh
 
-cmake --preset ci >/dev/null
-cmake --build --preset ci -j "$(nproc)" >/dev/null
-
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
+
+if ! { cmake --preset ci && cmake --build --preset ci -j "$(nproc)"; } >"$work/build.log" 2>&1; then
+  tail -n 40 "$work/build.log"
+  echo "package-check: the build failed" >&2
+  exit 1
+fi
 
 if ! (cd build/ci && cpack -G DEB -B "$work/out") >"$work/cpack.log" 2>&1; then
   cat "$work/cpack.log"

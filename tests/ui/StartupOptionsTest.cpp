@@ -18,7 +18,9 @@ struct Case {
   std::vector<std::string> args;
 };
 
-void PrintTo(const Case& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.what;
+}
 
 class QtOptionsTest : public ::testing::TestWithParam<Case> {};
 
@@ -52,7 +54,9 @@ struct BadCase {
   std::string named;  // what the message must name
 };
 
-void PrintTo(const BadCase& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const BadCase& c, std::ostream* os) {
+  *os << c.what;
+}
 
 class BadStartupTest : public ::testing::TestWithParam<BadCase> {};
 

@@ -13,7 +13,6 @@
 #include <optional>
 #include <string>
 #include <thread>
-#include <vector>
 
 // Xlib last: its macros (None, Bool, Status) would break the headers above.
 #include <X11/Xlib.h>
@@ -30,20 +29,20 @@ constexpr auto kWindowsTimeout = 60s;
 constexpr auto kEndTimeout = 10s;
 
 // Waits for a child to end; its wait status, or nothing when it is still running at the deadline.
+// It looks at least once, so a zero timeout asks whether it has ended.
 std::optional<int> waitForExit(pid_t pid, Clock::duration timeout) {
   const auto deadline = Clock::now() + timeout;
-  while (Clock::now() < deadline) {
+  for (;;) {
     int status = 0;
     const pid_t done = waitpid(pid, &status, WNOHANG);
     if (done == pid) {
       return status;
     }
-    if (done < 0) {
+    if (done < 0 || Clock::now() >= deadline) {
       return std::nullopt;
     }
     std::this_thread::sleep_for(10ms);
   }
-  return std::nullopt;
 }
 
 void stopChild(pid_t& pid) {
@@ -133,16 +132,25 @@ class Program {
   Program& operator=(const Program&) = delete;
 
   std::optional<int> waitForEnd(Clock::duration timeout) {
-    auto status = waitForExit(m_pid, timeout);
-    if (status) {
-      m_pid = -1;
+    if (m_pid > 0) {
+      m_ended = waitForExit(m_pid, timeout);
+      if (m_ended) {
+        m_pid = -1;
+      }
     }
-    return status;
+    return m_ended;
   }
-  bool running() const { return m_pid > 0 && kill(m_pid, 0) == 0; }
+  // False once the program has ended; it is reaped here and its status kept for waitForEnd.
+  bool running() {
+    if (m_pid > 0) {
+      waitForEnd(Clock::duration::zero());
+    }
+    return m_pid > 0;
+  }
 
  private:
   pid_t m_pid = -1;
+  std::optional<int> m_ended;  // wait status, once reaped
 };
 
 // The mapped top-level windows of a display, found by their _NET_WM_NAME.
@@ -166,23 +174,22 @@ class WindowFinder {
     if (XQueryTree(m_pDisplay, parent, &root, &ignored, &children, &count) == 0) {
       return std::nullopt;
     }
-    std::vector<Window> windows(children, children + count);
-    if (children != nullptr) {
-      XFree(children);
-    }
-    for (Window w : windows) {
+    // The list is read in place and freed once: GCC 12 warns falsely on a vector copy of it.
+    std::optional<Window> found;
+    for (unsigned int i = 0; i < count && !found; ++i) {
+      const Window w = children[i];
       XWindowAttributes attributes{};
       if (XGetWindowAttributes(m_pDisplay, w, &attributes) != 0 &&
           attributes.map_state == IsViewable && name(w) == title) {
-        return w;
-      }
-      if (depth < 2) {
-        if (auto found = search(w, title, depth + 1)) {
-          return found;
-        }
+        found = w;
+      } else if (depth < 2) {
+        found = search(w, title, depth + 1);
       }
     }
-    return std::nullopt;
+    if (children != nullptr) {
+      XFree(children);
+    }
+    return found;
   }
 
   std::string name(Window w) {
@@ -222,7 +229,7 @@ void askToClose(Display* display, Window w) {
 }
 
 std::optional<Window> waitForWindow(WindowFinder& finder, const std::string& title,
-                                    const Program& program) {
+                                    Program& program) {
   const auto deadline = Clock::now() + kWindowsTimeout;
   while (Clock::now() < deadline && program.running()) {
     if (auto w = finder.find(title)) {
