@@ -114,6 +114,8 @@ DataWindow::DataWindow(DayData& day, const SlotInf& slot, const ScoreGrid& grid,
   layout->addLayout(right, 6);
 
   connect(&m_watcher, &QFutureWatcher<Outcome>::finished, this, [this] { analysisFinished(); });
+  m_redrawTimer.setSingleShot(true);
+  connect(&m_redrawTimer, &QTimer::timeout, this, [this] { redraw(); });
   showStyle(currentStyle(), QStringLiteral("解析なし"));
   showPosterior({});
   m_pEstimateText->setText(QStringLiteral("推定なし"));
@@ -179,7 +181,7 @@ QWidget* DataWindow::buildGraph() {
 
   auto* view = new QChartView(m_pChart);
   view->setObjectName(QStringLiteral("SlumpGraph"));
-  view->setRenderHint(QPainter::Antialiasing, true);
+  view->setRenderHint(QPainter::Antialiasing, false);
   view->setMinimumSize(360, 260);
 
   m_pCurrent = new QLabel;
@@ -303,42 +305,62 @@ QLabel* DataWindow::counter(const QString& name) const {
 // ---- The day ---------------------------------------------------------------------------------
 
 void DataWindow::showDay(const DayView& view) {
+  // The points are kept here and handed to the graph whole at the next redraw: one replacement
+  // redraws a line once, where appending point by point would redraw it for every point.
   if (view.seriesUnchanged == 0) {
     // Shown anew (the first push, or the series halved its resolution): from the origin.
-    QList<QPointF> points;
-    points.reserve(static_cast<qsizetype>(view.series.size()) + 1);
-    points.append(QPointF(0, 0));
-    std::int64_t game = 0;
-    for (const std::int32_t net : view.series) {
-      game += view.stride;
-      points.append(QPointF(static_cast<double>(game), net));
-    }
-    m_pSlump->replace(points);
-  } else if (view.seriesUnchanged < view.series.size()) {
-    QList<QPointF> points;
-    points.reserve(static_cast<qsizetype>(view.series.size() - view.seriesUnchanged));
-    for (std::size_t i = view.seriesUnchanged; i < view.series.size(); ++i) {
-      points.append(QPointF(static_cast<double>(static_cast<std::int64_t>(i + 1) * view.stride),
-                            view.series[i]));
-    }
-    m_pSlump->append(points);
+    m_points.clear();
+    m_points.reserve(static_cast<qsizetype>(view.series.size()) + 1);
+    m_points.append(QPointF(0, 0));
   }
   for (std::size_t i = view.seriesUnchanged; i < view.series.size(); ++i) {
+    m_points.append(QPointF(static_cast<double>(static_cast<std::int64_t>(i + 1) * view.stride),
+                            view.series[i]));
     m_minNet = std::min(m_minNet, view.series[i]);
     m_maxNet = std::max(m_maxNet, view.series[i]);
   }
+  m_bPointsChanged =
+      m_bPointsChanged || view.seriesUnchanged < view.series.size() || view.seriesUnchanged == 0;
 
   if (view.markersUnchanged == 0) {
-    m_pBigMarkers->clear();
-    m_pRegMarkers->clear();
+    m_bigPoints.clear();
+    m_regPoints.clear();
   }
   for (std::size_t i = view.markersUnchanged; i < view.markers.size(); ++i) {
     const DayMarker& marker = view.markers[i];
-    (marker.isBig ? m_pBigMarkers : m_pRegMarkers)
-        ->append(static_cast<double>(marker.game), marker.netMedals);
+    (marker.isBig ? m_bigPoints : m_regPoints)
+        .append(QPointF(static_cast<double>(marker.game), marker.netMedals));
   }
-
+  m_bMarkersChanged = m_bMarkersChanged || view.markersUnchanged < view.markers.size() ||
+                      view.markersUnchanged == 0;
   m_counts = view.counts;
+
+  // At most one redraw every m_iRedrawMs: the last push within it is drawn when it is over.
+  if (m_iRedrawMs <= 0 || !m_sinceRedraw.isValid() || m_sinceRedraw.elapsed() >= m_iRedrawMs) {
+    redraw();
+  } else if (!m_redrawTimer.isActive()) {
+    m_redrawTimer.start(static_cast<int>(m_iRedrawMs - m_sinceRedraw.elapsed()));
+  }
+}
+
+void DataWindow::setRedrawInterval(int milliseconds) {
+  m_iRedrawMs = milliseconds;
+  if (m_redrawTimer.isActive()) {
+    m_redrawTimer.stop();
+    redraw();
+  }
+}
+
+void DataWindow::redraw() {
+  m_redrawTimer.stop();
+  m_sinceRedraw.start();
+  if (m_bPointsChanged) m_pSlump->replace(m_points);
+  if (m_bMarkersChanged) {
+    m_pBigMarkers->replace(m_bigPoints);
+    m_pRegMarkers->replace(m_regPoints);
+  }
+  m_bPointsChanged = false;
+  m_bMarkersChanged = false;
   growAxes(m_counts.games);
 
   const DayCounts& c = m_counts;
@@ -401,8 +423,8 @@ void DataWindow::setEstimator(EstimateFunction estimator) {
     showPosterior({});
     m_pEstimateText->setText(QStringLiteral("推定なし"));
   } else if (m_rows.empty()) {
-    m_pEstimateText->setText(m_watcher.isRunning() ? QStringLiteral("計算中…")
-                                                   : QStringLiteral("推定なし (解析値なし)"));
+    m_pEstimateText->setText(m_bComputing ? QStringLiteral("計算中…")
+                                          : QStringLiteral("推定なし (解析値なし)"));
   } else {
     estimate();
   }
@@ -434,6 +456,7 @@ DataWindow::Style DataWindow::currentStyle() const {
 
 void DataWindow::setAnalysis(AnalysisFunction analysis) {
   m_analysis = std::move(analysis);
+  ++m_generation;
   m_asked.reset();
   playStyleChanged();
   if (!m_analysis) showStyle(currentStyle(), QStringLiteral("解析なし"));
@@ -447,7 +470,7 @@ void DataWindow::playStyleChanged() {
     showStyle(style, QStringLiteral("解析なし"));
     return;
   }
-  if (!m_watcher.isRunning()) startAnalysis();
+  if (!m_bComputing) startAnalysis();
   // Otherwise the running one is for an older style: its end starts the one asked for now.
   showStyle(style, QStringLiteral("計算中…"));
   if (m_estimator) m_pEstimateText->setText(QStringLiteral("計算中…"));
@@ -455,8 +478,10 @@ void DataWindow::playStyleChanged() {
 
 void DataWindow::startAnalysis() {
   const Style style = *m_asked;
-  m_watcher.setFuture(QtConcurrent::run([analysis = m_analysis, style] {
+  m_bComputing = true;
+  m_watcher.setFuture(QtConcurrent::run([analysis = m_analysis, style, generation = m_generation] {
     Outcome outcome;
+    outcome.generation = generation;
     outcome.style = style;
     try {
       outcome.rows = analysis(style.stopRate, style.hazushi);
@@ -471,10 +496,13 @@ void DataWindow::startAnalysis() {
 
 void DataWindow::analysisFinished() {
   const Outcome outcome = m_watcher.result();
-  if (!m_asked || !(outcome.style == *m_asked)) {
-    if (m_analysis && m_asked) startAnalysis();  // the style changed meanwhile
+  if (!m_asked || !(outcome.style == *m_asked) || outcome.generation != m_generation) {
+    // The style or the function changed meanwhile: make the table asked for now.
+    m_bComputing = false;
+    if (m_analysis && m_asked) startAnalysis();
     return;
   }
+  m_bComputing = false;
   if (!outcome.error.empty() || outcome.rows.empty()) {
     m_rows.clear();
     showAnalysis({});

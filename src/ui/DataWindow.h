@@ -20,8 +20,12 @@
 // Threads: everything but the analysis function runs on the window thread.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QFutureWatcher>
+#include <QList>
+#include <QPointF>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -51,6 +55,10 @@ class DataWindow final : public QWidget, public DataDisplay {
   // The designed size in pixels at 96 dpi; start-up may give it the room under the other two.
   static constexpr int kWidth = 1270;
   static constexpr int kHeight = 420;
+  // Pushes closer together than this are drawn together, at the end of the interval: auto play
+  // pushes every 10 counted games, some 30 times a second, and each drawing of a long line
+  // takes time from the 1 ms auto-play timer. By hand games are further apart.
+  static constexpr int kRedrawMs = 250;
 
   // The analysis table for a skill-stop rate (1..100) and hazushi games (none: the box unticked).
   // May block for seconds; runs off the window thread; may throw (the message is shown).
@@ -70,6 +78,8 @@ class DataWindow final : public QWidget, public DataDisplay {
 
   // DataDisplay.
   void showDay(const DayView& view) override;
+  // 0 draws every push at once (tests); a pending drawing is done now.
+  void setRedrawInterval(int milliseconds);
 
   // The computations; setting the analysis starts it for the current rate and hazushi.
   void setAnalysis(AnalysisFunction analysis);
@@ -107,7 +117,8 @@ class DataWindow final : public QWidget, public DataDisplay {
   QLabel* analysisLabel() const { return m_pAnalysisText; }
   QTableWidget* analysisTable() const { return m_pTable; }
   QPushButton* saveButton() const { return m_pSave; }
-  bool analysisRunning() const { return m_watcher.isRunning(); }
+  // True from the start of a table's making until its rows (or its error) are shown.
+  bool analysisRunning() const { return m_bComputing; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -119,6 +130,7 @@ class DataWindow final : public QWidget, public DataDisplay {
     bool operator==(const Style&) const = default;
   };
   struct Outcome {
+    int generation = 0;  // of the analysis function that made it
     Style style;
     std::vector<SettingRow> rows;
     std::string error;  // what the analysis threw; rows unset then
@@ -133,6 +145,7 @@ class DataWindow final : public QWidget, public DataDisplay {
   void analysisFinished();
   void showStyle(const Style& style, const QString& state);
   void estimate();
+  void redraw();
   void growAxes(std::int64_t games);
   bool writeFile(const QString& path, const std::string& text);
 
@@ -146,7 +159,17 @@ class DataWindow final : public QWidget, public DataDisplay {
   DayCounts m_counts;
   std::vector<SettingRow> m_rows;  // the table shown; empty before the first
   std::optional<Style> m_asked;    // the style the table shows or is being made for
+  bool m_bComputing = false;
+  int m_generation = 0;  // counts the analysis functions given
   QFutureWatcher<Outcome> m_watcher;
+  QList<QPointF> m_points;  // the slump line, from the origin, as the next redraw shows it
+  QList<QPointF> m_bigPoints;
+  QList<QPointF> m_regPoints;
+  bool m_bPointsChanged = false;
+  bool m_bMarkersChanged = false;
+  int m_iRedrawMs = kRedrawMs;
+  QElapsedTimer m_sinceRedraw;
+  QTimer m_redrawTimer;
   std::int32_t m_minNet = 0;
   std::int32_t m_maxNet = 0;
   std::int64_t m_shownGamesMax = -1;
