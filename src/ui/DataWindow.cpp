@@ -35,7 +35,7 @@ namespace {
 
 const QColor kBigColour(220, 0, 0);
 const QColor kRegColour(0, 70, 230);
-constexpr qreal kMarkerSize = 9.0;
+constexpr qreal kMarkerSize = 7.0;
 constexpr std::int64_t kLeastGamesShown = 100;   // the games axis starts this long
 constexpr std::int32_t kLeastMedalsShown = 100;  // and the medals axis this high either way
 
