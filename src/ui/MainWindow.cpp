@@ -1,16 +1,20 @@
 #include "ui/MainWindow.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
 #include <QString>
 
 #include "ui/CaptionLabel.h"
+#include "ui/DataWindow.h"
 #include "ui/EntryBinding.h"
 #include "ui/EntryLineEdit.h"
 #include "ui/ErrorBoundary.h"
@@ -19,6 +23,7 @@
 #include "ui/RecordWindow.h"
 #include "ui/SlotPanelWidget.h"
 #include "ui/Twips.h"
+#include "ui/WindowPlacement.h"
 
 namespace pachislot {
 
@@ -138,6 +143,22 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
   // The record window, a top-level window of its own, opened by Form_Load.
   m_pRecordWindow = std::make_unique<RecordWindow>(m_tarnis.scoreGraph());
 
+  // The data window, a third top-level window, fed with the day as the machine plays it. It
+  // rereads the skill-stop rate and hazushi once the machine has taken each edit.
+  m_pDayData = std::make_unique<DayData>();
+  m_pDataWindow = std::make_unique<DataWindow>(*m_pDayData, m_tarnis.SlotInf1,
+                                               m_tarnis.scoreGraph().ScoreGrid1);
+  m_tarnis.setDayData(m_pDayData.get());
+  DataWindow* dayWindow = m_pDataWindow.get();
+  for (QLineEdit* box : {m_pPanel->text1(2), m_pPanel->text1(6)}) {
+    connect(
+        box, &QLineEdit::textChanged, dayWindow, [dayWindow] { dayWindow->playStyleChanged(); },
+        Qt::QueuedConnection);
+  }
+  connect(
+      m_pPanel->check2(), &QCheckBox::toggled, dayWindow,
+      [dayWindow] { dayWindow->playStyleChanged(); }, Qt::QueuedConnection);
+
   m_tarnis.setDisplay(this);
 
   // The lamp tick, from creation to the end of the program.
@@ -149,7 +170,10 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
 MainWindow::~MainWindow() {
   m_lampTimer.stop();
   m_tarnis.setDisplay(nullptr);
+  m_tarnis.setDayData(nullptr);
   // The widgets go before Tarnis, whose machine, boxes and record grid they show.
+  m_pDataWindow.reset();
+  m_pDayData.reset();
   m_pRecordWindow.reset();
   delete m_pPanel;
   m_pPanel = nullptr;
@@ -182,9 +206,29 @@ void MainWindow::load() {
     return;
   }
   m_bLoaded = true;
+  placeWindows();
   ErrorBoundary::guardHandler([this] { m_tarnis.Form_Load(); });
   // The window opens with the keyboard on the live game button: Space plays.
   m_pPanel->focusLiveCommand();
+  if (!ErrorBoundary::current().ending()) {
+    m_pDataWindow->show();
+  }
+}
+
+void MainWindow::placeWindows() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (screen == nullptr) {
+    return;
+  }
+  const auto places =
+      WindowPlacement::arrange(screen->availableGeometry(), size(), m_pRecordWindow->size());
+  if (!places) {
+    return;  // no room for all three: the system places them
+  }
+  move(places->main);
+  m_pRecordWindow->move(places->record);
+  m_pDataWindow->move(places->data);
+  m_pDataWindow->resize(places->dataSize);
 }
 
 void MainWindow::setVisible(bool visible) {
@@ -246,6 +290,9 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   m_lampTimer.stop();
   if (m_pRecordWindow) {
     m_pRecordWindow->hide();
+  }
+  if (m_pDataWindow) {
+    m_pDataWindow->hide();
   }
   ErrorBoundary::current().endProgram(0);
 }

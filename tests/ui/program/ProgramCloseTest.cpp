@@ -1,7 +1,8 @@
 // The real program on a real X server: a private Xvfb server is started on a free display, the
-// program is started on it, both of its windows are found by their titles, and closing the main
-// window the way a window manager does (a WM_DELETE_WINDOW message) ends the program. Started with
-// Qt's own options instead of the environment, it opens its windows where they say.
+// program is started on it, its three windows are found by their titles, closing the record and
+// data windows leaves it running, and closing the main window the way a window manager does (a
+// WM_DELETE_WINDOW message) ends the program. Started with Qt's own options instead of the
+// environment, it opens its windows where they say.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
@@ -263,18 +264,22 @@ class ProgramTest : public ::testing::Test {
   Display* m_pDisplay = nullptr;
 };
 
-TEST_F(ProgramTest, ClosingTheMainWindowEndsTheProgramAndTheRecordWindowOnlyMinimises) {
+TEST_F(ProgramTest, ClosingTheMainWindowEndsTheProgramAndTheOtherWindowsOnlyMinimise) {
   Display* display = m_pDisplay;
   Program program(m_server.display());
   WindowFinder finder(display);
   const auto mainWindow = waitForWindow(finder, "メイン", program);
   const auto recordWindow = waitForWindow(finder, "記録", program);
+  const auto dataWindow = waitForWindow(finder, "データ", program);
   ASSERT_TRUE(mainWindow.has_value()) << "no window titled メイン";
   ASSERT_TRUE(recordWindow.has_value()) << "no window titled 記録";
+  ASSERT_TRUE(dataWindow.has_value()) << "no window titled データ";
 
-  // The record window refuses the close: the program goes on.
+  // The record and data windows refuse the close: the program goes on.
   askToClose(display, *recordWindow);
   EXPECT_FALSE(program.waitForEnd(500ms).has_value()) << "closing 記録 ended the program";
+  askToClose(display, *dataWindow);
+  EXPECT_FALSE(program.waitForEnd(500ms).has_value()) << "closing データ ended the program";
 
   askToClose(display, *mainWindow);
   const auto status = program.waitForEnd(kEndTimeout);
