@@ -5,8 +5,8 @@
 #include <string>
 #include <utility>
 
+#include "entry/Module1.h"
 #include "machine/MachineTable.h"
-#include "player/Module1.h"
 #include "runtime/Numbers.h"
 #include "runtime/Text.h"
 
@@ -19,6 +19,8 @@ constexpr std::int32_t kLotPrice = 1000;  // yen per lot
 constexpr std::int32_t kLotMedals = 50;   // medals per lot
 constexpr std::int32_t kBuyBelow = 3;     // a lot is bought when fewer medals are held
 constexpr std::int32_t kMaxInsert = 10;   // medals put on the credit per shortage
+constexpr std::int16_t kBigGameBet = 3;  // a bonus game bets 3 in a Big small-role game, 1 in a JAC
+constexpr const char* kBellPattern = "ベル";
 
 // The purse, the tallies and the counts saturate at the bounds of their fields: a figure that
 // has run off its range stays at the bound instead of wrapping or stopping the game.
@@ -136,19 +138,21 @@ void Tarnis::CalcSyusi() {
   const double rate = m_dRate;
   const double medals = static_cast<double>(m_lPals) + static_cast<double>(credits);
   // A rate that is no positive number (empty while it is being typed, text, 0) values nothing:
-  // the balance is unknown until the rate is a positive number again.
+  // the balance is unknown until the rate is a positive number again. So is a balance beyond
+  // any number, from a positive rate too small for the medals (1e-310).
+  m_balance.reset();
   if (std::isfinite(rate) && rate > 0.0) {
-    m_balance = std::floor(medals / rate) * 100.0 + static_cast<double>(m_lMoney) -
-                static_cast<double>(m_lStartMoney);
-  } else {
-    m_balance.reset();
+    const double balance = std::floor(medals / rate) * 100.0 + static_cast<double>(m_lMoney) -
+                           static_cast<double>(m_lStartMoney);
+    if (std::isfinite(balance)) m_balance = balance;
   }
   if (m_pDisplay != nullptr) {
     m_pDisplay->showText1(10, m_balance ? doubleText(*m_balance) : std::string("---"));
   }
 }
 
-void Tarnis::SlotInf1_AbsorbGame(bool /*isGain*/) {
+void Tarnis::SlotInf1_AbsorbGame(bool isGain) {
+  if (m_pDayData != nullptr) feedDayData(isGain);
   if (!SlotInf1.isBonus) {
     m_lHamari = satAdd32(m_lHamari, 1);
     m_lGames = satAdd32(m_lGames, 1);
@@ -163,6 +167,21 @@ void Tarnis::SlotInf1_AbsorbGame(bool /*isGain*/) {
   if (!SlotInf1.isAuto() || m_lGames % 10 == 0) {
     CalcSyusi();
   }
+}
+
+// The game as the day's data keeps it. The machine's state of the game is known from the coin
+// phase: a bonus game (state 2 or 3) betting 3 was played in state 2, the Big small-role state.
+// A bell is won when the drawn role (the one judged, when one was drawn) is the bell and hit.
+void Tarnis::feedDayData(bool isGain) {
+  SettledGame game;
+  game.counted = !SlotInf1.isBonus;
+  game.medalsBet = m_llCoinInTotal;
+  game.medalsPaid = m_llCoinOutTotal;
+  game.bigGame = SlotInf1.isBonusGame && SlotInf1.bet() == kBigGameBet;
+  const Gain* drawn = SlotInf1.nowGain();
+  game.bell = game.bigGame && isGain && drawn != nullptr && drawn->Pattern == kBellPattern;
+  game.autoPlay = SlotInf1.isAuto();
+  m_pDayData->settledGame(game);
 }
 
 void Tarnis::SlotInf1_BonusStart(bool isBig) {
@@ -198,6 +217,7 @@ void Tarnis::SlotInf1_BonusStart(bool isBig) {
   m_lGold = 0;
   m_lCoinIn = 0;
   m_lCoinOut = 0;
+  if (m_pDayData != nullptr) m_pDayData->bonusStarted(isBig);
 }
 
 void Tarnis::SlotInf1_BonusEnd(std::int16_t inGames, std::int16_t inJacs) {
@@ -205,9 +225,10 @@ void Tarnis::SlotInf1_BonusEnd(std::int16_t inGames, std::int16_t inJacs) {
   // list and must not be written or linked again: only the tallies are cleared, as an end does.
   if (m_pOpenScore == nullptr) {
     clearEndTallies();
-    return;
+  } else {
+    closeRecord(inGames, inJacs);
   }
-  closeRecord(inGames, inJacs);
+  if (m_pDayData != nullptr) m_pDayData->bonusEnded();
 }
 
 void Tarnis::closeRecord(std::int16_t inGames, std::int16_t inJacs) {
@@ -242,6 +263,7 @@ void Tarnis::SlotInf1_autoStart() {
 void Tarnis::SlotInf1_autoStop() {
   CalcSyusi();
   setCommand2Caption("自動");
+  if (m_pDayData != nullptr) m_pDayData->autoStopped();
 }
 
 void Tarnis::setCommand2Caption(const char* caption) {

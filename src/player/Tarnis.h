@@ -3,8 +3,8 @@
 //
 // Ownership: Tarnis owns the machine and the record window (with its grid and every record
 // appended to it) for its whole life. The bonus record of the bonus under way is owned here
-// until it is appended. Displays are attached from outside and not owned; with none attached
-// nothing is formatted.
+// until it is appended. Displays and the day's data are attached from outside and not owned;
+// with none attached nothing is formatted or kept.
 //
 // Bounds: the purse, the held medals and the tallies (32-bit), the Big and Reg counts (16-bit)
 // and a record's Hamari and Medals (16-bit) saturate at the bounds of their fields. A bonus begun
@@ -16,8 +16,9 @@
 #include <optional>
 #include <string>
 
-#include "player/EntryBox.h"
+#include "entry/EntryBox.h"
 #include "player/MainWindowDisplay.h"
+#include "record/DayData.h"
 #include "record/ScoreGraph.h"
 #include "slot/SlotInf.h"
 
@@ -38,6 +39,9 @@ class Tarnis final : private SlotInfEvents {
   SlotInf SlotInf1;
 
   void setDisplay(MainWindowDisplay* display) noexcept { m_pDisplay = display; }
+  // The day's data (the data window's, a simulator day's), fed from the machine's events from
+  // now on; null by default, when each event pays one test.
+  void setDayData(DayData* day) noexcept { m_pDayData = day; }
   ScoreGraph& scoreGraph() noexcept { return m_scoreGraph; }
   const ScoreGraph& scoreGraph() const noexcept { return m_scoreGraph; }
 
@@ -96,8 +100,8 @@ class Tarnis final : private SlotInfEvents {
   const Score* score() const noexcept { return m_pScore; }
   // The record of the bonus under way, or null between bonuses.
   const Score* openScore() const noexcept { return m_pOpenScore.get(); }
-  // The balance in yen as last computed by CalcSyusi; empty before the first computation and
-  // while the exchange rate is not a positive number.
+  // The balance in yen as last computed by CalcSyusi; empty before the first computation, while
+  // the exchange rate is not a positive number and while the balance is no finite number.
   std::optional<double> balance() const noexcept { return m_balance; }
   const std::string& command2Caption() const noexcept { return m_sCommand2Caption; }
   std::uint32_t lampColor(Lamp lamp) const noexcept;
@@ -110,6 +114,7 @@ class Tarnis final : private SlotInfEvents {
   friend class TarnisTestAccess;  // lets the tests put fields next to their bounds
 
   void showPals();
+  void feedDayData(bool isGain);
   void closeRecord(std::int16_t inGames, std::int16_t inJacs);
   void clearEndTallies() noexcept;
   void setCommand2Caption(const char* caption);
@@ -157,6 +162,7 @@ class Tarnis final : private SlotInfEvents {
 
   ScoreGraph m_scoreGraph;
   MainWindowDisplay* m_pDisplay = nullptr;
+  DayData* m_pDayData = nullptr;
   std::string m_sCommand2Caption = "自動";
   std::uint32_t m_aLamp[3] = {kDarkYellow, kDarkYellow, kDarkRed};
 };

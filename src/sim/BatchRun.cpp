@@ -91,6 +91,7 @@ std::vector<SettingResult> BatchRun::run(std::atomic<std::int64_t>* gamesDone) c
     setup.stopRate = m_options.stopRate;
     setup.hazushi = m_options.hazushi;
     setup.exchangeRate = m_options.exchangeRate;
+    setup.keepDay = job.kind == JobKind::Days;
     const SessionPlayer player(setup);
     const BlockPlan& plan = job.kind == JobKind::Games ? result.gamePlan : result.dayPlan;
     UniformRandom stream;

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "player/Tarnis.h"
+#include "record/DayData.h"
 
 namespace pachislot::sim {
 namespace {
@@ -48,6 +49,11 @@ SessionEnd SessionPlayer::play(int limit, UniformRandom& stream, GameTally& tall
   auto window = std::make_unique<Tarnis>();
   Tarnis& main = *window;
   SlotInf& slot = main.SlotInf1;
+  std::unique_ptr<DayData> day;
+  if (m_setup.keepDay) {
+    day = std::make_unique<DayData>();
+    main.setDayData(day.get());
+  }
 
   main.Form_Load();
   slot.selectCombo1(m_setup.setting - 1);
@@ -91,6 +97,7 @@ SessionEnd SessionPlayer::play(int limit, UniformRandom& stream, GameTally& tall
   end.bigCount = main.bigCount();
   end.regCount = main.regCount();
   end.balance = main.balance();
+  if (day) end.day = day->counts();
   end.ledgerBalances =
       kLotMedals * end.lots + end.medalsOut - end.medalsIn == end.held + end.credit;
 

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "record/DataDisplay.h"
 #include "runtime/Random.h"
 #include "sim/GameTally.h"
 
@@ -23,6 +24,7 @@ struct SessionSetup {
   int stopRate = 100;              // the skill-stop rate box
   std::optional<int> hazushi;      // ticks the hazushi box and types the games
   std::string exchangeRate = "7";  // the exchange-rate box
+  bool keepDay = false;            // attaches the day's data to the window (a day of a day run)
 };
 
 // How one session ended.
@@ -38,6 +40,7 @@ struct SessionEnd {
   std::optional<double> balance;  // the main window's balance in yen once auto play stopped
   bool ledgerBalances = false;    // 50 x lots + paid - bet == held + credit
   bool recordsAgree = false;      // the totals agree with the window's records and tallies
+  std::optional<DayCounts> day;   // the day's counts, when the setup keeps the day
 };
 
 class SessionPlayer {

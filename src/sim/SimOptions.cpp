@@ -9,6 +9,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "ProgramVersion.h"
+
 namespace pachislot::sim {
 namespace {
 
@@ -185,6 +187,8 @@ void describe(CLI::App& app, RawOptions& raw) {
   app.add_option("--seed", raw.seed, "Seed of the random streams (default 1)")->type_name("S");
   app.add_option("--threads", raw.threads, "Worker threads (default: all cores)")->type_name("T");
   app.add_flag("--json", raw.json, "Print one JSON document instead of the table");
+  app.set_version_flag("--version", std::string("pachislot-sim ") + kProgramVersion,
+                       "Print the program's name and version and exit");
   app.footer(
       "How a run is played: every game is played by the main window's own logic with its\n"
       "machine, started up and auto-played exactly as a player would. A main window cannot\n"
@@ -278,6 +282,9 @@ ParseOutcome parseOptions(const std::vector<std::string>& args) {
   } catch (const CLI::CallForHelp&) {
     outcome.exitCode = 0;
     outcome.text = exact->parsed() ? exact->help() : app.help();
+  } catch (const CLI::CallForVersion& version) {
+    outcome.exitCode = 0;
+    outcome.text = std::string(version.what()) + "\n";
   } catch (const CLI::ParseError& error) {
     outcome.exitCode = kExitUsage;
     outcome.text = oneLine(error.what());

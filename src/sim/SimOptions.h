@@ -35,8 +35,9 @@ struct SimOptions {
 };
 
 struct ParseOutcome {
-  // Empty: run with `options`. Otherwise exit at once with this code: 0 after help was asked
-  // for (`text` is the help), kExitUsage for a bad command line (`text` is the one-line error).
+  // Empty: run with `options`. Otherwise exit at once with this code: 0 after help or the
+  // version was asked for (`text` is the help, or the name and version on one line),
+  // kExitUsage for a bad command line (`text` is the one-line error).
   std::optional<int> exitCode;
   std::string text;
   SimOptions options;

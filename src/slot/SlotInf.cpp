@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "entry/Module1.h"
 #include "machine/MachineRules.h"
-#include "player/Module1.h"
 #include "runtime/Numbers.h"
 #include "runtime/RuntimeError.h"
 #include "runtime/Text.h"

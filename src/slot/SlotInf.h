@@ -18,10 +18,10 @@
 #include <span>
 #include <stdexcept>
 
+#include "entry/EntryBox.h"
 #include "machine/Gain.h"
 #include "machine/LotteryTable.h"
 #include "machine/MachineRules.h"
-#include "player/EntryBox.h"
 #include "runtime/Random.h"
 #include "slot/AutoTimer.h"
 #include "slot/SlotInfEvents.h"

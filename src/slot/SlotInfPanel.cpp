@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "player/Module1.h"
+#include "entry/Module1.h"
 #include "runtime/Numbers.h"
 #include "runtime/RuntimeError.h"
 #include "runtime/Text.h"

@@ -1,21 +1,29 @@
 #include "ui/MainWindow.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
 #include <QString>
 
+#include "ui/CaptionLabel.h"
+#include "ui/DataWindow.h"
 #include "ui/EntryBinding.h"
+#include "ui/EntryLineEdit.h"
 #include "ui/ErrorBoundary.h"
 #include "ui/LampShape.h"
+#include "ui/QtWarningSink.h"
 #include "ui/RecordWindow.h"
 #include "ui/SlotPanelWidget.h"
 #include "ui/Twips.h"
+#include "ui/WindowPlacement.h"
 
 namespace pachislot {
 
@@ -68,60 +76,88 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
   m_pPanel->setGeometry(Twips::rect(120, 480, 6615, 5415));
 
   // Money, medals, statistics and balance.
-  addLabel(0, "お金", 120, 6240);
+  addLabel(0, "お金", 120, 6240, 720);
   m_apText1[0] = addTextBox(0, 720, 6120, 800, 375);
-  addLabel(2, "総ゲーム数", 2400, 6240);
+  addLabel(2, "総ゲーム数", 2400, 6240, 3480);
   m_apText1[2] = addTextBox(2, 3480, 6120, 615, 375);
-  addLabel(3, "ハマリ数", 4200, 6240);
+  addLabel(3, "ハマリ数", 4200, 6240, 4920);
   m_apText1[3] = addTextBox(3, 4920, 6120, 615, 375);
-  addLabel(10, "平均獲得枚数", 5640, 6360);
-  addLabel(1, "持ち玉", 120, 6720);
+  addLabel(10, "平均獲得枚数", 5640, 6360, kWidthTwips);
+  addLabel(1, "持ち玉", 120, 6720, 720);
   m_apText1[1] = addTextBox(1, 720, 6600, 800, 375);
-  addLabel(4, "Ｂｉｇ回数", 2400, 6720);
+  addLabel(4, "Ｂｉｇ回数", 2400, 6720, 3480);
   m_apText1[4] = addTextBox(4, 3480, 6600, 615, 375);
-  addLabel(5, "出現率", 4200, 6720);
+  addLabel(5, "出現率", 4200, 6720, 4920);
   m_apText1[5] = addTextBox(5, 4920, 6600, 615, 375);
   m_apText1[8] = addTextBox(8, 5640, 6600, 615, 375);
-  addLabel(9, "枚", 6360, 6720);
-  addLabel(11, "収支", 120, 7200);
+  addLabel(9, "枚", 6360, 6720, kWidthTwips);
+  addLabel(11, "収支", 120, 7200, 720);
   m_apText1[10] = addTextBox(10, 720, 7080, 800, 375);
-  addLabel(6, "Ｒｅｇ回数", 2400, 7200);
+  addLabel(6, "Ｒｅｇ回数", 2400, 7200, 3480);
   m_apText1[6] = addTextBox(6, 3480, 7080, 615, 375);
-  addLabel(7, "出現率", 4200, 7200);
+  addLabel(7, "出現率", 4200, 7200, 4920);
   m_apText1[7] = addTextBox(7, 4920, 7080, 615, 375);
   m_apText1[9] = addTextBox(9, 5640, 7080, 615, 375);
-  addLabel(8, "枚", 6360, 7200);
+  addLabel(8, "枚", 6360, 7200, kWidthTwips);
 
-  // The exchange rate: typing goes to Combo1's change handler, a pick from the list to its click.
+  // The exchange rate: typing goes to Combo1's change handler at every key, a pick from the list
+  // to its click. No completion: a completed text would show a rate that the balance does not
+  // use (typing "1" would show "10").
   m_pCombo1 = new QComboBox(this);
   m_pCombo1->setObjectName(QStringLiteral("Combo1"));
   m_pCombo1->setEditable(true);
   m_pCombo1->setInsertPolicy(QComboBox::NoInsert);
+  m_pCombo1->setCompleter(nullptr);
   for (int rate = 5; rate <= 10; ++rate) {
     m_pCombo1->addItem(QString::number(rate));
   }
   m_pCombo1->setGeometry(Twips::rect(720, 7560, 750, 300));
-  new EntryBinding(m_pCombo1->lineEdit(), m_tarnis.Combo1);
+  connect(m_pCombo1->lineEdit(), &QLineEdit::textChanged, this, [this] { showCombo1ListIndex(); });
+  new EntryBinding(m_pCombo1->lineEdit(), m_tarnis.Combo1, EntryBinding::Shown::ByBinding,
+                   EntryBinding::Commit::AtOnce);
   connect(m_pCombo1, &QComboBox::activated, this, [this](int listIndex) {
     ErrorBoundary::guardHandler([&] { m_tarnis.pickCombo1(listIndex); });
   });
-  addLabel(12, "枚交換", 1560, 7680);
+  addLabel(12, "枚交換", 1560, 7680, 2400);
 
   // Auto play: the limit in total games and the start/stop button.
-  addLabel(13, "自動プレイ", 2400, 7680);
-  m_pText2 = new QLineEdit(this);
+  addLabel(13, "自動プレイ", 2400, 7680, 3480);
+  m_pText2 = new EntryLineEdit(QString(), this);
   m_pText2->setObjectName(QStringLiteral("Text2"));
   m_pText2->setGeometry(Twips::rect(3480, 7560, 615, 375));
-  new EntryBinding(m_pText2, m_tarnis.Text2);
+  new EntryBinding(m_pText2, m_tarnis.Text2, EntryBinding::Shown::ByBinding,
+                   EntryBinding::Commit::OnFinish);
   m_pCommand2 = new QPushButton(fromUtf8(m_tarnis.command2Caption()), this);
   m_pCommand2->setObjectName(QStringLiteral("Command2"));
   m_pCommand2->setGeometry(Twips::rect(4200, 7560, 735, 375));
   m_pCommand2->setAutoDefault(false);
-  connect(m_pCommand2, &QPushButton::clicked, this,
-          [this] { ErrorBoundary::guardHandler([this] { m_tarnis.Command2_Click(); }); });
+  connect(m_pCommand2, &QPushButton::clicked, this, [this] {
+    if (QtWarningSink::showing()) {
+      return;
+    }
+    // A limit typed just before counts for the auto play the press starts.
+    EntryBinding::finishEdits();
+    ErrorBoundary::guardHandler([this] { m_tarnis.Command2_Click(); });
+  });
 
   // The record window, a top-level window of its own, opened by Form_Load.
   m_pRecordWindow = std::make_unique<RecordWindow>(m_tarnis.scoreGraph());
+
+  // The data window, a third top-level window, fed with the day as the machine plays it. It
+  // rereads the skill-stop rate and hazushi once the machine has taken each edit.
+  m_pDayData = std::make_unique<DayData>();
+  m_pDataWindow = std::make_unique<DataWindow>(*m_pDayData, m_tarnis.SlotInf1,
+                                               m_tarnis.scoreGraph().ScoreGrid1);
+  m_tarnis.setDayData(m_pDayData.get());
+  DataWindow* dayWindow = m_pDataWindow.get();
+  for (QLineEdit* box : {m_pPanel->text1(2), m_pPanel->text1(6)}) {
+    connect(
+        box, &QLineEdit::textChanged, dayWindow, [dayWindow] { dayWindow->playStyleChanged(); },
+        Qt::QueuedConnection);
+  }
+  connect(
+      m_pPanel->check2(), &QCheckBox::toggled, dayWindow,
+      [dayWindow] { dayWindow->playStyleChanged(); }, Qt::QueuedConnection);
 
   m_tarnis.setDisplay(this);
 
@@ -134,7 +170,10 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
 MainWindow::~MainWindow() {
   m_lampTimer.stop();
   m_tarnis.setDisplay(nullptr);
+  m_tarnis.setDayData(nullptr);
   // The widgets go before Tarnis, whose machine, boxes and record grid they show.
+  m_pDataWindow.reset();
+  m_pDayData.reset();
   m_pRecordWindow.reset();
   delete m_pPanel;
   m_pPanel = nullptr;
@@ -144,11 +183,11 @@ MainWindow::~MainWindow() {
   m_pCombo1 = nullptr;
 }
 
-void MainWindow::addLabel(int index, const char* caption, int left, int top) {
-  auto* label = new QLabel(QString::fromUtf8(caption), this);
+void MainWindow::addLabel(int index, const char* caption, int left, int top, int right) {
+  auto* label = new CaptionLabel(QString::fromUtf8(caption),
+                                 Twips::toPixelsX(right) - Twips::toPixelsX(left), this);
   label->setObjectName(QStringLiteral("Label1(%1)").arg(index));
   label->move(Twips::point(left, top));
-  label->adjustSize();
   label->lower();
 }
 
@@ -157,6 +196,8 @@ QLineEdit* MainWindow::addTextBox(int index, int left, int top, int width, int h
   edit->setObjectName(QStringLiteral("Text1(%1)").arg(index));
   edit->setGeometry(Twips::rect(left, top, width, height));
   edit->setReadOnly(true);
+  // The player only reads it: the keyboard goes past it, to the buttons and the boxes to edit.
+  edit->setFocusPolicy(Qt::NoFocus);
   return edit;
 }
 
@@ -165,7 +206,29 @@ void MainWindow::load() {
     return;
   }
   m_bLoaded = true;
+  placeWindows();
   ErrorBoundary::guardHandler([this] { m_tarnis.Form_Load(); });
+  // The window opens with the keyboard on the live game button: Space plays.
+  m_pPanel->focusLiveCommand();
+  if (!ErrorBoundary::current().ending()) {
+    m_pDataWindow->show();
+  }
+}
+
+void MainWindow::placeWindows() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (screen == nullptr) {
+    return;
+  }
+  const auto places =
+      WindowPlacement::arrange(screen->availableGeometry(), size(), m_pRecordWindow->size());
+  if (!places) {
+    return;  // no room for all three: the system places them
+  }
+  move(places->main);
+  m_pRecordWindow->move(places->record);
+  m_pDataWindow->move(places->data);
+  m_pDataWindow->resize(places->dataSize);
 }
 
 void MainWindow::setVisible(bool visible) {
@@ -183,8 +246,30 @@ void MainWindow::showText1(int index, std::string_view text) {
   const QString shown = fromUtf8(text);
   if (edit->text() != shown) {
     edit->setText(shown);
-    edit->setCursorPosition(0);  // a text too long for the box shows its start
+    edit->setCursorPosition(0);  // a text too long for the box shows its start,
+    edit->setToolTip(shown);     // and the whole of it when the pointer rests on the box
   }
+}
+
+void MainWindow::showCombo1ListIndex() {
+  if (m_bShowingListIndex) {
+    return;
+  }
+  QLineEdit* edit = m_pCombo1->lineEdit();
+  const QString text = edit->text();
+  const int index = m_pCombo1->findText(text, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+  if (m_pCombo1->currentIndex() == index) {
+    return;
+  }
+  // Making no entry current empties the text part; the text and the cursor are put back.
+  m_bShowingListIndex = true;
+  const int cursor = edit->cursorPosition();
+  m_pCombo1->setCurrentIndex(index);
+  if (edit->text() != text) {
+    edit->setText(text);
+    edit->setCursorPosition(cursor);
+  }
+  m_bShowingListIndex = false;
 }
 
 void MainWindow::showCommand2Caption(std::string_view caption) {
@@ -205,6 +290,9 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   m_lampTimer.stop();
   if (m_pRecordWindow) {
     m_pRecordWindow->hide();
+  }
+  if (m_pDataWindow) {
+    m_pDataWindow->hide();
   }
   ErrorBoundary::current().endProgram(0);
 }

@@ -1,16 +1,20 @@
 // The main window "メイン" on screen: the start-up window of the program. It holds the game's
 // Tarnis (the player's accounts, the machine SlotInf1 and the record window's logic), shows the
-// machine through a SlotPanelWidget and the record window through a RecordWindow, and is
-// Tarnis's MainWindowDisplay: the read-only boxes, the auto-play button's caption and the three
-// lamps.
+// machine through a SlotPanelWidget, the record window through a RecordWindow and the day's data
+// through a DataWindow, and is Tarnis's MainWindowDisplay: the read-only boxes, the auto-play
+// button's caption and the three lamps.
 //
-// Form_Load runs once, just before the window is first shown; it opens the record window. The lamp
-// timer (160 ms) runs from creation. Closing this window ends the program at once, also during
-// auto play; the record window then goes without its own close handling.
+// Form_Load runs once, just before the window is first shown; it opens the record window, the
+// data window opens after it, and the window opens with the keyboard focus on the live game
+// button. Where the screen has room, the three are first placed side by side and under each other
+// (WindowPlacement). The lamp timer (160 ms) runs from creation. The read-only boxes take no focus
+// and show their whole text as a tooltip; the limit box is checked when its edit is finished, the
+// exchange rate at every key (EntryBinding). Closing this window ends the program at once, also
+// during auto play; the record and data windows then go without their own close handling.
 //
-// Ownership: the window owns Tarnis, the panel widget (a child) and the record window (a separate
-// top-level window). The widgets are taken down first, so they never outlive the game objects
-// they show.
+// Ownership: the window owns Tarnis, the panel widget (a child), the record window and the data
+// window (separate top-level windows) and the day's data that Tarnis feeds. The widgets are taken
+// down first, so they never outlive the game objects they show.
 #pragma once
 
 #include <QTimer>
@@ -28,6 +32,7 @@ class QPushButton;
 
 namespace pachislot {
 
+class DataWindow;
 class LampShape;
 class RecordWindow;
 class SlotPanelWidget;
@@ -58,6 +63,8 @@ class MainWindow final : public QWidget, public MainWindowDisplay {
   Tarnis& tarnis() noexcept { return m_tarnis; }
   SlotPanelWidget* panel() const { return m_pPanel; }
   RecordWindow* recordWindow() const { return m_pRecordWindow.get(); }
+  DataWindow* dataWindow() const { return m_pDataWindow.get(); }
+  DayData& dayData() noexcept { return *m_pDayData; }
   QLineEdit* text1(int index) const { return m_apText1.at(static_cast<std::size_t>(index)); }
   QLineEdit* text2() const { return m_pText2; }
   QComboBox* combo1() const { return m_pCombo1; }
@@ -69,18 +76,26 @@ class MainWindow final : public QWidget, public MainWindowDisplay {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  void addLabel(int index, const char* caption, int left, int top);
+  // A caption at its designed place, kept clear of the control whose left is at `right` (twips).
+  void addLabel(int index, const char* caption, int left, int top, int right);
+  // Keeps the exchange-rate list's current entry in step with the text: the entry of that text,
+  // or none for a text that is not in the list.
+  void showCombo1ListIndex();
+  void placeWindows();
   QLineEdit* addTextBox(int index, int left, int top, int width, int height);
 
   Tarnis m_tarnis;
   bool m_bLoaded = false;
   SlotPanelWidget* m_pPanel = nullptr;
   std::unique_ptr<RecordWindow> m_pRecordWindow;
+  std::unique_ptr<DayData> m_pDayData;
+  std::unique_ptr<DataWindow> m_pDataWindow;
   std::array<QLineEdit*, 11> m_apText1{};
   std::array<LampShape*, 3> m_apLamps{};  // indexed by Lamp
   QLineEdit* m_pText2 = nullptr;
   QComboBox* m_pCombo1 = nullptr;
   QPushButton* m_pCommand2 = nullptr;
+  bool m_bShowingListIndex = false;
   QTimer m_lampTimer;
 };
 

@@ -2,12 +2,17 @@
 
 #include <QFont>
 
+#include "ProgramVersion.h"
 #include "ui/ErrorBoundary.h"
 
 namespace pachislot {
 
 PachislotApplication::PachislotApplication(int& argc, char** argv) : QApplication(argc, argv) {
   setApplicationName(QStringLiteral("pachislot"));
+  setApplicationVersion(QString::fromUtf8(kProgramVersion));
+  // The installed desktop entry, pachislot.desktop: window systems that match windows to their
+  // entry by this name (Wayland) show its name and icon.
+  setDesktopFileName(QStringLiteral("pachislot"));
   QFont font(QString::fromUtf8(kFontFamily), kFontPoints);
   font.setStyleHint(QFont::SansSerif);
   setFont(font);

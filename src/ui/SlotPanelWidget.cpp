@@ -10,8 +10,11 @@
 #include <QRadioButton>
 #include <QString>
 
+#include "ui/CaptionLabel.h"
 #include "ui/EntryBinding.h"
+#include "ui/EntryLineEdit.h"
 #include "ui/ErrorBoundary.h"
+#include "ui/QtWarningSink.h"
 #include "ui/Twips.h"
 
 namespace pachislot {
@@ -22,12 +25,14 @@ QString fromUtf8(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// A read-only box shows the start of a text too long for it, as a text box set from code does.
+// A read-only box shows the start of a text too long for it, as a text box set from code does,
+// and the whole text as its tooltip.
 void setTextIfDifferent(QLineEdit* edit, const QString& text) {
   if (edit->text() != text) {
     edit->setText(text);
     if (edit->isReadOnly()) {
       edit->setCursorPosition(0);
+      edit->setToolTip(text);
     }
   }
 }
@@ -81,7 +86,7 @@ SlotPanelWidget::SlotPanelWidget(SlotInf& slot, QWidget* parent) : QWidget(paren
   resize(Twips::size(kWidthTwips, kHeightTwips));
 
   // The bonus information row.
-  addLabel(8, "ボーナスゲーム情報", 120, 120, this);
+  addLabel(8, "ボーナスゲーム情報", 120, 120, 1800);
   m_apText2[0] = addTextBox("Text2(0)", "", 1800, 120, 495, 270, true);
   m_apText2[1] = addTextBox("Text2(1)", "", 2520, 120, 495, 270, true);
   for (std::size_t i = 0; i < m_apCheck3.size(); ++i) {
@@ -109,7 +114,7 @@ SlotPanelWidget::SlotPanelWidget(SlotInf& slot, QWidget* parent) : QWidget(paren
   }
 
   // Setting, skill-stop rate and hazushi.
-  addLabel(6, "設定", 600, 720, this);
+  addLabel(6, "設定", 600, 720, 1320);
   m_pCombo1 = new QComboBox(this);
   m_pCombo1->setObjectName(QStringLiteral("Combo1"));
   m_pCombo1->setEditable(false);
@@ -122,9 +127,10 @@ SlotPanelWidget::SlotPanelWidget(SlotInf& slot, QWidget* parent) : QWidget(paren
     ErrorBoundary::guardHandler([&] { m_slot.selectCombo1(listIndex); });
   });
 
-  addLabel(2, "目押し率", 360, 1140, this);
+  addLabel(2, "目押し率", 360, 1140, 1320);
   m_apText1[2] = addTextBox("Text1(2)", "100", 1320, 1080, 735, 270, false);
-  new EntryBinding(m_apText1[2], m_slot.Text1(2), EntryBinding::Shown::ByOwner);
+  new EntryBinding(m_apText1[2], m_slot.Text1(2), EntryBinding::Shown::ByOwner,
+                   EntryBinding::Commit::OnFinish);
 
   m_pCheck2 = new QCheckBox(QStringLiteral("ハズシ"), this);
   m_pCheck2->setObjectName(QStringLiteral("Check2"));
@@ -132,8 +138,9 @@ SlotPanelWidget::SlotPanelWidget(SlotInf& slot, QWidget* parent) : QWidget(paren
   connect(m_pCheck2, &QCheckBox::clicked, this,
           [this](bool ticked) { ErrorBoundary::guardHandler([&] { m_slot.setCheck2(ticked); }); });
   m_apText1[6] = addTextBox("Text1(6)", "20", 1320, 1560, 735, 270, false);
-  new EntryBinding(m_apText1[6], m_slot.Text1(6), EntryBinding::Shown::ByOwner);
-  addLabel(9, "ゲームまで", 2160, 1605, this);
+  new EntryBinding(m_apText1[6], m_slot.Text1(6), EntryBinding::Shown::ByOwner,
+                   EntryBinding::Commit::OnFinish);
+  addLabel(9, "ゲームまで", 2160, 1605, 3120);
 
   // The role list: "なし" and, from setGain on, one button per role, in one exclusive group.
   m_pFrame2 = new QGroupBox(QStringLiteral("役"), this);
@@ -149,7 +156,7 @@ SlotPanelWidget::SlotPanelWidget(SlotInf& slot, QWidget* parent) : QWidget(paren
   m_apOption1.push_back(none);
 
   // The game buttons, disabled until the machine's Reset.
-  addLabel(7, "ＰＬＡＹ", 120, 1920, this);
+  addLabel(7, "ＰＬＡＹ", 120, 1920, 3120);
   const std::array<const char*, 3> commandCaptions = {"コイン投入", "抽選", "ドラム停止"};
   for (int i = 0; i < 3; ++i) {
     auto* button =
@@ -158,22 +165,20 @@ SlotPanelWidget::SlotPanelWidget(SlotInf& slot, QWidget* parent) : QWidget(paren
     button->setGeometry(Twips::rect(840, 2160 + 480 * i, 1215, 375));
     button->setEnabled(false);
     button->setAutoDefault(false);
-    connect(button, &QPushButton::clicked, this, [this, i] {
-      ErrorBoundary::guardHandler([&] { m_slot.Command1_Click(static_cast<std::int16_t>(i)); });
-    });
+    connect(button, &QPushButton::clicked, this, [this, i] { press(i); });
     m_apCommand1.at(static_cast<std::size_t>(i)) = button;
   }
 
   // Payouts, credit, symbol and the small-role counter.
-  addLabel(3, "払い出し", 360, 3840, this);
+  addLabel(3, "払い出し", 360, 3840, 1800);
   m_apText1[3] = addTextBox("Text1(3)", "", 480, 4080, 975, 375, true);
-  addLabel(5, "Bonus 払い出し", 1800, 3840, this);
+  addLabel(5, "Bonus 払い出し", 1800, 3840, 3120);
   m_apText1[5] = addTextBox("Text1(5)", "", 1920, 4080, 975, 375, true);
-  addLabel(0, "クレジット", 120, 4680, this);
+  addLabel(0, "クレジット", 120, 4680, 1680);
   m_apText1[0] = addTextBox("Text1(0)", "0", 480, 4920, 975, 375, true);
-  addLabel(1, "絵柄", 1680, 4680, this);
+  addLabel(1, "絵柄", 1680, 4680, 3240);
   m_apText1[1] = addTextBox("Text1(1)", "", 1920, 4920, 975, 375, true);
-  addLabel(4, "子役カウンタ", 3240, 4800, this);
+  addLabel(4, "子役カウンタ", 3240, 4800, 4440);
   m_apText1[4] = addTextBox("Text1(4)", "", 3240, 5040, 975, 270, true);
 
   // The machine state: the player may click these, which changes only what they show.
@@ -203,21 +208,26 @@ SlotPanelWidget::~SlotPanelWidget() {
   m_slot.setDisplay(nullptr);
 }
 
-QLabel* SlotPanelWidget::addLabel(int index, const char* caption, int left, int top,
-                                  QWidget* parent) {
-  auto* label = new QLabel(QString::fromUtf8(caption), parent);
+QLabel* SlotPanelWidget::addLabel(int index, const char* caption, int left, int top, int right) {
+  auto* label = new CaptionLabel(QString::fromUtf8(caption),
+                                 Twips::toPixelsX(right) - Twips::toPixelsX(left), this);
   label->setObjectName(QStringLiteral("Label1(%1)").arg(index));
   label->move(Twips::point(left, top));
-  label->adjustSize();
   return label;
 }
 
 QLineEdit* SlotPanelWidget::addTextBox(const char* name, const char* text, int left, int top,
                                        int width, int height, bool readOnly) {
-  auto* edit = new QLineEdit(QString::fromUtf8(text), this);
+  QLineEdit* edit = readOnly ? new QLineEdit(QString::fromUtf8(text), this)
+                             : new EntryLineEdit(QString::fromUtf8(text), this);
   edit->setObjectName(QString::fromUtf8(name));
   edit->setGeometry(Twips::rect(left, top, width, height));
   edit->setReadOnly(readOnly);
+  if (readOnly) {
+    // The player only reads it: the keyboard goes past it, to the buttons and the boxes to edit.
+    edit->setFocusPolicy(Qt::NoFocus);
+    edit->setToolTip(edit->text());
+  }
   return edit;
 }
 
@@ -263,9 +273,41 @@ void SlotPanelWidget::showCheck3(int index, bool ticked) {
 }
 
 void SlotPanelWidget::enableCommand1(int index, bool enabled) {
-  if (index >= 0 && index < static_cast<int>(m_apCommand1.size())) {
-    m_apCommand1.at(static_cast<std::size_t>(index))->setEnabled(enabled);
+  if (index < 0 || index >= static_cast<int>(m_apCommand1.size())) {
+    return;
   }
+  QPushButton* button = m_apCommand1.at(static_cast<std::size_t>(index));
+  // A game button that had the focus hands it to the button the machine has just made live, so
+  // that the player can go on pressing Space; the toolkit would pass it down the tab order.
+  if (!enabled && button->window()->focusWidget() == button) {
+    for (int live = 0; live < kCommandCount; ++live) {
+      if (live != index && m_slot.Command1Enabled(live)) {
+        QPushButton* next = m_apCommand1.at(static_cast<std::size_t>(live));
+        next->setEnabled(true);
+        next->setFocus(Qt::OtherFocusReason);
+        break;
+      }
+    }
+  }
+  button->setEnabled(enabled);
+}
+
+void SlotPanelWidget::focusLiveCommand() {
+  for (int i = 0; i < kCommandCount; ++i) {
+    if (m_slot.Command1Enabled(i)) {
+      m_apCommand1.at(static_cast<std::size_t>(i))->setFocus(Qt::OtherFocusReason);
+      return;
+    }
+  }
+}
+
+void SlotPanelWidget::press(int index) {
+  if (QtWarningSink::showing()) {
+    return;  // no game phase behind the entry warning
+  }
+  // What the player has typed counts before the press reads it.
+  EntryBinding::finishEdits();
+  ErrorBoundary::guardHandler([&] { m_slot.Command1_Click(static_cast<std::int16_t>(index)); });
 }
 
 void SlotPanelWidget::addOption1(int index, std::string_view caption, float top, float left) {
@@ -324,6 +366,17 @@ void SlotPanelWidget::setInterval(int milliseconds) {
 }
 
 void SlotPanelWidget::onTimerTick() {
+  if (QtWarningSink::showing()) {
+    // No game phase while the entry warning is open. The ticks due meanwhile are not made up
+    // afterwards: auto play goes on from where it stood, one phase at the first tick.
+    m_bResumeClock = true;
+    return;
+  }
+  if (m_bResumeClock) {
+    m_bResumeClock = false;
+    m_clock.start();
+    m_iTicksGiven = 0;
+  }
   // Qt's 1 ms timer fires a little late every time (about 1.1 ms on a loaded desktop), which over
   // the 18000 ticks of a day adds up to seconds. The ticks that fell due meanwhile are given
   // here, a few at most, so auto play keeps the rate its interval asks for; after a long stall

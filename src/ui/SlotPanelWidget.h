@@ -4,7 +4,11 @@
 // It is the machine's SlotPanelDisplay (what the machine shows) and its AutoTimer (a precise
 // QTimer whose every tick calls SlotInf::Timer1_Timer), and it turns the player's clicks, picks
 // and typing into the machine's inputs. Every call into the machine goes through the error
-// boundary.
+// boundary. A press first finishes an edit under way in any box (EntryBinding::finishEdits);
+// neither a press nor a tick runs a phase while the entry warning is open.
+//
+// Keyboard: the read-only boxes take no focus (they show their whole text as a tooltip), and a
+// game button that has the focus hands it on to the next live one, so Space plays game by game.
 //
 // Ownership: the machine belongs to the main window's Tarnis and must outlive this widget; the
 // widget attaches itself as the machine's display and timer and detaches itself when it goes.
@@ -54,6 +58,9 @@ class SlotPanelWidget final : public QWidget, public SlotPanelDisplay, public Au
   void selectOption2(int index) override;
   void selectCombo1(int listIndex) override;
 
+  // Gives the keyboard focus to the live game button (none when no button is live).
+  void focusLiveCommand();
+
   // AutoTimer: an interval above 0 runs the ticks, 0 stops them.
   void setInterval(int milliseconds) override;
   int interval() const override { return m_iInterval; }
@@ -78,10 +85,15 @@ class SlotPanelWidget final : public QWidget, public SlotPanelDisplay, public Au
   const QTimer& timer() const { return m_timer; }
 
  private:
-  QLabel* addLabel(int index, const char* caption, int left, int top, QWidget* parent);
+  // A caption at its designed place, kept clear of the control whose left is at `right` (twips).
+  QLabel* addLabel(int index, const char* caption, int left, int top, int right);
   QLineEdit* addTextBox(const char* name, const char* text, int left, int top, int width,
                         int height, bool readOnly);
   void showFromMachine();
+  // A press of Command1(index) by the player: edits under way finish first; nothing while the
+  // entry warning is open.
+  void press(int index);
+  // Auto play's tick: the live button's phase; nothing while the entry warning is open.
   void onTimerTick();
 
   SlotInf& m_slot;
@@ -90,6 +102,7 @@ class SlotPanelWidget final : public QWidget, public SlotPanelDisplay, public Au
   // Auto play's clock: the ticks due since it started and the ticks given so far.
   QElapsedTimer m_clock;
   qint64 m_iTicksGiven = 0;
+  bool m_bResumeClock = false;  // ticks were held back by the entry warning: count afresh
 
   std::array<QLineEdit*, 7> m_apText1{};
   std::array<QLineEdit*, 2> m_apText2{};

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "TarnisTestSupport.h"
-#include "player/Module1.h"
+#include "entry/Module1.h"
 #include "player/Tarnis.h"
 #include "runtime/Text.h"
 
@@ -60,6 +60,40 @@ TEST_F(TarnisAccountsTest, StartUpShowsThePurseAnEmptyTrayAndTheDesignedControls
     EXPECT_FALSE(d.text(box).has_value()) << "Text1(" << box << ")";
   }
   EXPECT_FALSE(t.balance().has_value());
+}
+
+// The slot tests give the machine its multiplier tables themselves; this is the main window's
+// own start-up. Wired the wrong way round the counter falls by 256 a medal bet and rises by 98 a
+// medal paid, and the machine stays in the high state almost all the time.
+TEST(TarnisStartUpTest, StartUpGivesTheMachineTheBetAndPayoutMultipliersOfEverySetting) {
+  struct Case {
+    int setting;
+    std::int32_t betMultiplier;
+    std::int32_t payoutMultiplier;
+  };
+  const Case cases[] = {{1, 98, 256}, {2, 98, 256},  {3, 98, 256},
+                        {4, 98, 256}, {5, 101, 256}, {6, 104, 256}};
+  constexpr std::int16_t kCountBell = 1000;  // ベル (8) in the low and high states, every setting
+  for (const Case& c : cases) {
+    SCOPED_TRACE("setting " + std::to_string(c.setting));
+    Tarnis t;
+    t.Form_Load();
+    SlotInf& s = t.SlotInf1;
+    s.selectCombo1(c.setting - 1);
+    ScriptedTable table(t);
+    const std::int32_t start = s.s_Counter();
+
+    s.Command1_Click(0);
+    ASSERT_EQ(s.daiMode(), 1);
+    EXPECT_EQ(s.s_Counter(), start - 3 * c.betMultiplier);
+
+    table.random().push(testing_support::bitsForCount(kCountBell, s.lastCount()));
+    s.Command1_Click(1);
+    table.random().push(testing_support::bitsForPercent(0, s.lastPercent()));
+    s.Command1_Click(2);
+    ASSERT_EQ(t.coinOut(), 8);  // the bell was won
+    EXPECT_EQ(s.s_Counter(), start - 3 * c.betMultiplier + 8 * c.payoutMultiplier);
+  }
 }
 
 TEST_F(TarnisAccountsTest, TheFirstGameByHandBuysOneLotAndShowsMinus400AtRate7) {
@@ -128,6 +162,22 @@ TEST_F(TarnisAccountsTest, ARateThatIsNoPositiveNumberShowsDashesUntilItIsOneAga
   t.Combo1.setText("7");
   ASSERT_TRUE(t.balance().has_value());
   EXPECT_EQ(d.text(10), doubleText(*t.balance()));
+}
+
+TEST_F(TarnisAccountsTest, ABalanceThatIsNoFiniteNumberShowsDashesAsWell) {
+  ScriptedTable table(t);
+  table.play(kCountNone, 50);  // 47 medals held and credited
+  // A positive rate so small that 47 medals are worth more than any double.
+  for (const char* rate : {"1e-310", "4.9e-324", "1e-305"}) {
+    t.Combo1.setText(rate);
+    EXPECT_EQ(d.text(10), "---") << "rate '" << rate << "'";
+    EXPECT_FALSE(t.balance().has_value()) << "rate '" << rate << "'";
+  }
+  // Small but still finite: the balance is a number again.
+  t.Combo1.setText("1e-303");
+  ASSERT_TRUE(t.balance().has_value());
+  EXPECT_EQ(d.text(10), doubleText(*t.balance()));
+  EXPECT_NE(d.text(10), "---");
 }
 
 struct ShortageCase {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "TarnisTestSupport.h"
-#include "player/Module1.h"
+#include "entry/Module1.h"
 #include "player/Tarnis.h"
 #include "runtime/Text.h"
 

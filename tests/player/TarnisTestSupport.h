@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "player/EntryControl.h"
+#include "entry/EntryControl.h"
 #include "player/MainWindowDisplay.h"
 #include "player/Tarnis.h"
 #include "runtime/Random.h"

@@ -119,6 +119,28 @@ INSTANTIATE_TEST_SUITE_P(Setups, SessionLedgerTest,
                            return std::string(param.param.name);
                          });
 
+TEST(SessionDayTest, ADayKeptByTheSessionHasTheWindowsCountsAndNoneIsKeptOtherwise) {
+  for (const bool keep : {false, true}) {
+    SCOPED_TRACE(keep ? "kept" : "not kept");
+    SessionSetup setup{4, 90, 21, "7"};
+    setup.keepDay = keep;
+    const SessionPlayer player(setup);
+    UniformRandom stream;
+    stream.seed(23, 0);
+    GameTally tally;
+    const SessionEnd end = player.play(3000, stream, tally);
+    ASSERT_EQ(end.day.has_value(), keep);
+    if (!keep) continue;
+    EXPECT_EQ(end.day->games, end.games);
+    EXPECT_EQ(end.day->bigs, end.bigCount);
+    EXPECT_EQ(end.day->regs, end.regCount);
+    EXPECT_EQ(end.day->medalsBet, end.medalsIn);
+    EXPECT_EQ(end.day->medalsPaid, end.medalsOut);
+    EXPECT_GT(end.day->bigGames, 0);
+    EXPECT_GT(end.day->bigBells, 0);
+  }
+}
+
 TEST(BatchRunTest, TheLedgerOfEveryRunBalances) {
   SimOptions options = smallRun(5, 4);
   options.settings = {1, 2, 3, 4, 5, 6};

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "ProgramVersion.h"
+
 namespace pachislot::sim {
 namespace {
 
@@ -113,6 +115,18 @@ TEST(SimOptionsTest, HelpExitsWithZeroAndExplainsTheSessions) {
   EXPECT_NE(outcome.text.find("30000 counted games"), std::string::npos);
 }
 
+TEST(SimOptionsTest, VersionExitsWithZeroAndPrintsTheNameAndVersionOnOneLine) {
+  const std::string expected = std::string("pachislot-sim ") + kProgramVersion + "\n";
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--version"}, {"--setting", "3", "--json", "--version"}}) {
+    const ParseOutcome outcome = parseOptions(args);
+    ASSERT_TRUE(outcome.exitCode.has_value()) << args.front();
+    EXPECT_EQ(*outcome.exitCode, 0);
+    EXPECT_EQ(outcome.text, expected);
+  }
+  EXPECT_NE(helpText().find("--version"), std::string::npos);
+}
+
 #ifdef PACHISLOT_SIM_PROGRAM
 // Runs the built program with its stderr captured; returns the exit code.
 int runProgram(const std::string& arguments, std::string& errorText, std::string& outputText) {
@@ -142,6 +156,14 @@ TEST(SimProgramTest, RejectsABadSettingWithExitCodeTwoAndNamesTheOption) {
   EXPECT_EQ(std::count(errorText.begin(), errorText.end(), '\n'), 1) << errorText;
   EXPECT_EQ(runProgram("--games twelve", errorText, outputText), kExitUsage);
   EXPECT_NE(errorText.find("--games"), std::string::npos) << errorText;
+}
+
+TEST(SimProgramTest, VersionPrintsTheNameAndVersionAndExitsWithZero) {
+  std::string errorText;
+  std::string outputText;
+  EXPECT_EQ(runProgram("--version", errorText, outputText), 0) << errorText;
+  EXPECT_EQ(outputText, std::string("pachislot-sim ") + kProgramVersion + "\n");
+  EXPECT_TRUE(errorText.empty()) << errorText;
 }
 
 TEST(SimProgramTest, AShortJsonRunPrintsOneDocumentAndNothingOnStderr) {

@@ -1,7 +1,8 @@
-// The stop judgement: thresholds, the held flags, payouts, Big, Reg and JAC sets, the hazushi
-// rule and the order of the events of a stop.
+// The stop judgement: the percent and its carry, thresholds, the held flags, payouts, Big, Reg
+// and JAC sets, the hazushi rule and the order of the events of a stop.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,47 @@ TEST_F(StopTest, ThresholdFollowsTheRateWithAFloorForReplaysAndBonusInsAndJacsAl
       EXPECT_EQ(r.display.shows("Text1(3)"), "");
       EXPECT_EQ(r.slot.Credits(), credit - r.slot.bet());
     }
+  }
+}
+
+struct PercentCase {
+  const char* name;
+  int carry;           // m_iLastPercent before the stop
+  std::uint32_t bits;  // r * 2^24
+  int percent;
+};
+
+// r = 1/8, 3/8, 5/8 and 7/8 put r * 100 on a half. Rounded to the even neighbour, 12.5 on an
+// even carry and 37.5 on an odd one go down; rounded up they would come out one higher, and the
+// carry would stay one off from then on. Each stop is a bell judged at a rate one above the
+// percent, so a percent one too high turns the hit into a miss.
+TEST_F(StopTest, PercentAddsTheScaledValueToTheCarryRoundsHalfToEvenAndWraps) {
+  const std::vector<PercentCase> cases{
+      {"0 + 12.5: the half goes down to 12", 0, 2097152, 12},
+      {"1 + 12.5: 13.5 goes up to 14", 1, 2097152, 14},
+      {"1 + 37.5: 38.5 goes down to 38", 1, 6291456, 38},
+      {"0 + 37.5: the half goes up to 38", 0, 6291456, 38},
+      {"50 + 62.5: 112.5 goes down to 112 and wraps to 12", 50, 10485760, 12},
+      {"99 + 87.5: 186.5 goes down to 186 and wraps to 86", 99, 14680064, 86},
+      {"10 + 25", 10, 4194304, 35},
+      {"0 + largest value: 99.99999 wraps to 0", 0, 16777215, 0},
+  };
+  for (const PercentCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    SlotRig r;
+    r.setStopRate(std::to_string(c.percent + 1).c_str());
+    r.game(kCountNone, c.carry);
+    ASSERT_EQ(r.slot.lastPercent(), c.carry);
+    r.owner.events.clear();
+
+    r.slot.Command1_Click(0);
+    r.script.count(kCountBell);
+    r.slot.Command1_Click(1);
+    r.script.bits(c.bits);
+    r.slot.Command1_Click(2);
+
+    EXPECT_EQ(r.slot.lastPercent(), c.percent);
+    EXPECT_EQ(r.owner.events.back(), "AbsorbGame(1)");
   }
 }
 

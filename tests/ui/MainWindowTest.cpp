@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <initializer_list>
 
 #include "UiTestSupport.h"
 #include "ui/LampShape.h"
@@ -89,6 +90,85 @@ TEST_F(MainWindowTest, ControlsStandAtTheirDesignedPlaces) {
   }
 }
 
+// Each caption with the control it must not touch (its box, the next caption), or none for one
+// that ends at the window's edge.
+struct CaptionRoom {
+  const char* label;
+  const char* neighbour;
+};
+
+// A caption keeps clear of its neighbour and shows its whole text, at a font at most a point
+// smaller than the window's; one cut short shows the whole of it as its tooltip.
+void expectCaptionsFit(QWidget* parent, std::initializer_list<CaptionRoom> rooms) {
+  for (const CaptionRoom& room : rooms) {
+    auto* label =
+        parent->findChild<QLabel*>(QString::fromUtf8(room.label), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(label, nullptr) << room.label;
+    const int limit = room.neighbour == nullptr
+                          ? parent->width()
+                          : parent
+                                ->findChild<QWidget*>(QString::fromUtf8(room.neighbour),
+                                                      Qt::FindDirectChildrenOnly)
+                                ->x();
+    EXPECT_LE(label->x() + label->width() + 2, limit) << room.label << " touches its neighbour";
+    EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width()) << room.label;
+    EXPECT_GE(label->font().pointSizeF(), parent->font().pointSizeF() - 1.0) << room.label;
+    if (label->text().endsWith(QStringLiteral("…"))) {
+      EXPECT_FALSE(label->toolTip().isEmpty()) << room.label;
+    }
+  }
+}
+
+TEST_F(MainWindowTest, CaptionsFitWithoutTouchingTheirNeighbours) {
+  expectCaptionsFit(window.get(), {{"Label1(0)", "Text1(0)"},
+                                   {"Label1(2)", "Text1(2)"},
+                                   {"Label1(3)", "Text1(3)"},
+                                   {"Label1(10)", nullptr},
+                                   {"Label1(1)", "Text1(1)"},
+                                   {"Label1(4)", "Text1(4)"},
+                                   {"Label1(5)", "Text1(5)"},
+                                   {"Label1(9)", nullptr},
+                                   {"Label1(11)", "Text1(10)"},
+                                   {"Label1(6)", "Text1(6)"},
+                                   {"Label1(7)", "Text1(7)"},
+                                   {"Label1(8)", nullptr},
+                                   {"Label1(12)", "Label1(13)"},
+                                   {"Label1(13)", "Text2"}});
+  expectCaptionsFit(&panel(), {{"Label1(8)", "Text2(0)"},
+                               {"Label1(6)", "Combo1"},
+                               {"Label1(2)", "Text1(2)"},
+                               {"Label1(9)", "Frame2"},
+                               {"Label1(7)", "Frame2"},
+                               {"Label1(3)", "Label1(5)"},
+                               {"Label1(5)", "Frame2"},
+                               {"Label1(0)", "Label1(1)"},
+                               {"Label1(1)", "Label1(4)"},
+                               {"Label1(4)", "Frame3"}});
+}
+
+TEST_F(MainWindowTest, ReadOnlyFiguresCarryTheirWholeTextAsATooltip) {
+  window->showText1(9, "666.666666666667");
+  EXPECT_EQ(window->text1(9)->toolTip(), QStringLiteral("666.666666666667"));
+  panel().showText1(4, "-1234567890");
+  EXPECT_EQ(panel().text1(4)->toolTip(), QStringLiteral("-1234567890"));
+  panel().showText2(1, "3");
+  EXPECT_EQ(panel().text2(1)->toolTip(), QStringLiteral("3"));
+
+  // After a few games every figure box's tooltip is its text.
+  while (tarnis().games() < 4) {
+    ASSERT_TRUE(pressLiveButton());
+  }
+  for (int i = 0; i <= 10; ++i) {
+    EXPECT_EQ(window->text1(i)->toolTip(), window->text1(i)->text()) << "Text1(" << i << ")";
+  }
+  for (int i : {0, 1, 3, 4, 5}) {
+    EXPECT_EQ(panel().text1(i)->toolTip(), panel().text1(i)->text()) << "panel Text1(" << i << ")";
+  }
+  // The boxes the player edits show no figure of the game's.
+  EXPECT_TRUE(panel().text1(2)->toolTip().isEmpty());
+  EXPECT_TRUE(window->text2()->toolTip().isEmpty());
+}
+
 TEST_F(MainWindowTest, LampsShowTheirDesignedColoursAtRest) {
   EXPECT_EQ(window->lamp(Lamp::Shape1Left)->backColor(), QColor(128, 128, 0));
   EXPECT_EQ(window->lamp(Lamp::Shape1Right)->backColor(), QColor(128, 128, 0));
@@ -161,12 +241,15 @@ TEST_F(MainWindowTest, TypingTheLimitGoesThroughTheEntryCheck) {
   EXPECT_EQ(tarnis().autoGames(), 250);
 }
 
-TEST_F(MainWindowTest, TypingKeyByKeyChecksEveryKeystroke) {
+TEST_F(MainWindowTest, TypingKeyByKeyIsCheckedWhenTheEditIsFinished) {
   typeWhole(window->text2(), QString());
   QTest::keyClicks(window->text2(), QStringLiteral("3a0"));
-  // "3", then "3a" rewritten to "3", then "30".
-  EXPECT_EQ(window->text2()->text(), QStringLiteral("30"));
-  EXPECT_EQ(tarnis().autoGames(), 30);
+  // The check sees the whole text at Enter: the number it starts with is 3.
+  EXPECT_EQ(window->text2()->text(), QStringLiteral("3a0"));
+  EXPECT_EQ(tarnis().autoGames(), 6000);
+  QTest::keyClick(window->text2(), Qt::Key_Return);
+  EXPECT_EQ(window->text2()->text(), QStringLiteral("3"));
+  EXPECT_EQ(tarnis().autoGames(), 3);
 }
 
 TEST_F(MainWindowTest, TheExchangeRateIsTypedOrPickedFromItsList) {

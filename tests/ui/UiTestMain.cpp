@@ -3,7 +3,7 @@
 // otherwise.
 #include <gtest/gtest.h>
 
-#include "player/Module1.h"
+#include "entry/Module1.h"
 #include "ui/PachislotApplication.h"
 #include "ui/QtWarningSink.h"
 

@@ -1,5 +1,5 @@
-// Helpers of the windows' tests: typing as a paste, closing the next message box, and a main
-// window shown the way the program shows it.
+// Helpers of the windows' tests: typing as a paste or key by key, closing the next message box,
+// and a main window shown the way the program shows it.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -42,6 +42,15 @@ inline void typeWhole(QLineEdit* edit, const QString& text) {
   } else {
     edit->insert(text);
   }
+}
+
+// Types keys into a box as the player does, one key event after another, after Ctrl+A has
+// selected its text so that the keys replace it. With a delay the event loop runs before each key
+// (the auto-play timer ticks meanwhile), as it does between a player's keystrokes.
+inline void typeKeys(QWidget* box, const QString& keys, int delayMs = -1) {
+  box->setFocus();
+  QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(box, keys, Qt::NoModifier, delayMs);
 }
 
 // Asks a top-level window to close the way the window system does when the user clicks its close
@@ -101,6 +110,9 @@ class MainWindowTest : public testing::Test {
     window = std::make_unique<MainWindow>();
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    // The main window has the keyboard, as after the program starts: focus moves as it would.
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
   }
   void TearDown() override { window.reset(); }
 

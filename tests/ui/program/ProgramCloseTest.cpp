@@ -1,6 +1,8 @@
 // The real program on a real X server: a private Xvfb server is started on a free display, the
-// program is started on it, both of its windows are found by their titles, and closing the main
-// window the way a window manager does (a WM_DELETE_WINDOW message) ends the program.
+// program is started on it, its three windows are found by their titles, closing the record and
+// data windows leaves it running, and closing the main window the way a window manager does (a
+// WM_DELETE_WINDOW message) ends the program. Started with Qt's own options instead of the
+// environment, it opens its windows where they say.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
@@ -12,7 +14,6 @@
 #include <optional>
 #include <string>
 #include <thread>
-#include <vector>
 
 // Xlib last: its macros (None, Bool, Status) would break the headers above.
 #include <X11/Xlib.h>
@@ -29,20 +30,20 @@ constexpr auto kWindowsTimeout = 60s;
 constexpr auto kEndTimeout = 10s;
 
 // Waits for a child to end; its wait status, or nothing when it is still running at the deadline.
+// It looks at least once, so a zero timeout asks whether it has ended.
 std::optional<int> waitForExit(pid_t pid, Clock::duration timeout) {
   const auto deadline = Clock::now() + timeout;
-  while (Clock::now() < deadline) {
+  for (;;) {
     int status = 0;
     const pid_t done = waitpid(pid, &status, WNOHANG);
     if (done == pid) {
       return status;
     }
-    if (done < 0) {
+    if (done < 0 || Clock::now() >= deadline) {
       return std::nullopt;
     }
     std::this_thread::sleep_for(10ms);
   }
-  return std::nullopt;
 }
 
 void stopChild(pid_t& pid) {
@@ -104,15 +105,26 @@ class XvfbServer {
   std::string m_sDisplay;
 };
 
+// How the program is told its display: by the environment, or by Qt's own options alone.
+enum class DisplayBy { Environment, QtOptions };
+
 // The program, started on a display.
 class Program {
  public:
-  explicit Program(const std::string& display) {
+  explicit Program(const std::string& display, DisplayBy by = DisplayBy::Environment) {
     m_pid = fork();
     if (m_pid == 0) {
-      setenv("DISPLAY", display.c_str(), 1);
-      setenv("QT_QPA_PLATFORM", "xcb", 1);
-      execl(PACHISLOT_PROGRAM, PACHISLOT_PROGRAM, static_cast<char*>(nullptr));
+      if (by == DisplayBy::Environment) {
+        setenv("DISPLAY", display.c_str(), 1);
+        setenv("QT_QPA_PLATFORM", "xcb", 1);
+        execl(PACHISLOT_PROGRAM, PACHISLOT_PROGRAM, static_cast<char*>(nullptr));
+      } else {
+        unsetenv("DISPLAY");
+        unsetenv("WAYLAND_DISPLAY");
+        unsetenv("QT_QPA_PLATFORM");
+        execl(PACHISLOT_PROGRAM, PACHISLOT_PROGRAM, "-platform", "xcb", "-display", display.c_str(),
+              "-style", "Fusion", static_cast<char*>(nullptr));
+      }
       _exit(127);
     }
   }
@@ -121,16 +133,25 @@ class Program {
   Program& operator=(const Program&) = delete;
 
   std::optional<int> waitForEnd(Clock::duration timeout) {
-    auto status = waitForExit(m_pid, timeout);
-    if (status) {
-      m_pid = -1;
+    if (m_pid > 0) {
+      m_ended = waitForExit(m_pid, timeout);
+      if (m_ended) {
+        m_pid = -1;
+      }
     }
-    return status;
+    return m_ended;
   }
-  bool running() const { return m_pid > 0 && kill(m_pid, 0) == 0; }
+  // False once the program has ended; it is reaped here and its status kept for waitForEnd.
+  bool running() {
+    if (m_pid > 0) {
+      waitForEnd(Clock::duration::zero());
+    }
+    return m_pid > 0;
+  }
 
  private:
   pid_t m_pid = -1;
+  std::optional<int> m_ended;  // wait status, once reaped
 };
 
 // The mapped top-level windows of a display, found by their _NET_WM_NAME.
@@ -154,23 +175,22 @@ class WindowFinder {
     if (XQueryTree(m_pDisplay, parent, &root, &ignored, &children, &count) == 0) {
       return std::nullopt;
     }
-    std::vector<Window> windows(children, children + count);
-    if (children != nullptr) {
-      XFree(children);
-    }
-    for (Window w : windows) {
+    // The list is read in place and freed once: GCC 12 warns falsely on a vector copy of it.
+    std::optional<Window> found;
+    for (unsigned int i = 0; i < count && !found; ++i) {
+      const Window w = children[i];
       XWindowAttributes attributes{};
       if (XGetWindowAttributes(m_pDisplay, w, &attributes) != 0 &&
           attributes.map_state == IsViewable && name(w) == title) {
-        return w;
-      }
-      if (depth < 2) {
-        if (auto found = search(w, title, depth + 1)) {
-          return found;
-        }
+        found = w;
+      } else if (depth < 2) {
+        found = search(w, title, depth + 1);
       }
     }
-    return std::nullopt;
+    if (children != nullptr) {
+      XFree(children);
+    }
+    return found;
   }
 
   std::string name(Window w) {
@@ -210,7 +230,7 @@ void askToClose(Display* display, Window w) {
 }
 
 std::optional<Window> waitForWindow(WindowFinder& finder, const std::string& title,
-                                    const Program& program) {
+                                    Program& program) {
   const auto deadline = Clock::now() + kWindowsTimeout;
   while (Clock::now() < deadline && program.running()) {
     if (auto w = finder.find(title)) {
@@ -221,35 +241,66 @@ std::optional<Window> waitForWindow(WindowFinder& finder, const std::string& tit
   return std::nullopt;
 }
 
-TEST(ProgramTest, ClosingTheMainWindowEndsTheProgramAndTheRecordWindowOnlyMinimises) {
-  XvfbServer server;
-  ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
-  Display* display = nullptr;
-  for (int attempt = 0; attempt < 100 && display == nullptr; ++attempt) {
-    display = XOpenDisplay(server.display().c_str());
-    if (display == nullptr) {
-      std::this_thread::sleep_for(50ms);
+// A private X server and a connection of the test's own to it.
+class ProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(m_server.display().empty()) << "Xvfb did not start";
+    for (int attempt = 0; attempt < 100 && m_pDisplay == nullptr; ++attempt) {
+      m_pDisplay = XOpenDisplay(m_server.display().c_str());
+      if (m_pDisplay == nullptr) {
+        std::this_thread::sleep_for(50ms);
+      }
+    }
+    ASSERT_NE(m_pDisplay, nullptr) << "cannot open " << m_server.display();
+  }
+  void TearDown() override {
+    if (m_pDisplay != nullptr) {
+      XCloseDisplay(m_pDisplay);
     }
   }
-  ASSERT_NE(display, nullptr) << "cannot open " << server.display();
 
-  Program program(server.display());
+  XvfbServer m_server;
+  Display* m_pDisplay = nullptr;
+};
+
+TEST_F(ProgramTest, ClosingTheMainWindowEndsTheProgramAndTheOtherWindowsOnlyMinimise) {
+  Display* display = m_pDisplay;
+  Program program(m_server.display());
   WindowFinder finder(display);
   const auto mainWindow = waitForWindow(finder, "メイン", program);
   const auto recordWindow = waitForWindow(finder, "記録", program);
+  const auto dataWindow = waitForWindow(finder, "データ", program);
   ASSERT_TRUE(mainWindow.has_value()) << "no window titled メイン";
   ASSERT_TRUE(recordWindow.has_value()) << "no window titled 記録";
+  ASSERT_TRUE(dataWindow.has_value()) << "no window titled データ";
 
-  // The record window refuses the close: the program goes on.
+  // The record and data windows refuse the close: the program goes on.
   askToClose(display, *recordWindow);
   EXPECT_FALSE(program.waitForEnd(500ms).has_value()) << "closing 記録 ended the program";
+  askToClose(display, *dataWindow);
+  EXPECT_FALSE(program.waitForEnd(500ms).has_value()) << "closing データ ended the program";
 
   askToClose(display, *mainWindow);
   const auto status = program.waitForEnd(kEndTimeout);
   ASSERT_TRUE(status.has_value()) << "the program still runs after its main window closed";
   ASSERT_TRUE(WIFEXITED(*status)) << "the program did not end normally";
   EXPECT_EQ(WEXITSTATUS(*status), 0);
-  XCloseDisplay(display);
+}
+
+// The program reads its own command line before the toolkit: Qt's options still reach it. With no
+// DISPLAY in the environment the windows can only appear on the display that -display names.
+TEST_F(ProgramTest, QtsOwnOptionsStillReachTheToolkit) {
+  Program program(m_server.display(), DisplayBy::QtOptions);
+  WindowFinder finder(m_pDisplay);
+  const auto mainWindow = waitForWindow(finder, "メイン", program);
+  ASSERT_TRUE(mainWindow.has_value()) << "no window titled メイン on " << m_server.display();
+
+  askToClose(m_pDisplay, *mainWindow);
+  const auto status = program.waitForEnd(kEndTimeout);
+  ASSERT_TRUE(status.has_value()) << "the program still runs after its main window closed";
+  ASSERT_TRUE(WIFEXITED(*status)) << "the program did not end normally";
+  EXPECT_EQ(WEXITSTATUS(*status), 0);
 }
 
 }  // namespace

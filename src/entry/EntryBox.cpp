@@ -1,4 +1,4 @@
-#include "player/EntryBox.h"
+#include "entry/EntryBox.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "player/Module1.h"
+#include "entry/Module1.h"
 
 #include <cmath>
 #include <string>

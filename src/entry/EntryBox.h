@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "player/EntryControl.h"
+#include "entry/EntryControl.h"
 
 namespace pachislot {
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "player/EntryBox.h"
+#include "entry/EntryBox.h"
 
 namespace pachislot {
 namespace {

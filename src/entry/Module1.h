@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "player/EntryControl.h"
+#include "entry/EntryControl.h"
 
 namespace pachislot::Module1 {
 

@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include "player/EntryBox.h"
-#include "player/EntryControl.h"
-#include "player/Module1.h"
+#include "entry/EntryBox.h"
+#include "entry/EntryControl.h"
+#include "entry/Module1.h"
 
 namespace pachislot {
 namespace {

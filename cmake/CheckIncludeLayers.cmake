@@ -1,0 +1,49 @@
+# Checks that the folders of src/ include one another one way only:
+#   runtime <- machine, record, entry <- slot <- player <- analysis <- sim and ui
+# A file may include its own folder and the folders below it. Run as a script:
+#   cmake -DSOURCE_DIR=<src> -P CheckIncludeLayers.cmake
+# It lists every include that runs the wrong way (the file and its include line) and fails when there is
+# one; a folder it does not know is an error too, so that a new one is given its place here.
+cmake_minimum_required(VERSION 3.25)
+
+if(NOT SOURCE_DIR)
+  message(FATAL_ERROR "SOURCE_DIR is not set")
+endif()
+
+set(below_runtime "")
+set(below_machine runtime)
+set(below_record runtime)
+set(below_entry runtime)
+set(below_slot runtime machine record entry)
+set(below_player ${below_slot} slot)
+set(below_analysis ${below_player} player)
+set(below_sim ${below_analysis} analysis)
+set(below_ui ${below_analysis} analysis)
+set(known runtime machine record entry slot player analysis sim ui)
+
+file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*.h ${SOURCE_DIR}/*.cpp)
+set(faults 0)
+foreach(source IN LISTS sources)
+  string(REGEX MATCH "^[^/]+" folder "${source}")
+  if(NOT folder IN_LIST known)
+    message(SEND_ERROR "${source}: folder '${folder}' has no place in the layers")
+    math(EXPR faults "${faults} + 1")
+    continue()
+  endif()
+  file(STRINGS ${SOURCE_DIR}/${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]+\"")
+  foreach(line IN LISTS includes)
+    if(line MATCHES "^[ \t]*#[ \t]*include[ \t]+\"([a-z_]+)/")
+      set(target "${CMAKE_MATCH_1}")
+      if(NOT target STREQUAL folder AND NOT target IN_LIST below_${folder})
+        message(SEND_ERROR "${source}: ${folder}/ includes ${target}/ (${line})")
+        math(EXPR faults "${faults} + 1")
+      endif()
+    endif()
+  endforeach()
+endforeach()
+
+if(faults GREATER 0)
+  message(FATAL_ERROR "${faults} include(s) run against the layers")
+endif()
+list(LENGTH sources count)
+message(STATUS "${count} files include one way")

@@ -1,0 +1,62 @@
+// What the data window shows of the day: the net-medals series with its bonus markers and the
+// day's counts, pushed by DayData at its redraw pace. Plain values only, so the window, the tests'
+// fakes and the simulator need nothing of each other.
+//
+// Ownership: every span in a DayView points into the DayData that pushes it and is valid only
+// during the call. Threads: called on the thread that plays the game.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+namespace pachislot {
+
+// The day's counts, as the setting estimate and the simulator's days read them.
+struct DayCounts {
+  std::int64_t games = 0;       // counted games (bonus games are not counted)
+  std::int64_t bigs = 0;        // Big bonuses begun, one inside another included
+  std::int64_t regs = 0;        // Reg bonuses begun
+  std::int64_t bigGames = 0;    // Big small-role games played
+  std::int64_t bigBells = 0;    // bells won in those games
+  std::int64_t longestRun = 0;  // counted games: the longest run with no bonus begun
+  std::int64_t medalsBet = 0;   // medals, since start-up, up to the last settled game
+  std::int64_t medalsPaid = 0;  // medals, likewise
+
+  std::int64_t netMedals() const noexcept { return medalsPaid - medalsBet; }
+};
+
+// Where a bonus began on the graph.
+struct DayMarker {
+  std::int64_t game = 0;       // counted games played before it began
+  std::int32_t netMedals = 0;  // medals: the series' value at that game (0 before the first)
+  bool isBig = false;          // Big (true) or Reg (false)
+};
+
+// One push: the whole day, with how much of it the display already shows.
+struct DayView {
+  // Net medals after counted game (i + 1) * stride, for i = 0 .. size - 1.
+  std::span<const std::int32_t> series;
+  std::int64_t stride = 1;
+  // Leading points and markers unchanged since the last push (0 when all must be shown anew).
+  std::size_t seriesUnchanged = 0;
+  std::span<const DayMarker> markers;
+  std::size_t markersUnchanged = 0;
+  DayCounts counts;
+};
+
+// One row of the analysis table: a setting's long-run figures for a skill-stop rate and hazushi.
+struct SettingRow {
+  int setting = 1;           // 1..6
+  double bigsPerGame = 0;    // Bigs per counted game
+  double regsPerGame = 0;    // Regs per counted game
+  double payoutRate = 0;     // medals paid / medals bet
+};
+
+class DataDisplay {
+ public:
+  virtual ~DataDisplay() = default;
+  virtual void showDay(const DayView& view) = 0;
+};
+
+}  // namespace pachislot

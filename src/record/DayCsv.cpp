@@ -1,0 +1,49 @@
+#include "record/DayCsv.h"
+
+#include <string_view>
+
+namespace pachislot {
+
+namespace {
+
+void appendField(std::string& out, std::string_view field) {
+  if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
+    out += field;
+    return;
+  }
+  out += '"';
+  for (const char c : field) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  out += '"';
+}
+
+}  // namespace
+
+std::string recordsCsv(const ScoreGrid& grid) {
+  std::string out;
+  for (int row = 0; row <= grid.recordCount(); ++row) {
+    for (int col = 0; col < grid.Cols(); ++col) {
+      if (col > 0) out += ',';
+      appendField(out, grid.TextMatrix(row, col));
+    }
+    out += '\n';
+  }
+  return out;
+}
+
+std::string seriesCsv(const DayData& day) {
+  std::string out = "game,net_medals\n";
+  std::int64_t game = 0;
+  for (const std::int32_t net : day.series()) {
+    game += day.stride();
+    out += std::to_string(game);
+    out += ',';
+    out += std::to_string(net);
+    out += '\n';
+  }
+  return out;
+}
+
+}  // namespace pachislot

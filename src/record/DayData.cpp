@@ -1,0 +1,102 @@
+#include "record/DayData.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace pachislot {
+
+namespace {
+
+std::int32_t sat32(std::int64_t value) noexcept {
+  constexpr std::int64_t lo = std::numeric_limits<std::int32_t>::min();
+  constexpr std::int64_t hi = std::numeric_limits<std::int32_t>::max();
+  return static_cast<std::int32_t>(std::clamp(value, lo, hi));
+}
+
+// Keeps the elements at odd (series) or even (markers) places, in order.
+template <class T>
+void keepEveryOther(std::vector<T>& items, std::size_t first) {
+  std::size_t kept = 0;
+  for (std::size_t i = first; i < items.size(); i += 2) items[kept++] = items[i];
+  items.resize(kept);
+}
+
+}  // namespace
+
+DayData::DayData() = default;
+
+void DayData::setDisplay(DataDisplay* display) {
+  m_pDisplay = display;
+  m_seriesShown = 0;
+  m_markersShown = 0;
+  if (m_pDisplay != nullptr) push();
+}
+
+void DayData::settledGame(const SettledGame& game) {
+  m_counts.medalsBet = game.medalsBet;
+  m_counts.medalsPaid = game.medalsPaid;
+  if (game.bigGame) {
+    ++m_counts.bigGames;
+    if (game.bell) ++m_counts.bigBells;
+  }
+  if (game.counted) {
+    ++m_counts.games;
+    ++m_run;
+    m_counts.longestRun = std::max(m_counts.longestRun, m_run);
+    m_lastCountedNet = sat32(game.medalsPaid - game.medalsBet);
+    if (m_counts.games % m_stride == 0) addPoint(m_lastCountedNet);
+  }
+  if (m_pDisplay != nullptr &&
+      (!game.autoPlay || (game.counted && m_counts.games % kAutoPace == 0))) {
+    push();
+  }
+}
+
+void DayData::addPoint(std::int32_t net) {
+  if (m_series.size() == kSeriesCap) {
+    // Point i stands for game (i + 1) * stride: the odd places are the games of twice the stride.
+    keepEveryOther(m_series, 1);
+    m_stride *= 2;
+    m_seriesShown = 0;
+    if (m_counts.games % m_stride != 0) return;
+  }
+  m_series.push_back(net);
+}
+
+void DayData::bonusStarted(bool isBig) {
+  if (isBig) {
+    ++m_counts.bigs;
+  } else {
+    ++m_counts.regs;
+  }
+  m_run = 0;
+  if (m_markers.size() == kMarkerCap) {
+    keepEveryOther(m_markers, 0);
+    m_markersShown = 0;
+  }
+  m_markers.push_back(DayMarker{m_counts.games, m_lastCountedNet, isBig});
+  if (m_pDisplay != nullptr) push();
+}
+
+void DayData::bonusEnded() {
+  if (m_pDisplay != nullptr) push();
+}
+
+void DayData::autoStopped() {
+  if (m_pDisplay != nullptr) push();
+}
+
+void DayData::push() {
+  DayView view;
+  view.series = m_series;
+  view.stride = m_stride;
+  view.seriesUnchanged = std::min(m_seriesShown, m_series.size());
+  view.markers = m_markers;
+  view.markersUnchanged = std::min(m_markersShown, m_markers.size());
+  view.counts = m_counts;
+  m_seriesShown = m_series.size();
+  m_markersShown = m_markers.size();
+  m_pDisplay->showDay(view);
+}
+
+}  // namespace pachislot

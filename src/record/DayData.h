@@ -1,0 +1,82 @@
+// The day of play as a picture: per counted game the net medals since start-up (medals paid -
+// medals bet), a marker where each Big and each Reg began, and the day's counts (DayCounts). The
+// main window's Tarnis feeds it from its event handlers when one is attached (Tarnis::setDayData);
+// the data window shows it through DataDisplay, and a simulator day reads counts() at its end.
+//
+// Memory: the series keeps one int32 per counted game up to kSeriesCap points (256 KiB); when a
+// point would pass the cap it keeps every other point and doubles its stride, so a day of any
+// length holds at most kSeriesCap points and a 32767-game day stays exact (4 bytes a game). The
+// markers likewise: up to kMarkerCap (16 bytes each, 1 MiB), then every other one is dropped; the
+// counts stay exact whatever is dropped.
+//
+// Pace: with a display attached, the day is pushed after every settled game by hand; during auto
+// play after every kAutoPace-th counted game; and at every bonus start and end and when auto play
+// stops. With none attached nothing is pushed: one test a game.
+//
+// Ownership: belongs to whoever attaches it (the desktop's main window, a simulator session) and
+// must outlive the attachment; the display is attached from outside and not owned.
+// Threads: one; every call on the thread that plays the game. Nothing blocks.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "record/DataDisplay.h"
+
+namespace pachislot {
+
+// One settled game, as the main window sees it when the machine reports it.
+struct SettledGame {
+  bool counted = false;         // outside a bonus: the game counts
+  std::int64_t medalsBet = 0;   // medals bet since start-up, this game included
+  std::int64_t medalsPaid = 0;  // medals paid since start-up, this game included
+  bool bigGame = false;         // played in the Big small-role state
+  bool bell = false;            // a bell won in that game (ignored outside Big games)
+  bool autoPlay = false;        // auto play was running
+};
+
+class DayData {
+ public:
+  static constexpr std::size_t kSeriesCap = 65536;
+  static constexpr std::size_t kMarkerCap = 65536;
+  static constexpr std::int64_t kAutoPace = 10;  // counted games between pushes in auto play
+
+  DayData();
+  DayData(const DayData&) = delete;
+  DayData& operator=(const DayData&) = delete;
+
+  // Attaching a display pushes the whole day as it stands; null detaches.
+  void setDisplay(DataDisplay* display);
+
+  // The feed, from the main window's handlers.
+  void settledGame(const SettledGame& game);
+  void bonusStarted(bool isBig);
+  void bonusEnded();
+  void autoStopped();
+
+  const DayCounts& counts() const noexcept { return m_counts; }
+  // Net medals after counted game (i + 1) * stride().
+  std::span<const std::int32_t> series() const noexcept { return m_series; }
+  std::int64_t stride() const noexcept { return m_stride; }
+  std::span<const DayMarker> markers() const noexcept { return m_markers; }
+  // Net medals after the last counted game (0 before the first), exact whatever the stride.
+  std::int32_t lastCountedNet() const noexcept { return m_lastCountedNet; }
+
+ private:
+  void addPoint(std::int32_t net);
+  void push();
+
+  DayCounts m_counts;
+  std::int64_t m_run = 0;  // counted games since the last bonus began
+  std::int32_t m_lastCountedNet = 0;
+  std::vector<std::int32_t> m_series;
+  std::int64_t m_stride = 1;
+  std::vector<DayMarker> m_markers;
+  std::size_t m_seriesShown = 0;  // what the display has been given
+  std::size_t m_markersShown = 0;
+  DataDisplay* m_pDisplay = nullptr;
+};
+
+}  // namespace pachislot

@@ -1,0 +1,141 @@
+// The day's data fed by a headless main window through whole days of auto play: after every
+// counted game the series' last value is the ledger's paid - bet, a marker sits at every bonus
+// begun (one begun inside another included), the Big small-role games and their bells are those
+// the machine played, and the counts are the window's own.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "player/Tarnis.h"
+#include "record/DayData.h"
+#include "support/FakeDataDisplay.h"
+
+namespace pachislot {
+namespace {
+
+struct DayCase {
+  const char* name;
+  int setting;
+  int stopRate;
+  bool hazushi;
+  std::uint64_t seed;
+  bool nested;  // the seed is known to begin a bonus inside another
+};
+
+class TarnisDayDataTest : public ::testing::TestWithParam<DayCase> {};
+
+TEST_P(TarnisDayDataTest, TheSeriesMarkersAndCountsFollowTheWholeDay) {
+  const DayCase& c = GetParam();
+  Tarnis t;
+  DayData day;
+  t.setDayData(&day);
+  t.Form_Load();
+  t.SlotInf1.random().seed(c.seed);
+  t.SlotInf1.selectCombo1(c.setting - 1);
+  t.SlotInf1.Text1(2).setText(std::to_string(c.stopRate));
+  t.SlotInf1.setCheck2(c.hazushi);
+
+  std::vector<DayMarker> markers;  // as seen from the window's own counts
+  std::int64_t bigGames = 0;
+  std::int64_t bells = 0;
+  int nested = 0;
+  t.Command2_Click();
+  for (int tick = 0; t.SlotInf1.isAuto() && tick < 200000; ++tick) {
+    const std::int32_t gamesBefore = t.games();
+    const int bonusesBefore = t.bigCount() + t.regCount();
+    const int bigsBefore = t.bigCount();
+    const bool stopNext = t.SlotInf1.daiMode() == 2;
+    const bool bigState = t.SlotInf1.nowMode == 2;  // the state this stop is played in
+    const bool bonusBefore = t.SlotInf1.isBonus;
+    const std::int64_t paidBefore = t.medalsPaidTotal();
+    t.SlotInf1.Timer1_Timer();
+
+    if (stopNext && bigState) {
+      ++bigGames;
+      // A Big small-role game pays 8 for a bell and 10, 2 or 4 for the other roles.
+      if (t.medalsPaidTotal() - paidBefore == 8) ++bells;
+    }
+    if (t.bigCount() + t.regCount() > bonusesBefore) {
+      // One stop begins at most one bonus, and no game of it is counted.
+      ASSERT_EQ(t.bigCount() + t.regCount(), bonusesBefore + 1);
+      markers.push_back({gamesBefore, 0, t.bigCount() > bigsBefore});
+      if (bonusBefore) ++nested;
+    }
+    if (t.games() != gamesBefore) {
+      ASSERT_EQ(day.series().size(), static_cast<std::size_t>(t.games()));
+      ASSERT_EQ(day.series().back(), t.medalsPaidTotal() - t.medalsBetTotal())
+          << c.name << " game " << t.games();
+    }
+  }
+  ASSERT_FALSE(t.SlotInf1.isAuto()) << "auto play never stopped";
+  ASSERT_EQ(t.games(), 6000);
+
+  const DayCounts& counts = day.counts();
+  EXPECT_EQ(counts.games, t.games());
+  EXPECT_EQ(counts.bigs, t.bigCount());
+  EXPECT_EQ(counts.regs, t.regCount());
+  EXPECT_EQ(counts.medalsBet, t.medalsBetTotal());
+  EXPECT_EQ(counts.medalsPaid, t.medalsPaidTotal());
+  EXPECT_EQ(counts.bigGames, bigGames);
+  EXPECT_EQ(counts.bigBells, bells);
+  EXPECT_GT(counts.bigGames, 0);
+  EXPECT_GT(counts.bigBells, 0);
+  EXPECT_LT(counts.bigBells, counts.bigGames);
+
+  ASSERT_EQ(day.markers().size(), markers.size());
+  for (std::size_t i = 0; i < markers.size(); ++i) {
+    SCOPED_TRACE("marker " + std::to_string(i));
+    EXPECT_EQ(day.markers()[i].game, markers[i].game);
+    EXPECT_EQ(day.markers()[i].isBig, markers[i].isBig);
+    const std::int32_t onLine =
+        markers[i].game > 0 ? day.series()[static_cast<std::size_t>(markers[i].game - 1)] : 0;
+    EXPECT_EQ(day.markers()[i].netMedals, onLine);
+  }
+  if (c.nested) {
+    EXPECT_GT(nested, 0) << "no bonus was begun inside another";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Days, TarnisDayDataTest,
+                         ::testing::Values(DayCase{"Setting1Rate100", 1, 100, false, 11, false},
+                                           DayCase{"Setting6Rate100", 6, 100, false, 12, false},
+                                           DayCase{"Setting6Rate80HazushiA", 6, 80, true, 36, true},
+                                           DayCase{"Setting3Rate50", 3, 50, false, 29, true}),
+                         [](const ::testing::TestParamInfo<DayCase>& p) {
+                           return std::string(p.param.name);
+                         });
+
+TEST(TarnisDayDataTest, WithNoDayDataAttachedTheWindowKeepsNoDay) {
+  Tarnis t;
+  DayData day;
+  t.Form_Load();
+  t.SlotInf1.random().seed(3);
+  t.Text2.setText("100");
+  t.Command2_Click();
+  while (t.SlotInf1.isAuto()) t.SlotInf1.Timer1_Timer();
+  EXPECT_EQ(t.games(), 100);
+  EXPECT_EQ(day.counts().games, 0);
+  EXPECT_TRUE(day.series().empty());
+}
+
+TEST(TarnisDayDataTest, AutoPlayStoppedByTheLimitShowsTheLastGame) {
+  Tarnis t;
+  DayData day;
+  testing_support::FakeDataDisplay display;
+  day.setDisplay(&display);
+  t.setDayData(&day);
+  t.Form_Load();
+  t.SlotInf1.random().seed(5);
+  t.Text2.setText("37");  // not a multiple of the auto-play pace
+  t.Command2_Click();
+  while (t.SlotInf1.isAuto()) t.SlotInf1.Timer1_Timer();
+  ASSERT_EQ(t.games(), 37);
+  EXPECT_EQ(display.series.size(), 37u);
+  EXPECT_EQ(display.counts.games, 37);
+  EXPECT_EQ(display.counts.netMedals(), t.medalsPaidTotal() - t.medalsBetTotal());
+}
+
+}  // namespace
+}  // namespace pachislot

@@ -1,0 +1,258 @@
+// The day's data on its own: the series one value per counted game and its thinning past the cap,
+// the markers, the counts and the pace at which a display is given the day.
+#include "record/DayData.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "support/FakeDataDisplay.h"
+
+namespace pachislot {
+namespace {
+
+using testing_support::FakeDataDisplay;
+
+// Net medals after counted game g in these tests: bet 3 a game, paid a pattern that goes up and
+// down, so that every game's value differs from its neighbours'.
+std::int64_t betAfter(std::int64_t g) {
+  return 3 * g;
+}
+std::int64_t paidAfter(std::int64_t g) {
+  return 2 * g + (g % 7) * 5;
+}
+std::int32_t netAfter(std::int64_t g) {
+  return static_cast<std::int32_t>(paidAfter(g) - betAfter(g));
+}
+
+SettledGame counted(std::int64_t g, bool autoPlay = false) {
+  SettledGame game;
+  game.counted = true;
+  game.medalsBet = betAfter(g);
+  game.medalsPaid = paidAfter(g);
+  game.autoPlay = autoPlay;
+  return game;
+}
+
+void playCounted(DayData& day, std::int64_t from, std::int64_t to, bool autoPlay = false) {
+  for (std::int64_t g = from; g <= to; ++g) day.settledGame(counted(g, autoPlay));
+}
+
+TEST(DayDataTest, ANewDayIsEmpty) {
+  DayData day;
+  EXPECT_TRUE(day.series().empty());
+  EXPECT_TRUE(day.markers().empty());
+  EXPECT_EQ(day.stride(), 1);
+  EXPECT_EQ(day.counts().games, 0);
+  EXPECT_EQ(day.counts().netMedals(), 0);
+  EXPECT_EQ(day.lastCountedNet(), 0);
+}
+
+TEST(DayDataTest, TheSeriesHoldsEveryCountedGameUpToTheCapThenHalvesItsResolution) {
+  constexpr auto kCap = static_cast<std::int64_t>(DayData::kSeriesCap);
+  struct Case {
+    const char* what;
+    std::int64_t games;
+    std::int64_t stride;
+    std::size_t points;
+  } cases[] = {
+      {"one game", 1, 1, 1},
+      {"a 32767-game day", 32767, 1, 32767},
+      {"exactly the cap", kCap, 1, DayData::kSeriesCap},
+      {"one past the cap", kCap + 1, 2, DayData::kSeriesCap / 2},
+      {"two past the cap", kCap + 2, 2, DayData::kSeriesCap / 2 + 1},
+      {"twice the cap", 2 * kCap, 2, DayData::kSeriesCap},
+      {"twice the cap and one", 2 * kCap + 1, 2, DayData::kSeriesCap},
+      {"twice the cap and two", 2 * kCap + 2, 4, DayData::kSeriesCap / 2},
+      {"five times the cap and three", 5 * kCap + 3, 8,
+       static_cast<std::size_t>((5 * kCap + 3) / 8)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DayData day;
+    playCounted(day, 1, c.games);
+    ASSERT_EQ(day.stride(), c.stride);
+    ASSERT_EQ(day.series().size(), c.points);
+    ASSERT_LE(day.series().size(), DayData::kSeriesCap);
+    for (std::size_t i = 0; i < day.series().size(); ++i) {
+      const auto game = static_cast<std::int64_t>(i + 1) * day.stride();
+      ASSERT_EQ(day.series()[i], netAfter(game)) << "point " << i << ", game " << game;
+    }
+    EXPECT_EQ(day.counts().games, c.games);
+    EXPECT_EQ(day.lastCountedNet(), netAfter(c.games));
+    EXPECT_EQ(day.counts().netMedals(), netAfter(c.games));
+  }
+}
+
+TEST(DayDataTest, GamesOfABonusAddNoPointButTheirMedalsCountInTheNextOne) {
+  DayData day;
+  playCounted(day, 1, 2);
+  SettledGame bonusGame;  // not counted: paid 15 over a bet of 3
+  bonusGame.medalsBet = betAfter(2) + 3;
+  bonusGame.medalsPaid = paidAfter(2) + 15;
+  day.settledGame(bonusGame);
+  EXPECT_EQ(day.series().size(), 2u);
+  EXPECT_EQ(day.counts().games, 2);
+  EXPECT_EQ(day.counts().netMedals(), netAfter(2) + 12);
+  EXPECT_EQ(day.lastCountedNet(), netAfter(2));
+
+  SettledGame next;
+  next.counted = true;
+  next.medalsBet = bonusGame.medalsBet + 3;
+  next.medalsPaid = bonusGame.medalsPaid;
+  day.settledGame(next);
+  ASSERT_EQ(day.series().size(), 3u);
+  EXPECT_EQ(day.series()[2], netAfter(2) + 12 - 3);
+}
+
+TEST(DayDataTest, AMarkerSitsAtTheGameWhereEachBonusBeganAndABonusInsideAnotherHasItsOwn) {
+  DayData day;
+  day.bonusStarted(false);  // a Reg before any counted game
+  playCounted(day, 1, 10);
+  day.bonusStarted(true);
+  day.bonusStarted(false);  // a Reg taken inside the Big
+  day.bonusEnded();
+  playCounted(day, 11, 25);
+  day.bonusStarted(true);
+  day.bonusEnded();
+
+  const std::vector<DayMarker> expected = {
+      {0, 0, false}, {10, netAfter(10), true}, {10, netAfter(10), false}, {25, netAfter(25), true}};
+  ASSERT_EQ(day.markers().size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(day.markers()[i].game, expected[i].game);
+    EXPECT_EQ(day.markers()[i].netMedals, expected[i].netMedals);
+    EXPECT_EQ(day.markers()[i].isBig, expected[i].isBig);
+  }
+  EXPECT_EQ(day.counts().bigs, 2);
+  EXPECT_EQ(day.counts().regs, 2);
+}
+
+TEST(DayDataTest, TheLongestRunIsTheMostCountedGamesBetweenTwoBonusStarts) {
+  struct Case {
+    const char* what;
+    std::vector<int> runs;  // counted games before each bonus start, the last run left open
+    std::int64_t longest;
+  } cases[] = {
+      {"no bonus at all", {500}, 500},
+      {"the first run is the longest", {300, 120, 40}, 300},
+      {"the open run is the longest", {120, 40, 700}, 700},
+      {"a bonus right after another", {0, 0, 5}, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DayData day;
+    std::int64_t g = 0;
+    for (std::size_t i = 0; i < c.runs.size(); ++i) {
+      playCounted(day, g + 1, g + c.runs[i]);
+      g += c.runs[i];
+      if (i + 1 < c.runs.size()) day.bonusStarted(i % 2 == 0);
+    }
+    EXPECT_EQ(day.counts().longestRun, c.longest);
+  }
+}
+
+TEST(DayDataTest, BellsCountOnlyInBigSmallRoleGames) {
+  struct Game {
+    bool bigGame;
+    bool bell;
+  };
+  const Game games[] = {{true, true}, {true, false}, {false, true}, {true, true}, {false, false}};
+  DayData day;
+  for (const Game& g : games) {
+    SettledGame game;
+    game.bigGame = g.bigGame;
+    game.bell = g.bell;
+    day.settledGame(game);
+  }
+  EXPECT_EQ(day.counts().bigGames, 3);
+  EXPECT_EQ(day.counts().bigBells, 2);
+  EXPECT_EQ(day.counts().games, 0);
+}
+
+TEST(DayDataTest, MarkersPastTheCapKeepEveryOtherOneAndTheCountsStayExact) {
+  DayData day;
+  for (std::size_t i = 0; i < DayData::kMarkerCap; ++i) {
+    playCounted(day, static_cast<std::int64_t>(i) + 1, static_cast<std::int64_t>(i) + 1);
+    day.bonusStarted(i % 3 == 0);
+  }
+  ASSERT_EQ(day.markers().size(), DayData::kMarkerCap);
+  day.bonusStarted(false);
+  ASSERT_EQ(day.markers().size(), DayData::kMarkerCap / 2 + 1);
+  EXPECT_EQ(day.markers()[1].game, 3);  // the markers of games 1, 3, 5, ... are kept
+  EXPECT_EQ(day.markers().back().game, static_cast<std::int64_t>(DayData::kMarkerCap));
+  EXPECT_EQ(day.counts().bigs + day.counts().regs,
+            static_cast<std::int64_t>(DayData::kMarkerCap) + 1);
+}
+
+TEST(DayDataTest, ByHandTheDisplayIsGivenTheDayAfterEverySettledGame) {
+  DayData day;
+  FakeDataDisplay display;
+  day.setDisplay(&display);
+  EXPECT_EQ(display.pushes, 1);  // attaching shows the day as it stands
+  playCounted(day, 1, 5);
+  day.settledGame(SettledGame{});  // a bonus game by hand
+  EXPECT_EQ(display.pushes, 7);
+  EXPECT_EQ(display.series, std::vector<std::int32_t>(day.series().begin(), day.series().end()));
+  EXPECT_EQ(display.counts.games, 5);
+}
+
+TEST(DayDataTest, InAutoPlayTheDisplayIsGivenTheDayEveryTenCountedGamesAndAtBonusesAndStop) {
+  DayData day;
+  FakeDataDisplay display;
+  day.setDisplay(&display);
+  playCounted(day, 1, 9, true);
+  EXPECT_EQ(display.pushes, 1);
+  EXPECT_TRUE(display.series.empty());
+  playCounted(day, 10, 10, true);
+  EXPECT_EQ(display.pushes, 2);
+  EXPECT_EQ(display.series.size(), 10u);
+  playCounted(day, 11, 13, true);
+  day.bonusStarted(true);
+  EXPECT_EQ(display.pushes, 3);
+  ASSERT_EQ(display.markers.size(), 1u);
+  EXPECT_EQ(display.markers[0].game, 13);
+  SettledGame bonusGame;
+  bonusGame.autoPlay = true;
+  for (int i = 0; i < 30; ++i) day.settledGame(bonusGame);  // not counted: no push
+  EXPECT_EQ(display.pushes, 3);
+  day.bonusEnded();
+  EXPECT_EQ(display.pushes, 4);
+  EXPECT_EQ(display.counts.bigGames, 0);
+  playCounted(day, 14, 17, true);
+  day.autoStopped();
+  EXPECT_EQ(display.pushes, 5);
+  EXPECT_EQ(display.series.size(), 17u);
+  EXPECT_EQ(display.counts.games, 17);
+}
+
+TEST(DayDataTest, TheDisplayRebuildsTheWholeSeriesFromThePushesAcrossAHalving) {
+  DayData day;
+  FakeDataDisplay display;
+  day.setDisplay(&display);
+  const auto games = static_cast<std::int64_t>(DayData::kSeriesCap) * 2 + 35;
+  playCounted(day, 1, games, true);
+  day.autoStopped();
+  EXPECT_EQ(display.stride, 4);
+  EXPECT_EQ(display.series, std::vector<std::int32_t>(day.series().begin(), day.series().end()));
+  EXPECT_EQ(display.fullRedraws, 2);  // once per halving; every other push appends
+  // A display attached late is given everything at once.
+  FakeDataDisplay late;
+  day.setDisplay(&late);
+  EXPECT_EQ(late.series, display.series);
+}
+
+TEST(DayDataTest, ANetBeyondThirtyTwoBitsIsHeldAtTheBound) {
+  DayData day;
+  SettledGame game;
+  game.counted = true;
+  game.medalsPaid = std::int64_t{1} << 40;
+  day.settledGame(game);
+  EXPECT_EQ(day.series()[0], INT32_MAX);
+  EXPECT_EQ(day.counts().netMedals(), std::int64_t{1} << 40);
+}
+
+}  // namespace
+}  // namespace pachislot

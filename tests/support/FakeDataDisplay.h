@@ -1,0 +1,37 @@
+// A DataDisplay that rebuilds what a window would show from the pushes it gets: it appends only
+// the points and markers past the unchanged ones, as the data window does, and counts the pushes.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "record/DataDisplay.h"
+
+namespace pachislot::testing_support {
+
+class FakeDataDisplay final : public DataDisplay {
+ public:
+  void showDay(const DayView& view) override {
+    ++pushes;
+    if (view.seriesUnchanged == 0 && !series.empty()) ++fullRedraws;
+    series.resize(view.seriesUnchanged);
+    series.insert(series.end(),
+                  view.series.begin() + static_cast<std::ptrdiff_t>(view.seriesUnchanged),
+                  view.series.end());
+    markers.resize(view.markersUnchanged);
+    markers.insert(markers.end(),
+                   view.markers.begin() + static_cast<std::ptrdiff_t>(view.markersUnchanged),
+                   view.markers.end());
+    stride = view.stride;
+    counts = view.counts;
+  }
+
+  int pushes = 0;
+  int fullRedraws = 0;  // pushes that replaced the points already shown
+  std::vector<std::int32_t> series;
+  std::vector<DayMarker> markers;
+  std::int64_t stride = 0;
+  DayCounts counts;
+};
+
+}  // namespace pachislot::testing_support

@@ -1,0 +1,486 @@
+// The data window: the slump graph and its markers as the day's data pushes them, the counters,
+// the estimate's bars and the analysis table from injected computations (the table made off the
+// window thread), the CSV files and a write error, a user close that only minimises it, and the
+// place start-up gives the three windows.
+#include <QBarSet>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineSeries>
+#include <QPushButton>
+#include <QScatterSeries>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+#include <QValueAxis>
+#include <atomic>
+#include <mutex>
+#include <numeric>
+#include <thread>
+
+#include "UiTestSupport.h"
+#include "record/DayCsv.h"
+#include "ui/DataWindow.h"
+#include "ui/WindowPlacement.h"
+
+namespace pachislot::uitest {
+namespace {
+
+// A day fed by hand: counted games whose net medals are known.
+SettledGame counted(std::int64_t bet, std::int64_t paid, bool autoPlay = false) {
+  SettledGame game;
+  game.counted = true;
+  game.medalsBet = bet;
+  game.medalsPaid = paid;
+  game.autoPlay = autoPlay;
+  return game;
+}
+
+std::vector<SettingRow> fakeRows(int stopRate, std::optional<int> hazushi) {
+  std::vector<SettingRow> rows;
+  for (int s = 1; s <= 6; ++s) {
+    // Figures that tell the rate and hazushi they were made for.
+    rows.push_back({s, 1.0 / (300.0 - 10 * s), 1.0 / (400.0 - 10 * s),
+                    0.9 + 0.01 * s + stopRate / 10000.0 + (hazushi ? 0.0001 * *hazushi : 0.0)});
+  }
+  return rows;
+}
+
+// A posterior that leans to setting 6 more the more Bigs: always sums to 1.
+std::array<double, 6> fakePosterior(const DayCounts& counts, const std::vector<SettingRow>& rows) {
+  std::array<double, 6> p{};
+  for (std::size_t i = 0; i < 6; ++i) p[i] = 1.0 + static_cast<double>(i) * counts.bigs;
+  const double sum = std::accumulate(p.begin(), p.end(), 0.0);
+  for (double& v : p) v /= sum;
+  EXPECT_EQ(rows.size(), 6u);
+  return p;
+}
+
+// A data window on a day of its own, next to a headless machine and record grid.
+class StandaloneDataWindowTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    tarnis.Form_Load();
+    window = std::make_unique<DataWindow>(day, tarnis.SlotInf1, tarnis.scoreGraph().ScoreGrid1);
+    window->setRedrawInterval(0);  // every push drawn at once
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  }
+  void TearDown() override { window.reset(); }
+
+  bool waitForAnalysis() {
+    return QTest::qWaitFor([this] { return !window->analysisRunning(); }, 5000);
+  }
+
+  RecordingBoundary boundary;
+  Tarnis tarnis;
+  DayData day;
+  std::unique_ptr<DataWindow> window;
+};
+
+TEST_F(StandaloneDataWindowTest, ThreePointsInTheDayShowAsThreePointsAfterTheOrigin) {
+  day.settledGame(counted(3, 0));
+  day.settledGame(counted(6, 15));
+  day.settledGame(counted(9, 15));
+  const QList<QPointF> points = window->slumpSeries()->points();
+  ASSERT_EQ(points.size(), 4);
+  EXPECT_EQ(points[0], QPointF(0, 0));
+  EXPECT_EQ(points[1], QPointF(1, -3));
+  EXPECT_EQ(points[2], QPointF(2, 9));
+  EXPECT_EQ(points[3], QPointF(3, 6));
+  EXPECT_EQ(window->currentLabel()->text(), QStringLiteral("現在 3 ゲーム　差枚 +6 枚"));
+}
+
+TEST_F(StandaloneDataWindowTest, PushesCloseTogetherAreDrawnTogetherAtTheEndOfTheInterval) {
+  window->setRedrawInterval(DataWindow::kRedrawMs);
+  QTest::qWait(DataWindow::kRedrawMs + 50);
+  day.settledGame(counted(3, 0));  // the first push after a quiet while is drawn at once
+  EXPECT_EQ(window->slumpSeries()->count(), 2);
+  day.settledGame(counted(6, 0));
+  day.settledGame(counted(9, 0));
+  day.bonusStarted(true);
+  EXPECT_EQ(window->slumpSeries()->count(), 2);
+  EXPECT_EQ(window->bigMarkers()->count(), 0);
+  EXPECT_TRUE(QTest::qWaitFor([this] { return window->slumpSeries()->count() == 4; },
+                              4 * DataWindow::kRedrawMs));
+  EXPECT_EQ(window->bigMarkers()->count(), 1);
+  EXPECT_EQ(window->counter(QStringLiteral("games"))->text(), QStringLiteral("3"));
+}
+
+TEST_F(StandaloneDataWindowTest, MarkersSitWhereEachBonusBeganRedForBigBlueForReg) {
+  for (int g = 1; g <= 40; ++g) day.settledGame(counted(3 * g, g));
+  day.bonusStarted(true);
+  day.bonusStarted(false);  // a Reg taken inside the Big: a marker of its own
+  day.bonusEnded();
+  for (int g = 41; g <= 50; ++g) day.settledGame(counted(3 * g, g + 300));
+  day.bonusStarted(false);
+  ASSERT_EQ(window->bigMarkers()->count(), 1);
+  ASSERT_EQ(window->regMarkers()->count(), 2);
+  EXPECT_EQ(window->bigMarkers()->at(0), QPointF(40, -80));
+  EXPECT_EQ(window->regMarkers()->at(0), QPointF(40, -80));
+  EXPECT_EQ(window->regMarkers()->at(1), QPointF(50, 200));
+  EXPECT_EQ(window->bigMarkers()->color(), QColor(220, 0, 0));
+  EXPECT_EQ(window->regMarkers()->color(), QColor(0, 70, 230));
+}
+
+TEST_F(StandaloneDataWindowTest, TheAxesGrowWithTheDayAndKeepTheLineInside) {
+  EXPECT_EQ(window->gamesAxis()->titleText(), QStringLiteral("ゲーム数"));
+  EXPECT_EQ(window->medalsAxis()->titleText(), QStringLiteral("差枚"));
+  EXPECT_GE(window->gamesAxis()->max(), 100);
+  std::int64_t bet = 0;
+  std::int64_t paid = 0;
+  for (int g = 1; g <= 2500; ++g) {
+    bet += 3;
+    paid += g == 1200 ? 2000 : 0;
+    day.settledGame(counted(bet, paid, true));
+  }
+  day.autoStopped();
+  EXPECT_GE(window->gamesAxis()->max(), 2500);
+  EXPECT_LE(window->gamesAxis()->max(), 5000);
+  EXPECT_LE(window->medalsAxis()->min(), -7500 + 2000);
+  EXPECT_GE(window->medalsAxis()->max(), 2000 - 3 * 1199);
+  EXPECT_LE(window->medalsAxis()->min(), 0);
+  EXPECT_GE(window->medalsAxis()->max(), 0);
+  // The zero line runs across the whole games axis.
+  ASSERT_EQ(window->zeroLine()->count(), 2);
+  EXPECT_EQ(window->zeroLine()->at(1), QPointF(window->gamesAxis()->max(), 0));
+}
+
+TEST_F(StandaloneDataWindowTest, TheCountersShowTheDaysFigures) {
+  struct Case {
+    const char* name;
+    const char* before;  // no game yet
+    const char* after;   // 300 games, 2 Bigs, 1 Reg, the Big games below
+  } cases[] = {
+      {"games", "0", "300"},
+      {"big", "0 回 (---)", "2 回 (1/150.0)"},
+      {"reg", "0 回 (---)", "1 回 (1/300.0)"},
+      {"combined", "---", "1/100.0"},
+      {"net", "0 枚", "-300 枚"},
+      {"payout", "---", "66.67 % (600/900)"},
+      {"longest", "0 G", "160 G"},
+      {"bells", "--- (0/0)", "1/2.5 (24/60)"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_NE(window->counter(QString::fromUtf8(c.name)), nullptr) << c.name;
+    EXPECT_EQ(window->counter(QString::fromUtf8(c.name))->text(), QString::fromUtf8(c.before))
+        << c.name;
+  }
+  auto play = [this](int from, int to) {
+    for (int g = from; g <= to; ++g) day.settledGame(counted(3 * g, 2 * g));
+  };
+  play(1, 100);
+  day.bonusStarted(true);
+  for (int i = 0; i < 60; ++i) {
+    SettledGame bigGame;
+    bigGame.medalsBet = 300;
+    bigGame.medalsPaid = 200;
+    bigGame.bigGame = true;
+    bigGame.bell = i % 5 < 2;
+    day.settledGame(bigGame);
+  }
+  play(101, 140);
+  day.bonusStarted(false);
+  play(141, 300);
+  day.bonusStarted(true);
+  for (const Case& c : cases) {
+    EXPECT_EQ(window->counter(QString::fromUtf8(c.name))->text(), QString::fromUtf8(c.after))
+        << c.name;
+  }
+}
+
+TEST_F(StandaloneDataWindowTest, WithNoComputationGivenThePanelsSaySo) {
+  EXPECT_EQ(window->estimateLabel()->text(), QStringLiteral("推定なし"));
+  EXPECT_TRUE(window->analysisLabel()->text().endsWith(QStringLiteral("解析なし")));
+  EXPECT_TRUE(window->analysisTable()->item(0, 1)->text().isEmpty());
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(window->estimateBars()->at(i), 0.0);
+  EXPECT_FALSE(window->analysisRunning());
+}
+
+TEST_F(StandaloneDataWindowTest, TheTableIsMadeOffTheWindowThreadAndTheBarsSumToOne) {
+  std::atomic<bool> release{false};
+  std::thread::id ranOn;
+  std::mutex ranOnMutex;
+  window->setEstimator(&fakePosterior);
+  window->setAnalysis([&](int stopRate, std::optional<int> hazushi) {
+    {
+      std::lock_guard lock(ranOnMutex);
+      ranOn = std::this_thread::get_id();
+    }
+    while (!release.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return fakeRows(stopRate, hazushi);
+  });
+  // The window goes on while the table is being made: the day is shown, the panels wait.
+  EXPECT_TRUE(window->analysisRunning());
+  EXPECT_TRUE(window->analysisLabel()->text().endsWith(QStringLiteral("計算中…")));
+  EXPECT_EQ(window->estimateLabel()->text(), QStringLiteral("計算中…"));
+  day.settledGame(counted(3, 0));
+  EXPECT_EQ(window->slumpSeries()->count(), 2);
+  release = true;
+  ASSERT_TRUE(waitForAnalysis());
+  {
+    std::lock_guard lock(ranOnMutex);
+    EXPECT_NE(ranOn, std::this_thread::get_id());
+  }
+
+  const QTableWidget* table = window->analysisTable();
+  ASSERT_EQ(table->rowCount(), 6);
+  ASSERT_EQ(table->columnCount(), 5);
+  EXPECT_EQ(table->horizontalHeaderItem(4)->text(), QStringLiteral("機械割"));
+  const char* const row1[] = {"1", "1/290.0", "1/390.0", "1/166.3", "92.00 %"};
+  const char* const row6[] = {"6", "1/240.0", "1/340.0", "1/140.7", "97.00 %"};
+  for (int c = 0; c < 5; ++c) {
+    EXPECT_EQ(table->item(0, c)->text(), QString::fromUtf8(row1[c])) << "column " << c;
+    EXPECT_EQ(table->item(5, c)->text(), QString::fromUtf8(row6[c])) << "column " << c;
+  }
+  EXPECT_EQ(window->analysisLabel()->text(), QStringLiteral("目押し率 100 %　ハズシなし"));
+
+  // The estimate follows the day at every push.
+  double sum = 0;
+  for (int i = 0; i < 6; ++i) sum += window->estimateBars()->at(i);
+  EXPECT_NEAR(sum, 1.0, 1e-12);
+  EXPECT_DOUBLE_EQ(window->estimateBars()->at(0), 1.0 / 6.0);  // no Big yet: all alike
+  day.bonusStarted(true);
+  day.bonusStarted(true);
+  sum = 0;
+  for (int i = 0; i < 6; ++i) sum += window->estimateBars()->at(i);
+  EXPECT_NEAR(sum, 1.0, 1e-12);
+  EXPECT_DOUBLE_EQ(window->estimateBars()->at(5), 11.0 / 36.0);
+  EXPECT_EQ(window->estimateLabel()->text(), QStringLiteral("設定6が最有力 (30.6 %)"));
+}
+
+TEST_F(StandaloneDataWindowTest, AFailingComputationIsShownAndTheWindowGoesOn) {
+  window->setEstimator(
+      [](const DayCounts&, const std::vector<SettingRow>&) -> std::array<double, 6> {
+        throw std::runtime_error("no figures");
+      });
+  window->setAnalysis([](int, std::optional<int>) -> std::vector<SettingRow> {
+    throw std::runtime_error("bad rate");
+  });
+  ASSERT_TRUE(waitForAnalysis());
+  EXPECT_TRUE(window->analysisLabel()->text().endsWith(QStringLiteral("解析できません: bad rate")));
+  window->setAnalysis(&fakeRows);
+  ASSERT_TRUE(waitForAnalysis());
+  day.settledGame(counted(3, 0));
+  EXPECT_EQ(window->estimateLabel()->text(), QStringLiteral("推定できません: no figures"));
+  EXPECT_FALSE(boundary.ending());
+}
+
+TEST_F(StandaloneDataWindowTest, TheCsvFilesHoldTheRecordsAndTheSeries) {
+  ScoreGrid& grid = tarnis.scoreGraph().ScoreGrid1;
+  auto score = std::make_unique<Score>();
+  score->isBig = true;
+  score->Gold = 2000;
+  score->Tounyu = 250;
+  score->Hamari = 84;
+  score->sCounter = 512;
+  score->setInGames(27);
+  score->inJacs = 3;
+  score->Medals = 371;
+  grid.append(std::move(score));
+  day.settledGame(counted(3, 0));
+  day.settledGame(counted(6, 2));
+
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString chosen = dir.filePath(QStringLiteral("今日.csv"));
+  window->setPathChooser([&] { return chosen; });
+  QTest::mouseClick(window->saveButton(), Qt::LeftButton);
+
+  auto read = [](const QString& path) {
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    return QString::fromUtf8(file.readAll());
+  };
+  EXPECT_EQ(DataWindow::bonusesPath(chosen), dir.filePath(QStringLiteral("今日-bonuses.csv")));
+  EXPECT_EQ(read(DataWindow::bonusesPath(chosen)),
+            QStringLiteral("投資,投入,ゲーム数,子役ｶｳﾝﾀ,絵柄,Big内ｹﾞｰﾑ数,JACｹﾞｰﾑ数,獲得枚数\n"
+                           "2000,250,84,512,Big,27,3,371\n"));
+  EXPECT_EQ(read(DataWindow::seriesPath(chosen)), QStringLiteral("game,net_medals\n1,-3\n2,-4\n"));
+}
+
+TEST_F(StandaloneDataWindowTest, AWriteErrorIsShownAndNothingIsLost) {
+  day.settledGame(counted(3, 0));
+  MessageBoxCloser closer;
+  window->setPathChooser([] { return QStringLiteral("/no/such/folder/day.csv"); });
+  QTest::mouseClick(window->saveButton(), Qt::LeftButton);
+  EXPECT_EQ(closer.seen().shown, 1);
+  EXPECT_EQ(closer.seen().title, QStringLiteral("保存できません"));
+  EXPECT_TRUE(closer.seen().text.contains(QStringLiteral("/no/such/folder/day-bonuses.csv")));
+  EXPECT_EQ(closer.seen().icon, QMessageBox::Warning);
+  EXPECT_FALSE(QFile::exists(QStringLiteral("/no/such/folder/day-series.csv")));
+  // The day goes on as it was.
+  EXPECT_EQ(day.series().size(), 1u);
+  day.settledGame(counted(6, 0));
+  EXPECT_EQ(window->slumpSeries()->count(), 3);
+  EXPECT_FALSE(boundary.ending());
+
+  // A cancelled choice writes nothing and shows nothing.
+  window->setPathChooser([] { return QString(); });
+  QTest::mouseClick(window->saveButton(), Qt::LeftButton);
+  EXPECT_EQ(closer.seen().shown, 1);
+}
+
+TEST_F(StandaloneDataWindowTest, AUserCloseMinimisesTheWindowAndAProgramCloseIsLetThrough) {
+  day.settledGame(counted(3, 0));
+  closeByUser(window.get());
+  EXPECT_TRUE(window->isMinimized());
+  EXPECT_TRUE(window->isVisible());
+  day.settledGame(counted(6, 0));
+  EXPECT_EQ(window->slumpSeries()->count(), 3);
+  EXPECT_TRUE(window->close());
+  EXPECT_FALSE(window->isVisible());
+}
+
+// ---- In the program's own windows -----------------------------------------------------------
+
+class DataWindowTest : public MainWindowTest {
+ protected:
+  DataWindow& data() { return *window->dataWindow(); }
+};
+
+TEST_F(DataWindowTest, StartUpOpensTheDataWindowAfterTheRecordWindow) {
+  ASSERT_NE(window->dataWindow(), nullptr);
+  EXPECT_TRUE(data().isVisible());
+  EXPECT_TRUE(window->recordWindow()->isVisible());
+  EXPECT_EQ(data().windowTitle(), QStringLiteral("データ"));
+  EXPECT_TRUE(data().isWindow());
+  EXPECT_EQ(data().slumpSeries()->count(), 1);  // the origin only
+}
+
+TEST_F(DataWindowTest, GamesByHandShowAfterEveryGameWithTheLedgersNet) {
+  int games = 0;
+  for (int press = 0; press < 60 && games < 12; ++press) {
+    const int before = tarnis().games();
+    ASSERT_TRUE(pressLiveButton());
+    games = tarnis().games();
+    if (games == before + 1) {
+      // A counted game: its value holds everything paid and bet up to it. Games played faster
+      // than the redraw interval are drawn at its end.
+      ASSERT_TRUE(QTest::qWaitFor([&] { return data().slumpSeries()->count() == games + 1; },
+                                  4 * DataWindow::kRedrawMs));
+      EXPECT_EQ(data().slumpSeries()->points().back(),
+                QPointF(games, static_cast<double>(tarnis().medalsPaidTotal() -
+                                                   tarnis().medalsBetTotal())));
+    }
+  }
+  EXPECT_GE(games, 12);
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        return data().counter(QStringLiteral("games"))->text() == QString::number(tarnis().games());
+      },
+      4 * DataWindow::kRedrawMs));
+}
+
+TEST_F(DataWindowTest, AutoPlayShowsTheWholeDayWhenItStops) {
+  typeWhole(window->text2(), QStringLiteral("95"));
+  slot().random().seed(7);
+  QTest::mouseClick(window->command2(), Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return !slot().isAuto(); }, 20000));
+  ASSERT_EQ(tarnis().games(), 95);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return data().slumpSeries()->count() == 96; },
+                              4 * DataWindow::kRedrawMs));
+  const QList<QPointF> points = data().slumpSeries()->points();
+  ASSERT_EQ(points.size(), 96);
+  EXPECT_EQ(points.back(), QPointF(95, static_cast<double>(window->dayData().lastCountedNet())));
+  EXPECT_EQ(data().bigMarkers()->count(), tarnis().bigCount());
+  EXPECT_EQ(data().regMarkers()->count(), tarnis().regCount());
+  EXPECT_EQ(window->dayData().counts().games, tarnis().games());
+  EXPECT_EQ(window->dayData().counts().bigs, tarnis().bigCount());
+  EXPECT_EQ(window->dayData().counts().regs, tarnis().regCount());
+}
+
+TEST_F(DataWindowTest, TheTableIsMadeAgainWhenTheRateOrHazushiChanges) {
+  std::mutex callsMutex;
+  std::vector<std::pair<int, std::optional<int>>> calls;
+  data().setAnalysis([&](int stopRate, std::optional<int> hazushi) {
+    std::lock_guard lock(callsMutex);
+    calls.emplace_back(stopRate, hazushi);
+    return fakeRows(stopRate, hazushi);
+  });
+  auto settle = [this] {
+    QTest::qWait(20);
+    return QTest::qWaitFor([this] { return !data().analysisRunning(); }, 5000);
+  };
+  ASSERT_TRUE(settle());
+
+  QLineEdit* rate = panel().text1(2);
+  rate->setFocus();
+  rate->selectAll();
+  QTest::keyClicks(rate, QStringLiteral("90"));
+  QTest::keyClick(rate, Qt::Key_Return);  // a typed number counts once its edit is finished
+  ASSERT_TRUE(settle());
+  QTest::mouseClick(panel().check2(), Qt::LeftButton);
+  ASSERT_TRUE(settle());
+  QLineEdit* games = panel().text1(6);
+  games->setFocus();
+  games->selectAll();
+  QTest::keyClicks(games, QStringLiteral("25"));
+  QTest::keyClick(games, Qt::Key_Return);
+  ASSERT_TRUE(settle());
+
+  std::lock_guard lock(callsMutex);
+  ASSERT_FALSE(calls.empty());
+  EXPECT_EQ(calls.front(), std::make_pair(100, std::optional<int>()));
+  EXPECT_EQ(calls.back(), std::make_pair(90, std::optional<int>(25)));
+  // Each style is asked for once at most: 100 at start, 90 once typed, the tick at 20 games,
+  // then 25 once typed.
+  EXPECT_LE(calls.size(), 4u);
+  EXPECT_EQ(data().analysisLabel()->text(), QStringLiteral("目押し率 90 %　ハズシ 25 G"));
+  EXPECT_EQ(data().analysisTable()->item(5, 4)->text(), QStringLiteral("97.15 %"));
+}
+
+TEST_F(DataWindowTest, ClosingTheDataWindowLeavesTheProgramRunning) {
+  closeByUser(&data());
+  EXPECT_TRUE(data().isMinimized());
+  EXPECT_FALSE(boundary.ending());
+  EXPECT_TRUE(window->isVisible());
+  ASSERT_TRUE(pressLiveButton());
+}
+
+// ---- Where start-up puts the windows ------------------------------------------------------
+
+TEST(WindowPlacementTest, OnA1280By1024ScreenTheThreeWindowsDoNotCoverEachOther) {
+  const QRect screen(0, 0, 1280, 1024);
+  const QMargins frame = WindowPlacement::kFrame;
+  const QSize main(461, 538);
+  const QSize record(513, 515);
+  const auto places = WindowPlacement::arrange(screen, main, record);
+  ASSERT_TRUE(places.has_value());
+  auto framed = [&](QPoint at, QSize client) { return QRect(at, client.grownBy(frame)); };
+  const QRect m = framed(places->main, main);
+  const QRect r = framed(places->record, record);
+  const QRect d = framed(places->data, places->dataSize);
+  for (const QRect& w : {m, r, d}) EXPECT_TRUE(screen.contains(w)) << w.x() << "," << w.y();
+  EXPECT_FALSE(m.intersects(r));
+  EXPECT_FALSE(m.intersects(d));
+  EXPECT_FALSE(r.intersects(d));
+  EXPECT_GE(places->dataSize.width(), 1200);
+  EXPECT_GE(places->dataSize.height(), 400);
+}
+
+TEST(WindowPlacementTest, ASmallScreenLeavesThePlacesToTheSystem) {
+  struct Case {
+    const char* what;
+    QRect screen;
+  } cases[] = {
+      {"1024 x 768", QRect(0, 0, 1024, 768)},
+      {"too narrow for two side by side", QRect(0, 0, 900, 1200)},
+      {"too low for the data window", QRect(0, 0, 1280, 800)},
+  };
+  for (const Case& c : cases) {
+    EXPECT_FALSE(WindowPlacement::arrange(c.screen, QSize(461, 538), QSize(513, 515)).has_value())
+        << c.what;
+  }
+  // An area that starts off the origin (a panel on the left) moves all three.
+  const auto places =
+      WindowPlacement::arrange(QRect(60, 0, 1220, 1024), QSize(461, 538), QSize(513, 515));
+  ASSERT_TRUE(places.has_value());
+  EXPECT_EQ(places->main, QPoint(60, 0));
+  EXPECT_EQ(places->data.x(), 60);
+}
+
+}  // namespace
+}  // namespace pachislot::uitest

@@ -1,0 +1,112 @@
+// Where the keyboard goes: the live game button has it from start-up on and keeps it from press
+// to press, so that Space plays game after game; Tab reaches every box the player edits and none
+// of the boxes that only show figures.
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <set>
+#include <vector>
+
+#include "UiTestSupport.h"
+
+namespace pachislot::uitest {
+namespace {
+
+class FocusTest : public MainWindowTest {
+ protected:
+  QPushButton* liveButton() {
+    for (int i = 0; i < 3; ++i) {
+      if (panel().command1(i)->isEnabled()) {
+        return panel().command1(i);
+      }
+    }
+    return nullptr;
+  }
+
+  // Every box that only shows figures, on the panel and in the main window.
+  std::vector<QLineEdit*> readOnlyBoxes() {
+    std::vector<QLineEdit*> boxes;
+    for (int i : {0, 1, 3, 4, 5}) {
+      boxes.push_back(panel().text1(i));
+    }
+    boxes.push_back(panel().text2(0));
+    boxes.push_back(panel().text2(1));
+    for (int i = 0; i <= 10; ++i) {
+      boxes.push_back(window->text1(i));
+    }
+    return boxes;
+  }
+};
+
+TEST_F(FocusTest, TheLiveButtonHasTheFocusFromStartUpAndSpacePlaysWholeGames) {
+  ASSERT_NE(liveButton(), nullptr);
+  EXPECT_EQ(QApplication::focusWidget(), panel().command1(0));
+
+  // One game: coin, draw, stop, each by Space on whatever has the focus.
+  for (int press = 0; press < 3; ++press) {
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr) << "press " << press;
+    QTest::keyClick(focused, Qt::Key_Space);
+    EXPECT_EQ(QApplication::focusWidget(), liveButton()) << "after press " << press;
+  }
+  EXPECT_EQ(tarnis().games(), 1);
+  EXPECT_EQ(window->text1(2)->text(), QStringLiteral("1"));
+
+  // And on: twenty games by Space alone, bonuses and replays included as they come.
+  for (int presses = 0; presses < 500 && tarnis().games() < 21; ++presses) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    ASSERT_EQ(QApplication::focusWidget(), liveButton()) << "after " << tarnis().games();
+  }
+  EXPECT_EQ(tarnis().games(), 21);
+  for (QLineEdit* box : readOnlyBoxes()) {
+    EXPECT_FALSE(box->hasSelectedText()) << box->objectName().toStdString();
+  }
+}
+
+TEST_F(FocusTest, ReadOnlyBoxesTakeNoFocusAndTabReachesEveryBoxToEdit) {
+  for (QLineEdit* box : readOnlyBoxes()) {
+    EXPECT_EQ(box->focusPolicy(), Qt::NoFocus) << box->objectName().toStdString();
+  }
+  // Round the window by Tab from the live button until it comes back.
+  std::set<QWidget*> reached;
+  QWidget* start = QApplication::focusWidget();
+  ASSERT_NE(start, nullptr);
+  for (int step = 0; step < 100; ++step) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    if (focused == start) {
+      break;
+    }
+    reached.insert(focused);
+  }
+  EXPECT_EQ(QApplication::focusWidget(), start) << "Tab comes round to the live button";
+  const std::vector<QWidget*> editable = {panel().text1(2), panel().text1(6), window->combo1(),
+                                          window->text2()};
+  for (QWidget* box : editable) {
+    EXPECT_TRUE(reached.count(box) == 1 ||
+                (box == window->combo1() && reached.count(window->combo1()->lineEdit()) == 1))
+        << box->objectName().toStdString();
+  }
+  for (QLineEdit* box : readOnlyBoxes()) {
+    EXPECT_EQ(reached.count(box), 0u) << box->objectName().toStdString();
+  }
+  EXPECT_EQ(reached.count(window->command2()), 1u);
+}
+
+TEST_F(FocusTest, TypingInABoxDuringAutoPlayKeepsTheFocusThere) {
+  QTest::mouseClick(window->command2(), Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return tarnis().games() >= 5; }, 10000));
+  typeKeys(panel().text1(2), QStringLiteral("9"));
+  QTest::qWait(30);  // many phases go by
+  EXPECT_EQ(QApplication::focusWidget(), panel().text1(2));
+  EXPECT_EQ(panel().text1(2)->text(), QStringLiteral("9"));
+  QTest::mouseClick(window->command2(), Qt::LeftButton);
+  EXPECT_FALSE(slot().isAuto());
+  EXPECT_EQ(slot().stopRate(), 9);  // the press finished the edit
+}
+
+}  // namespace
+}  // namespace pachislot::uitest

@@ -1,0 +1,71 @@
+// The real program's command line with no display at all: --version and --help answer and a bad
+// command line is refused before any window or display is opened.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "ProgramVersion.h"
+
+namespace {
+
+struct ProgramRun {
+  int exitCode = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Runs the program with every display variable removed from its environment.
+ProgramRun runWithoutDisplay(const std::string& arguments) {
+  const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  const std::string outPath = ::testing::TempDir() + "pachislot_" + name + ".out";
+  const std::string errPath = ::testing::TempDir() + "pachislot_" + name + ".err";
+  const std::string command =
+      std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM \"") + PACHISLOT_PROGRAM +
+      "\" " + arguments + " >\"" + outPath + "\" 2>\"" + errPath + "\"";
+  const int status = std::system(command.c_str());
+  ProgramRun run;
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.out = readFile(outPath);
+  run.err = readFile(errPath);
+  return run;
+}
+
+TEST(ProgramCommandLineTest, VersionPrintsTheNameAndVersionWithoutADisplay) {
+  for (const char* flag : {"--version", "-v"}) {
+    const ProgramRun run = runWithoutDisplay(flag);
+    EXPECT_EQ(run.exitCode, 0) << flag << ": " << run.err;
+    EXPECT_EQ(run.out, std::string("pachislot ") + pachislot::kProgramVersion + "\n") << flag;
+    EXPECT_EQ(run.err, "") << flag;
+  }
+}
+
+TEST(ProgramCommandLineTest, HelpPrintsTheUsageWithoutADisplay) {
+  const ProgramRun run = runWithoutDisplay("--help");
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out.rfind("Usage: pachislot", 0), 0u) << run.out;
+  EXPECT_EQ(run.err, "");
+}
+
+TEST(ProgramCommandLineTest, AnUnknownOptionExitsWithCodeTwoAndOneLineOnStderr) {
+  for (const char* arguments : {"--bogus", "-style Fusion --games 5", "record.txt"}) {
+    const ProgramRun run = runWithoutDisplay(arguments);
+    EXPECT_EQ(run.exitCode, 2) << arguments;
+    EXPECT_EQ(run.out, "") << arguments;
+    EXPECT_EQ(run.err.rfind("pachislot: ", 0), 0u) << arguments << ": " << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << arguments << ": " << run.err;
+  }
+}
+
+}  // namespace
