@@ -61,6 +61,9 @@ std::vector<SettingResult> BatchRun::run(std::atomic<std::int64_t>* gamesDone) c
     result.gamePlan = BlockPlan::forSessions(sessionsFor(m_options.games));
     result.blockMedalsIn.assign(static_cast<std::size_t>(result.gamePlan.blocks), 0);
     result.blockMedalsOut.assign(static_cast<std::size_t>(result.gamePlan.blocks), 0);
+    result.blockGames.assign(static_cast<std::size_t>(result.gamePlan.blocks), 0);
+    result.blockBigs.assign(static_cast<std::size_t>(result.gamePlan.blocks), 0);
+    result.blockRegs.assign(static_cast<std::size_t>(result.gamePlan.blocks), 0);
     result.daysAsked = m_options.days;
     result.dayGames = m_options.dayGames;
     result.dayPlan = BlockPlan::forSessions(m_options.days);
@@ -160,6 +163,9 @@ std::vector<SettingResult> BatchRun::run(std::atomic<std::int64_t>* gamesDone) c
       result.games.add(tallies[j]);
       result.blockMedalsIn[b] = tallies[j].medalsIn;
       result.blockMedalsOut[b] = tallies[j].medalsOut;
+      result.blockGames[b] = tallies[j].games;
+      result.blockBigs[b] = tallies[j].bigCount;
+      result.blockRegs[b] = tallies[j].regCount;
     } else {
       result.days.add(tallies[j]);
       result.dayBlockMedalsIn[b] = tallies[j].medalsIn;

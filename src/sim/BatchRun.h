@@ -40,8 +40,11 @@ struct SettingResult {
   std::int64_t gamesAsked = 0;
   BlockPlan gamePlan;
   GameTally games;
-  std::vector<std::int64_t> blockMedalsIn;  // per block, for the confidence interval
+  std::vector<std::int64_t> blockMedalsIn;  // per block, for the confidence intervals
   std::vector<std::int64_t> blockMedalsOut;
+  std::vector<std::int64_t> blockGames;
+  std::vector<std::int64_t> blockBigs;
+  std::vector<std::int64_t> blockRegs;
 
   std::int64_t daysAsked = 0;
   int dayGames = 0;

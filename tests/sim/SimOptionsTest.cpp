@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <sys/wait.h>
 #include <cstdio>
 #include <cstdlib>
@@ -51,7 +53,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{{"--exchange-rate", "seven"}, "--exchange-rate"},
         BadInput{{"--exchange-rate", "nan"}, "--exchange-rate"},
         BadInput{{"--seed", "-1"}, "--seed"}, BadInput{{"--seed", "12x"}, "--seed"},
-        BadInput{{"--threads", "0"}, "--threads"}, BadInput{{"--threads", "100000"}, "--threads"}));
+        BadInput{{"--threads", "0"}, "--threads"}, BadInput{{"--threads", "100000"}, "--threads"},
+        BadInput{{"exact", "--stop-rate", "0"}, "--stop-rate"},
+        BadInput{{"exact", "--stop-rate", "101"}, "--stop-rate"},
+        BadInput{{"exact", "--setting", "7"}, "--setting"},
+        BadInput{{"exact", "--hazushi", "x"}, "--hazushi"},
+        BadInput{{"exact", "--games", "5"}, "--games"}));
 
 TEST(SimOptionsTest, DefaultsPlayEverySettingAtTheDesignedValues) {
   const ParseOutcome outcome = parseOptions({});
@@ -86,6 +93,28 @@ TEST(SimOptionsTest, ReadsEveryOptionAndKeepsTheSettingsInTheOrderGivenEachOnce)
   EXPECT_EQ(options.seed, 18446744073709551615u);
   EXPECT_EQ(options.threads, 3);
   EXPECT_TRUE(options.json);
+}
+
+TEST(SimOptionsTest, ExactTakesItsSettingsRateAndHazushiAndNothingToPlay) {
+  const ParseOutcome plain = parseOptions({"exact"});
+  ASSERT_FALSE(plain.exitCode.has_value()) << plain.text;
+  EXPECT_EQ(plain.options.command, Command::Exact);
+  EXPECT_EQ(plain.options.settings, (std::vector<int>{1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(plain.options.stopRate, 100);
+  EXPECT_FALSE(plain.options.hazushi.has_value());
+
+  const ParseOutcome chosen =
+      parseOptions({"exact", "--setting", "6,2", "--stop-rate", "80", "--hazushi", "20", "--json"});
+  ASSERT_FALSE(chosen.exitCode.has_value()) << chosen.text;
+  EXPECT_EQ(chosen.options.settings, (std::vector<int>{6, 2}));
+  EXPECT_EQ(chosen.options.stopRate, 80);
+  EXPECT_EQ(chosen.options.hazushi, 20);
+  EXPECT_TRUE(chosen.options.json);
+
+  EXPECT_EQ(parseOptions({}).options.command, Command::Simulate);
+  const ParseOutcome help = parseOptions({"exact", "--help"});
+  ASSERT_EQ(help.exitCode, 0);
+  EXPECT_NE(help.text.find("exact analysis"), std::string::npos) << help.text;
 }
 
 TEST(SimOptionsTest, AllMeansTheSixSettingsAndDaysAloneLeaveNoOtherGames) {
@@ -166,14 +195,48 @@ TEST(SimProgramTest, VersionPrintsTheNameAndVersionAndExitsWithZero) {
   EXPECT_TRUE(errorText.empty()) << errorText;
 }
 
+TEST(SimProgramTest, ExactPrintsTheAnalysisOfTheSettingsAskedFor) {
+  std::string errorText;
+  std::string outputText;
+  ASSERT_EQ(runProgram("exact --setting 6,1 --json", errorText, outputText), 0) << errorText;
+  const auto report = nlohmann::json::parse(outputText);
+  ASSERT_EQ(report["exact"].size(), 2u);
+  EXPECT_EQ(report["exact"][0]["setting"], 6);
+  EXPECT_EQ(report["exact"][1]["setting"], 1);
+  for (const auto& row : report["exact"]) {
+    for (const char* key : {"payout_rate", "big_rate", "reg_rate", "bonus_rate", "big_medals_avg",
+                            "reg_medals_avg", "low_share", "medals_per_game"}) {
+      EXPECT_TRUE(row.contains(key) && row[key].is_number()) << key;
+    }
+  }
+  EXPECT_GT(report["exact"][0]["payout_rate"].get<double>(),
+            report["exact"][1]["payout_rate"].get<double>());
+  ASSERT_EQ(runProgram("exact --setting 3", errorText, outputText), 0) << errorText;
+  EXPECT_NE(outputText.find("1/271.38"), std::string::npos) << outputText;  // setting 3's Big
+}
+
 TEST(SimProgramTest, AShortJsonRunPrintsOneDocumentAndNothingOnStderr) {
   std::string errorText;
   std::string outputText;
-  ASSERT_EQ(runProgram("--setting 2 --games 5000 --threads 2 --json", errorText, outputText), 0)
+  ASSERT_EQ(runProgram("--setting 2 --games 200000 --threads 2 --json", errorText, outputText), 0)
       << errorText;
   EXPECT_TRUE(errorText.empty()) << errorText;
   EXPECT_NE(outputText.find("\"runs\""), std::string::npos);
   EXPECT_NE(outputText.find("\"payout_ci95\""), std::string::npos);
+  const auto report = nlohmann::json::parse(outputText);
+  const auto& run = report["runs"][0];
+  ASSERT_TRUE(run["exact_payout_rate"].is_number());
+  ASSERT_TRUE(run["payout_z"].is_number());
+  const double rate = run["payout_rate"].get<double>();
+  const double exact = run["exact_payout_rate"].get<double>();
+  EXPECT_NEAR(exact, 0.99235, 1e-5);  // setting 2's exact rate at full skill stop
+  // The distance is in the simulated rate's own standard errors, of which its 95 % interval
+  // takes Student's t for the blocks (1.96 .. 12.7) on each side.
+  const double half =
+      (run["payout_ci95"][1].get<double>() - run["payout_ci95"][0].get<double>()) / 2.0;
+  const double t = half * run["payout_z"].get<double>() / (rate - exact);
+  EXPECT_GT(t, 1.95);
+  EXPECT_LT(t, 12.8);
 }
 #endif
 
