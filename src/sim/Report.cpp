@@ -9,6 +9,7 @@
 
 #include "machine/MachineRules.h"
 #include "machine/MachineTable.h"
+#include "sim/EstimateReport.h"
 #include "sim/Statistics.h"
 
 namespace pachislot::sim {
@@ -377,6 +378,11 @@ Json buildReport(const SimOptions& options, const std::vector<SettingResult>& re
     runs.push_back(std::move(run));
   }
   report["runs"] = std::move(runs);
+  if (options.estimate) {
+    CalibrationTally all;
+    for (const SettingResult& result : results) all.add(result.calibration);
+    report["calibration"] = calibrationFigures(all);
+  }
   return report;
 }
 
@@ -415,6 +421,7 @@ std::string formatTable(const Json& report) {
       writeGameFigures(out, days);
     }
   }
+  if (report.contains("calibration")) out << formatCalibration(report["calibration"]);
   return out.str();
 }
 

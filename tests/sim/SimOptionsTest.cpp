@@ -58,7 +58,33 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{{"exact", "--stop-rate", "101"}, "--stop-rate"},
         BadInput{{"exact", "--setting", "7"}, "--setting"},
         BadInput{{"exact", "--hazushi", "x"}, "--hazushi"},
-        BadInput{{"exact", "--games", "5"}, "--games"}));
+        BadInput{{"exact", "--games", "5"}, "--games"},
+        BadInput{{"--days", "5", "--estimate", "--days", "x"}, "--days"},
+        BadInput{{"--estimate"}, "--estimate"}, BadInput{{"estimate"}, "--games"},
+        BadInput{{"estimate", "--games", "6000", "--reg", "3"}, "--big"},
+        BadInput{{"estimate", "--games", "6000", "--big", "3"}, "--reg"},
+        BadInput{{"estimate", "--games", "-1", "--big", "0", "--reg", "0"}, "--games"},
+        BadInput{{"estimate", "--games", "10", "--big", "11", "--reg", "0"}, "--big"},
+        BadInput{{"estimate", "--games", "10", "--big", "6", "--reg", "5"}, "--reg"},
+        BadInput{{"estimate", "--games", "100", "--big", "1", "--reg", "1", "--big-games", "9"},
+                 "--big-bells"},
+        BadInput{{"estimate", "--games", "100", "--big", "1", "--reg", "1", "--big-bells", "9"},
+                 "--big-games"},
+        BadInput{{"estimate", "--games", "100", "--big", "1", "--reg", "1", "--big-games", "9",
+                  "--big-bells", "10"},
+                 "--big-bells"},
+        BadInput{{"estimate", "--games", "100", "--big", "1", "--reg", "1", "--prior", "1,1,1,1,1"},
+                 "--prior"},
+        BadInput{
+            {"estimate", "--games", "100", "--big", "1", "--reg", "1", "--prior", "1,1,1,-1,1,1"},
+            "--prior"},
+        BadInput{
+            {"estimate", "--games", "100", "--big", "1", "--reg", "1", "--prior", "0,0,0,0,0,0"},
+            "--prior"},
+        BadInput{{"estimate", "--games", "100", "--big", "1", "--reg", "1", "--input", "f.csv"},
+                 "--input"},
+        BadInput{{"estimate", "--games", "100", "--big", "1", "--reg", "1", "--stop-rate", "0"},
+                 "--stop-rate"}));
 
 TEST(SimOptionsTest, DefaultsPlayEverySettingAtTheDesignedValues) {
   const ParseOutcome outcome = parseOptions({});
@@ -115,6 +141,37 @@ TEST(SimOptionsTest, ExactTakesItsSettingsRateAndHazushiAndNothingToPlay) {
   const ParseOutcome help = parseOptions({"exact", "--help"});
   ASSERT_EQ(help.exitCode, 0);
   EXPECT_NE(help.text.find("exact analysis"), std::string::npos) << help.text;
+}
+
+TEST(SimOptionsTest, EstimateTakesOneObservationOrAFileAndAPrior) {
+  const ParseOutcome one =
+      parseOptions({"estimate", "--games", "6000", "--big", "25", "--reg", "14", "--big-games",
+                    "250", "--big-bells", "110", "--stop-rate", "90", "--hazushi", "21", "--prior",
+                    "1,1,1,1,2,2", "--json"});
+  ASSERT_FALSE(one.exitCode.has_value()) << one.text;
+  const SimOptions& options = one.options;
+  EXPECT_EQ(options.command, Command::Estimate);
+  ASSERT_TRUE(options.observation.has_value());
+  EXPECT_EQ(options.observation->games, 6000);
+  EXPECT_EQ(options.observation->bigs, 25);
+  EXPECT_EQ(options.observation->regs, 14);
+  EXPECT_EQ(options.observation->bigGames, 250);
+  EXPECT_EQ(options.observation->bigBells, 110);
+  EXPECT_EQ(options.stopRate, 90);
+  EXPECT_EQ(options.hazushi, 21);
+  EXPECT_EQ(options.prior, (analysis::Prior{1, 1, 1, 1, 2, 2}));
+  EXPECT_TRUE(options.json);
+
+  const ParseOutcome file = parseOptions({"estimate", "--input", "days.csv"});
+  ASSERT_FALSE(file.exitCode.has_value()) << file.text;
+  EXPECT_EQ(file.options.inputFile, "days.csv");
+  EXPECT_FALSE(file.options.observation.has_value());
+  EXPECT_EQ(file.options.prior, analysis::kUniformPrior);
+
+  const ParseOutcome days = parseOptions({"--days", "100", "--estimate"});
+  ASSERT_FALSE(days.exitCode.has_value()) << days.text;
+  EXPECT_TRUE(days.options.estimate);
+  EXPECT_EQ(days.options.command, Command::Simulate);
 }
 
 TEST(SimOptionsTest, AllMeansTheSixSettingsAndDaysAloneLeaveNoOtherGames) {
@@ -213,6 +270,48 @@ TEST(SimProgramTest, ExactPrintsTheAnalysisOfTheSettingsAskedFor) {
             report["exact"][1]["payout_rate"].get<double>());
   ASSERT_EQ(runProgram("exact --setting 3", errorText, outputText), 0) << errorText;
   EXPECT_NE(outputText.find("1/271.38"), std::string::npos) << outputText;  // setting 3's Big
+}
+
+TEST(SimProgramTest, EstimatePrintsOneEstimateForEachObservation) {
+  std::string errorText;
+  std::string outputText;
+  ASSERT_EQ(runProgram("estimate --games 6000 --big 25 --reg 14 --json", errorText, outputText), 0)
+      << errorText;
+  const auto one = nlohmann::json::parse(outputText);
+  ASSERT_EQ(one["estimates"].size(), 1u);
+  const auto& estimate = one["estimates"][0];
+  ASSERT_EQ(estimate["posterior"].size(), 6u);
+  double sum = 0.0;
+  for (const auto& p : estimate["posterior"]) sum += p.get<double>();
+  EXPECT_NEAR(sum, 1.0, 1e-12);
+  EXPECT_GE(estimate["most_likely"].get<int>(), 1);
+  EXPECT_LE(estimate["most_likely"].get<int>(), 6);
+  EXPECT_TRUE(estimate["expected_payout_rate"].is_number());
+
+  const std::string path = ::testing::TempDir() + "pachislot_sim_estimate.csv";
+  std::ofstream(path)
+      << "games,big,reg,big_games,big_bells\n6000,20,15,200,80\n6000,30,18,300,140\n";
+  ASSERT_EQ(runProgram("estimate --json --input \"" + path + "\"", errorText, outputText), 0)
+      << errorText;
+  const auto two = nlohmann::json::parse(outputText);
+  ASSERT_EQ(two["estimates"].size(), 2u);
+  EXPECT_EQ(two["estimates"][1]["big_bells"], 140);
+  EXPECT_GT(two["estimates"][1]["posterior"][5].get<double>(),
+            two["estimates"][0]["posterior"][5].get<double>());
+}
+
+TEST(SimProgramTest, ABadRowOfTheFileStopsTheEstimateBeforeAnythingIsPrinted) {
+  const std::string path = ::testing::TempDir() + "pachislot_sim_bad.csv";
+  std::ofstream(path) << "games,big,reg\n6000,20,15\n6000,20,1x\n";
+  std::string errorText;
+  std::string outputText;
+  EXPECT_EQ(runProgram("estimate --input \"" + path + "\"", errorText, outputText), kExitUsage);
+  EXPECT_TRUE(outputText.empty()) << outputText;
+  EXPECT_NE(errorText.find(path + ":3: column 'reg'"), std::string::npos) << errorText;
+  EXPECT_EQ(std::count(errorText.begin(), errorText.end(), '\n'), 1) << errorText;
+  EXPECT_EQ(runProgram("estimate --input /nonexistent/days.csv", errorText, outputText),
+            kExitUsage);
+  EXPECT_NE(errorText.find("--input"), std::string::npos) << errorText;
 }
 
 TEST(SimProgramTest, AShortJsonRunPrintsOneDocumentAndNothingOnStderr) {
