@@ -432,6 +432,22 @@ TEST_F(DataWindowTest, TheTableIsMadeAgainWhenTheRateOrHazushiChanges) {
   EXPECT_EQ(data().analysisTable()->item(5, 4)->text(), QStringLiteral("97.15 %"));
 }
 
+TEST_F(DataWindowTest, TheProgramShowsTheExactAnalysisAndTheDaysPosterior) {
+  // The table is made on a worker; the sanitizer build takes its time.
+  ASSERT_TRUE(QTest::qWaitFor([this] { return !data().analysisRunning(); }, 120000));
+  EXPECT_EQ(data().analysisTable()->item(0, 4)->text(), QStringLiteral("96.33 %"));
+  EXPECT_EQ(data().analysisTable()->item(5, 4)->text(), QStringLiteral("112.52 %"));
+  EXPECT_EQ(data().analysisTable()->item(0, 1)->text(), QStringLiteral("1/296.3"));
+  for (int press = 0; press < 30; ++press) ASSERT_TRUE(pressLiveButton());
+  ASSERT_TRUE(QTest::qWaitFor([this] { return data().estimateBars()->at(0) > 0.0; },
+                              4 * DataWindow::kRedrawMs));
+  double sum = 0.0;
+  for (int i = 0; i < 6; ++i) sum += data().estimateBars()->at(i);
+  EXPECT_NEAR(sum, 1.0, 1e-9);
+  EXPECT_TRUE(data().estimateLabel()->text().contains(QStringLiteral("設定")))
+      << data().estimateLabel()->text().toStdString();
+}
+
 TEST_F(DataWindowTest, ClosingTheDataWindowLeavesTheProgramRunning) {
   closeByUser(&data());
   EXPECT_TRUE(data().isMinimized());
