@@ -32,14 +32,22 @@ StepKernel stepKernel(const MachineModel& model, const PlayStyle& style, const S
       row.resize(static_cast<std::size_t>(medals) + 1);
     row[static_cast<std::size_t>(medals)] += mass;
   };
-  // A bonus won with `medals` paid in the step so far, the winning payout included.
-  auto bonus = [&](const BonusResult& result, int medals, double mass) {
-    tally.addScaled(result.tally, mass);
+  // A BIG (attrib) or REG won with the chance `won`, `flags` held once its own is cleared and
+  // `medals` paid in the step before it: its payout is the step's and opens its record, and its
+  // bonus runs to the end, which ends the step.
+  auto winBonus = [&](std::int16_t attrib, std::int16_t payout, int flags, int medals, double won) {
+    const bool big = attrib == kAttribBig;
+    tally.medalsPaid += won * payout;
+    (big ? tally.bigStarts : tally.regStarts) += won;
+    (big ? tally.bigRecordMedals : tally.regRecordMedals) += won * payout;
+    const BonusResult& result = big ? bonuses[0][static_cast<std::size_t>(flags & kRegFlag)]
+                                    : bonuses[1][static_cast<std::size_t>(flags & kBigFlag)];
+    tally.addScaled(result.tally, won);
     for (int f = 0; f < kFlagSets; ++f) {
-      const double kept = result.keepsCounter[static_cast<std::size_t>(f)] * mass;
-      if (kept != 0.0) keep(f, medals, kept);
+      const double kept = result.keepsCounter[static_cast<std::size_t>(f)] * won;
+      if (kept != 0.0) keep(f, medals + payout, kept);
       kernel.clears[static_cast<std::size_t>(f)] +=
-          result.clearsCounter[static_cast<std::size_t>(f)] * mass;
+          result.clearsCounter[static_cast<std::size_t>(f)] * won;
     }
   };
 
@@ -64,29 +72,17 @@ StepKernel stepKernel(const MachineModel& model, const PlayStyle& style, const S
 
       // Nothing drawn: a held Reg flag is judged, else a held Big flag, else nothing.
       const double blank = mass * none;
-      if ((flags & kRegFlag) != 0 && model.regMedals) {
-        const double won = blank * rateHit;
-        tally.countedGames += blank - won;
-        keep(flags, medals, blank - won);
-        const int after = flags & ~kRegFlag;
-        const int paid = medals + *model.regMedals;
-        tally.medalsPaid += won * *model.regMedals;
-        tally.regStarts += won;
-        tally.regRecordMedals += won * *model.regMedals;
-        if (won != 0.0) bonus(bonuses[1][static_cast<std::size_t>(after & kBigFlag)], paid, won);
-      } else if ((flags & kBigFlag) != 0 && model.bigMedals) {
-        const double won = blank * rateHit;
-        tally.countedGames += blank - won;
-        keep(flags, medals, blank - won);
-        const int after = flags & ~kBigFlag;
-        const int paid = medals + *model.bigMedals;
-        tally.medalsPaid += won * *model.bigMedals;
-        tally.bigStarts += won;
-        tally.bigRecordMedals += won * *model.bigMedals;
-        if (won != 0.0) bonus(bonuses[0][static_cast<std::size_t>(after & kRegFlag)], paid, won);
-      } else {
-        tally.countedGames += blank;
-        keep(flags, medals, blank);
+      const bool regHeld = (flags & kRegFlag) != 0 && model.regMedals;
+      const bool bigHeld = !regHeld && (flags & kBigFlag) != 0 && model.bigMedals;
+      const double taken = regHeld || bigHeld ? blank * rateHit : 0.0;
+      tally.countedGames += blank - taken;
+      keep(flags, medals, blank - taken);  // a missed flag stays held
+      if (taken != 0.0) {
+        if (regHeld) {
+          winBonus(kAttribReg, *model.regMedals, flags & ~kRegFlag, medals, taken);
+        } else {
+          winBonus(kAttribBig, *model.bigMedals, flags & ~kBigFlag, medals, taken);
+        }
       }
 
       for (const RoleChance& role : roles) {
@@ -99,30 +95,22 @@ StepKernel stepKernel(const MachineModel& model, const PlayStyle& style, const S
         tally.countedGames += reach - won;
         keep(drawn, medals, reach - won);  // a missed BIG or REG keeps its flag
         if (won == 0.0) continue;
-        const int paid = medals + role.medals;
-        tally.medalsPaid += won * role.medals;
         switch (role.attrib) {
+          case kAttribBig:
+            winBonus(kAttribBig, role.medals, drawn & ~kBigFlag, medals, won);
+            break;
+          case kAttribReg:
+            winBonus(kAttribReg, role.medals, drawn & ~kRegFlag, medals, won);
+            break;
           case kAttribReplay:
             tally.countedGames += won;
-            free[{drawn, paid}] += won;
+            tally.medalsPaid += won * role.medals;
+            free[{drawn, medals + role.medals}] += won;
             break;
-          case kAttribBig: {
-            const int after = drawn & ~kBigFlag;
-            tally.bigStarts += won;
-            tally.bigRecordMedals += won * role.medals;
-            bonus(bonuses[0][static_cast<std::size_t>(after & kRegFlag)], paid, won);
-            break;
-          }
-          case kAttribReg: {
-            const int after = drawn & ~kRegFlag;
-            tally.regStarts += won;
-            tally.regRecordMedals += won * role.medals;
-            bonus(bonuses[1][static_cast<std::size_t>(after & kBigFlag)], paid, won);
-            break;
-          }
           default:
             tally.countedGames += won;
-            keep(drawn, paid, won);
+            tally.medalsPaid += won * role.medals;
+            keep(drawn, medals + role.medals, won);
             break;
         }
       }
