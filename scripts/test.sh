@@ -10,4 +10,5 @@ scripts/install-deps.sh
 
 cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset" -j "$(nproc)"
-QT_QPA_PLATFORM=offscreen ctest --preset "$preset" -j "$(nproc)"
+# The 10^9-game agreement with the exact analysis (label "long") is run by hand: ctest -L long.
+QT_QPA_PLATFORM=offscreen ctest --preset "$preset" -j "$(nproc)" -LE long

@@ -44,7 +44,9 @@ std::int64_t BlockPlan::firstSession(int block) const noexcept {
   return blocks == 0 ? 0 : sessions * block / blocks;
 }
 
-BatchRun::BatchRun(const SimOptions& options) : m_options(options) {}
+BatchRun::BatchRun(const SimOptions& options, const analysis::AnalysisOutcome* estimate)
+    : m_options(options),
+      m_pEstimate(estimate != nullptr && !estimate->error ? estimate : nullptr) {}
 
 std::int64_t BatchRun::totalGames() const noexcept {
   const auto settings = static_cast<std::int64_t>(m_options.settings.size());
@@ -61,6 +63,9 @@ std::vector<SettingResult> BatchRun::run(std::atomic<std::int64_t>* gamesDone) c
     result.gamePlan = BlockPlan::forSessions(sessionsFor(m_options.games));
     result.blockMedalsIn.assign(static_cast<std::size_t>(result.gamePlan.blocks), 0);
     result.blockMedalsOut.assign(static_cast<std::size_t>(result.gamePlan.blocks), 0);
+    result.blockGames.assign(static_cast<std::size_t>(result.gamePlan.blocks), 0);
+    result.blockBigs.assign(static_cast<std::size_t>(result.gamePlan.blocks), 0);
+    result.blockRegs.assign(static_cast<std::size_t>(result.gamePlan.blocks), 0);
     result.daysAsked = m_options.days;
     result.dayGames = m_options.dayGames;
     result.dayPlan = BlockPlan::forSessions(m_options.days);
@@ -77,6 +82,7 @@ std::vector<SettingResult> BatchRun::run(std::atomic<std::int64_t>* gamesDone) c
   // Per job: its tally, and for day blocks the balances of its days (in day order).
   std::vector<GameTally> tallies(jobs.size());
   std::vector<std::vector<std::optional<double>>> balances(jobs.size());
+  std::vector<CalibrationTally> calibrations(jobs.size());
 
   std::atomic<std::size_t> nextJob{0};
   std::atomic<bool> failed{false};
@@ -108,6 +114,9 @@ std::vector<SettingResult> BatchRun::run(std::atomic<std::int64_t>* gamesDone) c
       const SessionEnd end = player.play(limit, stream, tally);
       if (job.kind == JobKind::Days) {
         balances[j].push_back(end.balance);
+        if (m_pEstimate != nullptr && end.day) {
+          calibrations[j].addDay(result.setting, *end.day, m_pEstimate->figures);
+        }
       }
       if (gamesDone != nullptr) {
         gamesDone->fetch_add(end.games, std::memory_order_relaxed);
@@ -160,8 +169,12 @@ std::vector<SettingResult> BatchRun::run(std::atomic<std::int64_t>* gamesDone) c
       result.games.add(tallies[j]);
       result.blockMedalsIn[b] = tallies[j].medalsIn;
       result.blockMedalsOut[b] = tallies[j].medalsOut;
+      result.blockGames[b] = tallies[j].games;
+      result.blockBigs[b] = tallies[j].bigCount;
+      result.blockRegs[b] = tallies[j].regCount;
     } else {
       result.days.add(tallies[j]);
+      result.calibration.add(calibrations[j]);
       result.dayBlockMedalsIn[b] = tallies[j].medalsIn;
       result.dayBlockMedalsOut[b] = tallies[j].medalsOut;
       for (const std::optional<double>& balance : balances[j]) {

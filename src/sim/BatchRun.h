@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "analysis/Analysis.h"
+#include "sim/Calibration.h"
 #include "sim/GameTally.h"
 #include "sim/SimOptions.h"
 
@@ -40,8 +42,11 @@ struct SettingResult {
   std::int64_t gamesAsked = 0;
   BlockPlan gamePlan;
   GameTally games;
-  std::vector<std::int64_t> blockMedalsIn;  // per block, for the confidence interval
+  std::vector<std::int64_t> blockMedalsIn;  // per block, for the confidence intervals
   std::vector<std::int64_t> blockMedalsOut;
+  std::vector<std::int64_t> blockGames;
+  std::vector<std::int64_t> blockBigs;
+  std::vector<std::int64_t> blockRegs;
 
   std::int64_t daysAsked = 0;
   int dayGames = 0;
@@ -51,11 +56,14 @@ struct SettingResult {
   std::vector<std::int64_t> dayBlockMedalsOut;
   std::vector<double> dayBalances;  // in day order; days with no balance left out
   std::int64_t daysWithoutBalance = 0;
+  CalibrationTally calibration;  // every day estimated, when the run estimates
 };
 
 class BatchRun {
  public:
-  explicit BatchRun(const SimOptions& options);
+  // With `estimate` (the analysis of the run's play style), every day of the run is estimated
+  // from its own counts into its setting's calibration tally.
+  explicit BatchRun(const SimOptions& options, const analysis::AnalysisOutcome* estimate = nullptr);
 
   // Counted games the whole run plays, days included.
   std::int64_t totalGames() const noexcept;
@@ -67,6 +75,7 @@ class BatchRun {
 
  private:
   SimOptions m_options;
+  const analysis::AnalysisOutcome* m_pEstimate;
 };
 
 }  // namespace pachislot::sim

@@ -7,13 +7,15 @@
 #include <optional>
 #include <sstream>
 
+#include "machine/MachineRules.h"
 #include "machine/MachineTable.h"
+#include "sim/EstimateReport.h"
 #include "sim/Statistics.h"
 
 namespace pachislot::sim {
 namespace {
 
-constexpr double kCounts = 16384.0;
+constexpr double kCounts = kMachineRules.countRange;
 constexpr const char* kStateNames[kStateCount] = {"low", "high", "big_game", "jac_game"};
 
 Json orNull(const std::optional<double>& value) {
@@ -139,12 +141,19 @@ Json roleFrequencies(const GameTally& tally, int setting, const RoleTable& table
 }
 
 void putGameFigures(Json& out, const GameTally& tally, const std::vector<std::int64_t>& blockIn,
-                    const std::vector<std::int64_t>& blockOut) {
+                    const std::vector<std::int64_t>& blockOut,
+                    const analysis::SettingFigures* exact) {
   const RatioEstimate payout = ratioWithInterval(blockOut, blockIn);
   out["medals_in"] = tally.medalsIn;
   out["medals_out"] = tally.medalsOut;
   out["payout_rate"] = orNull(payout.ratio);
   out["payout_ci95"] = interval(payout.ci95);
+  if (exact != nullptr) {
+    out["exact_payout_rate"] = exact->payoutRate;
+    out["payout_z"] = payout.ratio && payout.standardError && *payout.standardError > 0.0
+                          ? Json((*payout.ratio - exact->payoutRate) / *payout.standardError)
+                          : Json(nullptr);
+  }
   out["big_count"] = tally.bigCount;
   out["reg_count"] = tally.regCount;
   out["big_rate"] = gamesPer(tally.games, tally.bigCount);
@@ -159,7 +168,7 @@ void putGameFigures(Json& out, const GameTally& tally, const std::vector<std::in
   out["record_breaks"] = tally.recordBreaks;
 }
 
-Json dayFigures(const SettingResult& result) {
+Json dayFigures(const SettingResult& result, const analysis::SettingFigures* exact) {
   Json days;
   days["days"] = result.daysAsked;
   days["day_games"] = result.dayGames;
@@ -191,7 +200,7 @@ Json dayFigures(const SettingResult& result) {
     days["winning_share"] = static_cast<double>(winning) / n;
   }
   days["days_without_balance"] = result.daysWithoutBalance;
-  putGameFigures(days, result.days, result.dayBlockMedalsIn, result.dayBlockMedalsOut);
+  putGameFigures(days, result.days, result.dayBlockMedalsIn, result.dayBlockMedalsOut, exact);
   return days;
 }
 
@@ -260,6 +269,10 @@ std::string ci(const Json& value) {
 void writeGameFigures(std::ostringstream& out, const Json& run) {
   out << "  payout rate     " << percent(run["payout_rate"]) << "   95 % CI "
       << ci(run["payout_ci95"]) << "\n";
+  if (run.contains("exact_payout_rate")) {
+    out << "  exact rate      " << percent(run["exact_payout_rate"])
+        << "   simulated - exact: " << number(run["payout_z"], 2) << " standard errors\n";
+  }
   out << "  medals bet      " << run["medals_in"].get<std::int64_t>() << "   paid "
       << run["medals_out"].get<std::int64_t>() << "   lots bought "
       << run["lots_bought"].get<std::int64_t>() << "\n";
@@ -333,7 +346,8 @@ void writeRoles(std::ostringstream& out, const Json& roles) {
 
 }  // namespace
 
-Json buildReport(const SimOptions& options, const std::vector<SettingResult>& results) {
+Json buildReport(const SimOptions& options, const std::vector<SettingResult>& results,
+                 const analysis::AnalysisOutcome* exact) {
   const RoleTable table = machineRoles();
   Json report;
   report["program"] = "pachislot-sim";
@@ -350,14 +364,25 @@ Json buildReport(const SimOptions& options, const std::vector<SettingResult>& re
     run["games"] = result.games.games;
     run["sessions"] = result.gamePlan.sessions;
     run["blocks"] = result.gamePlan.blocks;
-    putGameFigures(run, result.games, result.blockMedalsIn, result.blockMedalsOut);
+    const analysis::SettingFigures* figures =
+        exact != nullptr && !exact->error &&
+                exact->figures[static_cast<std::size_t>(result.setting - 1)].setting ==
+                    result.setting
+            ? &exact->figures[static_cast<std::size_t>(result.setting - 1)]
+            : nullptr;
+    putGameFigures(run, result.games, result.blockMedalsIn, result.blockMedalsOut, figures);
     run["roles"] = roleFrequencies(result.games, result.setting, table);
     if (result.daysAsked > 0) {
-      run["days"] = dayFigures(result);
+      run["days"] = dayFigures(result, figures);
     }
     runs.push_back(std::move(run));
   }
   report["runs"] = std::move(runs);
+  if (options.estimate) {
+    CalibrationTally all;
+    for (const SettingResult& result : results) all.add(result.calibration);
+    report["calibration"] = calibrationFigures(all);
+  }
   return report;
 }
 
@@ -396,6 +421,7 @@ std::string formatTable(const Json& report) {
       writeGameFigures(out, days);
     }
   }
+  if (report.contains("calibration")) out << formatCalibration(report["calibration"]);
   return out.str();
 }
 

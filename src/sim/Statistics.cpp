@@ -120,6 +120,7 @@ RatioEstimate ratioWithInterval(std::span<const std::int64_t> numerators,
   const double se = std::sqrt(n / (n - 1.0) * squares) / den;
   const double half = studentT975(static_cast<int>(blocks) - 1) * se;
   estimate.ci95 = std::make_pair(ratio - half, ratio + half);
+  estimate.standardError = se;
   return estimate;
 }
 

@@ -26,6 +26,7 @@ double studentT975(int df);
 struct RatioEstimate {
   std::optional<double> ratio;
   std::optional<std::pair<double, double>> ci95;
+  std::optional<double> standardError;  // of the ratio, with the interval
 };
 RatioEstimate ratioWithInterval(std::span<const std::int64_t> numerators,
                                 std::span<const std::int64_t> denominators);

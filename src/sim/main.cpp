@@ -6,17 +6,74 @@
 #include <chrono>
 #include <cstdio>
 #include <exception>
+#include <fstream>
+#include <future>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "analysis/Analysis.h"
 #include "sim/BatchRun.h"
+#include "sim/EstimateReport.h"
+#include "sim/ExactReport.h"
+#include "sim/ObservationCsv.h"
 #include "sim/ProgressMeter.h"
 #include "sim/Report.h"
 #include "sim/SimOptions.h"
 
+namespace {
+
+using namespace pachislot::sim;
+
+// `pachislot-sim estimate`: every observation is read and checked before anything is printed,
+// so a bad row of a file leaves no output that looks like a finished run.
+int estimate(const SimOptions& options) {
+  std::vector<pachislot::analysis::Observation> observations;
+  if (options.inputFile) {
+    std::ifstream in(*options.inputFile);
+    if (!in) {
+      std::cerr << "pachislot-sim: --input: cannot read " << *options.inputFile << "\n";
+      return kExitUsage;
+    }
+    CsvOutcome read = readObservations(in);
+    if (read.fault) {
+      std::cerr << "pachislot-sim: " << describe(*options.inputFile, *read.fault) << "\n";
+      return kExitUsage;
+    }
+    observations = std::move(read.observations);
+  } else {
+    observations.push_back(*options.observation);
+  }
+  const pachislot::analysis::AnalysisOutcome figures =
+      pachislot::analysis::analyse(playStyleOf(options));
+  if (figures.error) {
+    std::cerr << "pachislot-sim: " << *figures.error << "\n";
+    return 1;
+  }
+  std::vector<pachislot::analysis::SettingEstimate> estimates;
+  estimates.reserve(observations.size());
+  for (std::size_t i = 0; i < observations.size(); ++i) {
+    const pachislot::analysis::EstimateOutcome outcome =
+        pachislot::analysis::estimateSetting(observations[i], figures.figures, options.prior);
+    if (outcome.error) {
+      std::cerr << "pachislot-sim: observation " << i + 1 << ": " << *outcome.error << "\n";
+      return kExitUsage;
+    }
+    estimates.push_back(outcome.estimate);
+  }
+  const Json report = buildEstimateReport(options, observations, estimates);
+  if (options.json) {
+    std::cout << report.dump(2) << "\n";
+  } else {
+    std::cout << formatEstimateTable(report);
+  }
+  return 0;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  using namespace pachislot::sim;
   const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   const ParseOutcome parsed = parseOptions(args);
   if (parsed.exitCode) {
@@ -29,7 +86,43 @@ int main(int argc, char** argv) {
   }
   const SimOptions& options = parsed.options;
   try {
-    const BatchRun run(options);
+    if (options.command == Command::Exact) {
+      const pachislot::analysis::AnalysisOutcome exact =
+          pachislot::analysis::analyse(playStyleOf(options), {}, options.settings);
+      if (exact.error) {
+        std::cerr << "pachislot-sim: " << *exact.error << "\n";
+        return 1;
+      }
+      const Json report = buildExactReport(options, exact);
+      if (options.json) {
+        std::cout << report.dump(2) << "\n";
+      } else {
+        std::cout << formatExactTable(report);
+      }
+      return 0;
+    }
+
+    if (options.command == Command::Estimate) {
+      return estimate(options);
+    }
+
+    // The exact figures of the run's play style are solved beside the play, on a thread of
+    // their own, and set beside the simulated ones. A run that estimates its days needs all six
+    // settings before the first day ends.
+    std::future<pachislot::analysis::AnalysisOutcome> exact =
+        std::async(std::launch::async, [style = playStyleOf(options), options] {
+          return options.estimate ? pachislot::analysis::analyse(style)
+                                  : pachislot::analysis::analyse(style, {}, options.settings);
+        });
+    std::optional<pachislot::analysis::AnalysisOutcome> figures;
+    if (options.estimate) {
+      figures = exact.get();
+      if (figures->error) {
+        std::cerr << "pachislot-sim: " << *figures->error << "\n";
+        return 1;
+      }
+    }
+    const BatchRun run(options, figures ? &*figures : nullptr);
     std::atomic<std::int64_t> done{0};
     const bool terminal = isatty(STDERR_FILENO) != 0;
     const auto start = std::chrono::steady_clock::now();
@@ -40,7 +133,8 @@ int main(int argc, char** argv) {
     }
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const Json report = buildReport(options, results);
+    const pachislot::analysis::AnalysisOutcome analysis = figures ? *figures : exact.get();
+    const Json report = buildReport(options, results, &analysis);
     if (options.json) {
       std::cout << report.dump(2) << "\n";
     } else {

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "entry/Module1.h"
+#include "machine/MachineRules.h"
 #include "runtime/Numbers.h"
 #include "runtime/RuntimeError.h"
 #include "runtime/Text.h"
@@ -19,14 +20,18 @@ namespace pachislot {
 
 namespace {
 
-constexpr std::int16_t kCreditCap = 50;
-constexpr std::int16_t kJacSetGames = 13;  // the starting stop takes it to 12 at once
-constexpr std::int16_t kJacSetWins = 8;
-constexpr std::int16_t kFloorPercent = 90;  // replays and bonus-ins hit below it at least
-constexpr std::int16_t kJacPercent = 100;   // a JAC always hits
-constexpr std::int32_t kCountRange = 16384;
+constexpr std::int16_t kCreditCap = kMachineRules.creditCap;
+constexpr std::int16_t kJacSetGames = kMachineRules.jacSetGames;
+constexpr std::int16_t kJacSetWins = kMachineRules.jacSetWins;
+constexpr std::int16_t kFloorPercent = kMachineRules.floorPercent;
+constexpr std::int16_t kJacPercent = kMachineRules.jacPercent;
+constexpr std::int32_t kCountRange = kMachineRules.countRange;
 constexpr std::int32_t kCountMask = kCountRange - 1;
-constexpr std::uint32_t kPercentRange = 100;
+static_assert((kCountRange & kCountMask) == 0, "the count wraps by its low bits");
+constexpr auto kPercentRange = static_cast<std::uint32_t>(kMachineRules.percentRange);
+constexpr std::int16_t kBet = kMachineRules.bet;
+constexpr std::int16_t kJacBet = kMachineRules.jacBet;
+constexpr std::int16_t kResetJacIns = kMachineRules.resetJacIns;
 
 // Nearest whole number with halves to the even one, for 0 <= x < 2^52: adding 2^52 leaves no
 // fraction bits, so the hardware rounds the sum under the default rounding mode (to nearest,
@@ -221,7 +226,7 @@ void SlotInf::coinPhase() {
     isBonusGame = false;
   }
   if (nowMode == 2 || nowMode == 3) isBonusGame = true;
-  m_iBet = nowMode == 3 ? 1 : 3;
+  m_iBet = nowMode == 3 ? kJacBet : kBet;
   if (decCredits(m_iBet, false)) setDaiMode(1);
 }
 
@@ -375,7 +380,7 @@ void SlotInf::BonusSub(Gain*& inGain) {
       break;
     case kAttribJac:
       m_iJacHits = add16(m_iJacHits, 1);
-      setCheck3(sub16(12, m_iJacGames), true);
+      setCheck3(sub16(kJacSetGames - 1, m_iJacGames), true);  // the k-th game lights lamp k - 1
       break;
     default:  // a small role pays and does nothing more
       break;
@@ -389,7 +394,7 @@ void SlotInf::EndBonus() {
   setRetBonusCount(0);
   setRetJacGameCount(0);
   isBonus = false;
-  if (m_iJacIn > 1) setS_Counter(0);
+  if (m_iJacIn >= kResetJacIns) setS_Counter(0);
 }
 
 void SlotInf::Reset() {

@@ -21,6 +21,7 @@
 #include "entry/EntryBox.h"
 #include "machine/Gain.h"
 #include "machine/LotteryTable.h"
+#include "machine/MachineRules.h"
 #include "runtime/Random.h"
 #include "slot/AutoTimer.h"
 #include "slot/SlotInfEvents.h"
@@ -38,8 +39,8 @@ class SlotInf {
  public:
   // A Big: up to this many Big small-role games and this many JAC-ins. The owner reads how far
   // a Big has come from retBonusCount and retJacGameCount against them.
-  static constexpr std::int16_t kBigGames = 30;
-  static constexpr std::int16_t kBigJacIns = 3;
+  static constexpr std::int16_t kBigGames = kMachineRules.bigGames;
+  static constexpr std::int16_t kBigJacIns = kMachineRules.bigJacIns;
 
   // Creates the panel and runs UserControl_Initialize: setting 1, skill-stop rate 100 and
   // hazushi games 20 from the designed boxes.

@@ -343,6 +343,30 @@ void DataWindow::showDay(const DayView& view) {
   }
 }
 
+QList<QPointF> DataWindow::drawnPoints(const QList<QPointF>& points) {
+  if (points.size() <= kDrawnPoints) return points;
+  // Runs of `run` points, each drawn as its lowest and highest point in game order; the first
+  // and the last point of the day are always drawn.
+  const qsizetype runs = kDrawnPoints / 2 - 1;
+  const qsizetype run = (points.size() - 2 + runs - 1) / runs;
+  QList<QPointF> drawn;
+  drawn.reserve(kDrawnPoints);
+  drawn.append(points.front());
+  for (qsizetype first = 1; first < points.size() - 1; first += run) {
+    const qsizetype last = std::min(first + run, points.size() - 1);
+    qsizetype low = first;
+    qsizetype high = first;
+    for (qsizetype i = first; i < last; ++i) {
+      if (points[i].y() < points[low].y()) low = i;
+      if (points[i].y() > points[high].y()) high = i;
+    }
+    drawn.append(points[std::min(low, high)]);
+    if (low != high) drawn.append(points[std::max(low, high)]);
+  }
+  drawn.append(points.back());
+  return drawn;
+}
+
 void DataWindow::setRedrawInterval(int milliseconds) {
   m_iRedrawMs = milliseconds;
   if (m_redrawTimer.isActive()) {
@@ -354,7 +378,7 @@ void DataWindow::setRedrawInterval(int milliseconds) {
 void DataWindow::redraw() {
   m_redrawTimer.stop();
   m_sinceRedraw.start();
-  if (m_bPointsChanged) m_pSlump->replace(m_points);
+  if (m_bPointsChanged) m_pSlump->replace(drawnPoints(m_points));
   if (m_bMarkersChanged) {
     m_pBigMarkers->replace(m_bigPoints);
     m_pRegMarkers->replace(m_regPoints);
@@ -439,7 +463,14 @@ void DataWindow::showPosterior(const std::array<double, kSettings>& posterior) {
     }
   }
   const double top = posterior[static_cast<std::size_t>(best)];
-  if (top > 0.0) {
+  bool tied = false;  // before the day tells anything every setting is as likely
+  for (int i = 0; i < kSettings; ++i) {
+    tied = tied || (i != best && top - posterior[static_cast<std::size_t>(i)] < 1e-9);
+  }
+  if (tied) {
+    m_pEstimateText->setText(
+        QStringLiteral("最有力の設定なし (最大 %1 %)").arg(100.0 * top, 0, 'f', 1));
+  } else if (top > 0.0) {
     m_pEstimateText->setText(
         QStringLiteral("設定%1が最有力 (%2 %)").arg(best + 1).arg(100.0 * top, 0, 'f', 1));
   }

@@ -59,6 +59,12 @@ class DataWindow final : public QWidget, public DataDisplay {
   // pushes every 10 counted games, some 30 times a second, and each drawing of a long line
   // takes time from the 1 ms auto-play timer. By hand games are further apart.
   static constexpr int kRedrawMs = 250;
+  // The graph draws at most this many points of the line: a longer day is drawn as the lowest
+  // and the highest point of each run of games, in their order, about four to a pixel of the
+  // plot, so that no peak or trough is lost and the graph's memory does not grow with the day.
+  static constexpr qsizetype kDrawnPoints = 4096;
+  // The points a line of `points` is drawn with (all of them when there are few enough).
+  static QList<QPointF> drawnPoints(const QList<QPointF>& points);
 
   // The analysis table for a skill-stop rate (1..100) and hazushi games (none: the box unticked).
   // May block for seconds; runs off the window thread; may throw (the message is shown).

@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QString>
 
+#include "analysis/DayEstimate.h"
 #include "ui/CaptionLabel.h"
 #include "ui/DataWindow.h"
 #include "ui/EntryBinding.h"
@@ -150,6 +151,8 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
                                                m_tarnis.scoreGraph().ScoreGrid1);
   m_tarnis.setDayData(m_pDayData.get());
   DataWindow* dayWindow = m_pDataWindow.get();
+  dayWindow->setEstimator(&analysis::dayPosterior);
+  dayWindow->setAnalysis(&analysis::settingRows);
   for (QLineEdit* box : {m_pPanel->text1(2), m_pPanel->text1(6)}) {
     connect(
         box, &QLineEdit::textChanged, dayWindow, [dayWindow] { dayWindow->playStyleChanged(); },

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <sys/wait.h>
 #include <cstdio>
 #include <cstdlib>
@@ -51,7 +53,38 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{{"--exchange-rate", "seven"}, "--exchange-rate"},
         BadInput{{"--exchange-rate", "nan"}, "--exchange-rate"},
         BadInput{{"--seed", "-1"}, "--seed"}, BadInput{{"--seed", "12x"}, "--seed"},
-        BadInput{{"--threads", "0"}, "--threads"}, BadInput{{"--threads", "100000"}, "--threads"}));
+        BadInput{{"--threads", "0"}, "--threads"}, BadInput{{"--threads", "100000"}, "--threads"},
+        BadInput{{"exact", "--stop-rate", "0"}, "--stop-rate"},
+        BadInput{{"exact", "--stop-rate", "101"}, "--stop-rate"},
+        BadInput{{"exact", "--setting", "7"}, "--setting"},
+        BadInput{{"exact", "--hazushi", "x"}, "--hazushi"},
+        BadInput{{"exact", "--games", "5"}, "--games"},
+        BadInput{{"--days", "5", "--estimate", "--days", "x"}, "--days"},
+        BadInput{{"--estimate"}, "--estimate"}, BadInput{{"estimate"}, "--games"},
+        BadInput{{"estimate", "--games", "6000", "--reg", "3"}, "--big"},
+        BadInput{{"estimate", "--games", "6000", "--big", "3"}, "--reg"},
+        BadInput{{"estimate", "--games", "-1", "--big", "0", "--reg", "0"}, "--games"},
+        BadInput{{"estimate", "--games", "10", "--big", "11", "--reg", "0"}, "--big"},
+        BadInput{{"estimate", "--games", "10", "--big", "6", "--reg", "5"}, "--reg"},
+        BadInput{{"estimate", "--games", "100", "--big", "1", "--reg", "1", "--big-games", "9"},
+                 "--big-bells"},
+        BadInput{{"estimate", "--games", "100", "--big", "1", "--reg", "1", "--big-bells", "9"},
+                 "--big-games"},
+        BadInput{{"estimate", "--games", "100", "--big", "1", "--reg", "1", "--big-games", "9",
+                  "--big-bells", "10"},
+                 "--big-bells"},
+        BadInput{{"estimate", "--games", "100", "--big", "1", "--reg", "1", "--prior", "1,1,1,1,1"},
+                 "--prior"},
+        BadInput{
+            {"estimate", "--games", "100", "--big", "1", "--reg", "1", "--prior", "1,1,1,-1,1,1"},
+            "--prior"},
+        BadInput{
+            {"estimate", "--games", "100", "--big", "1", "--reg", "1", "--prior", "0,0,0,0,0,0"},
+            "--prior"},
+        BadInput{{"estimate", "--games", "100", "--big", "1", "--reg", "1", "--input", "f.csv"},
+                 "--input"},
+        BadInput{{"estimate", "--games", "100", "--big", "1", "--reg", "1", "--stop-rate", "0"},
+                 "--stop-rate"}));
 
 TEST(SimOptionsTest, DefaultsPlayEverySettingAtTheDesignedValues) {
   const ParseOutcome outcome = parseOptions({});
@@ -86,6 +119,59 @@ TEST(SimOptionsTest, ReadsEveryOptionAndKeepsTheSettingsInTheOrderGivenEachOnce)
   EXPECT_EQ(options.seed, 18446744073709551615u);
   EXPECT_EQ(options.threads, 3);
   EXPECT_TRUE(options.json);
+}
+
+TEST(SimOptionsTest, ExactTakesItsSettingsRateAndHazushiAndNothingToPlay) {
+  const ParseOutcome plain = parseOptions({"exact"});
+  ASSERT_FALSE(plain.exitCode.has_value()) << plain.text;
+  EXPECT_EQ(plain.options.command, Command::Exact);
+  EXPECT_EQ(plain.options.settings, (std::vector<int>{1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(plain.options.stopRate, 100);
+  EXPECT_FALSE(plain.options.hazushi.has_value());
+
+  const ParseOutcome chosen =
+      parseOptions({"exact", "--setting", "6,2", "--stop-rate", "80", "--hazushi", "20", "--json"});
+  ASSERT_FALSE(chosen.exitCode.has_value()) << chosen.text;
+  EXPECT_EQ(chosen.options.settings, (std::vector<int>{6, 2}));
+  EXPECT_EQ(chosen.options.stopRate, 80);
+  EXPECT_EQ(chosen.options.hazushi, 20);
+  EXPECT_TRUE(chosen.options.json);
+
+  EXPECT_EQ(parseOptions({}).options.command, Command::Simulate);
+  const ParseOutcome help = parseOptions({"exact", "--help"});
+  ASSERT_EQ(help.exitCode, 0);
+  EXPECT_NE(help.text.find("exact analysis"), std::string::npos) << help.text;
+}
+
+TEST(SimOptionsTest, EstimateTakesOneObservationOrAFileAndAPrior) {
+  const ParseOutcome one =
+      parseOptions({"estimate", "--games", "6000", "--big", "25", "--reg", "14", "--big-games",
+                    "250", "--big-bells", "110", "--stop-rate", "90", "--hazushi", "21", "--prior",
+                    "1,1,1,1,2,2", "--json"});
+  ASSERT_FALSE(one.exitCode.has_value()) << one.text;
+  const SimOptions& options = one.options;
+  EXPECT_EQ(options.command, Command::Estimate);
+  ASSERT_TRUE(options.observation.has_value());
+  EXPECT_EQ(options.observation->games, 6000);
+  EXPECT_EQ(options.observation->bigs, 25);
+  EXPECT_EQ(options.observation->regs, 14);
+  EXPECT_EQ(options.observation->bigGames, 250);
+  EXPECT_EQ(options.observation->bigBells, 110);
+  EXPECT_EQ(options.stopRate, 90);
+  EXPECT_EQ(options.hazushi, 21);
+  EXPECT_EQ(options.prior, (analysis::Prior{1, 1, 1, 1, 2, 2}));
+  EXPECT_TRUE(options.json);
+
+  const ParseOutcome file = parseOptions({"estimate", "--input", "days.csv"});
+  ASSERT_FALSE(file.exitCode.has_value()) << file.text;
+  EXPECT_EQ(file.options.inputFile, "days.csv");
+  EXPECT_FALSE(file.options.observation.has_value());
+  EXPECT_EQ(file.options.prior, analysis::kUniformPrior);
+
+  const ParseOutcome days = parseOptions({"--days", "100", "--estimate"});
+  ASSERT_FALSE(days.exitCode.has_value()) << days.text;
+  EXPECT_TRUE(days.options.estimate);
+  EXPECT_EQ(days.options.command, Command::Simulate);
 }
 
 TEST(SimOptionsTest, AllMeansTheSixSettingsAndDaysAloneLeaveNoOtherGames) {
@@ -166,14 +252,90 @@ TEST(SimProgramTest, VersionPrintsTheNameAndVersionAndExitsWithZero) {
   EXPECT_TRUE(errorText.empty()) << errorText;
 }
 
+TEST(SimProgramTest, ExactPrintsTheAnalysisOfTheSettingsAskedFor) {
+  std::string errorText;
+  std::string outputText;
+  ASSERT_EQ(runProgram("exact --setting 6,1 --json", errorText, outputText), 0) << errorText;
+  const auto report = nlohmann::json::parse(outputText);
+  ASSERT_EQ(report["exact"].size(), 2u);
+  EXPECT_EQ(report["exact"][0]["setting"], 6);
+  EXPECT_EQ(report["exact"][1]["setting"], 1);
+  for (const auto& row : report["exact"]) {
+    for (const char* key : {"payout_rate", "big_rate", "reg_rate", "bonus_rate", "big_medals_avg",
+                            "reg_medals_avg", "low_share", "medals_per_game"}) {
+      EXPECT_TRUE(row.contains(key) && row[key].is_number()) << key;
+    }
+  }
+  EXPECT_GT(report["exact"][0]["payout_rate"].get<double>(),
+            report["exact"][1]["payout_rate"].get<double>());
+  ASSERT_EQ(runProgram("exact --setting 3", errorText, outputText), 0) << errorText;
+  EXPECT_NE(outputText.find("1/271.38"), std::string::npos) << outputText;  // setting 3's Big
+}
+
+TEST(SimProgramTest, EstimatePrintsOneEstimateForEachObservation) {
+  std::string errorText;
+  std::string outputText;
+  ASSERT_EQ(runProgram("estimate --games 6000 --big 25 --reg 14 --json", errorText, outputText), 0)
+      << errorText;
+  const auto one = nlohmann::json::parse(outputText);
+  ASSERT_EQ(one["estimates"].size(), 1u);
+  const auto& estimate = one["estimates"][0];
+  ASSERT_EQ(estimate["posterior"].size(), 6u);
+  double sum = 0.0;
+  for (const auto& p : estimate["posterior"]) sum += p.get<double>();
+  EXPECT_NEAR(sum, 1.0, 1e-12);
+  EXPECT_GE(estimate["most_likely"].get<int>(), 1);
+  EXPECT_LE(estimate["most_likely"].get<int>(), 6);
+  EXPECT_TRUE(estimate["expected_payout_rate"].is_number());
+
+  const std::string path = ::testing::TempDir() + "pachislot_sim_estimate.csv";
+  std::ofstream(path)
+      << "games,big,reg,big_games,big_bells\n6000,20,15,200,80\n6000,30,18,300,140\n";
+  ASSERT_EQ(runProgram("estimate --json --input \"" + path + "\"", errorText, outputText), 0)
+      << errorText;
+  const auto two = nlohmann::json::parse(outputText);
+  ASSERT_EQ(two["estimates"].size(), 2u);
+  EXPECT_EQ(two["estimates"][1]["big_bells"], 140);
+  EXPECT_GT(two["estimates"][1]["posterior"][5].get<double>(),
+            two["estimates"][0]["posterior"][5].get<double>());
+}
+
+TEST(SimProgramTest, ABadRowOfTheFileStopsTheEstimateBeforeAnythingIsPrinted) {
+  const std::string path = ::testing::TempDir() + "pachislot_sim_bad.csv";
+  std::ofstream(path) << "games,big,reg\n6000,20,15\n6000,20,1x\n";
+  std::string errorText;
+  std::string outputText;
+  EXPECT_EQ(runProgram("estimate --input \"" + path + "\"", errorText, outputText), kExitUsage);
+  EXPECT_TRUE(outputText.empty()) << outputText;
+  EXPECT_NE(errorText.find(path + ":3: column 'reg'"), std::string::npos) << errorText;
+  EXPECT_EQ(std::count(errorText.begin(), errorText.end(), '\n'), 1) << errorText;
+  EXPECT_EQ(runProgram("estimate --input /nonexistent/days.csv", errorText, outputText),
+            kExitUsage);
+  EXPECT_NE(errorText.find("--input"), std::string::npos) << errorText;
+}
+
 TEST(SimProgramTest, AShortJsonRunPrintsOneDocumentAndNothingOnStderr) {
   std::string errorText;
   std::string outputText;
-  ASSERT_EQ(runProgram("--setting 2 --games 5000 --threads 2 --json", errorText, outputText), 0)
+  ASSERT_EQ(runProgram("--setting 2 --games 200000 --threads 2 --json", errorText, outputText), 0)
       << errorText;
   EXPECT_TRUE(errorText.empty()) << errorText;
   EXPECT_NE(outputText.find("\"runs\""), std::string::npos);
   EXPECT_NE(outputText.find("\"payout_ci95\""), std::string::npos);
+  const auto report = nlohmann::json::parse(outputText);
+  const auto& run = report["runs"][0];
+  ASSERT_TRUE(run["exact_payout_rate"].is_number());
+  ASSERT_TRUE(run["payout_z"].is_number());
+  const double rate = run["payout_rate"].get<double>();
+  const double exact = run["exact_payout_rate"].get<double>();
+  EXPECT_NEAR(exact, 0.99235, 1e-5);  // setting 2's exact rate at full skill stop
+  // The distance is in the simulated rate's own standard errors, of which its 95 % interval
+  // takes Student's t for the blocks (1.96 .. 12.7) on each side.
+  const double half =
+      (run["payout_ci95"][1].get<double>() - run["payout_ci95"][0].get<double>()) / 2.0;
+  const double t = half * run["payout_z"].get<double>() / (rate - exact);
+  EXPECT_GT(t, 1.95);
+  EXPECT_LT(t, 12.8);
 }
 #endif
 

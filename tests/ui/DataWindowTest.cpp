@@ -16,6 +16,7 @@
 #include <QThread>
 #include <QValueAxis>
 #include <atomic>
+#include <cmath>
 #include <mutex>
 #include <numeric>
 #include <thread>
@@ -91,6 +92,33 @@ TEST_F(StandaloneDataWindowTest, ThreePointsInTheDayShowAsThreePointsAfterTheOri
   EXPECT_EQ(points[2], QPointF(2, 9));
   EXPECT_EQ(points[3], QPointF(3, 6));
   EXPECT_EQ(window->currentLabel()->text(), QStringLiteral("現在 3 ゲーム　差枚 +6 枚"));
+}
+
+TEST(DataWindowDrawingTest, ALongDayIsDrawnWithItsLowsAndHighsInABoundedNumberOfPoints) {
+  for (const qsizetype count : {qsizetype{10}, DataWindow::kDrawnPoints, qsizetype{5000},
+                                qsizetype{32768}, qsizetype{65537}}) {
+    SCOPED_TRACE(count);
+    QList<QPointF> points;
+    for (qsizetype i = 0; i < count; ++i) {
+      // A wave with a spike and a pit placed away from any run's edge.
+      double y = 500.0 * std::sin(static_cast<double>(i) / 97.0);
+      if (i == count / 3) y = 5000.0;
+      if (i == 2 * count / 3) y = -5000.0;
+      points.append(QPointF(static_cast<double>(i), y));
+    }
+    const QList<QPointF> drawn = DataWindow::drawnPoints(points);
+    if (count <= DataWindow::kDrawnPoints) {
+      EXPECT_EQ(drawn, points);
+      continue;
+    }
+    EXPECT_LE(drawn.size(), DataWindow::kDrawnPoints);
+    EXPECT_GT(drawn.size(), DataWindow::kDrawnPoints / 2);
+    EXPECT_EQ(drawn.front(), points.front());
+    EXPECT_EQ(drawn.back(), points.back());
+    EXPECT_TRUE(drawn.contains(points[count / 3]));
+    EXPECT_TRUE(drawn.contains(points[2 * count / 3]));
+    for (qsizetype i = 1; i < drawn.size(); ++i) EXPECT_LT(drawn[i - 1].x(), drawn[i].x());
+  }
 }
 
 TEST_F(StandaloneDataWindowTest, PushesCloseTogetherAreDrawnTogetherAtTheEndOfTheInterval) {
@@ -430,6 +458,29 @@ TEST_F(DataWindowTest, TheTableIsMadeAgainWhenTheRateOrHazushiChanges) {
   EXPECT_LE(calls.size(), 4u);
   EXPECT_EQ(data().analysisLabel()->text(), QStringLiteral("目押し率 90 %　ハズシ 25 G"));
   EXPECT_EQ(data().analysisTable()->item(5, 4)->text(), QStringLiteral("97.15 %"));
+}
+
+TEST_F(DataWindowTest, TheProgramShowsTheExactAnalysisAndTheDaysPosterior) {
+  // The table is made on a worker; the sanitizer build takes its time.
+  ASSERT_TRUE(QTest::qWaitFor([this] { return !data().analysisRunning(); }, 120000));
+  EXPECT_EQ(data().analysisTable()->item(0, 4)->text(), QStringLiteral("96.33 %"));
+  EXPECT_EQ(data().analysisTable()->item(5, 4)->text(), QStringLiteral("112.52 %"));
+  EXPECT_EQ(data().analysisTable()->item(0, 1)->text(), QStringLiteral("1/296.3"));
+  // Before the first game every setting is as likely: none is named.
+  EXPECT_TRUE(QTest::qWaitFor(
+      [this] {
+        return data().estimateLabel()->text().startsWith(QStringLiteral("最有力の設定なし"));
+      },
+      4 * DataWindow::kRedrawMs))
+      << data().estimateLabel()->text().toStdString();
+  for (int press = 0; press < 30; ++press) ASSERT_TRUE(pressLiveButton());
+  ASSERT_TRUE(QTest::qWaitFor([this] { return data().estimateBars()->at(0) > 0.0; },
+                              4 * DataWindow::kRedrawMs));
+  double sum = 0.0;
+  for (int i = 0; i < 6; ++i) sum += data().estimateBars()->at(i);
+  EXPECT_NEAR(sum, 1.0, 1e-9);
+  EXPECT_TRUE(data().estimateLabel()->text().contains(QStringLiteral("設定")))
+      << data().estimateLabel()->text().toStdString();
 }
 
 TEST_F(DataWindowTest, ClosingTheDataWindowLeavesTheProgramRunning) {

@@ -113,8 +113,14 @@ class MainWindowTest : public testing::Test {
     // The main window has the keyboard, as after the program starts: focus moves as it would.
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    // Start-up seeded the machine from the clock; the tests play one fixed stream instead, so
+    // that a test that plays a few games by hand meets the same draws (and no Big among them)
+    // every run.
+    slot().random().seed(kSeed);
   }
   void TearDown() override { window.reset(); }
+
+  static constexpr std::uint64_t kSeed = 20261220;
 
   SlotPanelWidget& panel() { return *window->panel(); }
   Tarnis& tarnis() { return window->tarnis(); }

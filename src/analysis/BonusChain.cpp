@@ -1,0 +1,251 @@
+#include "analysis/BonusChain.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+namespace pachislot::analysis {
+namespace {
+
+// What of the machine matters to the rest of a bonus, as it stands before a stop.
+struct State {
+  int mode = 2;            // nowMode: 2 a Big small-role game, 3 a JAC game
+  int gamesLeft = 0;       // retBonusCount
+  int jacInsLeft = 0;      // retJacGameCount
+  int jacIn = 0;           // m_iJacIn
+  int jacGames = 0;        // m_iJacGames
+  int jacHits = 0;         // m_iJacHits
+  int flags = 0;           // held flags
+  bool regRecord = false;  // the open record is a Reg's (a Reg begun inside the Big carries on)
+
+  // Eight bits a field: every field of the machine's rules stays far below 256 (the model
+  // refuses longer bonuses), and no rule takes one below 0.
+  std::uint64_t key() const {
+    for (const int field : {mode, gamesLeft, jacInsLeft, jacIn, jacGames, jacHits, flags}) {
+      if (field < 0 || field > 255) throw std::logic_error("a bonus state out of its range");
+    }
+    return (std::uint64_t(mode) << 56) | (std::uint64_t(gamesLeft) << 48) |
+           (std::uint64_t(jacInsLeft) << 40) | (std::uint64_t(jacIn) << 32) |
+           (std::uint64_t(jacGames) << 24) | (std::uint64_t(jacHits) << 16) |
+           (std::uint64_t(flags) << 8) | std::uint64_t(regRecord ? 1 : 0);
+  }
+  static State of(std::uint64_t key) {
+    State s;
+    s.mode = int((key >> 56) & 0xFF);
+    s.gamesLeft = int((key >> 48) & 0xFF);
+    s.jacInsLeft = int((key >> 40) & 0xFF);
+    s.jacIn = int((key >> 32) & 0xFF);
+    s.jacGames = int((key >> 24) & 0xFF);
+    s.jacHits = int((key >> 16) & 0xFF);
+    s.flags = int((key >> 8) & 0xFF);
+    s.regRecord = (key & 1) != 0;
+    return s;
+  }
+};
+
+// The chances of the states before one stop, gathered as (key, chance) and merged in key order,
+// so the sums run in the same order every time.
+class Layer {
+ public:
+  void add(const State& s, double mass) { m_entries.emplace_back(s.key(), mass); }
+  bool empty() const { return m_entries.empty(); }
+  void clear() { m_entries.clear(); }
+  void merge() {
+    std::sort(m_entries.begin(), m_entries.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < m_entries.size(); ++i) {
+      if (out > 0 && m_entries[out - 1].first == m_entries[i].first) {
+        m_entries[out - 1].second += m_entries[i].second;
+      } else {
+        m_entries[out++] = m_entries[i];
+      }
+    }
+    m_entries.resize(out);
+  }
+  const std::vector<std::pair<std::uint64_t, double>>& entries() const { return m_entries; }
+  void swap(Layer& other) noexcept { m_entries.swap(other.m_entries); }
+
+ private:
+  std::vector<std::pair<std::uint64_t, double>> m_entries;
+};
+
+// A bound on the stops of one bonus, far above what any way through it takes.
+constexpr int kStopBound = 100000;
+
+}  // namespace
+
+BonusChain::BonusChain(const MachineModel& model, const PlayStyle& style, const StopOdds& odds)
+    : m_model(model), m_style(style), m_odds(odds) {}
+
+BonusResult BonusChain::solve(BonusKind kind, int held) const {
+  const MachineRules& rules = m_model.rules;
+  const int rate = m_style.stopRate;
+  const int floorRate = std::max<int>(rules.floorPercent, rate);
+
+  BonusResult result;
+  PlayTally& tally = result.tally;
+
+  // The state after the winning stop's settlement and bonus progression.
+  State start;
+  start.flags = held;
+  if (kind == BonusKind::Big) {
+    start.mode = 2;
+    start.gamesLeft = rules.bigGames;
+    start.jacInsLeft = rules.bigJacIns;
+    start.jacIn = 0;
+  } else {
+    start.mode = 3;
+    start.jacIn = 1;
+    start.jacGames = rules.jacSetGames - 1;
+    start.regRecord = true;
+  }
+
+  Layer now;
+  Layer next;
+  now.add(start, 1.0);
+
+  auto finish = [&](const State& s, double mass) {
+    if (s.jacIn >= rules.resetJacIns) {
+      result.clearsCounter[static_cast<std::size_t>(s.flags)] += mass;
+    } else {
+      result.keepsCounter[static_cast<std::size_t>(s.flags)] += mass;
+    }
+  };
+  // The stop's bonus progression, by the state as it now stands.
+  auto progress = [&](State s, double mass) {
+    if (mass == 0.0) return;
+    if (s.mode == 2) {
+      if (s.gamesLeft == 0) {
+        finish(s, mass);
+        return;
+      }
+    } else {
+      --s.jacGames;
+      if (s.jacHits == rules.jacSetWins || s.jacGames == 0) {
+        if (s.jacInsLeft > 0 && s.gamesLeft > 0) {
+          s.mode = 2;
+        } else {
+          finish(s, mass);
+          return;
+        }
+      }
+    }
+    // Only whether the JAC-ins reach the clearing number matters from here on, and a JAC set's
+    // games and wins are set afresh when the next one starts: states that differ only there
+    // share one entry.
+    s.jacIn = std::min<int>(s.jacIn, rules.resetJacIns);
+    if (s.mode == 2) s.jacGames = s.jacHits = 0;
+    next.add(s, mass);
+  };
+  auto record = [&](const State& s, double medals) {
+    (s.regRecord ? tally.regRecordMedals : tally.bigRecordMedals) += medals;
+  };
+
+  struct Judged {
+    std::int16_t attrib;
+    std::int16_t medals;
+    bool bell;
+    double chance;
+  };
+  std::vector<Judged> judged;
+  for (int stop = 0; !now.empty(); ++stop) {
+    if (stop >= kStopBound) throw std::logic_error("a bonus that never ends");
+    next.clear();
+    for (const auto& [key, mass] : now.entries()) {
+      const State state = State::of(key);
+      // Coin and draw.
+      const int bet = state.mode == 3 ? rules.jacBet : rules.bet;
+      tally.medalsBet += mass * bet;
+      record(state, -mass * bet);
+      tally.draws[static_cast<std::size_t>(state.mode)] += mass;
+
+      State stopped = state;
+      if (stopped.mode == 2) {
+        --stopped.gamesLeft;
+        tally.bigGames += mass;
+      }
+      const int played = rules.bigGames - stopped.gamesLeft;  // Big small-role games so far
+
+      // A role to judge: the drawn one, else a held Reg flag, else a held Big flag.
+      const std::vector<RoleChance>& drawable =
+          m_model.roles[static_cast<std::size_t>(stopped.mode)];
+      judged.clear();
+      double none = 1.0;
+      for (const RoleChance& role : drawable) {
+        judged.push_back({role.attrib, role.medals, role.bell, role.chance});
+        none -= role.chance;
+      }
+      none = std::max(none, 0.0);
+      if ((stopped.flags & kRegFlag) != 0 && m_model.regMedals) {
+        judged.push_back({kAttribReg, *m_model.regMedals, false, none});
+      } else if ((stopped.flags & kBigFlag) != 0 && m_model.bigMedals) {
+        judged.push_back({kAttribBig, *m_model.bigMedals, false, none});
+      } else {
+        progress(stopped, mass * none);
+      }
+
+      for (const Judged& role : judged) {
+        int threshold = rate;
+        if (role.attrib == kAttribBonusIn) {
+          const bool hazushi =
+              m_style.hazushi && *m_style.hazushi > played && stopped.jacInsLeft == 1;
+          threshold = hazushi ? 0 : floorRate;
+        } else if (role.attrib == kAttribJac) {
+          threshold = rules.jacPercent;
+        }
+        const double hit = m_odds.hitChance(threshold);
+        const double reach = mass * role.chance;
+        progress(stopped, reach * (1.0 - hit));  // a missed flag stays held
+        const double won = reach * hit;
+        if (won == 0.0) continue;
+
+        State after = stopped;
+        switch (role.attrib) {
+          case kAttribBonusIn:
+            ++after.jacIn;
+            after.jacHits = 0;
+            after.jacGames = rules.jacSetGames;
+            after.mode = 3;
+            if (after.jacInsLeft > 0) --after.jacInsLeft;
+            tally.bonusIns += won;
+            break;
+          case kAttribJac:
+            ++after.jacHits;
+            break;
+          case kAttribReg:
+            after.jacHits = 0;
+            after.jacGames = rules.jacSetGames;
+            after.jacIn = 1;
+            after.mode = 3;
+            after.flags &= ~kRegFlag;
+            after.regRecord = true;
+            tally.regStarts += won;
+            break;
+          case kAttribBig:
+            after.gamesLeft = rules.bigGames;
+            after.jacInsLeft = rules.bigJacIns;
+            after.jacIn = 0;
+            after.mode = 2;
+            after.flags &= ~kBigFlag;
+            after.regRecord = false;
+            tally.bigStarts += won;
+            break;
+          default:
+            if (stopped.mode == 2 && role.bell) tally.bigGameBells += won;
+            break;
+        }
+        tally.medalsPaid += won * role.medals;
+        record(after, won * role.medals);
+        progress(after, won);
+      }
+    }
+    next.merge();
+    now.swap(next);
+  }
+  return result;
+}
+
+}  // namespace pachislot::analysis

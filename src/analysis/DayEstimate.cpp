@@ -1,0 +1,76 @@
+#include "analysis/DayEstimate.h"
+
+#include <algorithm>
+#include <map>
+#include <mutex>
+#include <stdexcept>
+#include <utility>
+
+#include "analysis/SettingEstimate.h"
+
+namespace pachislot::analysis {
+
+namespace {
+
+// The tables solved so far in this process, by play style: the analysis is pure, so a style
+// asked for again (the hazushi box ticked and unticked, a second window) is answered at once.
+// A few dozen styles at most are kept.
+constexpr std::size_t kKeptStyles = 64;
+std::mutex tablesMutex;
+std::map<std::pair<int, std::optional<int>>, std::vector<SettingRow>> tables;
+
+}  // namespace
+
+std::vector<SettingRow> settingRows(int stopRate, std::optional<int> hazushi) {
+  PlayStyle style;
+  style.stopRate = std::min(stopRate, 100);
+  style.hazushi = hazushi;
+  const auto key = std::make_pair(style.stopRate, style.hazushi);
+  {
+    const std::lock_guard lock(tablesMutex);
+    if (const auto kept = tables.find(key); kept != tables.end()) return kept->second;
+  }
+  const AnalysisOutcome outcome = analyse(style);
+  if (outcome.error) throw std::runtime_error(*outcome.error);
+  std::vector<SettingRow> rows;
+  for (const SettingFigures& f : outcome.figures) {
+    rows.push_back({f.setting, f.bigsPerGame, f.regsPerGame, f.payoutRate, f.bigGameBellRate});
+  }
+  const std::lock_guard lock(tablesMutex);
+  if (tables.size() >= kKeptStyles) tables.clear();
+  tables.emplace(key, rows);
+  return rows;
+}
+
+std::array<double, kSettingCount> dayPosterior(const DayCounts& day,
+                                               const std::vector<SettingRow>& rows) {
+  if (rows.size() != static_cast<std::size_t>(kSettingCount)) {
+    throw std::runtime_error("the analysis table does not hold the six settings");
+  }
+  std::array<SettingFigures, kSettingCount> figures{};
+  for (const SettingRow& row : rows) {
+    if (row.setting < 1 || row.setting > kSettingCount) {
+      throw std::runtime_error("the analysis table holds a setting outside 1..6");
+    }
+    SettingFigures& f = figures[static_cast<std::size_t>(row.setting - 1)];
+    f.setting = row.setting;
+    f.bigsPerGame = row.bigsPerGame;
+    f.regsPerGame = row.regsPerGame;
+    f.payoutRate = row.payoutRate;
+    f.bigGameBellRate = row.bigGameBellRate;
+  }
+  Observation observation;
+  observation.games = day.games;
+  observation.bigs = day.bigs;
+  observation.regs = day.regs;
+  observation.bigGames = day.bigGames;
+  observation.bigBells = day.bigBells;
+  if (const auto fault = checkObservation(observation)) {
+    throw std::runtime_error("the day's counts are impossible: " + fault->reason);
+  }
+  const EstimateOutcome outcome = estimateSetting(observation, figures);
+  if (outcome.error) throw std::runtime_error(*outcome.error);
+  return outcome.estimate.posterior;
+}
+
+}  // namespace pachislot::analysis

@@ -1,0 +1,53 @@
+// Helpers of the analysis tests: small machines built role by role with the counts they take in
+// each state (the same at every setting), and the model of one.
+#pragma once
+
+#include <array>
+#include <initializer_list>
+#include <memory>
+
+#include "analysis/MachineModel.h"
+#include "machine/Gain.h"
+#include "machine/MachineTable.h"
+
+namespace pachislot::analysis::testing {
+
+struct RoleSpec {
+  std::int16_t attrib = kAttribSmall;
+  std::int16_t medals = 0;
+  std::array<int, kStateCount> counts{};  // out of 16384, states 0..3
+  const char* pattern = "role";
+};
+
+// The chain of the roles in the order given. Each count c goes in as the denominator 16384 / c,
+// which the role turns back into c.
+inline std::unique_ptr<Gain> chainOf(std::initializer_list<RoleSpec> roles) {
+  std::unique_ptr<Gain> head;
+  for (const RoleSpec& spec : roles) {
+    auto role = std::make_unique<Gain>();
+    ProbTable odds;
+    for (const int count : spec.counts) {
+      const double denominator = count == 0 ? 0.0 : 16384.0 / count;
+      odds.emplace_back(kSettingCount, Value(denominator));
+    }
+    role->setProbs(odds);
+    role->Attrib = spec.attrib;
+    role->Medals = spec.medals;
+    role->Pattern = spec.pattern;
+    if (!head) {
+      head = std::move(role);
+    } else {
+      head->Add(std::move(role));
+    }
+  }
+  return head;
+}
+
+// The model of a chain at a setting index, with the machine's own multiplier tables.
+inline MachineModel modelOf(const Gain* head, int level = 0) {
+  ModelOutcome outcome = buildModel(head, kIncValues, kDecValues, level);
+  if (outcome.error) throw std::logic_error(*outcome.error);
+  return outcome.model;
+}
+
+}  // namespace pachislot::analysis::testing

@@ -1,0 +1,56 @@
+#include "analysis/DayEstimate.h"
+
+#include <gtest/gtest.h>
+
+#include <numeric>
+#include <stdexcept>
+
+#include "analysis/SettingEstimate.h"
+
+namespace pachislot::analysis {
+namespace {
+
+TEST(DayEstimateTest, TheTablesRowsAreTheAnalysisOfEachSetting) {
+  const std::vector<SettingRow> rows = settingRows(100, std::nullopt);
+  const AnalysisOutcome exact = analyse(PlayStyle{});
+  ASSERT_FALSE(exact.error);
+  ASSERT_EQ(rows.size(), 6u);
+  for (std::size_t s = 0; s < rows.size(); ++s) {
+    EXPECT_EQ(rows[s].setting, static_cast<int>(s) + 1);
+    EXPECT_EQ(rows[s].bigsPerGame, exact.figures[s].bigsPerGame);
+    EXPECT_EQ(rows[s].regsPerGame, exact.figures[s].regsPerGame);
+    EXPECT_EQ(rows[s].payoutRate, exact.figures[s].payoutRate);
+    EXPECT_EQ(rows[s].bigGameBellRate, exact.figures[s].bigGameBellRate);
+  }
+  // Above 100 every stop that can hit does, as at 100; asked for again, the same table.
+  const std::vector<SettingRow> above = settingRows(250, std::nullopt);
+  EXPECT_EQ(above[5].payoutRate, rows[5].payoutRate);
+  EXPECT_EQ(settingRows(100, std::nullopt)[2].payoutRate, rows[2].payoutRate);
+  EXPECT_NE(settingRows(100, 20)[2].payoutRate, rows[2].payoutRate);
+  EXPECT_THROW(settingRows(0, std::nullopt), std::runtime_error);
+}
+
+TEST(DayEstimateTest, ADaysPosteriorIsTheEstimateWithItsBells) {
+  const std::vector<SettingRow> rows = settingRows(100, std::nullopt);
+  DayCounts day;
+  day.games = 6000;
+  day.bigs = 25;
+  day.regs = 14;
+  day.bigGames = 250;
+  day.bigBells = 110;
+  const std::array<double, kSettingCount> posterior = dayPosterior(day, rows);
+  EXPECT_NEAR(std::accumulate(posterior.begin(), posterior.end(), 0.0), 1.0, 1e-12);
+  const AnalysisOutcome exact = analyse(PlayStyle{});
+  const EstimateOutcome expected = estimateSetting({6000, 25, 14, 250, 110}, exact.figures);
+  ASSERT_FALSE(expected.error);
+  for (std::size_t s = 0; s < posterior.size(); ++s) {
+    EXPECT_DOUBLE_EQ(posterior[s], expected.estimate.posterior[s]);
+  }
+  day.bigBells = 251;  // more bells than Big games
+  EXPECT_THROW(dayPosterior(day, rows), std::runtime_error);
+  EXPECT_THROW(dayPosterior(DayCounts{}, std::vector<SettingRow>(rows.begin(), rows.end() - 1)),
+               std::runtime_error);
+}
+
+}  // namespace
+}  // namespace pachislot::analysis

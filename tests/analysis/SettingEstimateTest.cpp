@@ -1,0 +1,206 @@
+#include "analysis/SettingEstimate.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numeric>
+#include <vector>
+
+namespace pachislot::analysis {
+namespace {
+
+using Figures = std::array<SettingFigures, kSettingCount>;
+
+// Six made-up settings: Bigs, Regs and bells grow with the setting.
+Figures madeUp() {
+  Figures figures;
+  for (int s = 0; s < kSettingCount; ++s) {
+    SettingFigures& f = figures[static_cast<std::size_t>(s)];
+    f.setting = s + 1;
+    f.bigsPerGame = 1.0 / (300.0 - 12.0 * s);
+    f.regsPerGame = 1.0 / (480.0 - 30.0 * s);
+    f.bigGameBellRate = 0.37 + 0.02 * s;
+    f.payoutRate = 0.96 + 0.03 * s;
+  }
+  return figures;
+}
+
+// The posterior worked out with plain products: fine for a short observation.
+std::array<double, kSettingCount> byHand(const Observation& o, const Figures& figures,
+                                         const Prior& prior) {
+  std::array<double, kSettingCount> weight{};
+  for (std::size_t s = 0; s < weight.size(); ++s) {
+    const SettingFigures& f = figures[s];
+    const double total = 1.0 + f.bigsPerGame + f.regsPerGame;
+    double w = prior[s] * std::pow(1.0 / total, static_cast<double>(o.games)) *
+               std::pow(f.bigsPerGame / total, static_cast<double>(o.bigs)) *
+               std::pow(f.regsPerGame / total, static_cast<double>(o.regs));
+    if (o.bigGames) {
+      w *= std::pow(f.bigGameBellRate, static_cast<double>(*o.bigBells)) *
+           std::pow(1.0 - f.bigGameBellRate, static_cast<double>(*o.bigGames - *o.bigBells));
+    }
+    weight[s] = w;
+  }
+  const double sum = std::accumulate(weight.begin(), weight.end(), 0.0);
+  for (double& w : weight) w /= sum;
+  return weight;
+}
+
+// The machine's figures at full skill stop, solved once for the tests that need them.
+const Figures& machineFigures() {
+  static const Figures figures = [] {
+    const AnalysisOutcome outcome = analyse(PlayStyle{});
+    if (outcome.error) throw std::logic_error(*outcome.error);
+    return outcome.figures;
+  }();
+  return figures;
+}
+
+double sumOf(const std::array<double, kSettingCount>& values) {
+  return std::accumulate(values.begin(), values.end(), 0.0);
+}
+
+SettingEstimate estimated(const Observation& o, const Figures& f, const Prior& p = kUniformPrior) {
+  const EstimateOutcome outcome = estimateSetting(o, f, p);
+  if (outcome.error) throw std::logic_error(*outcome.error);
+  return outcome.estimate;
+}
+
+TEST(SettingEstimateTest, ASmallObservationGivesThePosteriorWorkedOutByHand) {
+  const Figures& machine = machineFigures();
+  struct Case {
+    const char* what;
+    Figures figures;
+    Observation observation;
+    Prior prior;
+  } cases[] = {
+      {"made-up settings, no bells", madeUp(), {120, 1, 0, {}, {}}, kUniformPrior},
+      {"made-up settings with bells", madeUp(), {120, 1, 1, 14, 7}, kUniformPrior},
+      {"made-up settings, a prior", madeUp(), {60, 0, 1, 5, 1}, {3, 1, 1, 1, 1, 2}},
+      {"the machine at full skill stop", machine, {400, 2, 1, 25, 11}, kUniformPrior},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const SettingEstimate estimate = estimated(c.observation, c.figures, c.prior);
+    const std::array<double, kSettingCount> expected = byHand(c.observation, c.figures, c.prior);
+    double payout = 0.0;
+    for (std::size_t s = 0; s < expected.size(); ++s) {
+      EXPECT_NEAR(estimate.posterior[s], expected[s], 1e-9) << "setting " << s + 1;
+      payout += expected[s] * c.figures[s].payoutRate;
+    }
+    EXPECT_NEAR(estimate.expectedPayoutRate, payout, 1e-9);
+    const auto top = std::max_element(expected.begin(), expected.end()) - expected.begin();
+    EXPECT_EQ(estimate.mostLikely, top + 1);
+  }
+}
+
+TEST(SettingEstimateTest, NothingSeenOrSettingsAlikeLeaveThePriorAsItWas) {
+  const Prior prior{1, 2, 3, 4, 5, 5};
+  const SettingEstimate none = estimated({}, madeUp(), prior);
+  Figures alike = madeUp();
+  for (SettingFigures& f : alike) f = alike[0];
+  const SettingEstimate same = estimated({6000, 25, 14, 250, 90}, alike, prior);
+  for (std::size_t s = 0; s < prior.size(); ++s) {
+    EXPECT_NEAR(none.posterior[s], prior[s] / 20.0, 1e-15);
+    EXPECT_NEAR(same.posterior[s], prior[s] / 20.0, 1e-12);
+  }
+  EXPECT_EQ(none.mostLikely, 5);  // the lowest of the two likeliest
+}
+
+TEST(SettingEstimateTest, MoreBigsInTheSameGamesMoveThePosteriorTowardsTheHigherSettings) {
+  const Figures& machine = machineFigures();
+  double previousTop = 0.0;
+  double previousMean = 0.0;
+  for (std::int64_t bigs = 5; bigs <= 40; bigs += 5) {
+    const SettingEstimate e = estimated({6000, bigs, 15, {}, {}}, machine);
+    double mean = 0.0;
+    for (std::size_t s = 0; s < e.posterior.size(); ++s) mean += (s + 1.0) * e.posterior[s];
+    EXPECT_GT(e.posterior[5], previousTop) << bigs;
+    EXPECT_GT(mean, previousMean) << bigs;
+    EXPECT_NEAR(sumOf(e.posterior), 1.0, 1e-12);
+    previousTop = e.posterior[5];
+    previousMean = mean;
+  }
+}
+
+TEST(SettingEstimateTest, BellsMoveThePosteriorTheWayTheirOddsSay) {
+  const Figures& machine = machineFigures();
+  const Observation counts{6000, 20, 14, {}, {}};
+  const SettingEstimate without = estimated(counts, machine);
+  // 250 Big games with bells at setting 6's rate, then at setting 1's.
+  const auto bells = [&](int setting) {
+    Observation o = counts;
+    o.bigGames = 250;
+    o.bigBells = std::llround(250 * machine[static_cast<std::size_t>(setting - 1)].bigGameBellRate);
+    return estimated(o, machine);
+  };
+  const SettingEstimate many = bells(6);
+  const SettingEstimate few = bells(1);
+  EXPECT_GT(many.posterior[5], without.posterior[5]);
+  EXPECT_LT(many.posterior[0], without.posterior[0]);
+  EXPECT_GT(few.posterior[0], without.posterior[0]);
+  EXPECT_LT(few.posterior[5], without.posterior[5]);
+  EXPECT_GT(many.expectedPayoutRate, without.expectedPayoutRate);
+}
+
+TEST(SettingEstimateTest, LongPlayNeitherUnderflowsNorLosesTheAnswer) {
+  const Figures& machine = machineFigures();
+  const SettingFigures& four = machine[3];
+  const std::int64_t games = 1'000'000'000;
+  const Observation o{games, std::llround(games * four.bigsPerGame),
+                      std::llround(games * four.regsPerGame), 30'000'000,
+                      std::llround(30'000'000 * four.bigGameBellRate)};
+  const SettingEstimate e = estimated(o, machine);
+  EXPECT_EQ(e.mostLikely, 4);
+  EXPECT_GT(e.posterior[3], 0.999999);
+  EXPECT_NEAR(sumOf(e.posterior), 1.0, 1e-12);
+  for (const double p : e.posterior) EXPECT_TRUE(std::isfinite(p));
+}
+
+TEST(SettingEstimateTest, APriorOfZeroRulesASettingOut) {
+  const SettingEstimate e = estimated({6000, 30, 20, {}, {}}, madeUp(), {0, 0, 1, 1, 1, 0});
+  EXPECT_EQ(e.posterior[0], 0.0);
+  EXPECT_EQ(e.posterior[5], 0.0);
+  EXPECT_NEAR(e.posterior[2] + e.posterior[3] + e.posterior[4], 1.0, 1e-15);
+}
+
+TEST(SettingEstimateTest, AnObservationNoSettingCanGiveIsReported) {
+  Figures never = madeUp();
+  for (SettingFigures& f : never) f.bigGameBellRate = 0.0;
+  EXPECT_TRUE(estimateSetting({100, 0, 0, 10, 1}, never).error.has_value());
+}
+
+TEST(SettingEstimateTest, ImpossibleCountsAreNamedByTheirField) {
+  using F = ObservationField;
+  struct Case {
+    Observation observation;
+    std::optional<F> field;
+  } cases[] = {
+      {{6000, 20, 10, {}, {}}, std::nullopt}, {{6000, 20, 10, 200, 80}, std::nullopt},
+      {{0, 0, 0, 0, 0}, std::nullopt},        {{10, 6, 4, {}, {}}, std::nullopt},
+      {{-1, 0, 0, {}, {}}, F::Games},         {{100, -2, 0, {}, {}}, F::Bigs},
+      {{100, 0, -2, {}, {}}, F::Regs},        {{10, 11, 0, {}, {}}, F::Bigs},
+      {{10, 6, 5, {}, {}}, F::Regs},          {{100, 2, 1, 60, {}}, F::BigBells},
+      {{100, 2, 1, {}, 20}, F::BigGames},     {{100, 2, 1, -1, 0}, F::BigGames},
+      {{100, 2, 1, 60, -1}, F::BigBells},     {{100, 2, 1, 60, 61}, F::BigBells},
+  };
+  for (const Case& c : cases) {
+    const std::optional<ObservationFault> fault = checkObservation(c.observation);
+    ASSERT_EQ(fault.has_value(), c.field.has_value()) << c.observation.games;
+    if (fault) {
+      EXPECT_EQ(fault->field, *c.field) << fault->reason;
+    }
+  }
+}
+
+TEST(SettingEstimateTest, APriorIsSixNonNegativeWeightsWithAPositiveSum) {
+  EXPECT_FALSE(checkPrior(kUniformPrior).has_value());
+  EXPECT_FALSE(checkPrior({0, 0, 0, 0, 0, 2.5}).has_value());
+  EXPECT_TRUE(checkPrior({0, 0, 0, 0, 0, 0}).has_value());
+  EXPECT_TRUE(checkPrior({1, 1, -1, 1, 1, 1}).has_value());
+  EXPECT_TRUE(checkPrior({1, 1, NAN, 1, 1, 1}).has_value());
+  EXPECT_TRUE(checkPrior({1, 1, INFINITY, 1, 1, 1}).has_value());
+}
+
+}  // namespace
+}  // namespace pachislot::analysis
