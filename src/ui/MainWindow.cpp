@@ -52,7 +52,7 @@ QIcon machineIcon() {
 
 }  // namespace
 
-MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
+MainWindow::MainWindow(DataWindow::AnalysisFunction analysis, QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("Tarnis"));
   setWindowTitle(QStringLiteral("メイン"));
   setWindowIcon(machineIcon());
@@ -152,7 +152,7 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
   m_tarnis.setDayData(m_pDayData.get());
   DataWindow* dayWindow = m_pDataWindow.get();
   dayWindow->setEstimator(&analysis::dayPosterior);
-  dayWindow->setAnalysis(&analysis::settingRows);
+  dayWindow->setAnalysis(std::move(analysis));
   for (QLineEdit* box : {m_pPanel->text1(2), m_pPanel->text1(6)}) {
     connect(
         box, &QLineEdit::textChanged, dayWindow, [dayWindow] { dayWindow->playStyleChanged(); },

@@ -23,8 +23,10 @@
 #include <memory>
 #include <string_view>
 
+#include "analysis/DayEstimate.h"
 #include "player/MainWindowDisplay.h"
 #include "player/Tarnis.h"
+#include "ui/DataWindow.h"
 
 class QComboBox;
 class QLineEdit;
@@ -32,7 +34,6 @@ class QPushButton;
 
 namespace pachislot {
 
-class DataWindow;
 class LampShape;
 class RecordWindow;
 class SlotPanelWidget;
@@ -45,7 +46,10 @@ class MainWindow final : public QWidget, public MainWindowDisplay {
   static constexpr int kHeightTwips = 8070;
   static constexpr int kLampIntervalMs = 160;
 
-  explicit MainWindow(QWidget* parent = nullptr);
+  // The data window's analysis table is made by `analysis` (the machine's exact analysis unless
+  // another is given, e.g. a quick stand-in for tests that do not look at the table).
+  explicit MainWindow(DataWindow::AnalysisFunction analysis = &analysis::settingRows,
+                      QWidget* parent = nullptr);
   ~MainWindow() override;
   MainWindow(const MainWindow&) = delete;
   MainWindow& operator=(const MainWindow&) = delete;

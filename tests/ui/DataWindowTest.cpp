@@ -22,6 +22,7 @@
 #include <thread>
 
 #include "UiTestSupport.h"
+#include "analysis/DayEstimate.h"
 #include "record/DayCsv.h"
 #include "ui/DataWindow.h"
 #include "ui/WindowPlacement.h"
@@ -460,7 +461,13 @@ TEST_F(DataWindowTest, TheTableIsMadeAgainWhenTheRateOrHazushiChanges) {
   EXPECT_EQ(data().analysisTable()->item(5, 4)->text(), QStringLiteral("97.15 %"));
 }
 
-TEST_F(DataWindowTest, TheProgramShowsTheExactAnalysisAndTheDaysPosterior) {
+// The program as it starts, with the machine's own exact analysis behind the table.
+class ExactDataWindowTest : public DataWindowTest {
+ protected:
+  DataWindow::AnalysisFunction analysis() override { return &analysis::settingRows; }
+};
+
+TEST_F(ExactDataWindowTest, TheProgramShowsTheExactAnalysisAndTheDaysPosterior) {
   // The table is made on a worker; the sanitizer build takes its time.
   ASSERT_TRUE(QTest::qWaitFor([this] { return !data().analysisRunning(); }, 120000));
   EXPECT_EQ(data().analysisTable()->item(0, 4)->text(), QStringLiteral("96.33 %"));
