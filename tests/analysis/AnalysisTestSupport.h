@@ -23,17 +23,17 @@ struct RoleSpec {
 // which the role turns back into c.
 inline std::unique_ptr<Gain> chainOf(std::initializer_list<RoleSpec> roles) {
   std::unique_ptr<Gain> head;
-  for (const RoleSpec& spec : roles) {
+  for (const RoleSpec& wanted : roles) {
     auto role = std::make_unique<Gain>();
     ProbTable odds;
-    for (const int count : spec.counts) {
+    for (const int count : wanted.counts) {
       const double denominator = count == 0 ? 0.0 : 16384.0 / count;
       odds.emplace_back(kSettingCount, Value(denominator));
     }
     role->setProbs(odds);
-    role->Attrib = spec.attrib;
-    role->Medals = spec.medals;
-    role->Pattern = spec.pattern;
+    role->Attrib = wanted.attrib;
+    role->Medals = wanted.medals;
+    role->Pattern = wanted.pattern;
     if (!head) {
       head = std::move(role);
     } else {
