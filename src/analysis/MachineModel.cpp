@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "machine/MachineTable.h"
 #include "runtime/Numbers.h"
 #include "runtime/RuntimeError.h"
 
@@ -10,7 +11,6 @@ namespace pachislot::analysis {
 namespace {
 
 constexpr std::int64_t kGrid = std::int64_t{1} << 24;  // generator values per draw
-constexpr const char* kBellPattern = "ベル";
 
 bool drawableIn(int state, std::int16_t attrib) {
   switch (state) {

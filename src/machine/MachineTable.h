@@ -13,6 +13,10 @@ namespace pachislot {
 inline constexpr std::array<double, kSettingCount> kIncValues{256, 256, 256, 256, 256, 256};
 inline constexpr std::array<double, kSettingCount> kDecValues{98, 98, 98, 98, 101, 104};
 
+// The symbol of the bell, the small role that Big small-role games pay more often at higher
+// settings (what the setting estimate counts).
+inline constexpr const char* kBellPattern = "ベル";
+
 // Builds the eight roles (７７７, ＢＡＲ, プラム, ベル, チェリー, and the replay, bonus-in and JAC
 // roles, all three "リプレイ") from their odds and links them in that order. Returns the head;
 // the caller owns the chain. Every m_pOption is still kNoOption.

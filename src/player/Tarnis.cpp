@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "entry/Module1.h"
+#include "machine/MachineRules.h"
 #include "machine/MachineTable.h"
 #include "runtime/Numbers.h"
 #include "runtime/Text.h"
@@ -19,8 +20,6 @@ constexpr std::int32_t kLotPrice = 1000;  // yen per lot
 constexpr std::int32_t kLotMedals = 50;   // medals per lot
 constexpr std::int32_t kBuyBelow = 3;     // a lot is bought when fewer medals are held
 constexpr std::int32_t kMaxInsert = 10;   // medals put on the credit per shortage
-constexpr std::int16_t kBigGameBet = 3;  // a bonus game bets 3 in a Big small-role game, 1 in a JAC
-constexpr const char* kBellPattern = "ベル";
 
 // The purse, the tallies and the counts saturate at the bounds of their fields: a figure that
 // has run off its range stays at the bound instead of wrapping or stopping the game.
@@ -170,14 +169,15 @@ void Tarnis::SlotInf1_AbsorbGame(bool isGain) {
 }
 
 // The game as the day's data keeps it. The machine's state of the game is known from the coin
-// phase: a bonus game (state 2 or 3) betting 3 was played in state 2, the Big small-role state.
+// phase: a bonus game (state 2 or 3) taking the ordinary bet was played in state 2, the Big
+// small-role state (a JAC game takes the JAC bet).
 // A bell is won when the drawn role (the one judged, when one was drawn) is the bell and hit.
 void Tarnis::feedDayData(bool isGain) {
   SettledGame game;
   game.counted = !SlotInf1.isBonus;
   game.medalsBet = m_llCoinInTotal;
   game.medalsPaid = m_llCoinOutTotal;
-  game.bigGame = SlotInf1.isBonusGame && SlotInf1.bet() == kBigGameBet;
+  game.bigGame = SlotInf1.isBonusGame && SlotInf1.bet() == kMachineRules.bet;
   const Gain* drawn = SlotInf1.nowGain();
   game.bell = game.bigGame && isGain && drawn != nullptr && drawn->Pattern == kBellPattern;
   game.autoPlay = SlotInf1.isAuto();
