@@ -74,21 +74,15 @@ class Cells {
   double* row(int flags) { return m_rows[static_cast<std::size_t>(flags)].data() + m_zero; }
   std::int64_t lowest() const { return -m_zero; }
   std::int64_t highest() const { return static_cast<std::int64_t>(m_rows[0].size()) - 1 - m_zero; }
-  // Makes room for q in [lo, hi], keeping the cells of [keepLo, keepHi].
-  void fit(std::int64_t lo, std::int64_t hi, std::int64_t keepLo, std::int64_t keepHi) {
+  // Makes room for q in [lo, hi]. Growing starts every row afresh at 0: the walk writes the
+  // whole next step (and its margins) after making room, so nothing needs to be kept.
+  void fit(std::int64_t lo, std::int64_t hi) {
     if (lo >= lowest() && hi <= highest()) return;
     const std::int64_t span = hi - lo + 1;
     const std::int64_t size =
         std::max<std::int64_t>(2 * span, 2 * static_cast<std::int64_t>(m_rows[0].size()));
-    const std::int64_t zero = size / 2 - (lo + hi) / 2;
-    for (auto& row : m_rows) {
-      std::vector<double> grown(static_cast<std::size_t>(size), 0.0);
-      for (std::int64_t q = keepLo; q <= keepHi; ++q) {
-        grown[static_cast<std::size_t>(q + zero)] = row[static_cast<std::size_t>(q + m_zero)];
-      }
-      row.swap(grown);
-    }
-    m_zero = zero;
+    for (auto& row : m_rows) row.assign(static_cast<std::size_t>(size), 0.0);
+    m_zero = size / 2 - (lo + hi) / 2;
   }
 
  private:
@@ -186,7 +180,7 @@ WalkResult walkCounter(const std::array<std::array<StepKernel, kFlagSets>, 2>& k
     // the margins of `reach` cells on either side are kept at 0.
     const std::int64_t nextLo = lo - shift;
     const std::int64_t nextHi = hi + reach - shift;
-    next.fit(nextLo - reach - 1, nextHi + reach + 1, nextLo, nextLo - 1);
+    next.fit(nextLo - reach - 1, nextHi + reach + 1);
     // Targets from which every source lies in the high state, and from which every one lies in
     // the low state; the band between takes each source's own state.
     const std::int64_t highEnd = std::min(nextHi + 1, lowFrom - shift);
