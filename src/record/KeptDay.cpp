@@ -59,18 +59,6 @@ Score KeptBonus::toScore() const {
   return score;
 }
 
-bool KeptSeries::operator==(const KeptSeries& other) const noexcept {
-  if (stride != other.stride || points != other.points || markers.size() != other.markers.size()) {
-    return false;
-  }
-  for (std::size_t i = 0; i < markers.size(); ++i) {
-    const DayMarker& a = markers[i];
-    const DayMarker& b = other.markers[i];
-    if (a.game != b.game || a.netMedals != b.netMedals || a.isBig != b.isBig) return false;
-  }
-  return true;
-}
-
 std::string packPoints(std::span<const std::int32_t> points) {
   std::string out;
   out.reserve(points.size() * kPointBytes);

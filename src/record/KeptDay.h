@@ -74,7 +74,7 @@ struct KeptSeries {
   std::vector<std::int32_t> points;
   std::vector<DayMarker> markers;
 
-  bool operator==(const KeptSeries& other) const noexcept;
+  bool operator==(const KeptSeries&) const = default;
 };
 
 // The series and the markers as bytes, little-endian whatever the machine: a point is 4 bytes

@@ -397,6 +397,91 @@ void SlotInf::EndBonus() {
   if (m_iJacIn >= kResetJacIns) setS_Counter(0);
 }
 
+// --- The state as a value --------------------------------------------------------------------
+
+SlotState SlotInf::state() const {
+  SlotState state;
+  state.isBonus = isBonus;
+  state.isBonusGame = isBonusGame;
+  state.nowMode = nowMode;
+  state.s_CounterBk = s_CounterBk;
+  state.credits = m_iCredits;
+  state.daiMode = m_iDaiMode;
+  state.bigFlg = m_bBigFlg;
+  state.regFlg = m_bRegFlg;
+  state.counter = m_lCounter;
+  state.bonusOut = m_iBonusOut;
+  state.retBonusCount = m_iRetBonusCount;
+  state.retJacGameCount = m_iRetJacGameCount;
+  state.level = m_iLevel;
+  state.nowGain = m_pNowGain != nullptr ? m_pNowGain->m_pOption : 0;
+  state.lastCount = m_iLastCount;
+  state.lastPercent = m_iLastPercent;
+  state.bet = m_iBet;
+  state.replay = m_bReplay;
+  state.jacIn = m_iJacIn;
+  state.jacGames = m_iJacGames;
+  state.jacHits = m_iJacHits;
+  state.stopRate = m_iStopRate;
+  state.hazushiGames = m_iHazushiGames;
+  state.rateText = m_text1Rate.textRef();
+  state.hazushiText = m_text1Hazushi.textRef();
+  state.check1 = m_abCheck1;
+  state.check3 = m_abCheck3;
+  state.check2 = m_bCheck2;
+  state.option1 = m_iOption1;
+  state.option2 = m_iOption2;
+  state.combo1 = m_iCombo1;
+  return state;
+}
+
+void SlotInf::restore(const SlotState& state) {
+  Gain* drawn = nullptr;
+  if (state.nowGain != 0) {
+    for (Gain* role = m_pGainTop.get(); role != nullptr; role = role->m_pNext.get()) {
+      if (role->m_pOption == state.nowGain) drawn = role;
+    }
+    if (drawn == nullptr) raiseSubscriptOutOfRange();
+  }
+  // The setting first: its box sets the level, which the state then gives as it was.
+  if (state.combo1 >= 0) selectCombo1(state.combo1);
+  m_iLevel = state.level;
+  m_text1Rate.assignText(state.rateText);
+  m_text1Hazushi.assignText(state.hazushiText);
+  m_iStopRate = state.stopRate;
+  m_iHazushiGames = state.hazushiGames;
+  m_bCheck2 = state.check2;
+
+  isBonus = state.isBonus;
+  isBonusGame = state.isBonusGame;
+  nowMode = state.nowMode;
+  s_CounterBk = state.s_CounterBk;
+  m_pNowGain = drawn;
+  m_iLastCount = state.lastCount;
+  m_iLastPercent = state.lastPercent;
+  m_iBet = state.bet;
+  m_bReplay = state.replay;
+  m_iJacIn = state.jacIn;
+  m_iJacGames = state.jacGames;
+  m_iJacHits = state.jacHits;
+
+  setCredits(state.credits);
+  setDaiMode(state.daiMode);
+  setS_Counter(state.counter);
+  setBonusOut(state.bonusOut);
+  setRetBonusCount(state.retBonusCount);
+  setRetJacGameCount(state.retJacGameCount);
+  // The flag boxes as they stood, then the flags themselves (a box's click writes its flag).
+  for (int i = 0; i < 2; ++i) setCheck1Box(i, state.check1[static_cast<std::size_t>(i)]);
+  m_bBigFlg = state.bigFlg;
+  m_bRegFlg = state.regFlg;
+  for (int i = 0; i < static_cast<int>(m_abCheck3.size()); ++i) {
+    setCheck3(i, state.check3[static_cast<std::size_t>(i)]);
+  }
+  selectOption1(state.option1);
+  selectOption2(state.option2);
+}
+
 void SlotInf::Reset() {
   setDaiMode(0);
   setCredits(0);

@@ -26,6 +26,7 @@
 #include "slot/AutoTimer.h"
 #include "slot/SlotInfEvents.h"
 #include "slot/SlotPanelDisplay.h"
+#include "slot/SlotState.h"
 
 namespace pachislot {
 
@@ -129,6 +130,13 @@ class SlotInf {
   int Option1Selected() const noexcept { return m_iOption1; }
   int Option2Selected() const noexcept { return m_iOption2; }
   int Combo1ListIndex() const noexcept { return m_iCombo1; }
+
+  // The machine's whole state between two presses, and the machine put back to one. restore
+  // needs the role chain registered (a drawn role is found by its place in it, error 9 for a place
+  // it does not have); it shows every value on the display, raises no event to the owner, and
+  // leaves the random stream and the auto-play timer as they are (auto play stays stopped).
+  SlotState state() const;
+  void restore(const SlotState& state);
 
   // Read-only views of private fields, for owners that gather figures and for tests.
   const Gain* gainTop() const noexcept { return m_pGainTop.get(); }
