@@ -14,6 +14,8 @@ namespace pachislot {
 namespace {
 
 constexpr std::string_view kTitle = "pachislot day state";
+// How many records the state was taken with: they are kept beside it, and must be there.
+constexpr std::string_view kRecords = "records";
 
 // Calls `visit(name, field)` for every value of the text, in the order written. Shared by the
 // writer and the reader, so that both know the same names.
@@ -246,6 +248,7 @@ bool readValue(std::string_view text, T& value) {
 
 std::string dayStateText(const DayState& state) {
   std::string out = std::string(kTitle) + " " + std::to_string(kDayStateTextVersion) + "\n";
+  out += std::string(kRecords) + " " + std::to_string(state.records.size()) + "\n";
   eachField(state, [&out](const std::string& name, const auto& value) {
     out += name;
     out += ' ';
@@ -281,6 +284,16 @@ std::optional<std::string> readDayStateText(std::string_view text, DayState& sta
     }
   }
   if (first) return "not a day's state";
+
+  const auto records = values.find(kRecords);
+  if (records == values.end()) return "no value " + std::string(kRecords);
+  const auto count = readInteger<std::size_t>(records->second);
+  if (!count) return "value records is not one: " + std::string(records->second.substr(0, 40));
+  if (*count != state.records.size()) {
+    return "the state was taken with " + std::to_string(*count) + " records, " +
+           std::to_string(state.records.size()) + " are kept";
+  }
+  values.erase(records);
 
   DayState read = state;
   std::optional<std::string> error;

@@ -69,13 +69,15 @@ struct DayState {
 inline constexpr int kDayStateTextVersion = 1;
 
 // Every value of the state but the records, the series and the markers, one "name value" line
-// each after a first line that names the text and its version. Names are stable; a text names
-// every value it holds.
+// each after a first line that names the text and its version, with the number of records the
+// state was taken with. Names are stable; a text names every value it holds.
 std::string dayStateText(const DayState& state);
 
-// Reads a text of dayStateText into `state`, leaving its records, series and markers as they
-// are. Nothing when it was read; otherwise what was wrong (a line, a name missing or unknown, a
-// value that is no number or out of its field's range), and `state` is left as it was.
+// Reads a text of dayStateText into `state`, whose records must already be the ones the state was
+// taken with (their number is checked), leaving its records, series and markers as they are.
+// Nothing when it was read; otherwise what was wrong (a line, a name missing or unknown, a value
+// that is no number or out of its field's range, another number of records), and `state` is left
+// as it was.
 std::optional<std::string> readDayStateText(std::string_view text, DayState& state);
 
 }  // namespace pachislot

@@ -96,11 +96,13 @@ TEST(DayStateTextTest, TheRecordsAndTheSeriesAreNotInTheTextAndAreLeftAlone) {
   DayState state = everyValueSet();
   state.records = {KeptBonus{1000, 9, 3, -2032, true, 12, 3, 402}};
   state.data.series = {2, {-3, -6}, {{1, -3, true}}};
+  const std::string text = dayStateText(state);
+  EXPECT_NE(text.find("\nrecords 1\n"), std::string::npos) << text;
   DayState read;
-  read.records = {KeptBonus{}, KeptBonus{}};
+  read.records = {KeptBonus{0, 1, 2, 3, false, 0, 1, 5}};
   read.data.series.stride = 4;
-  ASSERT_FALSE(readDayStateText(dayStateText(state), read).has_value());
-  EXPECT_EQ(read.records.size(), 2u);
+  ASSERT_FALSE(readDayStateText(text, read).has_value());
+  EXPECT_EQ(read.records, (std::vector<KeptBonus>{{0, 1, 2, 3, false, 0, 1, 5}}));
   EXPECT_EQ(read.data.series.stride, 4);
   EXPECT_EQ(read.slot, state.slot);
   EXPECT_EQ(read.accounts, state.accounts);
@@ -137,6 +139,9 @@ TEST(DayStateTextTest, ATextThatIsNotOneWholeStateIsRefusedAndChangesNothing) {
        "accounts.limitText"},
       {"a balance that is no number",
        replaced(good, "accounts.balance 0.3", "accounts.balance nan"), "accounts.balance"},
+      {"no count of records", replaced(good, "records 0\n", ""), "no value records"},
+      {"another count of records", replaced(good, "records 0\n", "records 2\n"),
+       "taken with 2 records, 0 are kept"},
       {"an open record cut short",
        replaced(good, "accounts.openScore 2000 -15 333 1", "accounts.openScore 2000 -15"),
        "accounts.openScore"},
