@@ -315,4 +315,44 @@ std::optional<std::string> readDayStateText(std::string_view text, DayState& sta
   return std::nullopt;
 }
 
+std::optional<std::string> checkDayState(const DayState& state) {
+  const SlotState& m = state.slot;
+  const struct {
+    const char* name;
+    std::int64_t value, low, high;
+  } ranges[] = {
+      {"slot.nowMode", m.nowMode, 0, 3},
+      {"slot.daiMode", m.daiMode, 0, 2},
+      {"slot.credits", m.credits, 0, 50},
+      {"slot.level", m.level, 0, 5},
+      {"slot.combo1", m.combo1, 0, 5},
+      {"slot.option1", m.option1, -1, 99},
+      {"slot.option2", m.option2, -1, 1},
+      {"slot.nowGain", m.nowGain, 0, 99},
+      {"slot.lastCount", m.lastCount, 0, 16383},
+      {"slot.lastPercent", m.lastPercent, 0, 99},
+      {"slot.bet", m.bet, 0, 3},
+      {"accounts.bigCount", state.accounts.bigCount, 0, std::numeric_limits<std::int16_t>::max()},
+      {"accounts.regCount", state.accounts.regCount, 0, std::numeric_limits<std::int16_t>::max()},
+      {"accounts.games", state.accounts.games, 0, std::numeric_limits<std::int32_t>::max()},
+      {"data.games", state.data.counts.games, 0, std::numeric_limits<std::int64_t>::max()},
+      {"data.stride", state.data.series.stride, 1, std::int64_t{1} << 40},
+      {"data.points", static_cast<std::int64_t>(state.data.series.points.size()), 0,
+       static_cast<std::int64_t>(DayData::kSeriesCap)},
+      {"data.markers", static_cast<std::int64_t>(state.data.series.markers.size()), 0,
+       static_cast<std::int64_t>(DayData::kMarkerCap)},
+  };
+  for (const auto& r : ranges) {
+    if (r.value < r.low || r.value > r.high) {
+      return std::string(r.name) + " " + std::to_string(r.value) + " is outside " +
+             std::to_string(r.low) + ".." + std::to_string(r.high);
+    }
+  }
+  const std::int64_t stride = state.data.series.stride;
+  if ((stride & (stride - 1)) != 0) {
+    return "data.stride " + std::to_string(stride) + " is no power of two";
+  }
+  return std::nullopt;
+}
+
 }  // namespace pachislot

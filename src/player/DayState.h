@@ -80,4 +80,10 @@ std::string dayStateText(const DayState& state);
 // as it was.
 std::optional<std::string> readDayStateText(std::string_view text, DayState& state);
 
+// Whether a state read from outside (the database) is one the game could have made, as far as
+// its values' ranges go: the machine's state, phase, credit, setting and choices within theirs,
+// the series' stride a power of two with no more points and markers than the day's data keeps.
+// Nothing when it is; otherwise the first value that is not.
+std::optional<std::string> checkDayState(const DayState& state);
+
 }  // namespace pachislot

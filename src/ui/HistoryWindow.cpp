@@ -44,12 +44,6 @@ QDateTime when(const std::string& iso) {
   return QDateTime::fromString(fromUtf8(iso), Qt::ISODate);
 }
 
-QString startText(const DaySummary& day) {
-  const QDateTime start = when(day.startedAt);
-  return start.isValid() ? start.toString(QStringLiteral("yyyy-MM-dd HH:mm"))
-                         : fromUtf8(day.startedAt);
-}
-
 QString endText(const DaySummary& day, bool current) {
   if (!day.endedAt) return current ? QStringLiteral("打ち中") : QStringLiteral("未終了");
   const QDateTime start = when(day.startedAt);
@@ -58,11 +52,6 @@ QString endText(const DaySummary& day, bool current) {
   return end.toString(start.isValid() && start.date() == end.date()
                           ? QStringLiteral("HH:mm")
                           : QStringLiteral("yyyy-MM-dd HH:mm"));
-}
-
-// Signed, as a hall's counter shows a day's result.
-QString signedText(std::int64_t value) {
-  return (value > 0 ? QStringLiteral("+") : QString()) + QString::number(value);
 }
 
 QString estimateText(const DaySummary& day) {
@@ -78,7 +67,7 @@ QString rowText(const DaySummary& day, int column, bool current) {
   const KeptPlayStyle& style = day.style;
   switch (column) {
     case HistoryWindow::kStart:
-      return startText(day);
+      return HistoryWindow::startText(day);
     case HistoryWindow::kEnd:
       return endText(day, current);
     case HistoryWindow::kSetting:
@@ -101,11 +90,11 @@ QString rowText(const DaySummary& day, int column, bool current) {
     case HistoryWindow::kRegOdds:
       return fromUtf8(oddsText(day.games, day.regs));
     case HistoryWindow::kNet:
-      return signedText(day.netMedals);
+      return HistoryWindow::signedText(day.netMedals);
     case HistoryWindow::kSpent:
       return QString::number(day.moneySpent);
     case HistoryWindow::kBalance:
-      return day.balance ? signedText(*day.balance) : QStringLiteral("---");
+      return day.balance ? HistoryWindow::signedText(*day.balance) : QStringLiteral("---");
     case HistoryWindow::kEstimate:
       return estimateText(day);
     default:
@@ -118,13 +107,14 @@ const char* const kHeaders[HistoryWindow::kColumns] = {
     "REG",  "BIG確率", "REG確率", "差枚",   "投資",   "収支", "推定"};
 
 QString totalsText(const HistoryTotals& totals) {
-  QString text =
-      QStringLiteral("通算 %1日　通算収支 %2円").arg(totals.days).arg(signedText(totals.balance));
+  QString text = QStringLiteral("通算 %1日　通算収支 %2円")
+                     .arg(totals.days)
+                     .arg(HistoryWindow::signedText(totals.balance));
   if (totals.daysWithoutBalance > 0) {
     text += QStringLiteral(" (収支なしの日 %1)").arg(totals.daysWithoutBalance);
   }
   text += QStringLiteral("　差枚 %1枚　ゲーム数 %2　BIG %3 (%4)　REG %5 (%6)")
-              .arg(signedText(totals.netMedals))
+              .arg(HistoryWindow::signedText(totals.netMedals))
               .arg(totals.games)
               .arg(totals.bigs)
               .arg(fromUtf8(oddsText(totals.games, totals.bigs)))
@@ -145,6 +135,16 @@ QTableWidget* newTable(const char* name, int columns) {
 }
 
 }  // namespace
+
+QString HistoryWindow::startText(const DaySummary& day) {
+  const QDateTime start = when(day.startedAt);
+  return start.isValid() ? start.toString(QStringLiteral("yyyy-MM-dd HH:mm"))
+                         : fromUtf8(day.startedAt);
+}
+
+QString HistoryWindow::signedText(std::int64_t value) {
+  return (value > 0 ? QStringLiteral("+") : QString()) + QString::number(value);
+}
 
 HistoryWindow::HistoryWindow(DayStore* store, QWidget* parent)
     : QWidget(parent, Qt::Window), m_pStore(store) {

@@ -61,6 +61,10 @@ class HistoryWindow final : public QWidget {
   // Where to export: a path chosen by the player, empty when the choice was cancelled.
   using PathChooser = std::function<QString()>;
 
+  // A day's start as the table shows it ("2026-11-01 09:00"), and a figure with its sign ("+850").
+  static QString startText(const DaySummary& day);
+  static QString signedText(std::int64_t value);
+
   explicit HistoryWindow(DayStore* store, QWidget* parent = nullptr);
   ~HistoryWindow() override;
   HistoryWindow(const HistoryWindow&) = delete;

@@ -157,5 +157,34 @@ TEST(DayStateTextTest, ATextThatIsNotOneWholeStateIsRefusedAndChangesNothing) {
   }
 }
 
+TEST(DayStateTextTest, AStateOutsideWhatTheGameMakesIsNamed) {
+  EXPECT_FALSE(checkDayState(everyValueSet()).has_value()) << *checkDayState(everyValueSet());
+  const struct {
+    const char* what;
+    void (*spoil)(DayState&);
+    const char* named;
+  } cases[] = {
+      {"a fifth state", [](DayState& s) { s.slot.nowMode = 4; }, "slot.nowMode"},
+      {"a fourth button", [](DayState& s) { s.slot.daiMode = 3; }, "slot.daiMode"},
+      {"a credit over its cap", [](DayState& s) { s.slot.credits = 51; }, "slot.credits"},
+      {"a seventh setting", [](DayState& s) { s.slot.level = 6; }, "slot.level"},
+      {"a count out of the lottery", [](DayState& s) { s.slot.lastCount = 16384; },
+       "slot.lastCount"},
+      {"a percent of a hundred", [](DayState& s) { s.slot.lastPercent = 100; }, "slot.lastPercent"},
+      {"fewer than no Bigs", [](DayState& s) { s.accounts.bigCount = -1; }, "accounts.bigCount"},
+      {"a stride of none", [](DayState& s) { s.data.series.stride = 0; }, "data.stride"},
+      {"a stride of three", [](DayState& s) { s.data.series.stride = 3; }, "power of two"},
+      {"more points than kept",
+       [](DayState& s) { s.data.series.points.resize(DayData::kSeriesCap + 1); }, "data.points"},
+  };
+  for (const auto& c : cases) {
+    DayState state = everyValueSet();
+    c.spoil(state);
+    const auto error = checkDayState(state);
+    ASSERT_TRUE(error.has_value()) << c.what;
+    EXPECT_NE(error->find(c.named), std::string::npos) << c.what << ": " << *error;
+  }
+}
+
 }  // namespace
 }  // namespace pachislot
