@@ -91,6 +91,17 @@ QStringList shownTexts(MainWindow& window) {
   return texts;
 }
 
+// Ticks the machine's auto play as fast as it goes, letting the event loop run between games,
+// until `done` holds.
+template <class Done>
+void tickUntil(MainWindow& window, Done&& done) {
+  for (int tick = 0; !done(); ++tick) {
+    ASSERT_LT(tick, 3000000) << "it never came";
+    window.tarnis().SlotInf1.Timer1_Timer();
+    if (tick % 3 == 0) QCoreApplication::processEvents();
+  }
+}
+
 bool pressLiveButtonOf(MainWindow& window) {
   for (int i = 0; i < 3; ++i) {
     QPushButton* button = window.panel()->command1(i);
@@ -231,6 +242,36 @@ TEST_F(DayKeeperTest, EveryFinishedBonusAndStopOfAutoPlayIsCommitted) {
   ASSERT_TRUE(m_pStore->readBonuses(days[0].id, records).ok());
   EXPECT_EQ(static_cast<int>(records.size()), tarnis.scoreGraph().ScoreGrid1.recordCount());
   EXPECT_EQ(keeper().dayId(), days[0].id);
+}
+
+TEST_F(DayKeeperTest, ABonusIsCommittedWhileAutoPlayGoesOnAndItsStopCommitsTheGamesSince) {
+  MainWindow& window = startProgram();
+  typeWhole(window.text2(), QStringLiteral("30000"));
+  QTest::mouseClick(window.command2(), Qt::LeftButton);
+  const ScoreGrid& grid = window.tarnis().scoreGraph().ScoreGrid1;
+  tickUntil(window, [&] { return grid.recordCount() >= 1; });
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(window.tarnis().SlotInf1.isAuto());
+  std::vector<DaySummary> days = keptDays();
+  ASSERT_EQ(days.size(), 1u) << "kept at the bonus's end, auto play going on";
+  std::vector<KeptBonus> records;
+  ASSERT_TRUE(m_pStore->readBonuses(days[0].id, records).ok());
+  EXPECT_EQ(records.size(), 1u);
+
+  // Games after the last bonus, with none begun: only the stop of auto play keeps them.
+  const int from = window.tarnis().games();
+  tickUntil(window, [&] {
+    return window.tarnis().games() >= from + 5 && !window.tarnis().SlotInf1.isBonus &&
+           window.tarnis().openScore() == nullptr;
+  });
+  const int records1 = grid.recordCount();
+  QTest::mouseClick(window.command2(), Qt::LeftButton);
+  QCoreApplication::processEvents();
+  days = keptDays();
+  ASSERT_EQ(days.size(), 1u);
+  EXPECT_EQ(days[0].games, window.tarnis().games());
+  ASSERT_TRUE(m_pStore->readBonuses(days[0].id, records).ok());
+  EXPECT_EQ(static_cast<int>(records.size()), records1);
 }
 
 TEST_F(DayKeeperTest, AResumedDayShowsWhatTheWindowsShowedAndPlaysOnAsTheFirst) {
