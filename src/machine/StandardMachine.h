@@ -1,25 +1,17 @@
-// The simulated machine: its eight roles with their odds, in lottery order, and the two
-// per-setting multipliers of the small-role counter. Fixed data, built at start-up.
+// The simulated machine: its eight roles (７７７, ＢＡＲ, プラム, ベル, チェリー, and the replay,
+// bonus-in and JAC roles, all three "リプレイ") with their odds in lottery order, the two
+// per-setting multipliers of the small-role counter (payout 256 at every setting, bet 98, 98, 98,
+// 98, 101, 104), the rules it plays by (kMachineRules) and its bell, "ベル".
+//
+// Ownership: one description for the whole process, built on first use and never changed; the
+// reference stays valid until the program ends. Threads: safe to call and to read from any
+// thread (the first call builds it under the language's guard for statics).
 #pragma once
 
-#include <array>
-#include <memory>
-
-#include "machine/Gain.h"
+#include "machine/MachineDescription.h"
 
 namespace pachislot {
 
-// Payout and bet multipliers of the small-role counter, index 0..5 for settings 1..6.
-inline constexpr std::array<double, kSettingCount> kIncValues{256, 256, 256, 256, 256, 256};
-inline constexpr std::array<double, kSettingCount> kDecValues{98, 98, 98, 98, 101, 104};
-
-// The symbol of the bell, the small role that Big small-role games pay more often at higher
-// settings (what the setting estimate counts).
-inline constexpr const char* kBellPattern = "ベル";
-
-// Builds the eight roles (７７７, ＢＡＲ, プラム, ベル, チェリー, and the replay, bonus-in and JAC
-// roles, all three "リプレイ") from their odds and links them in that order. Returns the head;
-// the caller owns the chain. Every m_pOption is still kNoOption.
-std::unique_ptr<Gain> buildRoleChain();
+const MachineDescription& standardMachine();
 
 }  // namespace pachislot

@@ -34,7 +34,7 @@ class TarnisAccountsTest : public ::testing::Test {
   }
   void TearDown() override { Module1::setWarningSink(nullptr); }
 
-  Tarnis t;
+  Tarnis t{standardMachine()};
   FakeMainDisplay d;
   RecordingWarnings warnings;
 };
@@ -76,7 +76,7 @@ TEST(TarnisStartUpTest, StartUpGivesTheMachineTheBetAndPayoutMultipliersOfEveryS
   constexpr std::int16_t kCountBell = 1000;  // ベル (8) in the low and high states, every setting
   for (const Case& c : cases) {
     SCOPED_TRACE("setting " + std::to_string(c.setting));
-    Tarnis t;
+    Tarnis t{standardMachine()};
     t.Form_Load();
     SlotInf& s = t.SlotInf1;
     s.selectCombo1(c.setting - 1);
@@ -244,7 +244,7 @@ TEST(TarnisMinMaxTest, MinAndMaxPickTheSecondOnlyWhenItIsStrictlyBeyondTheFirst)
 }
 
 TEST(TarnisHeadlessTest, WithNoDisplayNothingIsShownButTheBalanceIsStillKept) {
-  Tarnis t;
+  Tarnis t{standardMachine()};
   t.Form_Load();
   ScriptedTable table(t);
   table.play(kCountNone, 50);
@@ -269,7 +269,7 @@ class TarnisBoundTest : public ::testing::TestWithParam<BoundCase> {};
 
 TEST_P(TarnisBoundTest, AFieldAtItsBoundSaturatesInsteadOfOverflowing) {
   const BoundCase& c = GetParam();
-  Tarnis t;
+  Tarnis t{standardMachine()};
   FakeMainDisplay d;
   t.setDisplay(&d);
   t.Form_Load();

@@ -48,7 +48,7 @@ class TarnisStatisticsTest : public ::testing::Test {
 
   const ScoreGrid& grid() { return t.scoreGraph().ScoreGrid1; }
 
-  Tarnis t;
+  Tarnis t{standardMachine()};
   FakeMainDisplay d;
   RecordingWarnings warnings;
 };
@@ -317,7 +317,7 @@ TEST_F(TarnisStatisticsTest, ManualPlayRecomputesAfterEveryGameAndAutoPlayEveryT
 
 TEST_F(TarnisStatisticsTest, UnderAutoPlayABonusRecomputesAtEveryGameOnlyFromAMultipleOfTen) {
   for (const std::int32_t total : {10, 11}) {
-    Tarnis u;
+    Tarnis u{standardMachine()};
     FakeMainDisplay e;
     u.setDisplay(&e);
     u.Form_Load();

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "entry/EntryControl.h"
+#include "machine/StandardMachine.h"
 #include "player/MainWindowDisplay.h"
 #include "player/Tarnis.h"
 #include "runtime/Random.h"

@@ -59,7 +59,7 @@ TEST_F(CreditTest, BetTakesMedalsAfterTheOwnerToppedUpTheCreditDuringLackCoin) {
 
 TEST(CreditWithoutOwnerTest, ShortCreditFailsAndChangesNothing) {
   SlotInf slot;
-  slot.SetDecValue(kDecValues);
+  slot.SetDecValue(standardMachine().decValues);
   slot.InsertCoins(2);
   EXPECT_FALSE(slot.decCredits(3, false));
   EXPECT_EQ(slot.Credits(), 2);

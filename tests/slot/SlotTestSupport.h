@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "machine/MachineTable.h"
+#include "machine/StandardMachine.h"
 #include "slot/SlotInf.h"
 
 namespace pachislot::testing {
@@ -192,9 +192,9 @@ class SlotRig {
     slot.setOwner(&owner);
     slot.setDisplay(&display);
     slot.setTimeOfDay(&fixedClock);
-    slot.setGain(buildRoleChain());
-    slot.SetIncValue(kIncValues);
-    slot.SetDecValue(kDecValues);
+    slot.setGain(standardMachine().buildRoleChain());
+    slot.SetIncValue(standardMachine().incValues);
+    slot.SetDecValue(standardMachine().decValues);
     slot.Reset();
     slot.random().setSource(&script);
     owner.onLackCoin = [this] { slot.InsertCoins(kStartCredit); };
