@@ -12,7 +12,7 @@
 #include "machine/StandardMachine.h"
 #include "slot/SlotInf.h"
 
-namespace pachislot::testing {
+namespace pachislot::testing_support {
 namespace {
 
 // Upper 1 % points of the chi-square distribution by degrees of freedom.
@@ -187,4 +187,4 @@ TEST(LongPlayTest, EveryBonusStaysWithinThirtyGamesAndThreeJacIns) {
 }
 
 }  // namespace
-}  // namespace pachislot::testing
+}  // namespace pachislot::testing_support

@@ -8,7 +8,7 @@
 #include "SlotTestSupport.h"
 #include "runtime/RuntimeError.h"
 
-namespace pachislot::testing {
+namespace pachislot::testing_support {
 namespace {
 
 using Events = std::vector<std::string>;
@@ -217,4 +217,4 @@ TEST(SlotWithoutDisplayTest, PropertiesKeepThePanelModel) {
 }
 
 }  // namespace
-}  // namespace pachislot::testing
+}  // namespace pachislot::testing_support

@@ -10,7 +10,7 @@
 #include "SlotTestSupport.h"
 #include "runtime/RuntimeError.h"
 
-namespace pachislot::testing {
+namespace pachislot::testing_support {
 namespace {
 
 using Events = std::vector<std::string>;
@@ -283,4 +283,4 @@ TEST(AutoPlayWithoutTimerTest, TheBuiltInTimerTellsWhetherAutoPlayRuns) {
 }
 
 }  // namespace
-}  // namespace pachislot::testing
+}  // namespace pachislot::testing_support
