@@ -9,7 +9,6 @@
 #pragma once
 
 #include <array>
-#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -32,9 +31,6 @@ struct RoleDescription {
 };
 
 struct MachineDescription {
-  // The most roles a machine may have: the batch tally keeps a column for each.
-  static constexpr std::size_t kMaxRoles = 16;
-
   std::vector<RoleDescription> roles;  // in chain order, which is the order of the lottery
   // Payout and bet multipliers of the small-role counter, index 0..5 for settings 1..6.
   std::array<double, kSettingCount> incValues{};

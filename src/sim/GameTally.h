@@ -6,14 +6,15 @@
 #include <array>
 #include <cstdint>
 
-#include "machine/MachineDescription.h"
+#include "machine/Gain.h"
 
 namespace pachislot::sim {
 
 // What a draw fell on, as the role button Option1(i) it selects: 0 no role, i the i-th role of
-// the machine's chain (1..its number of roles, at most MachineDescription::kMaxRoles).
+// the machine's chain. A machine of up to kDrawKinds - 1 roles can be tallied; a power of two,
+// so that the tally's row of a state is found by a shift on every draw.
 inline constexpr int kDrawNone = 0;
-inline constexpr int kDrawKinds = static_cast<int>(MachineDescription::kMaxRoles) + 1;
+inline constexpr int kDrawKinds = 16;
 
 struct GameTally {
   std::int64_t sessions = 0;

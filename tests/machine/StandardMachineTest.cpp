@@ -228,7 +228,6 @@ TEST(StandardMachineTest, IsOneValueWithTheCompiledRulesAndTheBell) {
   EXPECT_EQ(machine.rules, kMachineRules);
   EXPECT_EQ(machine.bellPattern, "ベル");
   ASSERT_EQ(machine.roles.size(), std::size(kExpected));
-  EXPECT_LE(machine.roles.size(), MachineDescription::kMaxRoles);
   // The bell is the fourth role of the chain, the small role paying 8.
   EXPECT_EQ(machine.roles[3].pattern, machine.bellPattern);
   EXPECT_EQ(machine.roles[3].medals, 8);

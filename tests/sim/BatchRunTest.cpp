@@ -118,7 +118,7 @@ TEST(BatchRunTest, AMachineWithMoreRolesThanTheTallyCountsIsRefused) {
   RoleDescription rare;
   rare.odds[0].fill(16384.0);  // one count in the low state
   rare.pattern = "ブランク";
-  crowded.roles.resize(MachineDescription::kMaxRoles + 1, rare);
+  crowded.roles.resize(kDrawKinds, rare);  // one more than the tally has columns for
   const SessionPlayer player(crowded, SessionSetup{});
   UniformRandom stream;
   stream.seed(1, 0);
