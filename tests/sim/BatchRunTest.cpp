@@ -111,6 +111,13 @@ TEST(BatchRunTest, ASecondMachineIsPlayedAndReportedWithItsOwnRoles) {
   // Without the cherry the low state draws no role 136 counts more often.
   EXPECT_EQ(low["roles"][7]["count"], 12069 + 136);
   EXPECT_GT(low["draws"].get<std::int64_t>(), 0);
+  // In every state a role is drawn exactly when it has counts there.
+  for (const Json& state : report["runs"][0]["roles"]["states"]) {
+    for (const Json& entry : state["roles"]) {
+      EXPECT_EQ(entry["draws"].get<std::int64_t>() > 0, entry["count"].get<int>() > 0)
+          << state["name"] << " " << entry["role"];
+    }
+  }
 }
 
 TEST(BatchRunTest, AMachineWithMoreRolesThanTheTallyCountsIsRefused) {
