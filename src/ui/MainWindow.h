@@ -27,7 +27,6 @@
 #include <memory>
 #include <string_view>
 
-#include "analysis/DayEstimate.h"
 #include "player/Day.h"
 #include "player/MainWindowDisplay.h"
 #include "ui/DataWindow.h"
