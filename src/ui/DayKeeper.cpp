@@ -27,27 +27,9 @@ QString fromUtf8(const std::string& text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// The day's whole state as the main window's game holds it.
-DayState captureDay(MainWindow& window) {
-  Tarnis& tarnis = window.tarnis();
-  DayState state;
-  state.slot = tarnis.SlotInf1.state();
-  state.accounts = tarnis.state();
-  state.data = window.dayData().state();
-  for (const Score* record = tarnis.scoreGraph().ScoreGrid1.first(); record != nullptr;
-       record = record->getNext()) {
-    state.records.push_back(KeptBonus::of(*record));
-  }
-  return state;
-}
-
-// Puts a state back into a day just started. The machine is put back first: it refuses a
-// drawn role its chain does not have before it changes anything.
+// Puts a state back into the window's day, just started, and shows the panel as it stands.
 void restoreDay(MainWindow& window, const DayState& state) {
-  Tarnis& tarnis = window.tarnis();
-  tarnis.SlotInf1.restore(state.slot);
-  tarnis.restore(state.accounts, state.records);
-  window.dayData().restore(state.data);
+  window.day().restore(state);
   window.panel()->showFromMachine();
   window.panel()->focusLiveCommand();
 }
@@ -242,7 +224,7 @@ StoreStatus DayKeeper::commitNow() {
       return m_status;
     }
   }
-  const DayState state = captureDay(*m_pWindow);
+  const DayState state = m_pWindow->day().state();
   summarise(state, m_summary);
   m_summary.savedAt = now();
   m_status = m_pStore->commit(m_summary, state.records, state.data.series, dayStateText(state));

@@ -1,12 +1,16 @@
-// The desktop program: the main window "メイン" and, opened by its start-up, the record window
-// "記録". Closing the main window ends the program. --help, --version and a bad command line are
-// answered before any window or display is opened. The day is kept in the database of days as it
-// is played (DayKeeper); a day that was not ended is offered to resume before the windows open.
+// The desktop program: a day at the machine, shown by the main window "メイン" and, opened by
+// its start-up, the record window "記録" and the data window "データ". Closing the main window
+// ends the program. --help, --version and a bad command line are answered before any window or
+// display is opened. The day is kept in the database of days as it is played (DayKeeper); a day
+// that was not ended is offered to resume before the windows open.
 #include <QString>
 #include <iostream>
+#include <memory>
 #include <optional>
 
 #include "entry/Module1.h"
+#include "machine/StandardMachine.h"
+#include "player/Day.h"
 #include "ui/DayKeeper.h"
 #include "ui/DayStore.h"
 #include "ui/ErrorBoundary.h"
@@ -48,9 +52,9 @@ int main(int argc, char** argv) {
     std::optional<pachislot::DaySummary> previous;
     if (unended && !resume) previous = unended->summary;
 
-    pachislot::MainWindow window;
+    pachislot::MainWindow window(std::make_unique<pachislot::Day>(pachislot::standardMachine()));
     keeper.keep(window, resume ? std::move(unended) : std::nullopt, previous);
-    window.show();  // Form_Load ran in keep()
+    window.show();  // the day's start-up (Form_Load) ran in keep()
     pachislot::ErrorBoundary& boundary = pachislot::ErrorBoundary::current();
     exitCode = boundary.ending() ? boundary.exitCode() : pachislot::PachislotApplication::exec();
     keeper.finish();

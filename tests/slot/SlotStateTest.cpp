@@ -7,7 +7,7 @@
 #include "runtime/Text.h"
 #include "support/ErrorNumber.h"
 
-namespace pachislot::testing {
+namespace pachislot::testing_support {
 namespace {
 
 // A machine of the role table drawing from its own generator.
@@ -110,4 +110,4 @@ TEST(SlotStateTest, ADrawnRoleTheChainDoesNotHaveIsRefused) {
 }
 
 }  // namespace
-}  // namespace pachislot::testing
+}  // namespace pachislot::testing_support

@@ -156,7 +156,8 @@ class DayKeeperTest : public testing::Test {
     }
     std::optional<DaySummary> previous;
     if (unended && !resume) previous = unended->summary;
-    auto made = std::make_unique<MainWindow>(&quickAnalysisRows);
+    auto made =
+        std::make_unique<MainWindow>(std::make_unique<Day>(standardMachine()), &quickAnalysisRows);
     keeper->keep(*made, resume ? std::move(unended) : std::nullopt, previous);
     made->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(made.get()));
