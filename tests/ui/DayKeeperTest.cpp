@@ -15,6 +15,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 
+#include "KeptDataSupport.h"
 #include "UiTestSupport.h"
 #include "ui/DayKeeper.h"
 #include "ui/DayStore.h"
@@ -347,6 +348,33 @@ TEST_F(DayKeeperTest, ANewDayEndsTheOneNotEndedAndStartsAsTheProgramAlwaysDid) {
   asked = 0;
   startProgram(DayKeeper::resumeButtonText(), &asked);
   EXPECT_EQ(asked, 1);
+}
+
+TEST_F(DayKeeperTest, ADayNotEndedInADatabaseOfTheFirstVersionResumes) {
+  m_pStore->close();
+  QFile::remove(m_pStore->filePath());
+  makeVersion1Database(m_pStore->filePath());
+  m_opened = m_pStore->open();
+  ASSERT_TRUE(m_opened.ok()) << m_opened.detail();
+
+  int asked = 0;
+  MainWindow& window = startProgram(DayKeeper::resumeButtonText(), &asked);
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(window.text1(0)->text(), QStringLiteral("98000"));
+  EXPECT_EQ(window.text1(2)->text(), QStringLiteral("25"));
+  EXPECT_EQ(window.text1(10)->text(), QStringLiteral("-1400"));
+  EXPECT_EQ(window.panel()->text1(2)->text(), QStringLiteral("80"));
+  EXPECT_TRUE(window.panel()->check2()->isChecked());
+  EXPECT_EQ(window.panel()->combo1()->currentText(), QStringLiteral("2"));
+  EXPECT_EQ(window.dayData().counts().games, 25);
+  EXPECT_EQ(window.dayData().series().size(), 25u);
+  EXPECT_EQ(keeper().dayId(), 2);
+
+  playBonuses(window, 1);
+  const std::vector<DaySummary> days = keptDays();
+  ASSERT_EQ(days.size(), 2u);
+  EXPECT_EQ(days[0].id, 2);
+  EXPECT_EQ(days[0].games, window.tarnis().games());
 }
 
 TEST_F(DayKeeperTest, ADayWhoseStateCannotBeReadIsEndedAndTheNewDayIsTold) {

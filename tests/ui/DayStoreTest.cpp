@@ -23,82 +23,11 @@
 #include <cstdio>
 #include <memory>
 
+#include "KeptDataSupport.h"
 #include "ui/DayStore.h"
 
 namespace pachislot {
 namespace {
-
-QByteArray readAll(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  return file.readAll();
-}
-
-void writeAll(const QString& path, const QByteArray& bytes) {
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-  ASSERT_EQ(file.write(bytes), bytes.size());
-}
-
-// A connection of the test's own to a database file, beside the store's.
-class OwnConnection {
- public:
-  explicit OwnConnection(const QString& path) : m_name(QStringLiteral("test-%1").arg(++s_count)) {
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
-    db.setDatabaseName(path);
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000"));
-    m_bOpen = db.open();
-  }
-  ~OwnConnection() {
-    {
-      QSqlDatabase db = QSqlDatabase::database(m_name, false);
-      db.close();
-    }
-    QSqlDatabase::removeDatabase(m_name);
-  }
-  OwnConnection(const OwnConnection&) = delete;
-  OwnConnection& operator=(const OwnConnection&) = delete;
-
-  bool open() const { return m_bOpen; }
-  // Runs statements; the first that fails is returned with its error, empty when all ran.
-  QString exec(const QStringList& statements) {
-    QSqlQuery query(QSqlDatabase::database(m_name, false));
-    for (const QString& statement : statements) {
-      if (!query.exec(statement))
-        return statement + QStringLiteral(": ") + query.lastError().text();
-    }
-    return {};
-  }
-  QVariant value(const QString& sql) {
-    QSqlQuery query(QSqlDatabase::database(m_name, false));
-    if (!query.exec(sql) || !query.next()) return {};
-    return query.value(0);
-  }
-
- private:
-  static inline int s_count = 0;
-  QString m_name;
-  bool m_bOpen = false;
-};
-
-// The v1 database of tests/ui/data/days-v1.sql, made in `path` statement by statement.
-void makeVersion1Database(const QString& path) {
-  const QByteArray script = readAll(QStringLiteral(PACHISLOT_TEST_DATA_DIR "/days-v1.sql"));
-  ASSERT_FALSE(script.isEmpty());
-  QStringList statements;
-  QString current;
-  for (const QString& line : QString::fromUtf8(script).split(QLatin1Char('\n'))) {
-    if (line.startsWith(QStringLiteral("--"))) continue;
-    current += line + QLatin1Char('\n');
-    if (line.trimmed().endsWith(QLatin1Char(';'))) {
-      statements << current.trimmed().chopped(1);
-      current.clear();
-    }
-  }
-  OwnConnection db(path);
-  ASSERT_TRUE(db.open());
-  ASSERT_EQ(db.exec(statements), QString());
-}
 
 DaySummary sampleSummary() {
   DaySummary day;
@@ -279,7 +208,9 @@ TEST_F(DayStoreTest, ADatabaseOfTheFirstVersionIsBroughtUpToDateWithEverythingIn
   EXPECT_EQ(days[1], ended);  // no estimate: version 1 kept none
   EXPECT_EQ(days[0].id, 2);
   EXPECT_FALSE(days[0].ended());
-  EXPECT_EQ(days[0].style, (KeptPlayStyle{2, false, 80, 20, 5.5}));
+  EXPECT_EQ(days[0].style, (KeptPlayStyle{2, false, 80, 20, 7.0}));
+  EXPECT_EQ(days[0].games, 25);
+  EXPECT_EQ(days[0].balance, std::optional<std::int64_t>(-1400));
 
   std::vector<KeptBonus> bonuses;
   ASSERT_TRUE(store.readBonuses(1, bonuses).ok());
@@ -292,7 +223,8 @@ TEST_F(DayStoreTest, ADatabaseOfTheFirstVersionIsBroughtUpToDateWithEverythingIn
   EXPECT_EQ(series, expectedSeries);
   std::optional<std::string> state;
   ASSERT_TRUE(store.readState(2, state).ok());
-  EXPECT_EQ(state, std::optional<std::string>("the state of day 2"));
+  ASSERT_TRUE(state.has_value());
+  EXPECT_EQ(state->rfind("pachislot day state 1\nrecords 0\n", 0), 0u) << *state;
 
   // The day not ended goes on in the new version, its estimate now kept.
   DaySummary day = days[0];
