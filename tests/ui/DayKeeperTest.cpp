@@ -25,37 +25,6 @@
 namespace pachislot::uitest {
 namespace {
 
-// Clicks the button with this text in the next modal message box; remembers what it said.
-class AnswerBox {
- public:
-  explicit AnswerBox(QString button) : m_button(std::move(button)) {
-    m_timer.setInterval(10);
-    QObject::connect(&m_timer, &QTimer::timeout, [this] { answer(); });
-    m_timer.start();
-  }
-  int shown = 0;
-  QString title;
-  QString text;
-
- private:
-  void answer() {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (box == nullptr || !box->isVisible()) return;
-    ++shown;
-    title = box->windowTitle();
-    text = box->text();
-    for (QAbstractButton* button : box->buttons()) {
-      if (button->text() == m_button) {
-        QTest::mouseClick(button, Qt::LeftButton);
-        return;
-      }
-    }
-    box->reject();
-  }
-  QString m_button;
-  QTimer m_timer;
-};
-
 // Everything the three windows show that a day decides, as text.
 QStringList shownTexts(MainWindow& window) {
   QStringList texts;
@@ -151,7 +120,7 @@ class DayKeeperTest : public testing::Test {
     std::optional<DayKeeper::Unended> unended = keeper->unendedDay();
     bool resume = false;
     if (unended) {
-      AnswerBox box(answer);
+      BoxAnswerer box(answer);
       resume = DayKeeper::askToResume(unended->summary);
       if (asked != nullptr) *asked = box.shown;
     }

@@ -24,39 +24,6 @@
 namespace pachislot::uitest {
 namespace {
 
-// Answers the next modal message box by clicking the button with this text, as the player would;
-// remembers what the box said.
-class BoxAnswer {
- public:
-  explicit BoxAnswer(QString button) : m_button(std::move(button)) {
-    m_timer.setInterval(10);
-    QObject::connect(&m_timer, &QTimer::timeout, [this] { answer(); });
-    m_timer.start();
-  }
-  int shown = 0;
-  QString text;
-  QString title;
-
- private:
-  void answer() {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (box == nullptr || !box->isVisible()) return;
-    ++shown;
-    text = box->text();
-    title = box->windowTitle();
-    for (QAbstractButton* button : box->buttons()) {
-      if (button->text() == m_button) {
-        QTest::mouseClick(button, Qt::LeftButton);
-        return;
-      }
-    }
-    box->reject();
-  }
-
-  QString m_button;
-  QTimer m_timer;
-};
-
 KeptBonus bonus(bool isBig, std::int16_t hamari, std::int16_t medals) {
   return {isBig ? 2000 : 0,
           45,
@@ -198,7 +165,7 @@ TEST_F(HistoryWindowTest, ClickingADayShowsItsSlumpGraphAndItsRecordsAsTheRecord
 TEST_F(HistoryWindowTest, ADayGoesOnlyAfterItsQuestionIsAnsweredToDeleteIt) {
   clickRow(1);
   {
-    BoxAnswer keep(QStringLiteral("やめる"));
+    BoxAnswerer keep(QStringLiteral("やめる"));
     QTest::mouseClick(window->deleteButton(), Qt::LeftButton);
     EXPECT_EQ(keep.shown, 1);
     EXPECT_TRUE(keep.text.contains(QStringLiteral("2026-10-31 10:15"))) << keep.text.toStdString();
@@ -210,7 +177,7 @@ TEST_F(HistoryWindowTest, ADayGoesOnlyAfterItsQuestionIsAnsweredToDeleteIt) {
   EXPECT_EQ(window->table()->rowCount(), 3);
 
   {
-    BoxAnswer remove(QStringLiteral("消す"));
+    BoxAnswerer remove(QStringLiteral("消す"));
     QTest::mouseClick(window->deleteButton(), Qt::LeftButton);
     EXPECT_EQ(remove.shown, 1);
   }
@@ -235,7 +202,7 @@ TEST_F(HistoryWindowTest, TheDayBeingPlayedIsMarkedAndCannotBeDeleted) {
   EXPECT_EQ(window->selectedDay(), m_ids[0]);
   EXPECT_FALSE(window->deleteButton()->isEnabled());
   EXPECT_FALSE(window->deleteButton()->toolTip().isEmpty());
-  BoxAnswer any(QStringLiteral("消す"));
+  BoxAnswerer any(QStringLiteral("消す"));
   window->deleteSelected();
   EXPECT_EQ(any.shown, 0);
   std::vector<DaySummary> days;
@@ -255,7 +222,7 @@ TEST_F(HistoryWindowTest, TheTableIsWrittenOutAsCsvAndAFailedWriteIsSaid) {
 
   const QString nowhere = QDir(m_dir.path()).filePath(QStringLiteral("no/such/folder/h.csv"));
   window->setPathChooser([nowhere] { return nowhere; });
-  BoxAnswer seen(QStringLiteral("OK"));
+  BoxAnswerer seen(QStringLiteral("OK"));
   QTest::mouseClick(window->exportButton(), Qt::LeftButton);
   EXPECT_EQ(seen.shown, 1);
   EXPECT_TRUE(seen.text.contains(nowhere)) << seen.text.toStdString();

@@ -117,6 +117,40 @@ inline std::vector<SettingRow> quickAnalysisRows(int stopRate, std::optional<int
   return rows;
 }
 
+// Answers the next modal message boxes while it lives by clicking the button with the given text,
+// as the player would (a box without it is rejected); remembers how many it saw and what the last
+// one said.
+class BoxAnswerer {
+ public:
+  explicit BoxAnswerer(QString button) : m_button(std::move(button)) {
+    m_timer.setInterval(10);
+    QObject::connect(&m_timer, &QTimer::timeout, [this] { answer(); });
+    m_timer.start();
+  }
+  int shown = 0;
+  QString title;
+  QString text;
+
+ private:
+  void answer() {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr || !box->isVisible()) return;
+    ++shown;
+    title = box->windowTitle();
+    text = box->text();
+    for (QAbstractButton* button : box->buttons()) {
+      if (button->text() == m_button) {
+        QTest::mouseClick(button, Qt::LeftButton);
+        return;
+      }
+    }
+    box->reject();
+  }
+
+  QString m_button;
+  QTimer m_timer;
+};
+
 // The main window as the program opens it: Form_Load, then shown; the record window opens too.
 class MainWindowTest : public testing::Test {
  protected:
