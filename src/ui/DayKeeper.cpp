@@ -329,6 +329,8 @@ HistoryWindow& DayKeeper::historyWindow() {
 }
 
 void DayKeeper::showHistory() {
+  // The day being played as it stands now, not as its last bonus left it.
+  commitNow();
   HistoryWindow& history = historyWindow();
   history.setStore(m_pStore != nullptr && m_pStore->isOpen() ? m_pStore : nullptr);
   history.show();

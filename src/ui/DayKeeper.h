@@ -81,7 +81,8 @@ class DayKeeper final : public QObject, private DayMilestones {
   // Lets the main window go without committing (it may then be taken down before the keeper).
   void release();
 
-  // The history window, made on first use.
+  // The history window, made on first use; showHistory commits the day first, so that its row
+  // shows the day as it stands.
   HistoryWindow& historyWindow();
   void showHistory();
 

@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -14,6 +15,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QScreen>
 #include <QScatterSeries>
 #include <QSplitter>
 #include <QTableWidget>
@@ -150,7 +152,12 @@ HistoryWindow::HistoryWindow(DayStore* store, QWidget* parent)
     : QWidget(parent, Qt::Window), m_pStore(store) {
   setObjectName(QStringLiteral("History"));
   setWindowTitle(QStringLiteral("履歴"));
-  resize(kWidth, kHeight);
+  // Its designed size, or less on a screen without room for it (a frame's room kept).
+  QSize size(kWidth, kHeight);
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    size = size.boundedTo(screen->availableGeometry().size() - QSize(8, 40));
+  }
+  resize(size);
 
   m_pProblem = new QLabel;
   m_pProblem->setObjectName(QStringLiteral("Problem"));

@@ -445,9 +445,11 @@ TEST_F(DayKeeperTest, ADamagedFileFoundAtStartUpIsToldWithTheNameItWasPutAsideUn
   EXPECT_EQ(keptDays().size(), 1u) << "kept in the new file";
 }
 
-TEST_F(DayKeeperTest, CtrlHOpensTheHistoryWithTheDayBeingPlayedMarked) {
+TEST_F(DayKeeperTest, CtrlHOpensTheHistoryWithTheDayBeingPlayedMarkedAsItStands) {
   MainWindow& window = startProgram();
   playBonuses(window, 1);
+  // Games by hand since the last commit: the history shows them too.
+  for (int i = 0; i < 12; ++i) ASSERT_TRUE(pressLiveButtonOf(window));
   window.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
   QTest::keyClick(&window, Qt::Key_H, Qt::ControlModifier);
