@@ -1,6 +1,5 @@
 #include "ui/MainWindow.h"
 
-#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGuiApplication>
@@ -144,23 +143,15 @@ MainWindow::MainWindow(DataWindow::AnalysisFunction analysis, QWidget* parent) :
   // The record window, a top-level window of its own, opened by Form_Load.
   m_pRecordWindow = std::make_unique<RecordWindow>(m_tarnis.scoreGraph());
 
-  // The data window, a third top-level window, fed with the day as the machine plays it. It
-  // rereads the skill-stop rate and hazushi once the machine has taken each edit.
+  // The data window, a third top-level window, fed with the day as the machine plays it. The
+  // machine tells it the skill-stop rate and hazushi it plays by whenever it takes new ones.
   m_pDayData = std::make_unique<DayData>();
   m_pDataWindow = std::make_unique<DataWindow>(*m_pDayData, m_tarnis.SlotInf1,
                                                m_tarnis.scoreGraph().ScoreGrid1);
   m_tarnis.setDayData(m_pDayData.get());
-  DataWindow* dayWindow = m_pDataWindow.get();
-  dayWindow->setEstimator(&analysis::dayPosterior);
-  dayWindow->setAnalysis(std::move(analysis));
-  for (QLineEdit* box : {m_pPanel->text1(2), m_pPanel->text1(6)}) {
-    connect(
-        box, &QLineEdit::textChanged, dayWindow, [dayWindow] { dayWindow->playStyleChanged(); },
-        Qt::QueuedConnection);
-  }
-  connect(
-      m_pPanel->check2(), &QCheckBox::toggled, dayWindow,
-      [dayWindow] { dayWindow->playStyleChanged(); }, Qt::QueuedConnection);
+  m_tarnis.SlotInf1.setPlayStyleListener(m_pDataWindow.get());
+  m_pDataWindow->setEstimator(&analysis::dayPosterior);
+  m_pDataWindow->setAnalysis(std::move(analysis));
 
   m_tarnis.setDisplay(this);
 
@@ -174,6 +165,7 @@ MainWindow::~MainWindow() {
   m_lampTimer.stop();
   m_tarnis.setDisplay(nullptr);
   m_tarnis.setDayData(nullptr);
+  m_tarnis.SlotInf1.setPlayStyleListener(nullptr);
   // The widgets go before Tarnis, whose machine, boxes and record grid they show.
   m_pDataWindow.reset();
   m_pDayData.reset();
