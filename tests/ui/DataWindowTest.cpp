@@ -509,7 +509,14 @@ TEST_P(TypedStyleTest, TheWindowShowsTheTableAndEstimateOfTheStyleTheMachinePlay
   data().setAnalysis(&fakeRows);
   data().setRedrawInterval(0);
   if (c.finish == Finish::AutoPlay) typeWhole(window->text2(), QStringLiteral("3"));
-  if (c.box == 6) QTest::mouseClick(panel().check2(), Qt::LeftButton);  // the games count then
+  if (c.box == 6) {
+    // The games count once the box is ticked; the tick alone reaches the window.
+    QTest::mouseClick(panel().check2(), Qt::LeftButton);
+    ASSERT_TRUE(settle());
+    ASSERT_TRUE(slot().Check2());
+    EXPECT_EQ(data().analysisPanel().label()->text(),
+              QStringLiteral("目押し率 100 %　ハズシ 20 G"));
+  }
   ASSERT_TRUE(settle());
 
   QLineEdit* box = panel().text1(c.box);
