@@ -26,8 +26,9 @@ struct TableOutcome {
 class AnalysisRunner {
  public:
   virtual ~AnalysisRunner() = default;
-  // Runs `make` and then gives its outcome to `done`, later and never inside this call. One at a
-  // time: the caller starts no other before `done` has been called.
+  // Runs `make` and then gives its outcome to `done`, later and never inside this call. `make`
+  // throws nothing (a failure is an outcome with its error). One at a time: the caller starts no
+  // other before `done` has been called.
   virtual void start(std::function<TableOutcome()> make,
                      std::function<void(TableOutcome)> done) = 0;
 };

@@ -1,5 +1,5 @@
 // The data counter as the day feeds it: the day's counts, shown as one row per counter. Plain
-// values only; the data window's panel shows them, a test's fake keeps them.
+// values only; the data window's panel shows them.
 //
 // Threads: called on the thread that plays the game.
 #pragma once

@@ -1,5 +1,10 @@
-// The data window's AnalysisRunner: makes a table on a worker thread of Qt's pool and hands its
+// The data window's AnalysisRunner: makes a table on a thread of Qt's global pool and hands its
 // outcome back on the window thread, through the event loop.
+//
+// What crosses between the threads (the making, its outcome) goes through mutexes of this file's
+// own; Qt carries only the pool's task, which holds nothing of ours, and the word that the making
+// has ended (a future without a result). Qt's library orders its own handovers where the thread
+// sanitizer cannot see them, so that data crossing inside them would read as a race.
 //
 // Ownership: keeps the `done` of the making under way. When the worker goes first, that making
 // finishes on its pool thread with its outcome thrown away; it holds nothing of the window.
@@ -9,6 +14,7 @@
 #include <QFutureWatcher>
 #include <QObject>
 #include <functional>
+#include <memory>
 
 #include "analysis/AnalysisRunner.h"
 
@@ -16,6 +22,8 @@ namespace pachislot {
 
 class AnalysisWorker final : public QObject, public analysis::AnalysisRunner {
  public:
+  struct Job;  // a making on its way, shared with the pool thread that makes it
+
   explicit AnalysisWorker(QObject* parent = nullptr);
   ~AnalysisWorker() override;
   AnalysisWorker(const AnalysisWorker&) = delete;
@@ -26,7 +34,10 @@ class AnalysisWorker final : public QObject, public analysis::AnalysisRunner {
              std::function<void(analysis::TableOutcome)> done) override;
 
  private:
-  QFutureWatcher<analysis::TableOutcome> m_watcher;
+  void finished();
+
+  QFutureWatcher<void> m_watcher;
+  std::shared_ptr<Job> m_pJob;
   std::function<void(analysis::TableOutcome)> m_done;
 };
 
