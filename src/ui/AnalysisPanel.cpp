@@ -7,6 +7,7 @@
 
 #include "machine/Gain.h"
 #include "ui/FigureText.h"
+#include "ui/Utf8Text.h"
 
 namespace pachislot {
 
@@ -68,8 +69,7 @@ void AnalysisPanel::showTableStyle(const analysis::PlayStyle& style, analysis::T
     case TableState::Shown:
       break;
     case TableState::Failed:
-      text += QStringLiteral("　解析できません: ") +
-              QString::fromUtf8(error.data(), static_cast<qsizetype>(error.size()));
+      text += QStringLiteral("　解析できません: ") + fromUtf8(error);
       break;
   }
   m_pText->setText(text);

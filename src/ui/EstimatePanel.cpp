@@ -9,6 +9,8 @@
 #include <QVBoxLayout>
 #include <QValueAxis>
 
+#include "ui/Utf8Text.h"
+
 namespace pachislot {
 
 EstimatePanel::EstimatePanel(QWidget* parent) : QGroupBox(QStringLiteral("設定推測"), parent) {
@@ -82,8 +84,7 @@ void EstimatePanel::showEstimateState(analysis::EstimateState state, std::string
       m_pText->setText(QStringLiteral("計算中…"));
       return;
     case EstimateState::Failed:
-      m_pText->setText(QStringLiteral("推定できません: ") +
-                       QString::fromUtf8(error.data(), static_cast<qsizetype>(error.size())));
+      m_pText->setText(QStringLiteral("推定できません: ") + fromUtf8(error));
       return;
   }
 }
