@@ -1,8 +1,5 @@
 #include "record/KeptDay.h"
 
-#include <cmath>
-#include <cstdio>
-
 #include "record/DayCsv.h"
 #include "runtime/Text.h"
 
@@ -130,14 +127,6 @@ HistoryTotals historyTotals(std::span<const DaySummary> days) {
     }
   }
   return totals;
-}
-
-std::string oddsText(std::int64_t games, std::int64_t count) {
-  if (count <= 0) return "---";
-  char text[64];
-  std::snprintf(text, sizeof text, "1/%.1f",
-                static_cast<double>(games) / static_cast<double>(count));
-  return text;
 }
 
 std::string historyCsv(std::span<const DaySummary> days) {

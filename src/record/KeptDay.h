@@ -101,10 +101,6 @@ struct HistoryTotals {
 
 HistoryTotals historyTotals(std::span<const DaySummary> days);
 
-// The odds of a count over games as the history shows them: "1/296.3" (one decimal), "---" for
-// no count.
-std::string oddsText(std::int64_t games, std::int64_t count);
-
 // The list of days as CSV (UTF-8, a header row, one line per day in the order given, lines
 // ending in "\n"): start, end, setting, hidden, skill-stop rate, hazushi, exchange rate, games,
 // Bigs, Regs, net medals, money spent, balance and the estimate's six chances. An unknown value

@@ -13,19 +13,19 @@
 #include "ui/DataWindow.h"
 #include "ui/DayStore.h"
 #include "ui/ErrorBoundary.h"
+#include "ui/FigureText.h"
 #include "ui/HistoryWindow.h"
 #include "ui/MainWindow.h"
 #include "ui/ProgramSettings.h"
 #include "ui/RecordWindow.h"
 #include "ui/SlotPanelWidget.h"
+#include "ui/Utf8Text.h"
 
 namespace pachislot {
 
 namespace {
 
-QString fromUtf8(const std::string& text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
+static_assert(kKeptSettings == kSettingCount, "a day keeps the estimate of every setting");
 
 // Puts a state back into the window's day, just started, and shows the panel as it stands.
 void restoreDay(MainWindow& window, const DayState& state) {
@@ -60,9 +60,8 @@ QString dayLine(const DaySummary& day) {
       .arg(day.games)
       .arg(day.bigs)
       .arg(day.regs)
-      .arg(HistoryWindow::signedText(day.netMedals))
-      .arg(day.balance ? HistoryWindow::signedText(*day.balance) + QStringLiteral("円")
-                       : QStringLiteral("---"));
+      .arg(signedText(day.netMedals))
+      .arg(day.balance ? signedText(*day.balance) + QStringLiteral("円") : QStringLiteral("---"));
 }
 
 }  // namespace
@@ -76,11 +75,14 @@ DayKeeper::DayKeeper(DayStore* store, ProgramSettings* settings, const StoreStat
 }
 
 DayKeeper::~DayKeeper() {
-  if (m_pWindow != nullptr) m_pWindow->tarnis().setMilestones(nullptr);
+  release();
 }
 
 void DayKeeper::release() {
-  if (m_pWindow != nullptr) m_pWindow->tarnis().setMilestones(nullptr);
+  if (m_pWindow != nullptr) {
+    m_pWindow->tarnis().setMilestones(nullptr);
+    m_pWindow->dataWindow()->setHistoryOpener(nullptr);
+  }
   m_pWindow = nullptr;
 }
 
@@ -188,6 +190,7 @@ void DayKeeper::keep(MainWindow& window, std::optional<Unended> resumed,
   connect(history, &QAction::triggered, this,
           [this] { ErrorBoundary::guardHandler([this] { showHistory(); }); });
   window.addAction(history);
+  window.dataWindow()->setHistoryOpener([this] { showHistory(); });
 
   if (!m_sStartNotice.isEmpty()) {
     const QString text = m_sStartNotice;
@@ -226,6 +229,7 @@ StoreStatus DayKeeper::commitNow() {
   }
   const DayState state = m_pWindow->day().state();
   summarise(state, m_summary);
+  m_summary.estimate = m_pWindow->dataWindow()->estimate();
   m_summary.savedAt = now();
   m_status = m_pStore->commit(m_summary, state.records, state.data.series, dayStateText(state));
   if (m_status.ok()) {

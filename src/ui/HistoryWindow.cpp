@@ -1,8 +1,6 @@
 #include "ui/HistoryWindow.h"
 
 #include <QAbstractItemView>
-#include <QChart>
-#include <QChartView>
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QFileDialog>
@@ -10,37 +8,27 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLegendMarker>
-#include <QLineSeries>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScreen>
-#include <QScatterSeries>
 #include <QSplitter>
 #include <QTableWidget>
 #include <QVBoxLayout>
-#include <QValueAxis>
 #include <algorithm>
 #include <cmath>
 
 #include "record/ScoreGrid.h"
 #include "runtime/Text.h"
-#include "ui/DataWindow.h"
+#include "ui/DaySaver.h"
 #include "ui/DayStore.h"
 #include "ui/ErrorBoundary.h"
+#include "ui/FigureText.h"
+#include "ui/SlumpPanel.h"
+#include "ui/Utf8Text.h"
 
 namespace pachislot {
 
 namespace {
-
-const QColor kBigColour(220, 0, 0);
-const QColor kRegColour(0, 70, 230);
-constexpr qreal kMarkerSize = 7.0;
-
-QString fromUtf8(const std::string& text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 QDateTime when(const std::string& iso) {
   return QDateTime::fromString(fromUtf8(iso), Qt::ISODate);
@@ -88,15 +76,15 @@ QString rowText(const DaySummary& day, int column, bool current) {
     case HistoryWindow::kRegs:
       return QString::number(day.regs);
     case HistoryWindow::kBigOdds:
-      return fromUtf8(oddsText(day.games, day.bigs));
+      return oddsOf(day.bigs, day.games);
     case HistoryWindow::kRegOdds:
-      return fromUtf8(oddsText(day.games, day.regs));
+      return oddsOf(day.regs, day.games);
     case HistoryWindow::kNet:
-      return HistoryWindow::signedText(day.netMedals);
+      return signedText(day.netMedals);
     case HistoryWindow::kSpent:
       return QString::number(day.moneySpent);
     case HistoryWindow::kBalance:
-      return day.balance ? HistoryWindow::signedText(*day.balance) : QStringLiteral("---");
+      return day.balance ? signedText(*day.balance) : QStringLiteral("---");
     case HistoryWindow::kEstimate:
       return estimateText(day);
     default:
@@ -109,19 +97,18 @@ const char* const kHeaders[HistoryWindow::kColumns] = {
     "REG",  "BIG確率", "REG確率", "差枚",   "投資",   "収支", "推定"};
 
 QString totalsText(const HistoryTotals& totals) {
-  QString text = QStringLiteral("通算 %1日　通算収支 %2円")
-                     .arg(totals.days)
-                     .arg(HistoryWindow::signedText(totals.balance));
+  QString text =
+      QStringLiteral("通算 %1日　通算収支 %2円").arg(totals.days).arg(signedText(totals.balance));
   if (totals.daysWithoutBalance > 0) {
     text += QStringLiteral(" (収支なしの日 %1)").arg(totals.daysWithoutBalance);
   }
   text += QStringLiteral("　差枚 %1枚　ゲーム数 %2　BIG %3 (%4)　REG %5 (%6)")
-              .arg(HistoryWindow::signedText(totals.netMedals))
+              .arg(signedText(totals.netMedals))
               .arg(totals.games)
               .arg(totals.bigs)
-              .arg(fromUtf8(oddsText(totals.games, totals.bigs)))
+              .arg(oddsOf(totals.bigs, totals.games))
               .arg(totals.regs)
-              .arg(fromUtf8(oddsText(totals.games, totals.regs)));
+              .arg(oddsOf(totals.regs, totals.games));
   return text;
 }
 
@@ -142,10 +129,6 @@ QString HistoryWindow::startText(const DaySummary& day) {
   const QDateTime start = when(day.startedAt);
   return start.isValid() ? start.toString(QStringLiteral("yyyy-MM-dd HH:mm"))
                          : fromUtf8(day.startedAt);
-}
-
-QString HistoryWindow::signedText(std::int64_t value) {
-  return (value > 0 ? QStringLiteral("+") : QString()) + QString::number(value);
 }
 
 HistoryWindow::HistoryWindow(DayStore* store, QWidget* parent)
@@ -207,12 +190,12 @@ HistoryWindow::HistoryWindow(DayStore* store, QWidget* parent)
   auto* dayLayout = new QVBoxLayout(dayBox);
   dayLayout->setContentsMargins(0, 0, 0, 0);
   dayLayout->addWidget(m_pDayTitle);
-  auto* daySplit = new QSplitter(Qt::Horizontal);
-  daySplit->addWidget(buildGraph());
-  daySplit->addWidget(m_pRecords);
-  daySplit->setStretchFactor(0, 3);
-  daySplit->setStretchFactor(1, 2);
-  dayLayout->addWidget(daySplit, 1);
+  m_pDaySplit = new QSplitter(Qt::Horizontal);
+  newSlumpPanel();
+  m_pDaySplit->addWidget(m_pRecords);
+  m_pDaySplit->setStretchFactor(0, 3);
+  m_pDaySplit->setStretchFactor(1, 2);
+  dayLayout->addWidget(m_pDaySplit, 1);
 
   auto* top = new QWidget;
   auto* topLayout = new QVBoxLayout(top);
@@ -235,49 +218,16 @@ HistoryWindow::HistoryWindow(DayStore* store, QWidget* parent)
 
 HistoryWindow::~HistoryWindow() = default;
 
-QWidget* HistoryWindow::buildGraph() {
-  m_pChart = new QChart;
-  m_pChart->setMargins(QMargins(4, 4, 4, 4));
-  m_pChart->setBackgroundRoundness(0);
-  m_pZero = new QLineSeries;
-  m_pZero->setPen(QPen(QColor(120, 120, 120), 1, Qt::DashLine));
-  m_pSlump = new QLineSeries;
-  m_pSlump->setName(QStringLiteral("差枚"));
-  m_pSlump->setPen(QPen(QColor(20, 20, 20), 1.5));
-  m_pBigMarkers = new QScatterSeries;
-  m_pBigMarkers->setName(QStringLiteral("BIG"));
-  m_pBigMarkers->setColor(kBigColour);
-  m_pBigMarkers->setBorderColor(kBigColour.darker(150));
-  m_pBigMarkers->setMarkerSize(kMarkerSize);
-  m_pRegMarkers = new QScatterSeries;
-  m_pRegMarkers->setName(QStringLiteral("REG"));
-  m_pRegMarkers->setColor(kRegColour);
-  m_pRegMarkers->setBorderColor(kRegColour.darker(150));
-  m_pRegMarkers->setMarkerSize(kMarkerSize);
-  for (QAbstractSeries* series :
-       std::initializer_list<QAbstractSeries*>{m_pZero, m_pSlump, m_pBigMarkers, m_pRegMarkers}) {
-    m_pChart->addSeries(series);
+void HistoryWindow::newSlumpPanel() {
+  auto* panel = new SlumpPanel;
+  panel->setObjectName(QStringLiteral("DayGraph"));
+  panel->setMinimumSize(320, 220);
+  if (m_pSlump == nullptr) {
+    m_pDaySplit->insertWidget(0, panel);
+  } else {
+    delete m_pDaySplit->replaceWidget(0, panel);
   }
-  m_pAxisX = new QValueAxis;
-  m_pAxisX->setTitleText(QStringLiteral("ゲーム数"));
-  m_pAxisX->setLabelFormat(QStringLiteral("%d"));
-  m_pAxisY = new QValueAxis;
-  m_pAxisY->setTitleText(QStringLiteral("差枚"));
-  m_pAxisY->setLabelFormat(QStringLiteral("%d"));
-  m_pChart->addAxis(m_pAxisX, Qt::AlignBottom);
-  m_pChart->addAxis(m_pAxisY, Qt::AlignLeft);
-  for (QAbstractSeries* series : m_pChart->series()) {
-    series->attachAxis(m_pAxisX);
-    series->attachAxis(m_pAxisY);
-  }
-  for (QAbstractSeries* series : std::initializer_list<QAbstractSeries*>{m_pZero, m_pSlump}) {
-    for (QLegendMarker* marker : m_pChart->legend()->markers(series)) marker->setVisible(false);
-  }
-  m_pChart->legend()->setAlignment(Qt::AlignTop);
-  auto* view = new QChartView(m_pChart);
-  view->setObjectName(QStringLiteral("DayGraph"));
-  view->setMinimumSize(320, 220);
-  return view;
+  m_pSlump = panel;
 }
 
 void HistoryWindow::setStore(DayStore* store) {
@@ -392,32 +342,19 @@ void HistoryWindow::showDay(std::int64_t dayId) {
     }
   }
 
-  // The slump graph: the series from game 0, the markers where each bonus began.
-  QList<QPointF> points;
-  points.reserve(static_cast<qsizetype>(series.points.size()) + 1);
-  points.append(QPointF(0, 0));
-  double low = 0.0;
-  double high = 0.0;
-  for (std::size_t i = 0; i < series.points.size(); ++i) {
-    const double net = series.points[i];
-    points.append(QPointF(static_cast<double>(i + 1) * static_cast<double>(series.stride), net));
-    low = std::min(low, net);
-    high = std::max(high, net);
+  // The slump graph, as the data window drew the day, on a panel of its own: its axes fit this
+  // day, not the longest one picked before.
+  newSlumpPanel();
+  DayView view;
+  view.series = series.points;
+  view.stride = series.stride;
+  view.markers = series.markers;
+  if (day != nullptr) {
+    view.counts.games = day->games;
+    view.counts.medalsPaid = day->netMedals;
   }
-  m_pSlump->replace(DataWindow::drawnPoints(points));
-  QList<QPointF> bigs;
-  QList<QPointF> regs;
-  for (const DayMarker& marker : series.markers) {
-    (marker.isBig ? bigs : regs)
-        .append(QPointF(static_cast<double>(marker.game), marker.netMedals));
-  }
-  m_pBigMarkers->replace(bigs);
-  m_pRegMarkers->replace(regs);
-  const double games = std::max(100.0, points.back().x());
-  const double room = std::max(20.0, 0.05 * (high - low));
-  m_pAxisX->setRange(0.0, games);
-  m_pAxisY->setRange(std::min(-100.0, low - room), std::max(100.0, high + room));
-  m_pZero->replace({QPointF(0, 0), QPointF(games, 0)});
+  m_pSlump->showDay(view);
+  m_pSlump->draw();
 }
 
 void HistoryWindow::deleteSelected() {
@@ -456,21 +393,7 @@ void HistoryWindow::exportCsv() {
                                                QStringLiteral("pachislot-history.csv"),
                                                QStringLiteral("CSV (*.csv)"));
   if (chosen.isEmpty()) return;
-  writeFile(chosen, historyCsv(m_days));
-}
-
-bool HistoryWindow::writeFile(const QString& path, const std::string& text) {
-  QSaveFile file(path);
-  const bool written = file.open(QIODevice::WriteOnly) &&
-                       file.write(text.data(), static_cast<qint64>(text.size())) ==
-                           static_cast<qint64>(text.size()) &&
-                       file.commit();
-  if (!written) {
-    QMessageBox::warning(
-        this, QStringLiteral("書き出せません"),
-        QStringLiteral("ファイルに書き込めませんでした。\n%1\n%2").arg(path, file.errorString()));
-  }
-  return written;
+  DaySaver::writeFile(this, chosen, historyCsv(m_days));
 }
 
 void HistoryWindow::showEvent(QShowEvent* event) {

@@ -22,17 +22,15 @@
 
 #include "record/KeptDay.h"
 
-class QChart;
 class QLabel;
-class QLineSeries;
 class QPushButton;
-class QScatterSeries;
+class QSplitter;
 class QTableWidget;
-class QValueAxis;
 
 namespace pachislot {
 
 class DayStore;
+class SlumpPanel;
 
 class HistoryWindow final : public QWidget {
  public:
@@ -61,9 +59,8 @@ class HistoryWindow final : public QWidget {
   // Where to export: a path chosen by the player, empty when the choice was cancelled.
   using PathChooser = std::function<QString()>;
 
-  // A day's start as the table shows it ("2026-11-01 09:00"), and a figure with its sign ("+850").
+  // A day's start as the table shows it ("2026-11-01 09:00").
   static QString startText(const DaySummary& day);
-  static QString signedText(std::int64_t value);
 
   explicit HistoryWindow(DayStore* store, QWidget* parent = nullptr);
   ~HistoryWindow() override;
@@ -89,9 +86,8 @@ class HistoryWindow final : public QWidget {
   QTableWidget* records() const { return m_pRecords; }
   QLabel* totals() const { return m_pTotals; }
   QLabel* problem() const { return m_pProblem; }
-  QLineSeries* slumpSeries() const { return m_pSlump; }
-  QScatterSeries* bigMarkers() const { return m_pBigMarkers; }
-  QScatterSeries* regMarkers() const { return m_pRegMarkers; }
+  // The picked day's slump graph, the data window's own panel (made anew for each day).
+  SlumpPanel& slumpPanel() const { return *m_pSlump; }
   QPushButton* deleteButton() const { return m_pDelete; }
   QPushButton* exportButton() const { return m_pExport; }
   // The day of the picked row; 0 when none is picked.
@@ -102,11 +98,10 @@ class HistoryWindow final : public QWidget {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  QWidget* buildGraph();
+  void newSlumpPanel();
   void fillTable();
   void showDay(std::int64_t dayId);
   void selectionChanged();
-  bool writeFile(const QString& path, const std::string& text);
 
   DayStore* m_pStore = nullptr;
   std::int64_t m_currentDay = 0;
@@ -118,13 +113,8 @@ class HistoryWindow final : public QWidget {
   QLabel* m_pTotals = nullptr;
   QTableWidget* m_pRecords = nullptr;
   QLabel* m_pDayTitle = nullptr;
-  QChart* m_pChart = nullptr;
-  QLineSeries* m_pSlump = nullptr;
-  QLineSeries* m_pZero = nullptr;
-  QScatterSeries* m_pBigMarkers = nullptr;
-  QScatterSeries* m_pRegMarkers = nullptr;
-  QValueAxis* m_pAxisX = nullptr;
-  QValueAxis* m_pAxisY = nullptr;
+  QSplitter* m_pDaySplit = nullptr;
+  SlumpPanel* m_pSlump = nullptr;
   QPushButton* m_pDelete = nullptr;
   QPushButton* m_pExport = nullptr;
   QString m_sProblem;

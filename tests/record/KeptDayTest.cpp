@@ -1,5 +1,5 @@
 // The kept day's values: the series and markers as bytes and back, a record as values and back,
-// the sums and odds of the history and its CSV text.
+// the sums of the history and its CSV text.
 #include "record/KeptDay.h"
 
 #include <gtest/gtest.h>
@@ -109,17 +109,6 @@ TEST(KeptDayTest, TheTotalsSumEveryDayAndTheBalanceOfTheDaysThatHaveOne) {
   EXPECT_EQ(none.days, 0);
   EXPECT_FALSE(none.gamesPerBig().has_value());
   EXPECT_FALSE(none.gamesPerReg().has_value());
-}
-
-TEST(KeptDayTest, OddsReadAsOneInGamesPerBonusToOneDecimal) {
-  const struct {
-    std::int64_t games, count;
-    const char* text;
-  } cases[] = {{6000, 20, "1/300.0"}, {1000, 3, "1/333.3"}, {2, 3, "1/0.7"},
-               {0, 1, "1/0.0"},       {500, 0, "---"},      {500, -1, "---"}};
-  for (const auto& c : cases) {
-    EXPECT_EQ(oddsText(c.games, c.count), c.text) << c.games << "/" << c.count;
-  }
 }
 
 TEST(KeptDayTest, TheHistoryCsvHasAHeaderAndOneLinePerDayWithUnknownValuesEmpty) {

@@ -6,6 +6,7 @@
 // they were; Ctrl+H opens the history with the day being played marked.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QPushButton>
@@ -17,10 +18,12 @@
 
 #include "KeptDataSupport.h"
 #include "UiTestSupport.h"
+#include "ui/CounterPanel.h"
 #include "ui/DayKeeper.h"
 #include "ui/DayStore.h"
 #include "ui/HistoryWindow.h"
 #include "ui/ProgramSettings.h"
+#include "ui/SlumpPanel.h"
 
 namespace pachislot::uitest {
 namespace {
@@ -57,7 +60,12 @@ QStringList shownTexts(MainWindow& window) {
     for (int c = 0; c < 8; ++c) row << records.cellText(r, c);
     texts << QStringLiteral("record %1=").arg(r) + row.join(QLatin1Char(','));
   }
-  texts << QStringLiteral("slump points=%1").arg(window.dataWindow()->slumpSeries()->count());
+  DataWindow& data = *window.dataWindow();
+  texts << QStringLiteral("slump points=%1").arg(data.slumpPanel().slumpSeries()->count());
+  texts << QStringLiteral("slump=") + data.slumpPanel().currentLabel()->text();
+  for (const DayCounter counter : kDayCounters) {
+    texts << QStringLiteral("counter=") + data.counterPanel().value(counter)->text();
+  }
   return texts;
 }
 
@@ -196,6 +204,7 @@ TEST_F(DayKeeperTest, AFreshFolderStartsAsTheProgramAlwaysDidAndKeepsNothingUnpl
 
 TEST_F(DayKeeperTest, EveryFinishedBonusAndStopOfAutoPlayIsCommitted) {
   MainWindow& window = startProgram();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !window.dataWindow()->analysisRunning(); }, 10000));
   for (int i = 0; i < 3; ++i) ASSERT_TRUE(pressLiveButtonOf(window));
   EXPECT_TRUE(keptDays().empty()) << "a game by hand is kept at the next commit point";
   playBonuses(window, 2);
@@ -209,6 +218,11 @@ TEST_F(DayKeeperTest, EveryFinishedBonusAndStopOfAutoPlayIsCommitted) {
   EXPECT_EQ(days[0].netMedals, window.dayData().counts().netMedals());
   EXPECT_EQ(days[0].style, (KeptPlayStyle{1, false, 100, std::nullopt, 7.0}));
   EXPECT_FALSE(days[0].ended());
+  // The estimate the data window makes of the day as it stands.
+  const auto estimate = window.dataWindow()->estimate();
+  ASSERT_TRUE(estimate.has_value());
+  ASSERT_TRUE(days[0].estimate.has_value());
+  EXPECT_EQ(*days[0].estimate, *estimate);
   std::vector<KeptBonus> records;
   ASSERT_TRUE(m_pStore->readBonuses(days[0].id, records).ok());
   EXPECT_EQ(static_cast<int>(records.size()), tarnis.scoreGraph().ScoreGrid1.recordCount());
@@ -459,6 +473,23 @@ TEST_F(DayKeeperTest, CtrlHOpensTheHistoryWithTheDayBeingPlayedMarkedAsItStands)
   EXPECT_EQ(history.table()->item(0, HistoryWindow::kEnd)->text(), QStringLiteral("打ち中"));
   EXPECT_EQ(history.table()->item(0, HistoryWindow::kGames)->text(),
             QString::number(window.tarnis().games()));
+}
+
+TEST_F(DayKeeperTest, TheDataWindowsHistoryButtonOpensTheHistoryAndIsThereOnlyWhenDaysAreKept) {
+  // A main window no keeper keeps (as the window tests and benchmarks make one): no button.
+  MainWindow bare(std::make_unique<Day>(standardMachine()), &quickAnalysisRows);
+  bare.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(bare.dataWindow()));
+  EXPECT_FALSE(bare.dataWindow()->historyButton()->isVisible());
+
+  MainWindow& window = startProgram();
+  DataWindow& data = *window.dataWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&data));
+  ASSERT_TRUE(data.historyButton()->isVisible());
+  EXPECT_EQ(data.historyButton()->text(), QStringLiteral("履歴…"));
+  QTest::mouseClick(data.historyButton(), Qt::LeftButton);
+  EXPECT_TRUE(QTest::qWaitForWindowExposed(&keeper().historyWindow()));
+  EXPECT_EQ(keeper().historyWindow().windowTitle(), QStringLiteral("履歴"));
 }
 
 TEST_F(DayKeeperTest, TheWindowsComeBackWhereTheyWereLeft) {

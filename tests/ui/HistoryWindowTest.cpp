@@ -16,10 +16,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QValueAxis>
 
 #include "UiTestSupport.h"
 #include "ui/DayStore.h"
 #include "ui/HistoryWindow.h"
+#include "ui/SlumpPanel.h"
 
 namespace pachislot::uitest {
 namespace {
@@ -146,20 +148,25 @@ TEST_F(HistoryWindowTest, ClickingADayShowsItsSlumpGraphAndItsRecordsAsTheRecord
     EXPECT_EQ(records->item(1, c)->text(), secondRow.at(c)) << "column " << c;
   }
   // Game 0 and one point a game, each the day's net medals.
-  const QList<QPointF> points = window->slumpSeries()->points();
+  const QList<QPointF> points = window->slumpPanel().slumpSeries()->points();
   ASSERT_EQ(points.size(), 2001);
   EXPECT_EQ(points[0], QPointF(0, 0));
   EXPECT_EQ(points[5], QPointF(5, -3));
   EXPECT_EQ(points[2000], QPointF(2000, -1200));
-  ASSERT_EQ(window->bigMarkers()->count(), 2);
-  EXPECT_EQ(window->bigMarkers()->at(1), QPointF(916, -100));
-  ASSERT_EQ(window->regMarkers()->count(), 1);
-  EXPECT_EQ(window->regMarkers()->at(0), QPointF(305, 150));
+  EXPECT_EQ(window->slumpPanel().currentLabel()->text(),
+            QStringLiteral("現在 2000 ゲーム　差枚 -1200 枚"));
+  ASSERT_EQ(window->slumpPanel().bigMarkers()->count(), 2);
+  EXPECT_EQ(window->slumpPanel().bigMarkers()->at(1), QPointF(916, -100));
+  ASSERT_EQ(window->slumpPanel().regMarkers()->count(), 1);
+  EXPECT_EQ(window->slumpPanel().regMarkers()->at(0), QPointF(305, 150));
   EXPECT_TRUE(window->deleteButton()->isEnabled());
 
   clickRow(2);
   EXPECT_EQ(window->records()->rowCount(), 1);
-  EXPECT_EQ(window->slumpSeries()->points().size(), 4);
+  EXPECT_EQ(window->slumpPanel().slumpSeries()->points().size(), 4);
+  EXPECT_GE(window->slumpPanel().gamesAxis()->max(), 3000.0);
+  clickRow(0);  // a day of 100 games after one of 3000
+  EXPECT_LE(window->slumpPanel().gamesAxis()->max(), 1000.0) << "the axes fit the day picked";
 }
 
 TEST_F(HistoryWindowTest, ADayGoesOnlyAfterItsQuestionIsAnsweredToDeleteIt) {

@@ -107,8 +107,9 @@ class MessageBoxCloser {
 
 // The data window's table from a quick stand-in: the exact analysis takes a second (many in the
 // sanitizer build) on a worker, which no test but the data window's own needs.
-inline std::vector<SettingRow> quickAnalysisRows(int stopRate, std::optional<int> hazushi) {
-  std::vector<SettingRow> rows;
+inline std::vector<analysis::SettingRow> quickAnalysisRows(int stopRate,
+                                                           std::optional<int> hazushi) {
+  std::vector<analysis::SettingRow> rows;
   for (int s = 1; s <= 6; ++s) {
     rows.push_back({s, 1.0 / (300.0 - 10 * s), 1.0 / (450.0 - 20 * s),
                     0.95 + 0.03 * s + (hazushi ? 0.01 : 0.0) - (100 - stopRate) * 0.002,
@@ -154,7 +155,7 @@ class BoxAnswerer {
 // The main window as the program opens it: Form_Load, then shown; the record window opens too.
 class MainWindowTest : public testing::Test {
  protected:
-  static std::vector<SettingRow> quickRows(int stopRate, std::optional<int> hazushi) {
+  static std::vector<analysis::SettingRow> quickRows(int stopRate, std::optional<int> hazushi) {
     return quickAnalysisRows(stopRate, hazushi);
   }
   virtual DataWindow::AnalysisFunction analysis() { return &quickRows; }
