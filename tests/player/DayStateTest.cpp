@@ -118,6 +118,14 @@ TEST(DayStateTest, ADayIsPutBackOnlyOnceStartedAndBeforeItHasARecordOfItsOwn) {
     first.day.slot().Command1_Click(first.day.slot().daiMode());
   const DayState state = first.day.state();
 
+  // A day with no display keeps what the boxes showed all the same.
+  Day headless(standardMachine());
+  headless.slot().setTimeOfDay(&fixedClock);
+  headless.start();
+  headless.restore(state);
+  EXPECT_EQ(headless.state(), state);
+  EXPECT_FALSE(state.accounts.shown[0].empty());
+
   Day notStarted(standardMachine());
   EXPECT_THROW(notStarted.restore(state), std::logic_error);
 
