@@ -360,6 +360,56 @@ TEST_F(DayKeeperTest, ADayNotEndedInADatabaseOfTheFirstVersionResumes) {
   EXPECT_EQ(days[0].games, window.tarnis().games());
 }
 
+TEST_F(DayKeeperTest, OfTwoDaysNotEndedTheLastIsOfferedAndTheOtherEnded) {
+  MainWindow& first = startProgram();
+  playBonuses(first, 1);
+  keeper().finish();
+  const std::int64_t older = keptDays().at(0).id;
+  // A second day not ended beside it, as a second program on another folder's copy could leave.
+  DaySummary other = keptDays().at(0);
+  other.id = 0;
+  other.startedAt = "2099-01-01T10:00:00+09:00";
+  std::optional<std::string> state;
+  ASSERT_TRUE(m_pStore->readState(older, state).ok());
+  std::vector<KeptBonus> records;
+  ASSERT_TRUE(m_pStore->readBonuses(older, records).ok());
+  KeptSeries series;
+  ASSERT_TRUE(m_pStore->readSeries(older, series).ok());
+  ASSERT_TRUE(m_pStore->commit(other, records, series, *state).ok());
+
+  DayKeeper keeper2(m_pStore.get(), m_pSettings.get(), m_opened);
+  const auto offered = keeper2.unendedDay();
+  ASSERT_TRUE(offered.has_value());
+  EXPECT_EQ(offered->summary.id, other.id);
+  const std::vector<DaySummary> days = keptDays();
+  ASSERT_EQ(days.size(), 2u);
+  EXPECT_FALSE(days[0].ended());
+  EXPECT_TRUE(days[1].ended());
+  EXPECT_EQ(days[1].id, older);
+}
+
+TEST_F(DayKeeperTest, ADatabaseOfALaterVersionIsToldAndNeverWritten) {
+  m_pStore->close();
+  {
+    DayStore later(m_folder);
+    ASSERT_TRUE(later.open().ok());
+  }
+  {
+    OwnConnection db(m_pStore->filePath());
+    ASSERT_EQ(db.exec({QStringLiteral("PRAGMA user_version = 9")}), QString());
+  }
+  const QByteArray before = readAll(m_pStore->filePath());
+  m_opened = m_pStore->open();
+  ASSERT_EQ(m_opened.fault(), StoreFault::TooNew);
+  MainWindow& window = startProgram();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return keeper().notice() != nullptr; }, 2000));
+  EXPECT_TRUE(keeper().notice()->text().contains(QStringLiteral("新しい版")))
+      << keeper().notice()->text().toStdString();
+  playBonuses(window, 1);
+  EXPECT_EQ(keeper().commitNow().fault(), StoreFault::TooNew);
+  EXPECT_EQ(readAll(m_pStore->filePath()), before);
+}
+
 TEST_F(DayKeeperTest, ADayWhoseStateCannotBeReadIsEndedAndTheNewDayIsTold) {
   MainWindow& first = startProgram();
   playBonuses(first, 1);
