@@ -37,6 +37,13 @@ void setTextIfDifferent(QLineEdit* edit, const QString& text) {
   }
 }
 
+// A control that only shows what the machine did (the role list, the state, the JAC lamps): the
+// player may click it, which changes only what it shows, but the keyboard goes past it, so that
+// no key marks a role as drawn.
+void showOnly(QAbstractButton* control) {
+  control->setFocusPolicy(Qt::NoFocus);
+}
+
 // Checks or unchecks without a click: the machine's own values raise no handler of the widget.
 void setCheckedQuietly(QAbstractButton* button, bool checked) {
   if (button->isChecked() != checked) {
@@ -92,6 +99,7 @@ SlotPanelWidget::SlotPanelWidget(SlotInf& slot, QWidget* parent) : QWidget(paren
   for (std::size_t i = 0; i < m_apCheck3.size(); ++i) {
     auto* lamp = new QCheckBox(this);
     lamp->setObjectName(QStringLiteral("Check3(%1)").arg(i));
+    showOnly(lamp);
     lamp->setGeometry(Twips::rect(kCheck3Left.at(i), 120, 255, 255));
     m_apCheck3.at(i) = lamp;
   }
@@ -151,6 +159,7 @@ SlotPanelWidget::SlotPanelWidget(SlotInf& slot, QWidget* parent) : QWidget(paren
   m_pOption1Group->setExclusive(true);
   auto* none = new QRadioButton(QStringLiteral("なし"), m_pFrame2);
   none->setObjectName(QStringLiteral("Option1(0)"));
+  showOnly(none);
   none->setGeometry(Twips::rect(kOption1Left, kOption1Top, kOption1Width, kOption1Height));
   m_pOption1Group->addButton(none, 0);
   m_apOption1.push_back(none);
@@ -192,6 +201,8 @@ SlotPanelWidget::SlotPanelWidget(SlotInf& slot, QWidget* parent) : QWidget(paren
   m_apOption2[1]->setGeometry(Twips::rect(960, 240, 495, 255));
   m_apOption2[0]->setObjectName(QStringLiteral("Option2(0)"));
   m_apOption2[1]->setObjectName(QStringLiteral("Option2(1)"));
+  showOnly(m_apOption2[0]);
+  showOnly(m_apOption2[1]);
 
   // The auto-play timer: stopped until autoStart.
   m_timer.setTimerType(Qt::PreciseTimer);
@@ -316,6 +327,7 @@ void SlotPanelWidget::addOption1(int index, std::string_view caption, float top,
   }
   auto* button = new QRadioButton(fromUtf8(caption), m_pFrame2);
   button->setObjectName(QStringLiteral("Option1(%1)").arg(index));
+  showOnly(button);
   button->setGeometry(Twips::rect(left, top, kOption1Width, kOption1Height));
   m_pOption1Group->addButton(button, index);
   if (static_cast<std::size_t>(index) >= m_apOption1.size()) {
