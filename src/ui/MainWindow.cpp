@@ -14,6 +14,7 @@
 #include <QString>
 
 #include "analysis/DayEstimate.h"
+#include "runtime/Text.h"
 #include "ui/CaptionLabel.h"
 #include "ui/DataWindow.h"
 #include "ui/EntryBinding.h"
@@ -127,7 +128,8 @@ MainWindow::MainWindow(DataWindow::AnalysisFunction analysis, QWidget* parent) :
   m_pText2->setObjectName(QStringLiteral("Text2"));
   m_pText2->setGeometry(Twips::rect(3480, 7560, 615, 375));
   new EntryBinding(m_pText2, m_tarnis.Text2, EntryBinding::Shown::ByBinding,
-                   EntryBinding::Commit::OnFinish);
+                   EntryBinding::Commit::OnFinish,
+                   [this] { return integerText(m_tarnis.autoGames()); });
   m_pCommand2 = new QPushButton(fromUtf8(m_tarnis.command2Caption()), this);
   m_pCommand2->setObjectName(QStringLiteral("Command2"));
   m_pCommand2->setGeometry(Twips::rect(4200, 7560, 735, 375));

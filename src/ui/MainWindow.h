@@ -8,9 +8,10 @@
 // data window opens after it, and the window opens with the keyboard focus on the live game
 // button. Where the screen has room, the three are first placed side by side and under each other
 // (WindowPlacement). The lamp timer (160 ms) runs from creation. The read-only boxes take no focus
-// and show their whole text as a tooltip; the limit box is checked when its edit is finished, the
-// exchange rate at every key (EntryBinding). Closing this window ends the program at once, also
-// during auto play; the record and data windows then go without their own close handling.
+// and show their whole text as a tooltip; the limit box is checked when its edit is finished, and
+// then shows the limit the game keeps; the exchange rate goes at every key (EntryBinding). Closing
+// this window ends the program at once, also during auto play; the record and data windows then go
+// without their own close handling.
 //
 // Ownership: the window owns Tarnis, the panel widget (a child), the record window and the data
 // window (separate top-level windows) and the day's data that Tarnis feeds. The widgets are taken

@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QString>
 
+#include "runtime/Text.h"
 #include "ui/CaptionLabel.h"
 #include "ui/EntryBinding.h"
 #include "ui/EntryLineEdit.h"
@@ -138,7 +139,7 @@ SlotPanelWidget::SlotPanelWidget(SlotInf& slot, QWidget* parent) : QWidget(paren
   addLabel(2, "目押し率", 360, 1140, 1320);
   m_apText1[2] = addTextBox("Text1(2)", "100", 1320, 1080, 735, 270, false);
   new EntryBinding(m_apText1[2], m_slot.Text1(2), EntryBinding::Shown::ByOwner,
-                   EntryBinding::Commit::OnFinish);
+                   EntryBinding::Commit::OnFinish, [this] { return integerText(m_slot.stopRate()); });
 
   m_pCheck2 = new QCheckBox(QStringLiteral("ハズシ"), this);
   m_pCheck2->setObjectName(QStringLiteral("Check2"));
@@ -147,7 +148,8 @@ SlotPanelWidget::SlotPanelWidget(SlotInf& slot, QWidget* parent) : QWidget(paren
           [this](bool ticked) { ErrorBoundary::guardHandler([&] { m_slot.setCheck2(ticked); }); });
   m_apText1[6] = addTextBox("Text1(6)", "20", 1320, 1560, 735, 270, false);
   new EntryBinding(m_apText1[6], m_slot.Text1(6), EntryBinding::Shown::ByOwner,
-                   EntryBinding::Commit::OnFinish);
+                   EntryBinding::Commit::OnFinish,
+                   [this] { return integerText(m_slot.hazushiGames()); });
   addLabel(9, "ゲームまで", 2160, 1605, 3120);
 
   // The role list: "なし" and, from setGain on, one button per role, in one exclusive group.

@@ -5,7 +5,8 @@
 // QTimer whose every tick calls SlotInf::Timer1_Timer), and it turns the player's clicks, picks
 // and typing into the machine's inputs. Every call into the machine goes through the error
 // boundary. A press first finishes an edit under way in any box (EntryBinding::finishEdits);
-// neither a press nor a tick runs a phase while the entry warning is open.
+// neither a press nor a tick runs a phase while the entry warning is open. The rate and hazushi
+// boxes show the value the machine keeps once an edit is finished.
 //
 // Keyboard: the read-only boxes (they show their whole text as a tooltip) and the controls that
 // only show what the machine did (the role list, the state buttons, the JAC lamps) take no focus,

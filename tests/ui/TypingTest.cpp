@@ -149,8 +149,8 @@ TEST_F(TypingTest, ANumberTypedKeyByKeyIsCheckedWholeWhenTheEditIsFinished) {
       {panel().text1(2), rate, "12.6", Qt::Key_Return, "13", 13},
       {panel().text1(2), rate, "1e3", Qt::Key_Tab, "1000", 1000},
       {panel().text1(2), rate, "-50", Qt::Key_Enter, "50", 50},
-      {panel().text1(2), rate, "abc", Qt::Key_Return, "0", -1},
-      {panel().text1(2), rate, "0", Qt::Key_Tab, "0", -1},
+      {panel().text1(2), rate, "abc", Qt::Key_Return, "50", -1},
+      {panel().text1(2), rate, "0", Qt::Key_Tab, "50", -1},
       {panel().text1(6), hazushi, "7.5", Qt::Key_Tab, "8", 8},
       {panel().text1(6), hazushi, "21", Qt::Key_Return, "21", 21},
       {window->text2(), limit, "12.5", Qt::Key_Return, "12", 12},
@@ -170,7 +170,7 @@ TEST_F(TypingTest, ANumberTypedKeyByKeyIsCheckedWholeWhenTheEditIsFinished) {
     EXPECT_EQ(c.box->text(), QString::fromUtf8(c.shown));
     EXPECT_EQ(c.field(), c.value < 0 ? before : c.value);
   }
-  EXPECT_EQ(slot().Text1(2).text(), "0");
+  EXPECT_EQ(slot().Text1(2).text(), "50");
   EXPECT_EQ(slot().Text1(6).text(), "21");
   EXPECT_EQ(tarnis().Text2.text(), "250");
   EXPECT_EQ(closer.seen().shown, 0);
@@ -199,9 +199,76 @@ TEST_F(TypingTest, AnOverflowTypedKeyByKeyLeavesTheFieldAsItWasBeforeTheTyping) 
     EXPECT_EQ(closer.seen().shown, warnings);
     EXPECT_EQ(closer.seen().title, QStringLiteral("オーバーフロー"));
     EXPECT_EQ(closer.seen().text, QStringLiteral("-32,768 ～ 32,767 の範囲内でなければなりません"));
-    EXPECT_TRUE(c.box->text().isEmpty());
+    // The warning emptied the box; the finished edit shows the value the field kept.
+    EXPECT_EQ(c.box->text(), QString::number(c.value));
     EXPECT_EQ(c.field(), c.value);
   }
+}
+
+// After a finished edit a box shows the value the game goes by. The entry check leaves a field
+// as it was for an empty box, a 0 or a text the warning emptied; the box then shows that value
+// again, not "" or "0".
+TEST_F(TypingTest, AFinishedEditThatLeavesTheFieldAsItWasShowsItsValue) {
+  MessageBoxCloser closer;
+  const auto rate = [this] { return static_cast<int>(slot().stopRate()); };
+  const auto hazushi = [this] { return static_cast<int>(slot().hazushiGames()); };
+  const auto limit = [this] { return static_cast<int>(tarnis().autoGames()); };
+  const struct {
+    QLineEdit* box;
+    std::function<int()> field;
+    std::function<std::string()> gameText;  // the text of the game's own box
+    const char* typed;                      // empty: the text deleted
+    Qt::Key finish;                         // Qt::Key_unknown: a press of a game button
+    int value;
+  } cases[] = {
+      {window->text2(), limit, [this] { return tarnis().Text2.text(); }, "20000", Qt::Key_Return,
+       20000},
+      {window->text2(), limit, [this] { return tarnis().Text2.text(); }, "", Qt::Key_Tab, 20000},
+      {window->text2(), limit, [this] { return tarnis().Text2.text(); }, "0", Qt::Key_Return,
+       20000},
+      {window->text2(), limit, [this] { return tarnis().Text2.text(); }, "40000", Qt::Key_Return,
+       20000},
+      {panel().text1(2), rate, [this] { return slot().Text1(2).text(); }, "", Qt::Key_Return, 100},
+      {panel().text1(2), rate, [this] { return slot().Text1(2).text(); }, "0.4", Qt::Key_unknown,
+       100},
+      {panel().text1(2), rate, [this] { return slot().Text1(2).text(); }, "x", Qt::Key_Tab, 100},
+      {panel().text1(6), hazushi, [this] { return slot().Text1(6).text(); }, "0", Qt::Key_Tab, 20},
+      {panel().text1(6), hazushi, [this] { return slot().Text1(6).text(); }, "-32768",
+       Qt::Key_Enter, 20},
+      {panel().text1(6), hazushi, [this] { return slot().Text1(6).text(); }, "", Qt::Key_unknown,
+       20},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("'") + c.typed + "' into " + c.box->objectName().toStdString());
+    // The offscreen platform gives the window back no keyboard when a warning closes; a desktop
+    // does.
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    typeKeys(c.box, QString::fromUtf8(c.typed));
+    if (c.typed[0] == '\0') {
+      QTest::keyClick(c.box, Qt::Key_Delete);
+    }
+    if (c.finish == Qt::Key_unknown) {
+      ASSERT_TRUE(pressLiveButton());
+    } else {
+      QTest::keyClick(c.box, c.finish);
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(c.field(), c.value);
+    EXPECT_EQ(c.box->text(), QString::number(c.value));
+    EXPECT_EQ(c.gameText(), std::to_string(c.value));
+  }
+  EXPECT_EQ(closer.seen().shown, 2);
+
+  // Auto play stops at the limit the box shows.
+  typeKeys(window->text2(), QStringLiteral("12"));
+  QTest::keyClick(window->text2(), Qt::Key_Return);
+  typeKeys(window->text2(), QString());
+  QTest::keyClick(window->text2(), Qt::Key_Delete);
+  QTest::mouseClick(window->command2(), Qt::LeftButton);
+  EXPECT_EQ(window->text2()->text(), QStringLiteral("12"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !slot().isAuto(); }, 10000));
+  EXPECT_EQ(tarnis().games(), window->text2()->text().toInt());
 }
 
 TEST_F(TypingTest, APasteIsCheckedAtOnce) {
@@ -354,7 +421,7 @@ TEST_F(TypingTest, NoGamePhaseRunsWhileTheEntryWarningIsOpen) {
       break;
   }
   const int gamesAfterBox = tarnis().games();
-  EXPECT_TRUE(panel().text1(6)->text().isEmpty());
+  EXPECT_EQ(panel().text1(6)->text(), QStringLiteral("20"));
   EXPECT_EQ(slot().hazushiGames(), 20);
   // Auto play goes on after the box.
   EXPECT_TRUE(slot().isAuto());
