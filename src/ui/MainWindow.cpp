@@ -20,6 +20,7 @@
 #include "ui/EntryBinding.h"
 #include "ui/EntryLineEdit.h"
 #include "ui/ErrorBoundary.h"
+#include "ui/FittingLineEdit.h"
 #include "ui/LampShape.h"
 #include "ui/QtWarningSink.h"
 #include "ui/RecordWindow.h"
@@ -107,7 +108,7 @@ MainWindow::MainWindow(DataWindow::AnalysisFunction analysis, QWidget* parent) :
   // use (typing "1" would show "10").
   m_pCombo1 = new QComboBox(this);
   m_pCombo1->setObjectName(QStringLiteral("Combo1"));
-  m_pCombo1->setEditable(true);
+  m_pCombo1->setLineEdit(new FittingLineEdit());  // editable, its text fitted to the box
   m_pCombo1->setInsertPolicy(QComboBox::NoInsert);
   m_pCombo1->setCompleter(nullptr);
   for (int rate = 5; rate <= 10; ++rate) {
@@ -197,7 +198,7 @@ void MainWindow::addLabel(int index, const char* caption, int left, int top, int
 }
 
 QLineEdit* MainWindow::addTextBox(int index, int left, int top, int width, int height) {
-  auto* edit = new QLineEdit(this);
+  auto* edit = new FittingLineEdit(QString(), this);
   edit->setObjectName(QStringLiteral("Text1(%1)").arg(index));
   edit->setGeometry(Twips::rect(left, top, width, height));
   edit->setReadOnly(true);
@@ -250,9 +251,7 @@ void MainWindow::showText1(int index, std::string_view text) {
   QLineEdit* edit = m_apText1.at(static_cast<std::size_t>(index));
   const QString shown = fromUtf8(text);
   if (edit->text() != shown) {
-    edit->setText(shown);
-    edit->setCursorPosition(0);  // a text too long for the box shows its start,
-    edit->setToolTip(shown);     // and the whole of it when the pointer rests on the box
+    edit->setText(shown);  // the box fits it, with the whole of it as its tooltip
   }
 }
 

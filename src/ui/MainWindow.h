@@ -7,11 +7,11 @@
 // Form_Load runs once, just before the window is first shown; it opens the record window, the
 // data window opens after it, and the window opens with the keyboard focus on the live game
 // button. Where the screen has room, the three are first placed side by side and under each other
-// (WindowPlacement). The lamp timer (160 ms) runs from creation. The read-only boxes take no focus
-// and show their whole text as a tooltip; the limit box is checked when its edit is finished, and
-// then shows the limit the game keeps; the exchange rate goes at every key (EntryBinding). Closing
-// this window ends the program at once, also during auto play; the record and data windows then go
-// without their own close handling.
+// (WindowPlacement). The lamp timer (160 ms) runs from creation. Every box shows its whole value
+// (FittingLineEdit); the read-only boxes take no focus. The limit box is checked when its edit is
+// finished, and then shows the limit the game keeps; the exchange rate goes at every key
+// (EntryBinding). Closing this window ends the program at once, also during auto play; the record
+// and data windows then go without their own close handling.
 //
 // Ownership: the window owns Tarnis, the panel widget (a child), the record window and the data
 // window (separate top-level windows) and the day's data that Tarnis feeds. The widgets are taken

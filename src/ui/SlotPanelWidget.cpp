@@ -15,6 +15,7 @@
 #include "ui/EntryBinding.h"
 #include "ui/EntryLineEdit.h"
 #include "ui/ErrorBoundary.h"
+#include "ui/FittingLineEdit.h"
 #include "ui/QtWarningSink.h"
 #include "ui/Twips.h"
 
@@ -26,15 +27,10 @@ QString fromUtf8(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// A read-only box shows the start of a text too long for it, as a text box set from code does,
-// and the whole text as its tooltip.
+// The box fits the text it is given (FittingLineEdit).
 void setTextIfDifferent(QLineEdit* edit, const QString& text) {
   if (edit->text() != text) {
     edit->setText(text);
-    if (edit->isReadOnly()) {
-      edit->setCursorPosition(0);
-      edit->setToolTip(text);
-    }
   }
 }
 
@@ -139,7 +135,8 @@ SlotPanelWidget::SlotPanelWidget(SlotInf& slot, QWidget* parent) : QWidget(paren
   addLabel(2, "目押し率", 360, 1140, 1320);
   m_apText1[2] = addTextBox("Text1(2)", "100", 1320, 1080, 735, 270, false);
   new EntryBinding(m_apText1[2], m_slot.Text1(2), EntryBinding::Shown::ByOwner,
-                   EntryBinding::Commit::OnFinish, [this] { return integerText(m_slot.stopRate()); });
+                   EntryBinding::Commit::OnFinish,
+                   [this] { return integerText(m_slot.stopRate()); });
 
   m_pCheck2 = new QCheckBox(QStringLiteral("ハズシ"), this);
   m_pCheck2->setObjectName(QStringLiteral("Check2"));
@@ -231,7 +228,7 @@ QLabel* SlotPanelWidget::addLabel(int index, const char* caption, int left, int 
 
 QLineEdit* SlotPanelWidget::addTextBox(const char* name, const char* text, int left, int top,
                                        int width, int height, bool readOnly) {
-  QLineEdit* edit = readOnly ? new QLineEdit(QString::fromUtf8(text), this)
+  QLineEdit* edit = readOnly ? new FittingLineEdit(QString::fromUtf8(text), this)
                              : new EntryLineEdit(QString::fromUtf8(text), this);
   edit->setObjectName(QString::fromUtf8(name));
   edit->setGeometry(Twips::rect(left, top, width, height));
@@ -239,7 +236,6 @@ QLineEdit* SlotPanelWidget::addTextBox(const char* name, const char* text, int l
   if (readOnly) {
     // The player only reads it: the keyboard goes past it, to the buttons and the boxes to edit.
     edit->setFocusPolicy(Qt::NoFocus);
-    edit->setToolTip(edit->text());
   }
   return edit;
 }

@@ -11,6 +11,7 @@
 #include <initializer_list>
 
 #include "UiTestSupport.h"
+#include "ui/FittingLineEdit.h"
 #include "ui/LampShape.h"
 #include "ui/Twips.h"
 
@@ -182,12 +183,30 @@ TEST_F(MainWindowTest, LampsShowTheirDesignedColoursAtRest) {
   EXPECT_EQ(window->lamp(Lamp::Shape1Left)->backColor(), QColor(255, 255, 0));
 }
 
-TEST_F(MainWindowTest, AFigureTooLongForItsBoxShowsItsStart) {
-  window->showText1(5, "315.789473684211");
-  EXPECT_EQ(window->text1(5)->text(), QStringLiteral("315.789473684211"));
-  EXPECT_EQ(window->text1(5)->cursorPosition(), 0);
-  panel().showText1(4, "-1234567890");
-  EXPECT_EQ(panel().text1(4)->cursorPosition(), 0);
+// The long fraction of a real is too wide for its box at any font that still reads: the box shows
+// the start of the figure, its whole part included, and "…" at its end, and the whole figure as
+// its tooltip; the game's text is untouched.
+TEST_F(MainWindowTest, AFigureTooWideForEveryFontShowsItsStartAndAnEllipsis) {
+  const QString whole = QStringLiteral("315.789473684211");
+  window->showText1(5, whole.toStdString());
+  auto* box = dynamic_cast<FittingLineEdit*>(window->text1(5));
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->text(), whole);
+  EXPECT_TRUE(box->cutShort());
+  EXPECT_TRUE(box->shownText().startsWith(QStringLiteral("315.")))
+      << box->shownText().toStdString();
+  EXPECT_TRUE(box->shownText().endsWith(QStringLiteral("…")));
+  EXPECT_LE(box->fontMetrics().horizontalAdvance(box->shownText()), box->textRoom());
+  EXPECT_EQ(box->toolTip(), whole);
+  EXPECT_GE(box->font().pointSizeF(),
+            window->font().pointSizeF() - FittingLineEdit::kMostShrinkPoints);
+
+  // A figure that fits again is shown whole at the window's font.
+  window->showText1(5, "315.5");
+  EXPECT_FALSE(box->cutShort());
+  EXPECT_EQ(box->shownText(), QStringLiteral("315.5"));
+  panel().showText1(4, "12");
+  EXPECT_EQ(panel().text1(4)->font(), panel().font());
 }
 
 TEST_F(MainWindowTest, AGameByHandGoesThroughTheThreeButtons) {
