@@ -17,6 +17,7 @@
 #include "runtime/Text.h"
 #include "ui/CaptionLabel.h"
 #include "ui/DataWindow.h"
+#include "ui/EditableComboBox.h"
 #include "ui/EntryBinding.h"
 #include "ui/EntryLineEdit.h"
 #include "ui/ErrorBoundary.h"
@@ -104,21 +105,15 @@ MainWindow::MainWindow(DataWindow::AnalysisFunction analysis, QWidget* parent) :
   addLabel(8, "枚", 6360, 7200, kWidthTwips);
 
   // The exchange rate: typing goes to Combo1's change handler at every key, a pick from the list
-  // to its click. No completion: a completed text would show a rate that the balance does not
-  // use (typing "1" would show "10").
-  m_pCombo1 = new QComboBox(this);
+  // to its click.
+  m_pCombo1 = new EditableComboBox({QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7"),
+                                    QStringLiteral("8"), QStringLiteral("9"), QStringLiteral("10")},
+                                   this);
   m_pCombo1->setObjectName(QStringLiteral("Combo1"));
-  m_pCombo1->setLineEdit(new FittingLineEdit());  // editable, its text fitted to the box
-  m_pCombo1->setInsertPolicy(QComboBox::NoInsert);
-  m_pCombo1->setCompleter(nullptr);
-  for (int rate = 5; rate <= 10; ++rate) {
-    m_pCombo1->addItem(QString::number(rate));
-  }
   m_pCombo1->setGeometry(Twips::rect(720, 7560, 750, 300));
-  connect(m_pCombo1->lineEdit(), &QLineEdit::textChanged, this, [this] { showCombo1ListIndex(); });
   new EntryBinding(m_pCombo1->lineEdit(), m_tarnis.Combo1, EntryBinding::Shown::ByBinding,
                    EntryBinding::Commit::AtOnce);
-  connect(m_pCombo1, &QComboBox::activated, this, [this](int listIndex) {
+  m_pCombo1->setPickHandler([this](int listIndex) {
     ErrorBoundary::guardHandler([&] { m_tarnis.pickCombo1(listIndex); });
   });
   addLabel(12, "枚交換", 1560, 7680, 2400);
@@ -253,27 +248,6 @@ void MainWindow::showText1(int index, std::string_view text) {
   if (edit->text() != shown) {
     edit->setText(shown);  // the box fits it, with the whole of it as its tooltip
   }
-}
-
-void MainWindow::showCombo1ListIndex() {
-  if (m_bShowingListIndex) {
-    return;
-  }
-  QLineEdit* edit = m_pCombo1->lineEdit();
-  const QString text = edit->text();
-  const int index = m_pCombo1->findText(text, Qt::MatchFixedString | Qt::MatchCaseSensitive);
-  if (m_pCombo1->currentIndex() == index) {
-    return;
-  }
-  // Making no entry current empties the text part; the text and the cursor are put back.
-  m_bShowingListIndex = true;
-  const int cursor = edit->cursorPosition();
-  m_pCombo1->setCurrentIndex(index);
-  if (edit->text() != text) {
-    edit->setText(text);
-    edit->setCursorPosition(cursor);
-  }
-  m_bShowingListIndex = false;
 }
 
 void MainWindow::showCommand2Caption(std::string_view caption) {

@@ -10,8 +10,9 @@
 // (WindowPlacement). The lamp timer (160 ms) runs from creation. Every box shows its whole value
 // (FittingLineEdit); the read-only boxes take no focus. The limit box is checked when its edit is
 // finished, and then shows the limit the game keeps; the exchange rate goes at every key
-// (EntryBinding). Closing this window ends the program at once, also during auto play; the record
-// and data windows then go without their own close handling.
+// (EntryBinding), and its list follows the text without spoiling its undo (EditableComboBox).
+// Closing this window ends the program at once, also during auto play; the record and data windows
+// then go without their own close handling.
 //
 // Ownership: the window owns Tarnis, the panel widget (a child), the record window and the data
 // window (separate top-level windows) and the day's data that Tarnis feeds. The widgets are taken
@@ -29,12 +30,12 @@
 #include "player/Tarnis.h"
 #include "ui/DataWindow.h"
 
-class QComboBox;
 class QLineEdit;
 class QPushButton;
 
 namespace pachislot {
 
+class EditableComboBox;
 class LampShape;
 class RecordWindow;
 class SlotPanelWidget;
@@ -72,7 +73,7 @@ class MainWindow final : public QWidget, public MainWindowDisplay {
   DayData& dayData() noexcept { return *m_pDayData; }
   QLineEdit* text1(int index) const { return m_apText1.at(static_cast<std::size_t>(index)); }
   QLineEdit* text2() const { return m_pText2; }
-  QComboBox* combo1() const { return m_pCombo1; }
+  EditableComboBox* combo1() const { return m_pCombo1; }
   QPushButton* command2() const { return m_pCommand2; }
   LampShape* lamp(Lamp which) const { return m_apLamps.at(static_cast<std::size_t>(which)); }
   const QTimer& lampTimer() const { return m_lampTimer; }
@@ -83,9 +84,6 @@ class MainWindow final : public QWidget, public MainWindowDisplay {
  private:
   // A caption at its designed place, kept clear of the control whose left is at `right` (twips).
   void addLabel(int index, const char* caption, int left, int top, int right);
-  // Keeps the exchange-rate list's current entry in step with the text: the entry of that text,
-  // or none for a text that is not in the list.
-  void showCombo1ListIndex();
   void placeWindows();
   QLineEdit* addTextBox(int index, int left, int top, int width, int height);
 
@@ -98,9 +96,8 @@ class MainWindow final : public QWidget, public MainWindowDisplay {
   std::array<QLineEdit*, 11> m_apText1{};
   std::array<LampShape*, 3> m_apLamps{};  // indexed by Lamp
   QLineEdit* m_pText2 = nullptr;
-  QComboBox* m_pCombo1 = nullptr;
+  EditableComboBox* m_pCombo1 = nullptr;
   QPushButton* m_pCommand2 = nullptr;
-  bool m_bShowingListIndex = false;
   QTimer m_lampTimer;
 };
 

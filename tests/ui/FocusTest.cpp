@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "UiTestSupport.h"
+#include "ui/EditableComboBox.h"
 
 namespace pachislot::uitest {
 namespace {

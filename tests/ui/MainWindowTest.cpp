@@ -11,6 +11,7 @@
 #include <initializer_list>
 
 #include "UiTestSupport.h"
+#include "ui/EditableComboBox.h"
 #include "ui/FittingLineEdit.h"
 #include "ui/LampShape.h"
 #include "ui/Twips.h"
@@ -33,10 +34,11 @@ TEST_F(MainWindowTest, StartUpShowsTheDesignedTextsAndOpensTheRecordWindow) {
   }
   EXPECT_FALSE(window->text2()->isReadOnly());
   EXPECT_TRUE(window->combo1()->isEditable());
-  ASSERT_EQ(window->combo1()->count(), 6);
+  ASSERT_EQ(window->combo1()->entryCount(), 6);
   for (int i = 0; i < 6; ++i) {
-    EXPECT_EQ(window->combo1()->itemText(i), QString::number(i + 5));
+    EXPECT_EQ(window->combo1()->entryText(i), QString::number(i + 5));
   }
+  EXPECT_EQ(window->combo1()->listIndex(), 2);
   EXPECT_EQ(tarnis().autoGames(), 6000);
   // Reset left the coin button live and "なし" chosen; the state buttons wait for the first coin.
   EXPECT_TRUE(panel().command1(0)->isEnabled());
@@ -283,7 +285,7 @@ TEST_F(MainWindowTest, TheExchangeRateIsTypedOrPickedFromItsList) {
 
   // Picking "10", the last item, from the list by the keyboard: the list's click handler.
   window->combo1()->setFocus();
-  for (int step = 0; step < 6 && window->combo1()->currentIndex() != 5; ++step) {
+  for (int step = 0; step < 6 && window->combo1()->listIndex() != 5; ++step) {
     QTest::keyClick(window->combo1(), Qt::Key_Down);
   }
   EXPECT_EQ(window->combo1()->currentText(), QStringLiteral("10"));

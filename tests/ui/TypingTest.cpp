@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -16,6 +17,7 @@
 #include <string>
 
 #include "UiTestSupport.h"
+#include "ui/EditableComboBox.h"
 
 namespace pachislot::uitest {
 namespace {
@@ -53,10 +55,10 @@ class TypingTest : public MainWindowTest {
 TEST_F(TypingTest, TheExchangeRateBoxShowsTheRateTheBalanceUses) {
   playByHand(3);
   ASSERT_GT(tarnis().pals() + slot().Credits(), 10);  // enough medals for the rates to differ
-  QComboBox* combo = window->combo1();
+  EditableComboBox* combo = window->combo1();
   // "10" picked from the list by the keyboard, then the text selected and "1" typed over it.
   combo->setFocus();
-  for (int step = 0; step < 6 && combo->currentIndex() != 5; ++step) {
+  for (int step = 0; step < 6 && combo->listIndex() != 5; ++step) {
     QTest::keyClick(combo, Qt::Key_Down);
   }
   ASSERT_EQ(combo->currentText(), QStringLiteral("10"));
@@ -86,8 +88,8 @@ TEST_F(TypingTest, TheExchangeRateBoxShowsTheRateTheBalanceUses) {
 }
 
 TEST_F(TypingTest, TheExchangeRateListKeepsItsCurrentEntryInStepWithTheText) {
-  QComboBox* combo = window->combo1();
-  EXPECT_EQ(combo->currentIndex(), 2);  // "7" after start-up
+  EditableComboBox* combo = window->combo1();
+  EXPECT_EQ(combo->listIndex(), 2);  // "7" after start-up
   combo->setFocus();
   QTest::keyClick(combo, Qt::Key_Down);
   EXPECT_EQ(combo->currentText(), QStringLiteral("8"));
@@ -105,7 +107,7 @@ TEST_F(TypingTest, TheExchangeRateListKeepsItsCurrentEntryInStepWithTheText) {
     }
     EXPECT_EQ(combo->lineEdit()->text(), QString::fromUtf8(c.typed)) << c.typed;
     EXPECT_EQ(tarnis().Combo1.text(), c.typed) << c.typed;
-    EXPECT_EQ(combo->currentIndex(), c.current) << c.typed;
+    EXPECT_EQ(combo->listIndex(), c.current) << c.typed;
   }
   QTest::keyClick(combo, Qt::Key_Down);  // from "5"
   EXPECT_EQ(combo->currentText(), QStringLiteral("6"));
@@ -114,13 +116,33 @@ TEST_F(TypingTest, TheExchangeRateListKeepsItsCurrentEntryInStepWithTheText) {
   // The list opens with the entry of the text highlighted.
   typeKeys(combo, QStringLiteral("9"));
   combo->showPopup();
-  EXPECT_EQ(combo->view()->currentIndex().row(), 4);
+  EXPECT_EQ(combo->view()->currentIndex().data().toString(), QStringLiteral("9"));
   combo->hidePopup();
+  // A text that is no entry highlights none; Down then picks the first entry.
+  typeKeys(combo, QStringLiteral("7.5"));
+  combo->showPopup();
+  auto* list = qobject_cast<QListView*>(combo->view());
+  ASSERT_NE(list, nullptr);
+  EXPECT_TRUE(list->isRowHidden(list->currentIndex().row()));
+  combo->hidePopup();
+  QTest::keyClick(combo, Qt::Key_Down);
+  EXPECT_EQ(combo->lineEdit()->text(), QStringLiteral("5"));
+  EXPECT_EQ(tarnis().Combo1.text(), "5");
+  EXPECT_EQ(combo->listIndex(), 0);
+  // Up from the first entry goes nowhere; from a text that is no entry neither.
+  QTest::keyClick(combo, Qt::Key_Up);
+  EXPECT_EQ(combo->lineEdit()->text(), QStringLiteral("5"));
+  EXPECT_EQ(combo->listIndex(), 0);
+  typeKeys(combo, QStringLiteral("4"));
+  QTest::keyClick(combo, Qt::Key_Up);
+  EXPECT_EQ(combo->lineEdit()->text(), QStringLiteral("4"));
+  EXPECT_EQ(tarnis().Combo1.text(), "4");
+  EXPECT_EQ(combo->listIndex(), -1);
 
   // A text the game puts into the box moves the current entry as well.
   tarnis().Combo1.setText("10");
   EXPECT_EQ(combo->lineEdit()->text(), QStringLiteral("10"));
-  EXPECT_EQ(combo->currentIndex(), 5);
+  EXPECT_EQ(combo->listIndex(), 5);
 }
 
 TEST_F(TypingTest, ABalanceThatIsNoFiniteNumberShowsDashes) {
@@ -130,6 +152,61 @@ TEST_F(TypingTest, ABalanceThatIsNoFiniteNumberShowsDashes) {
   EXPECT_EQ(window->text1(10)->text(), QStringLiteral("---"));
   typeKeys(window->combo1(), QStringLiteral("7"));
   EXPECT_EQ(window->text1(10)->text(), balanceAtRate(7));
+}
+
+// Undo in the exchange-rate box goes back through the texts typed, whether or not they are
+// entries of the list, with the selection as it was; the balance follows every step.
+TEST_F(TypingTest, UndoInTheExchangeRateBoxRestoresEarlierTextsAndTheBalanceFollows) {
+  playByHand(3);
+  EditableComboBox* combo = window->combo1();
+  QLineEdit* edit = combo->lineEdit();
+  const auto expectRate = [&](const char* text, std::int64_t rate) {
+    EXPECT_EQ(edit->text(), QString::fromUtf8(text));
+    EXPECT_EQ(tarnis().Combo1.text(), text);
+    EXPECT_EQ(window->text1(10)->text(), balanceAtRate(rate));
+  };
+  combo->setFocus();
+  edit->end(false);
+  QTest::keyClick(edit, Qt::Key_6);
+  {
+    SCOPED_TRACE("7, then 6 typed");
+    expectRate("76", 76);
+  }
+  QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+  {
+    SCOPED_TRACE("undone once");
+    expectRate("7", 7);
+  }
+  QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+  {
+    SCOPED_TRACE("nothing more to undo");
+    expectRate("7", 7);
+  }
+  QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  {
+    SCOPED_TRACE("redone");
+    expectRate("76", 76);
+  }
+
+  // Over the selection: "12", which is no entry, then "8", which is one; undo brings "12" back
+  // selected, so the next key replaces it.
+  typeKeys(combo, QStringLiteral("12"));
+  typeKeys(combo, QStringLiteral("8"));
+  {
+    SCOPED_TRACE("8 typed over 12");
+    expectRate("8", 8);
+  }
+  QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+  {
+    SCOPED_TRACE("8 undone");
+    expectRate("12", 12);
+    EXPECT_EQ(edit->selectedText(), QStringLiteral("12"));
+  }
+  QTest::keyClick(edit, Qt::Key_5);
+  {
+    SCOPED_TRACE("5 typed over the selection");
+    expectRate("5", 5);
+  }
 }
 
 // ---- Numbers typed key by key -----------------------------------------------------------------

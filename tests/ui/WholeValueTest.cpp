@@ -11,6 +11,7 @@
 #include <string>
 
 #include "UiTestSupport.h"
+#include "ui/EditableComboBox.h"
 #include "ui/FittingLineEdit.h"
 
 namespace pachislot::uitest {
