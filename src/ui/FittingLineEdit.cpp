@@ -41,7 +41,8 @@ int FittingLineEdit::textRoom() const {
   QStyleOptionFrame panel;
   initStyleOption(&panel);
   const int cursor = style()->pixelMetric(QStyle::PM_TextCursorWidth, &panel, this);
-  // The box scrolls a text when the text, one pixel and the cursor do not fit between its margins.
+  // The box scrolls a text that does not fit between its margins with a pixel to spare; the
+  // cursor's width more keeps the cursor after the last character off the edge.
   return textContents().width() - 2 * kLineEditMargin - 1 - cursor;
 }
 

@@ -7,8 +7,10 @@
 #include <QLineEdit>
 #include <QWidget>
 #include <cmath>
+#include <string>
 #include <vector>
 
+#include "UiTestSupport.h"
 #include "ui/FittingLineEdit.h"
 
 namespace pachislot {
@@ -110,6 +112,32 @@ TEST(FittingLineEditTest, ATextTakesTheMostOfTheWindowsFontThatShowsItWhole) {
   box.setText(QStringLiteral("1"));
   EXPECT_EQ(box.font(), designed);
   EXPECT_TRUE(box.toolTip().isEmpty());
+}
+
+// Whatever the box's width, a text it takes as fitting is one it shows without scrolling, while
+// it is being edited as well as when it is only read.
+TEST(FittingLineEditTest, ATextTakenAsFittingIsNeverScrolledAtAnyWidth) {
+  QWidget parent;
+  parent.resize(200, 40);
+  parent.show();
+  for (const bool readOnly : {true, false}) {
+    FittingLineEdit box(QStringLiteral("10049000"), &parent);
+    box.setReadOnly(readOnly);
+    box.show();
+    if (!readOnly) {
+      box.setFocus();
+    }
+    int fitting = 0;
+    for (int width = 20; width <= 90; ++width) {
+      box.setGeometry(0, 0, width, 25);
+      SCOPED_TRACE(std::to_string(width) + (readOnly ? " px, read-only" : " px, edited"));
+      if (!box.cutShort()) {
+        ++fitting;
+        EXPECT_TRUE(uitest::showsWholeText(&box));
+      }
+    }
+    EXPECT_GT(fitting, 20);
+  }
 }
 
 TEST(FittingLineEditTest, AReadOnlyBoxAlwaysCarriesItsTextAsATooltip) {

@@ -17,33 +17,6 @@
 namespace pachislot::uitest {
 namespace {
 
-// Whether a box shows every character of its text. A QLineEdit scrolls a text too wide for its
-// room so as to keep the cursor in view: with the cursor after the last character such a text
-// starts further left than with the cursor before the first, by more than nothing. (The box
-// gives the cursor's place as the middle of a rectangle a few pixels wide.)
-testing::AssertionResult showsWholeText(QLineEdit* box) {
-  const int kept = box->cursorPosition();
-  const auto cursorAt = [box](int position) {
-    box->setCursorPosition(position);
-    box->repaint();  // the box works out how far it scrolls when it paints
-    return box->inputMethodQuery(Qt::ImCursorRectangle).toRect();
-  };
-  const int first = cursorAt(0).center().x();
-  const int last = cursorAt(static_cast<int>(box->text().size())).center().x();
-  box->setCursorPosition(kept);
-  box->repaint();
-  const int advance = box->fontMetrics().horizontalAdvance(box->text());
-  if (last - first < advance - 1) {
-    return testing::AssertionFailure() << "'" << box->text().toStdString() << "' is scrolled by "
-                                       << advance - (last - first) << " px";
-  }
-  if (last > box->width() - 2) {
-    return testing::AssertionFailure() << "'" << box->text().toStdString() << "' ends at " << last
-                                       << " of " << box->width() << " px";
-  }
-  return testing::AssertionSuccess();
-}
-
 // The window's font, or one at most a point smaller and a quarter narrower: still a font that
 // reads at 96 dpi.
 testing::AssertionResult readsWell(const QLineEdit* box, const QFont& windowFont) {
