@@ -24,6 +24,11 @@ namespace {
 
 class TypingTest : public MainWindowTest {
  protected:
+  // The fields that the number boxes set: the skill-stop rate, the hazushi games, the limit.
+  const std::function<int()> stopRate = [this] { return static_cast<int>(slot().stopRate()); };
+  const std::function<int()> hazushi = [this] { return static_cast<int>(slot().hazushiGames()); };
+  const std::function<int()> limit = [this] { return static_cast<int>(tarnis().autoGames()); };
+
   // The balance the box must show at a whole-number rate, worked out from the accounts.
   QString balanceAtRate(std::int64_t rate) {
     const std::int64_t medals = tarnis().pals() + slot().Credits();
@@ -212,9 +217,6 @@ TEST_F(TypingTest, UndoInTheExchangeRateBoxRestoresEarlierTextsAndTheBalanceFoll
 // ---- Numbers typed key by key -----------------------------------------------------------------
 
 TEST_F(TypingTest, ANumberTypedKeyByKeyIsCheckedWholeWhenTheEditIsFinished) {
-  const auto rate = [this] { return static_cast<int>(slot().stopRate()); };
-  const auto hazushi = [this] { return static_cast<int>(slot().hazushiGames()); };
-  const auto limit = [this] { return static_cast<int>(tarnis().autoGames()); };
   const struct {
     QLineEdit* box;
     std::function<int()> field;
@@ -223,11 +225,11 @@ TEST_F(TypingTest, ANumberTypedKeyByKeyIsCheckedWholeWhenTheEditIsFinished) {
     const char* shown;
     int value;  // the field afterwards; -1 for the value it had
   } cases[] = {
-      {panel().text1(2), rate, "12.6", Qt::Key_Return, "13", 13},
-      {panel().text1(2), rate, "1e3", Qt::Key_Tab, "1000", 1000},
-      {panel().text1(2), rate, "-50", Qt::Key_Enter, "50", 50},
-      {panel().text1(2), rate, "abc", Qt::Key_Return, "50", -1},
-      {panel().text1(2), rate, "0", Qt::Key_Tab, "50", -1},
+      {panel().text1(2), stopRate, "12.6", Qt::Key_Return, "13", 13},
+      {panel().text1(2), stopRate, "1e3", Qt::Key_Tab, "1000", 1000},
+      {panel().text1(2), stopRate, "-50", Qt::Key_Enter, "50", 50},
+      {panel().text1(2), stopRate, "abc", Qt::Key_Return, "50", -1},
+      {panel().text1(2), stopRate, "0", Qt::Key_Tab, "50", -1},
       {panel().text1(6), hazushi, "7.5", Qt::Key_Tab, "8", 8},
       {panel().text1(6), hazushi, "21", Qt::Key_Return, "21", 21},
       {window->text2(), limit, "12.5", Qt::Key_Return, "12", 12},
@@ -261,9 +263,9 @@ TEST_F(TypingTest, AnOverflowTypedKeyByKeyLeavesTheFieldAsItWasBeforeTheTyping) 
     const char* typed;
     int value;
   } cases[] = {
-      {panel().text1(6), [this] { return static_cast<int>(slot().hazushiGames()); }, "40000", 20},
-      {panel().text1(2), [this] { return static_cast<int>(slot().stopRate()); }, "-32768", 100},
-      {window->text2(), [this] { return static_cast<int>(tarnis().autoGames()); }, "40000", 6000},
+      {panel().text1(6), hazushi, "40000", 20},
+      {panel().text1(2), stopRate, "-32768", 100},
+      {window->text2(), limit, "40000", 6000},
   };
   int warnings = 0;
   for (const auto& c : cases) {
@@ -287,9 +289,6 @@ TEST_F(TypingTest, AnOverflowTypedKeyByKeyLeavesTheFieldAsItWasBeforeTheTyping) 
 // again, not "" or "0".
 TEST_F(TypingTest, AFinishedEditThatLeavesTheFieldAsItWasShowsItsValue) {
   MessageBoxCloser closer;
-  const auto rate = [this] { return static_cast<int>(slot().stopRate()); };
-  const auto hazushi = [this] { return static_cast<int>(slot().hazushiGames()); };
-  const auto limit = [this] { return static_cast<int>(tarnis().autoGames()); };
   const struct {
     QLineEdit* box;
     std::function<int()> field;
@@ -305,10 +304,12 @@ TEST_F(TypingTest, AFinishedEditThatLeavesTheFieldAsItWasShowsItsValue) {
        20000},
       {window->text2(), limit, [this] { return tarnis().Text2.text(); }, "40000", Qt::Key_Return,
        20000},
-      {panel().text1(2), rate, [this] { return slot().Text1(2).text(); }, "", Qt::Key_Return, 100},
-      {panel().text1(2), rate, [this] { return slot().Text1(2).text(); }, "0.4", Qt::Key_unknown,
+      {panel().text1(2), stopRate, [this] { return slot().Text1(2).text(); }, "", Qt::Key_Return,
        100},
-      {panel().text1(2), rate, [this] { return slot().Text1(2).text(); }, "x", Qt::Key_Tab, 100},
+      {panel().text1(2), stopRate, [this] { return slot().Text1(2).text(); }, "0.4",
+       Qt::Key_unknown, 100},
+      {panel().text1(2), stopRate, [this] { return slot().Text1(2).text(); }, "x", Qt::Key_Tab,
+       100},
       {panel().text1(6), hazushi, [this] { return slot().Text1(6).text(); }, "0", Qt::Key_Tab, 20},
       {panel().text1(6), hazushi, [this] { return slot().Text1(6).text(); }, "-32768",
        Qt::Key_Enter, 20},
