@@ -18,14 +18,11 @@
 #include "ui/FittingLineEdit.h"
 #include "ui/QtWarningSink.h"
 #include "ui/Twips.h"
+#include "ui/Utf8Text.h"
 
 namespace pachislot {
 
 namespace {
-
-QString fromUtf8(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // The box fits the text it is given (FittingLineEdit).
 void setTextIfDifferent(QLineEdit* edit, const QString& text) {
