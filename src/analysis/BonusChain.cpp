@@ -1,6 +1,7 @@
 #include "analysis/BonusChain.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <stdexcept>
 #include <utility>
@@ -45,31 +46,56 @@ struct State {
   }
 };
 
-// The chances of the states before one stop, gathered as (key, chance) and merged in key order,
-// so the sums run in the same order every time.
+// The chances of the states before one stop, one entry per state in the order the states first
+// came, so the sums run in the same order every time. A table of open addressing finds a
+// state's entry.
 class Layer {
  public:
-  void add(const State& s, double mass) { m_entries.emplace_back(s.key(), mass); }
-  bool empty() const { return m_entries.empty(); }
-  void clear() { m_entries.clear(); }
-  void merge() {
-    std::sort(m_entries.begin(), m_entries.end(),
-              [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::size_t out = 0;
-    for (std::size_t i = 0; i < m_entries.size(); ++i) {
-      if (out > 0 && m_entries[out - 1].first == m_entries[i].first) {
-        m_entries[out - 1].second += m_entries[i].second;
-      } else {
-        m_entries[out++] = m_entries[i];
+  void add(const State& s, double mass) {
+    const std::uint64_t key = s.key();
+    if (2 * (m_entries.size() + 1) > m_slots.size()) grow();
+    std::size_t slot = home(key);
+    while (m_slots[slot] != 0) {
+      std::pair<std::uint64_t, double>& entry = m_entries[m_slots[slot] - 1];
+      if (entry.first == key) {
+        entry.second += mass;
+        return;
       }
+      slot = (slot + 1) & (m_slots.size() - 1);
     }
-    m_entries.resize(out);
+    m_entries.emplace_back(key, mass);
+    m_slots[slot] = static_cast<std::uint32_t>(m_entries.size());
+  }
+  bool empty() const { return m_entries.empty(); }
+  void clear() {
+    m_entries.clear();
+    std::fill(m_slots.begin(), m_slots.end(), 0u);
   }
   const std::vector<std::pair<std::uint64_t, double>>& entries() const { return m_entries; }
-  void swap(Layer& other) noexcept { m_entries.swap(other.m_entries); }
+  void swap(Layer& other) noexcept {
+    m_entries.swap(other.m_entries);
+    m_slots.swap(other.m_slots);
+    std::swap(m_shift, other.m_shift);
+  }
 
  private:
+  // The top bits of the key times the golden ratio, which every field of the key moves.
+  std::size_t home(std::uint64_t key) const {
+    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> m_shift);
+  }
+  void grow() {
+    m_slots.assign(std::max<std::size_t>(1024, 2 * m_slots.size()), 0u);
+    m_shift = 64 - std::countr_zero(m_slots.size());
+    for (std::size_t i = 0; i < m_entries.size(); ++i) {
+      std::size_t slot = home(m_entries[i].first);
+      while (m_slots[slot] != 0) slot = (slot + 1) & (m_slots.size() - 1);
+      m_slots[slot] = static_cast<std::uint32_t>(i + 1);
+    }
+  }
+
   std::vector<std::pair<std::uint64_t, double>> m_entries;
+  std::vector<std::uint32_t> m_slots;  // 1 + an entry's index, 0 for a free slot
+  int m_shift = 64;
 };
 
 // A bound on the stops of one bonus, far above what any way through it takes.
@@ -179,12 +205,15 @@ BonusResult BonusChain::solve(BonusKind kind, int held) const {
         none -= role.chance;
       }
       none = std::max(none, 0.0);
+      // The chance that the stop leaves the state as it stands (nothing won, a miss, or a small
+      // role), gathered into one entry.
+      double stays = 0.0;
       if ((stopped.flags & kRegFlag) != 0 && m_model.regMedals) {
         judged.push_back({kAttribReg, *m_model.regMedals, false, none});
       } else if ((stopped.flags & kBigFlag) != 0 && m_model.bigMedals) {
         judged.push_back({kAttribBig, *m_model.bigMedals, false, none});
       } else {
-        progress(stopped, mass * none);
+        stays += mass * none;
       }
 
       for (const Judged& role : judged) {
@@ -198,7 +227,7 @@ BonusResult BonusChain::solve(BonusKind kind, int held) const {
         }
         const double hit = m_odds.hitChance(threshold);
         const double reach = mass * role.chance;
-        progress(stopped, reach * (1.0 - hit));  // a missed flag stays held
+        stays += reach * (1.0 - hit);  // a missed flag stays held
         const double won = reach * hit;
         if (won == 0.0) continue;
 
@@ -239,10 +268,14 @@ BonusResult BonusChain::solve(BonusKind kind, int held) const {
         }
         tally.medalsPaid += won * role.medals;
         record(after, won * role.medals);
-        progress(after, won);
+        if (after.key() == stopped.key()) {
+          stays += won;
+        } else {
+          progress(after, won);
+        }
       }
+      progress(stopped, stays);
     }
-    next.merge();
     now.swap(next);
   }
   return result;
