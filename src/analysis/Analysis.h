@@ -76,6 +76,7 @@ struct SolveOutcome {
 struct SolveLimits {
   double walkTolerance = 1e-13;
   double cellFloor = 1e-22;
+  double foldFloor = 1e-18;  // 0 follows every cell of the counter walk (CounterWalk.h)
   double replayTolerance = 1e-18;
 };
 

@@ -1,0 +1,53 @@
+// How unlikely a counter walk that stands at or below 0 is to climb above 0 again before its
+// next clearing. At or below 0 every step is drawn in the high state, so there the counter moves
+// by inc * m - dec * bet with the chance of the high state's step holding the flags it holds,
+// whatever its value: a walk from (counter c, flags f) goes on as the same walk shifted by c until
+// it first rises above 0.
+//
+// The bound: for theta > 0 let K(theta)[f][g] be the sum over m of the high step's keeps[g][m]
+// from flags f times exp(theta * (inc * m - dec * bet)). When I - K(theta) is a nonsingular
+// M-matrix (K's spectral radius below 1), v = (I - K)^-1 * 1 is at least 1 in every entry and
+// K v = v - 1 <= v, so exp(theta * c) * v[f] along the walk (0 once it has cleared) is a
+// supermartingale until the counter rises above 0, where it is at least 1. The chance of ever
+// rising above 0 from (c, f) is therefore at most exp(theta * c) * v[f]. The largest admissible
+// theta is found by bisection; several theta below it are kept, each with its v, and the least of
+// their bounds is given (a larger theta falls faster with depth, a smaller one has a smaller v).
+//
+// Ownership: a value type built from the high state's step kernels, which it does not keep.
+// Immutable once built; blocking and pure.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "analysis/FlagMatrix.h"
+#include "analysis/OrdinaryStep.h"
+
+namespace pachislot::analysis {
+
+class ReturnBound {
+ public:
+  // high[f]: the step from the high state holding f; inc the counter's payout multiplier and
+  // betMove = dec * bet what a bet takes from it.
+  ReturnBound(const std::array<StepKernel, kFlagSets>& high, std::int32_t inc,
+              std::int64_t betMove);
+
+  // False when the high state alone may never clear (K(0) has spectral radius 1): no bound then.
+  bool usable() const { return !m_exponents.empty(); }
+  // A bound on the chance that a walk holding `flags` with the counter at `counter` <= 0 rises
+  // above 0 before it clears; 1 when nothing better is known (unusable, or counter > 0).
+  double at(std::int64_t counter, int flags) const;
+  // The largest admissible theta, per unit of the counter (0 when unusable).
+  double largestExponent() const { return m_largest; }
+
+ private:
+  struct Exponent {
+    double theta = 0.0;
+    std::array<double, kFlagSets> logWeight{};  // log v[f]
+  };
+  std::vector<Exponent> m_exponents;
+  double m_largest = 0.0;
+};
+
+}  // namespace pachislot::analysis
