@@ -183,8 +183,8 @@ double sum(const double* first, const double* last) {
   }
   double rest = 0.0;
   for (; i < n; ++i) rest += first[i];
-  const Pair total = ((part[0] + part[1]) + (part[2] + part[3])) +
-                     ((part[4] + part[5]) + (part[6] + part[7]));
+  const Pair total =
+      ((part[0] + part[1]) + (part[2] + part[3])) + ((part[4] + part[5]) + (part[6] + part[7]));
   return (total[0] + total[1]) + rest;
 }
 
