@@ -1,6 +1,7 @@
 #include "analysis/CounterWalk.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <optional>
 #include <stdexcept>
@@ -415,24 +416,29 @@ WalkResult walkCounter(const std::array<std::array<StepKernel, kFlagSets>, 2>& k
     }
     // Near its end the walk may stop early: its cells at or below 0 go into the pool, where
     // only their chance of rising again counts (twice, as for every fold), and those above 0
-    // are dropped, once the two together are below the tolerance.
+    // are dropped, once the two together are below the tolerance. The chance of rising again is
+    // taken from the bound's steepest exponent alone, one multiplication a cell.
     if (bound && surviving < kEndWindow * limits.tolerance && result.steps % kEndEvery == 0) {
-      double returning = 0.0;
+      const std::int64_t top = std::min(hi, r == 0 ? std::int64_t{0} : std::int64_t{-1});
       double above = 0.0;
-      for (std::int64_t q = lo; q <= hi; ++q) {
-        const std::int64_t counter = inc * q + r;
-        for (int f = 0; f < kFlagSets; ++f) {
-          const double mass = now.row(f)[q];
-          if (mass == 0.0) continue;
-          if (counter <= 0) {
-            returning += mass * bound->at(counter, f);
-          } else {
-            above += mass;
+      for (std::int64_t q = std::max(lo, top + 1); q <= hi; ++q) {
+        for (int f = 0; f < kFlagSets; ++f) above += now.row(f)[q];
+      }
+      double returning = 0.0;
+      if (above < limits.tolerance && top >= lo) {
+        const double theta = bound->steepestExponent();
+        const double perCell = std::exp(-theta * double(inc));
+        double rise = std::exp(theta * double(inc * top + r));
+        for (std::int64_t q = top; q >= lo; --q) {
+          for (int f = 0; f < kFlagSets; ++f) {
+            const double mass = now.row(f)[q];
+            if (mass != 0.0) returning += mass * std::min(1.0, rise * bound->steepestWeight(f));
           }
+          rise *= perCell;
         }
       }
       if (2.0 * returning + above < limits.tolerance) {
-        for (std::int64_t q = lo; q <= hi && inc * q + r <= 0; ++q) {
+        for (std::int64_t q = lo; q <= top; ++q) {
           for (int f = 0; f < kFlagSets; ++f) pool[static_cast<std::size_t>(f)] += now.row(f)[q];
         }
         result.folded += returning;

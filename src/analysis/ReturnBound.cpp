@@ -137,7 +137,13 @@ ReturnBound::ReturnBound(const std::array<StepKernel, kFlagSets>& high, std::int
     for (std::size_t f = 0; f < kFlagSets; ++f) e.logWeight[f] = std::log((*w)[f]);  // w > 0
     m_exponents.push_back(e);
   }
-  if (m_exponents.empty()) m_largest = 0.0;
+  if (m_exponents.empty()) {
+    m_largest = 0.0;
+    return;
+  }
+  for (std::size_t f = 0; f < kFlagSets; ++f) {
+    m_steepestWeight[f] = std::exp(m_exponents.back().logWeight[f]);
+  }
 }
 
 double ReturnBound::at(std::int64_t counter, int flags) const {

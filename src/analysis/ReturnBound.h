@@ -40,13 +40,21 @@ class ReturnBound {
   double at(std::int64_t counter, int flags) const;
   // The largest admissible theta, per unit of the counter (0 when unusable).
   double largestExponent() const { return m_largest; }
+  // The steepest exponent kept and its weight for `flags`: exp(theta * counter) * weight is a
+  // bound as at() is (at() takes the least over every exponent kept), which a sweep over the
+  // counter's values can take by one multiplication a value. Only when usable.
+  double steepestExponent() const { return m_exponents.back().theta; }
+  double steepestWeight(int flags) const {
+    return m_steepestWeight[static_cast<std::size_t>(flags)];
+  }
 
  private:
   struct Exponent {
     double theta = 0.0;
     std::array<double, kFlagSets> logWeight{};  // log v[f]
   };
-  std::vector<Exponent> m_exponents;
+  std::vector<Exponent> m_exponents;  // by theta, the steepest last
+  std::array<double, kFlagSets> m_steepestWeight{};
   double m_largest = 0.0;
 };
 
