@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "analysis/Analysis.h"
+#include "machine/StandardMachine.h"
 #include "sim/BatchRun.h"
 
 namespace {
@@ -24,7 +25,7 @@ analysis::PlayStyle styleOf(const benchmark::State& state) {
 void analyseSixSettings(benchmark::State& state, const analysis::SolveLimits& limits) {
   const analysis::PlayStyle style = styleOf(state);
   for (auto _ : state) {
-    const analysis::AnalysisOutcome outcome = analysis::analyse(style, limits);
+    const analysis::AnalysisOutcome outcome = analysis::analyse(standardMachine(), style, limits);
     if (outcome.error) state.SkipWithError(outcome.error->c_str());
     benchmark::DoNotOptimize(outcome.figures[0].payoutRate);
   }
@@ -60,7 +61,7 @@ void BM_SimulateOneSetting(benchmark::State& state) {
   options.games = state.range(0);
   options.threads = 1;
   for (auto _ : state) {
-    const std::vector<sim::SettingResult> results = sim::BatchRun(options).run();
+    const std::vector<sim::SettingResult> results = sim::BatchRun(standardMachine(), options).run();
     benchmark::DoNotOptimize(results.front().games.medalsOut);
   }
   state.SetItemsProcessed(state.iterations() * options.games);

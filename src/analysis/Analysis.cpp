@@ -10,14 +10,14 @@
 #include "analysis/BonusChain.h"
 #include "analysis/CounterWalk.h"
 #include "analysis/OrdinaryStep.h"
-#include "machine/MachineTable.h"
+#include "runtime/RuntimeError.h"
 
 namespace pachislot::analysis {
 namespace {
 
 using Kernels = std::array<std::array<StepKernel, kFlagSets>, 2>;
 
-// The loosest tolerance and cell floor a rarely weighted walk is given.
+// The loosest tolerance, cell floor and fold floor a rarely weighted walk is given.
 constexpr double kLooseTolerance = 1e-9;
 constexpr double kLooseFloor = 1e-14;
 constexpr double kLooseFold = 1e-14;
@@ -252,8 +252,8 @@ SolveOutcome solve(const MachineModel& model, const PlayStyle& style, const Stop
   return outcome;
 }
 
-AnalysisOutcome analyse(const PlayStyle& style, const SolveLimits& limits,
-                        std::span<const int> settings) {
+AnalysisOutcome analyse(const MachineDescription& machine, const PlayStyle& style,
+                        const SolveLimits& limits, std::span<const int> settings) {
   AnalysisOutcome outcome;
   if (style.stopRate < 1 || style.stopRate > 100) {
     outcome.error = "the skill-stop rate must lie in 1..100";
@@ -266,11 +266,18 @@ AnalysisOutcome analyse(const PlayStyle& style, const SolveLimits& limits,
     }
   }
   const StopOdds odds;
-  const std::unique_ptr<Gain> chain = buildRoleChain();
+  std::unique_ptr<Gain> chain;
+  try {
+    chain = machine.buildRoleChain();
+  } catch (const RuntimeError&) {
+    outcome.error = "a role's odds do not give a 16-bit count";
+    return outcome;
+  }
   for (const int setting : settings) {
     SettingFigures& figures = outcome.figures[static_cast<std::size_t>(setting - 1)];
     if (figures.setting != 0) continue;  // asked for twice
-    const ModelOutcome model = buildModel(chain.get(), kIncValues, kDecValues, setting - 1);
+    const ModelOutcome model = buildModel(chain.get(), machine.incValues, machine.decValues,
+                                          setting - 1, machine.rules, machine.bellPattern);
     if (model.error) {
       outcome.error = *model.error;
       return outcome;
