@@ -5,13 +5,16 @@
 // it first rises above 0.
 //
 // The bound: for theta > 0 let K(theta)[f][g] be the sum over m of the high step's keeps[g][m]
-// from flags f times exp(theta * (inc * m - dec * bet)). When I - K(theta) is a nonsingular
-// M-matrix (K's spectral radius below 1), v = (I - K)^-1 * 1 is at least 1 in every entry and
-// K v = v - 1 <= v, so exp(theta * c) * v[f] along the walk (0 once it has cleared) is a
-// supermartingale until the counter rises above 0, where it is at least 1. The chance of ever
-// rising above 0 from (c, f) is therefore at most exp(theta * c) * v[f]. The largest admissible
-// theta is found by bisection; several theta below it are kept, each with its v, and the least of
-// their bounds is given (a larger theta falls faster with depth, a smaller one has a smaller v).
+// from flags f times exp(theta * (inc * m - dec * bet)). Take any w with K w <= w that is at least
+// 1 on every set of flags a rising step (one that moves the counter up) can end with. Then
+// exp(theta * c) * w[f] along the walk (0 once it has cleared) is a supermartingale while the
+// counter stays at or below 0, and the walk first stands above 0 after a rising step, where it
+// is at least 1: the chance of ever rising above 0 from (c, f) is at most exp(theta * c) * w[f].
+// Such a w exists when K(theta) has spectral radius below 1; the least one is taken (on some of
+// those flags w = 1, elsewhere w = K w, found by trying each such set). The largest theta with
+// spectral radius below 1 is found by bisection; several theta below it are kept, each with its
+// w, and the least of their bounds is given (a larger theta falls faster with depth, a smaller
+// one has a smaller w).
 //
 // Ownership: a value type built from the high state's step kernels, which it does not keep.
 // Immutable once built; blocking and pure.
