@@ -6,7 +6,7 @@
 // 0 <= r < inc: a step moves q by a whole number and r by the same amount -dec * bet (mod inc)
 // every time, so after n steps from a clearing every way through has the same r. The walk
 // therefore follows the chance of every (q, held flags) after 0, 1, 2, ... steps, with r known
-// from n, and the counter's exact value decides each state; nothing of it is rounded or folded.
+// from n, and the counter's exact value decides each state; nothing of it is rounded.
 //
 // The walk starts at a clearing (counter 0, the high state next) with some flags held and runs
 // until the chance of not having cleared again is below a tolerance. It gives the expected
@@ -16,11 +16,13 @@
 //
 // Below 0 every step is drawn in the high state, so the value of the counter no longer matters
 // to the step, only to when it rises above 0 again. With a fold floor, the walk's deep edge is
-// folded into a pool per set of flags, which goes on by the high step's chances without a
-// counter, as long as the folded cells' chance of ever rising above 0 again before a clearing
-// (ReturnBound.h) stays below the floor per column of cells. Until a folded way would have risen
-// above 0, the pool follows it exactly; the sum of those chances is reported, as a bound on what
-// folding moved. The pool's steps after the walk's end are summed in closed form.
+// folded, a column of cells at a time, into a pool per set of flags, which goes on by the high
+// step's chances without a counter, while the column's chance times its chance of ever rising
+// above 0 again before a clearing (ReturnBound.h) is below the floor. Near its end the walk also
+// stops early once its cells above 0 and twice the rising chance of those at or below 0 are below
+// the tolerance: the ones above are dropped, the others pooled. Until a pooled way would have
+// risen above 0, the pool follows it exactly; the sum of those chances is reported (`folded`) as
+// a bound on what pooling moved. The pool's steps after the walk's end are summed in closed form.
 //
 // Ownership: a plain function over the kernels. Blocking and pure.
 #pragma once
