@@ -21,6 +21,7 @@
 #include "ui/CounterPanel.h"
 #include "ui/DayKeeper.h"
 #include "ui/DayStore.h"
+#include "ui/EditableComboBox.h"
 #include "ui/HistoryWindow.h"
 #include "ui/ProgramSettings.h"
 #include "ui/SlumpPanel.h"
