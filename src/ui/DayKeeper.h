@@ -17,6 +17,9 @@
 // play; the day goes on in memory, and the next commit point tries again with everything since
 // the last commit that succeeded (a store that could not be opened is opened again there).
 //
+// The history window opens from the data window's 履歴… and from Ctrl+H in any window; opening it
+// commits the day first, so that its row shows the day as it stands.
+//
 // Ownership: the store and settings belong to the caller and must outlive the keeper; the main
 // window too, once kept, until finish() or release() lets it go. The keeper owns the history
 // window and its message box.
