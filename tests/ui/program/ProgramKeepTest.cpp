@@ -3,7 +3,7 @@
 // as a crash or a power cut would end it. Started again, it asks "前回の続き"; answered with Enter
 // (the default, 前回の続きから) it resumes, and closed at once it keeps the day again: every bonus
 // record that had ended before the kill is there, and the day's figures and state are exactly the
-// last committed ones, nothing lost, nothing made up.
+// last committed ones (the lamps' blinking aside), nothing lost, nothing made up.
 #include <QCoreApplication>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -11,6 +11,7 @@
 #include <QSqlRecord>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <memory>
 
 #include "ProgramSupport.h"
@@ -79,6 +80,31 @@ Kept readKept(const std::string& folder) {
   return kept;
 }
 
+// A state's lines but the lamps': their 160 ms timer goes on blinking from the kept phase while
+// the resumed program runs, as it would have had it never stopped.
+QStringList withoutLamps(const QString& state) {
+  QStringList lines = state.split(QLatin1Char('\n'));
+  lines.removeIf([](const QString& line) {
+    return line.startsWith(QStringLiteral("accounts.blink ")) ||
+           line.startsWith(QStringLiteral("accounts.lampLit ")) ||
+           line.startsWith(QStringLiteral("accounts.lamp."));
+  });
+  return lines;
+}
+
+// The lines where two states differ, lamps aside, for a readable failure; empty when none.
+std::string lineDifferences(const QString& got, const QString& wanted) {
+  const QStringList a = withoutLamps(got);
+  const QStringList b = withoutLamps(wanted);
+  std::string out;
+  for (qsizetype i = 0; i < std::max(a.size(), b.size()); ++i) {
+    const QString x = i < a.size() ? a[i] : QStringLiteral("<none>");
+    const QString y = i < b.size() ? b[i] : QStringLiteral("<none>");
+    if (x != y) out += "\n  " + x.toStdString() + "  (kept: " + y.toStdString() + ")";
+  }
+  return out;
+}
+
 // Counted bonus records, or -1 while there is no database to read yet.
 int keptBonuses(const std::string& folder) {
   const Kept kept = readKept(folder);
@@ -135,7 +161,8 @@ TEST_F(ProgramTest, AKilledDayResumesWithEveryBonusThatHadEndedAndItsLastCommitt
   ASSERT_TRUE(resumed.error.isEmpty()) << resumed.error.toStdString();
   EXPECT_EQ(resumed.days, killed.days) << "one day, not ended, with the same figures";
   EXPECT_EQ(resumed.bonuses, killed.bonuses) << "every record that had ended, none more";
-  EXPECT_EQ(resumed.state, killed.state) << "the resumed day stood exactly where it was kept";
+  EXPECT_EQ(lineDifferences(resumed.state, killed.state), "")
+      << "the resumed day stood exactly where it was kept";
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -304,10 +305,23 @@ inline void pressKey(Display* display, KeySym key) {
   XFlush(display);
 }
 
+// Xlib's own handler ends the process at any error; a window the program takes down (the
+// question once answered) may go between the finder's listing of the windows and its look at
+// one, which is no failure of the test. Other errors are printed and left to the test's checks.
+inline int ignoreVanishedWindows(Display* display, XErrorEvent* error) {
+  if (error->error_code != BadWindow && error->error_code != BadDrawable) {
+    char text[256] = {};
+    XGetErrorText(display, error->error_code, text, sizeof text);
+    std::fprintf(stderr, "X error: %s (request %d)\n", text, error->request_code);
+  }
+  return 0;
+}
+
 // A private X server and a connection of the test's own to it.
 class ProgramTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    XSetErrorHandler(&ignoreVanishedWindows);
     ASSERT_FALSE(m_server.display().empty()) << "Xvfb did not start";
     ASSERT_FALSE(m_home.path().empty());
     ASSERT_FALSE(m_data.path().empty());
