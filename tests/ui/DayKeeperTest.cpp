@@ -77,7 +77,7 @@ void tickUntil(MainWindow& window, Done&& done) {
   for (int tick = 0; !done(); ++tick) {
     ASSERT_LT(tick, 3000000) << "it never came";
     window.tarnis().SlotInf1.Timer1_Timer();
-    if (tick % 3 == 0) QCoreApplication::processEvents();
+    if (tick % 64 == 0) QCoreApplication::processEvents();
   }
 }
 
@@ -160,7 +160,7 @@ class DayKeeperTest : public testing::Test {
          ++tick) {
       ASSERT_LT(tick, 3000000) << "no bonus came";
       window.tarnis().SlotInf1.Timer1_Timer();
-      if (tick % 3 == 0) QCoreApplication::processEvents();
+      if (tick % 64 == 0) QCoreApplication::processEvents();
     }
     QTest::mouseClick(window.command2(), Qt::LeftButton);
     ASSERT_FALSE(window.tarnis().SlotInf1.isAuto());
