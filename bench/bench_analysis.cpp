@@ -34,7 +34,7 @@ BENCHMARK(BM_AnalyseSixSettings)
     ->Unit(benchmark::kMillisecond);
 
 void BM_SimulateOneSetting(benchmark::State& state) {
-  sim::SimOptions options;
+  sim::SimulateOptions options;
   options.settings = {1};
   options.games = state.range(0);
   options.threads = 1;

@@ -44,7 +44,7 @@ std::int64_t BlockPlan::firstSession(int block) const noexcept {
   return blocks == 0 ? 0 : sessions * block / blocks;
 }
 
-BatchRun::BatchRun(const SimOptions& options, const analysis::AnalysisOutcome* estimate)
+BatchRun::BatchRun(const SimulateOptions& options, const analysis::AnalysisOutcome* estimate)
     : m_options(options),
       m_pEstimate(estimate != nullptr && !estimate->error ? estimate : nullptr) {}
 
@@ -94,8 +94,8 @@ std::vector<SettingResult> BatchRun::run(std::atomic<std::int64_t>* gamesDone) c
     const SettingResult& result = results[job.settingIndex];
     SessionSetup setup;
     setup.setting = result.setting;
-    setup.stopRate = m_options.stopRate;
-    setup.hazushi = m_options.hazushi;
+    setup.stopRate = m_options.style.stopRate;
+    setup.hazushi = m_options.style.hazushi;
     setup.exchangeRate = m_options.exchangeRate;
     setup.keepDay = job.kind == JobKind::Days;
     const SessionPlayer player(setup);

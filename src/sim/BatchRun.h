@@ -63,7 +63,8 @@ class BatchRun {
  public:
   // With `estimate` (the analysis of the run's play style), every day of the run is estimated
   // from its own counts into its setting's calibration tally.
-  explicit BatchRun(const SimOptions& options, const analysis::AnalysisOutcome* estimate = nullptr);
+  explicit BatchRun(const SimulateOptions& options,
+                    const analysis::AnalysisOutcome* estimate = nullptr);
 
   // Counted games the whole run plays, days included.
   std::int64_t totalGames() const noexcept;
@@ -74,7 +75,7 @@ class BatchRun {
   std::vector<SettingResult> run(std::atomic<std::int64_t>* gamesDone = nullptr) const;
 
  private:
-  SimOptions m_options;
+  SimulateOptions m_options;
   const analysis::AnalysisOutcome* m_pEstimate;
 };
 

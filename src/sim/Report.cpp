@@ -3,24 +3,17 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <memory>
 #include <optional>
 #include <sstream>
 
-#include "machine/MachineRules.h"
-#include "machine/MachineTable.h"
-#include "sim/EstimateReport.h"
+#include "sim/CalibrationReport.h"
+#include "sim/RoleFit.h"
 #include "sim/Statistics.h"
 
 namespace pachislot::sim {
 namespace {
 
-constexpr double kCounts = kMachineRules.countRange;
 constexpr const char* kStateNames[kStateCount] = {"low", "high", "big_game", "jac_game"};
-
-Json orNull(const std::optional<double>& value) {
-  return value ? Json(*value) : Json(nullptr);
-}
 
 Json interval(const std::optional<std::pair<double, double>>& ci) {
   return ci ? Json::array({ci->first, ci->second}) : Json(nullptr);
@@ -36,106 +29,41 @@ Json average(std::int64_t sum, std::int64_t count) {
   return count > 0 ? Json(static_cast<double>(sum) / static_cast<double>(count)) : Json(nullptr);
 }
 
-// The role list as the machine's panel captions it, and each role's counts out of 16384.
-struct RoleTable {
-  std::vector<std::string> names;
-  std::vector<const Gain*> roles;
-  std::unique_ptr<Gain> chain;
-};
-
-RoleTable machineRoles() {
-  RoleTable table;
-  table.chain = buildRoleChain();
-  for (const Gain* role = table.chain.get(); role != nullptr; role = role->m_pNext.get()) {
-    table.roles.push_back(role);
-    table.names.push_back(role->getAttribString() + "：" + role->Pattern + "(" +
-                          std::to_string(role->Medals) + ")");
-  }
-  return table;
+void putFit(Json& out, const FitFigures& fit) {
+  out["chi_square"] = orNull(fit.chiSquare);
+  out["df"] = fit.df;
+  out["p_value"] = orNull(fit.pValue);
+  out["critical_99"] = orNull(fit.critical99);
 }
 
 Json roleFrequencies(const GameTally& tally, int setting, const RoleTable& table) {
-  const int level = setting - 1;
+  const RoleFit fit = fitRoles(tally.draws, setting, table);
   Json states = Json::array();
-  double chiTotal = 0.0;
-  int dfTotal = 0;
-  std::int64_t impossibleTotal = 0;
-  for (int state = 0; state < kStateCount; ++state) {
-    const auto& observed = tally.draws[static_cast<std::size_t>(state)];
-    std::int64_t draws = 0;
-    for (std::int64_t n : observed) {
-      draws += n;
-    }
+  for (const StateFit& state : fit.states) {
     Json roles = Json::array();
-    double chi = 0.0;
-    int categories = 0;
-    std::int64_t impossible = 0;
-    int assigned = 0;
-    for (int kind = 0; kind < kDrawKinds; ++kind) {
-      int count = 0;
-      if (kind < kRoleCount && kind < static_cast<int>(table.roles.size())) {
-        count = table.roles[static_cast<std::size_t>(kind)]->count(state, level);
-        assigned += count;
-      } else if (kind == kDrawNone) {
-        count = static_cast<int>(kCounts) - assigned;
-      }
-      const std::int64_t seen = observed[static_cast<std::size_t>(kind)];
-      const double expectedRate = count / kCounts;
+    for (std::size_t kind = 0; kind < state.rows.size(); ++kind) {
+      const RoleFitRow& row = state.rows[kind];
       Json role;
       role["role"] =
-          kind == kDrawNone ? std::string("none") : table.names[static_cast<std::size_t>(kind)];
-      role["count"] = count;
-      role["expected_rate"] = expectedRate;
-      role["draws"] = seen;
-      role["observed_rate"] = draws > 0 ? Json(static_cast<double>(seen) / draws) : Json(nullptr);
+          kind == static_cast<std::size_t>(kDrawNone) ? std::string("none") : table.names[kind];
+      role["count"] = row.count;
+      role["expected_rate"] = row.expectedRate;
+      role["draws"] = row.draws;
+      role["observed_rate"] = orNull(row.observedRate);
       roles.push_back(std::move(role));
-      if (count > 0) {
-        const double expected = expectedRate * static_cast<double>(draws);
-        if (draws > 0) {
-          chi += (static_cast<double>(seen) - expected) * (static_cast<double>(seen) - expected) /
-                 expected;
-        }
-        ++categories;
-      } else {
-        impossible += seen;
-      }
     }
     Json entry;
-    entry["state"] = state;
-    entry["name"] = kStateNames[state];
-    entry["draws"] = draws;
-    const int df = categories - 1;
-    if (draws > 0 && df > 0) {
-      entry["chi_square"] = chi;
-      entry["df"] = df;
-      entry["p_value"] = impossible > 0 ? 0.0 : chiSquareUpperTail(chi, df);
-      entry["critical_99"] = chiSquareCritical(df, 0.01);
-      chiTotal += chi;
-      dfTotal += df;
-    } else {
-      entry["chi_square"] = nullptr;
-      entry["df"] = df;
-      entry["p_value"] = nullptr;
-      entry["critical_99"] = df > 0 ? Json(chiSquareCritical(df, 0.01)) : Json(nullptr);
-    }
-    entry["impossible_draws"] = impossible;
+    entry["state"] = state.state;
+    entry["name"] = kStateNames[state.state];
+    entry["draws"] = state.draws;
+    putFit(entry, state.fit);
+    entry["impossible_draws"] = state.fit.impossibleDraws;
     entry["roles"] = std::move(roles);
     states.push_back(std::move(entry));
-    impossibleTotal += impossible;
   }
   Json result;
-  if (dfTotal > 0) {
-    result["chi_square"] = chiTotal;
-    result["df"] = dfTotal;
-    result["p_value"] = impossibleTotal > 0 ? 0.0 : chiSquareUpperTail(chiTotal, dfTotal);
-    result["critical_99"] = chiSquareCritical(dfTotal, 0.01);
-  } else {
-    result["chi_square"] = nullptr;
-    result["df"] = 0;
-    result["p_value"] = nullptr;
-    result["critical_99"] = nullptr;
-  }
-  result["impossible_draws"] = impossibleTotal;
+  putFit(result, fit.fit);
+  result["impossible_draws"] = fit.fit.impossibleDraws;
   result["states"] = std::move(states);
   return result;
 }
@@ -206,58 +134,6 @@ Json dayFigures(const SettingResult& result, const analysis::SettingFigures* exa
 
 // --- the table -------------------------------------------------------------------------------
 
-// Columns a text takes on a terminal: full-width forms and CJK take two, half-width katakana one.
-std::size_t displayWidth(const std::string& text) {
-  std::size_t width = 0;
-  for (std::size_t i = 0; i < text.size();) {
-    const auto byte = static_cast<unsigned char>(text[i]);
-    std::uint32_t code = byte;
-    std::size_t length = 1;
-    if (byte >= 0xF0) {
-      length = 4;
-    } else if (byte >= 0xE0) {
-      length = 3;
-      code = ((byte & 0x0Fu) << 12) | ((static_cast<unsigned char>(text[i + 1]) & 0x3Fu) << 6) |
-             (static_cast<unsigned char>(text[i + 2]) & 0x3Fu);
-    } else if (byte >= 0xC0) {
-      length = 2;
-    }
-    const bool wide =
-        length == 4 || (code >= 0x1100 && !(code >= 0xFF61 && code <= 0xFF9F) && length == 3);
-    width += wide ? 2 : 1;
-    i += length;
-  }
-  return width;
-}
-
-std::string padRight(const std::string& text, std::size_t width) {
-  const std::size_t used = displayWidth(text);
-  return used >= width ? text : text + std::string(width - used, ' ');
-}
-
-std::string padLeft(const std::string& text, std::size_t width) {
-  const std::size_t used = displayWidth(text);
-  return used >= width ? text : std::string(width - used, ' ') + text;
-}
-
-std::string fixed(double value, int decimals) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
-  return buffer;
-}
-
-std::string number(const Json& value, int decimals) {
-  return value.is_null() ? std::string("-") : fixed(value.get<double>(), decimals);
-}
-
-std::string percent(const Json& value) {
-  return value.is_null() ? std::string("-") : fixed(100.0 * value.get<double>(), 3) + " %";
-}
-
-std::string oneIn(const Json& value) {
-  return value.is_null() ? std::string("-") : "1/" + fixed(value.get<double>(), 1);
-}
-
 std::string ci(const Json& value) {
   if (value.is_null()) {
     return "-";
@@ -267,18 +143,18 @@ std::string ci(const Json& value) {
 }
 
 void writeGameFigures(std::ostringstream& out, const Json& run) {
-  out << "  payout rate     " << percent(run["payout_rate"]) << "   95 % CI "
+  out << "  payout rate     " << percent(run["payout_rate"], 3) << "   95 % CI "
       << ci(run["payout_ci95"]) << "\n";
   if (run.contains("exact_payout_rate")) {
-    out << "  exact rate      " << percent(run["exact_payout_rate"])
+    out << "  exact rate      " << percent(run["exact_payout_rate"], 3)
         << "   simulated - exact: " << number(run["payout_z"], 2) << " standard errors\n";
   }
   out << "  medals bet      " << run["medals_in"].get<std::int64_t>() << "   paid "
       << run["medals_out"].get<std::int64_t>() << "   lots bought "
       << run["lots_bought"].get<std::int64_t>() << "\n";
   out << "  Big             " << run["big_count"].get<std::int64_t>() << " ("
-      << oneIn(run["big_rate"]) << ")   Reg " << run["reg_count"].get<std::int64_t>() << " ("
-      << oneIn(run["reg_rate"]) << ")   bonus " << oneIn(run["bonus_rate"]) << "\n";
+      << oneIn(run["big_rate"], 1) << ")   Reg " << run["reg_count"].get<std::int64_t>() << " ("
+      << oneIn(run["reg_rate"], 1) << ")   bonus " << oneIn(run["bonus_rate"], 1) << "\n";
   out << "  medals per bonus  Big " << number(run["big_medals_avg"], 2) << "   Reg "
       << number(run["reg_medals_avg"], 2) << "\n";
   if (run["ledger_breaks"].get<std::int64_t>() != 0 ||
@@ -346,15 +222,10 @@ void writeRoles(std::ostringstream& out, const Json& roles) {
 
 }  // namespace
 
-Json buildReport(const SimOptions& options, const std::vector<SettingResult>& results,
+Json buildReport(const SimulateOptions& options, const std::vector<SettingResult>& results,
                  const analysis::AnalysisOutcome* exact) {
   const RoleTable table = machineRoles();
-  Json report;
-  report["program"] = "pachislot-sim";
-  report["seed"] = options.seed;
-  report["threads"] = options.threads;
-  report["stop_rate"] = options.stopRate;
-  report["hazushi"] = options.hazushi ? Json(*options.hazushi) : Json(nullptr);
+  Json report = reportHeader(options.style, {{"seed", options.seed}, {"threads", options.threads}});
   report["exchange_rate"] = std::stod(options.exchangeRate);
   report["session_games"] = kSessionGames;
   Json runs = Json::array();
@@ -388,10 +259,7 @@ Json buildReport(const SimOptions& options, const std::vector<SettingResult>& re
 
 std::string formatTable(const Json& report) {
   std::ostringstream out;
-  out << "pachislot-sim: seed " << report["seed"].get<std::uint64_t>() << ", skill-stop rate "
-      << report["stop_rate"].get<int>() << " %, hazushi "
-      << (report["hazushi"].is_null() ? std::string("off")
-                                      : std::to_string(report["hazushi"].get<int>()) + " games")
+  out << "pachislot-sim: seed " << report["seed"].get<std::uint64_t>() << ", " << styleText(report)
       << ", " << report["exchange_rate"].get<double>() << " medals per 100 yen\n";
   out << "Each session is a fresh main window auto-played to at most "
       << report["session_games"].get<int>()

@@ -11,6 +11,7 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "analysis/Analysis.h"
@@ -28,7 +29,7 @@ using namespace pachislot::sim;
 
 // `pachislot-sim estimate`: every observation is read and checked before anything is printed,
 // so a bad row of a file leaves no output that looks like a finished run.
-int estimate(const SimOptions& options) {
+int estimate(const EstimateOptions& options) {
   std::vector<pachislot::analysis::Observation> observations;
   if (options.inputFile) {
     std::ifstream in(*options.inputFile);
@@ -45,8 +46,7 @@ int estimate(const SimOptions& options) {
   } else {
     observations.push_back(*options.observation);
   }
-  const pachislot::analysis::AnalysisOutcome figures =
-      pachislot::analysis::analyse(playStyleOf(options));
+  const pachislot::analysis::AnalysisOutcome figures = pachislot::analysis::analyse(options.style);
   if (figures.error) {
     std::cerr << "pachislot-sim: " << *figures.error << "\n";
     return 1;
@@ -71,6 +71,23 @@ int estimate(const SimOptions& options) {
   return 0;
 }
 
+// `pachislot-sim exact`.
+int solveExact(const ExactOptions& options) {
+  const pachislot::analysis::AnalysisOutcome exact =
+      pachislot::analysis::analyse(options.style, {}, options.settings);
+  if (exact.error) {
+    std::cerr << "pachislot-sim: " << *exact.error << "\n";
+    return 1;
+  }
+  const Json report = buildExactReport(options, exact);
+  if (options.json) {
+    std::cout << report.dump(2) << "\n";
+  } else {
+    std::cout << formatExactTable(report);
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -84,35 +101,23 @@ int main(int argc, char** argv) {
     }
     return *parsed.exitCode;
   }
-  const SimOptions& options = parsed.options;
   try {
-    if (options.command == Command::Exact) {
-      const pachislot::analysis::AnalysisOutcome exact =
-          pachislot::analysis::analyse(playStyleOf(options), {}, options.settings);
-      if (exact.error) {
-        std::cerr << "pachislot-sim: " << *exact.error << "\n";
-        return 1;
-      }
-      const Json report = buildExactReport(options, exact);
-      if (options.json) {
-        std::cout << report.dump(2) << "\n";
-      } else {
-        std::cout << formatExactTable(report);
-      }
-      return 0;
+    if (const auto* exact = std::get_if<ExactOptions>(&parsed.command)) {
+      return solveExact(*exact);
     }
-
-    if (options.command == Command::Estimate) {
-      return estimate(options);
+    if (const auto* observed = std::get_if<EstimateOptions>(&parsed.command)) {
+      return estimate(*observed);
     }
+    const SimulateOptions& options = std::get<SimulateOptions>(parsed.command);
 
     // The exact figures of the run's play style are solved beside the play, on a thread of
     // their own, and set beside the simulated ones. A run that estimates its days needs all six
     // settings before the first day ends.
     std::future<pachislot::analysis::AnalysisOutcome> exact =
-        std::async(std::launch::async, [style = playStyleOf(options), options] {
-          return options.estimate ? pachislot::analysis::analyse(style)
-                                  : pachislot::analysis::analyse(style, {}, options.settings);
+        std::async(std::launch::async, [options] {
+          return options.estimate
+                     ? pachislot::analysis::analyse(options.style)
+                     : pachislot::analysis::analyse(options.style, {}, options.settings);
         });
     std::optional<pachislot::analysis::AnalysisOutcome> figures;
     if (options.estimate) {

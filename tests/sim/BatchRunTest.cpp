@@ -13,8 +13,8 @@
 namespace pachislot::sim {
 namespace {
 
-SimOptions smallRun(std::uint64_t seed, int threads) {
-  SimOptions options;
+SimulateOptions smallRun(std::uint64_t seed, int threads) {
+  SimulateOptions options;
   options.settings = {1, 6};
   options.games = 95'000;  // four sessions, the last one of 5000 games
   options.days = 3;
@@ -24,7 +24,7 @@ SimOptions smallRun(std::uint64_t seed, int threads) {
   return options;
 }
 
-std::string reportWithoutThreads(const SimOptions& options) {
+std::string reportWithoutThreads(const SimulateOptions& options) {
   Json report = buildReport(options, BatchRun(options).run());
   report.erase("threads");
   return report.dump();
@@ -44,7 +44,7 @@ TEST(BatchRunTest, DifferentSeedsGiveDifferentFigures) {
 }
 
 TEST(BatchRunTest, PlaysExactlyTheCountedGamesAskedForInSessionsOfAtMost30000) {
-  const SimOptions options = smallRun(3, 2);
+  const SimulateOptions options = smallRun(3, 2);
   const std::vector<SettingResult> results = BatchRun(options).run();
   ASSERT_EQ(results.size(), 2u);
   for (const SettingResult& result : results) {
@@ -142,10 +142,10 @@ TEST(SessionDayTest, ADayKeptByTheSessionHasTheWindowsCountsAndNoneIsKeptOtherwi
 }
 
 TEST(BatchRunTest, TheLedgerOfEveryRunBalances) {
-  SimOptions options = smallRun(5, 4);
+  SimulateOptions options = smallRun(5, 4);
   options.settings = {1, 2, 3, 4, 5, 6};
-  options.stopRate = 70;
-  options.hazushi = 25;
+  options.style.stopRate = 70;
+  options.style.hazushi = 25;
   for (const SettingResult& result : BatchRun(options).run()) {
     EXPECT_EQ(result.games.ledgerBreaks, 0) << "setting " << result.setting;
     EXPECT_EQ(result.games.recordBreaks, 0) << "setting " << result.setting;
@@ -155,7 +155,7 @@ TEST(BatchRunTest, TheLedgerOfEveryRunBalances) {
 }
 
 TEST(BatchRunTest, RoleFrequenciesPerStatePassTheirChiSquare) {
-  SimOptions options;
+  SimulateOptions options;
   options.settings = {1, 6};
 #ifdef PACHISLOT_SIM_SHORT_TESTS
   options.games = 300'000;
@@ -179,7 +179,7 @@ TEST(BatchRunTest, RoleFrequenciesPerStatePassTheirChiSquare) {
 }
 
 TEST(BatchRunTest, TheReportHoldsTheFiguresOfEveryRun) {
-  const SimOptions options = smallRun(9, 2);
+  const SimulateOptions options = smallRun(9, 2);
   const Json report = buildReport(options, BatchRun(options).run());
   ASSERT_EQ(report["runs"].size(), 2u);
   for (const Json& run : report["runs"]) {

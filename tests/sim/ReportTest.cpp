@@ -46,7 +46,7 @@ TEST(ReportTest, TheDailyBalanceSpreadIsTheSampleStandardDeviation) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const Json report = buildReport(SimOptions{}, {daysWithBalances(c.balances)});
+    const Json report = buildReport(SimulateOptions{}, {daysWithBalances(c.balances)});
     const Json& days = report["runs"][0]["days"];
     EXPECT_DOUBLE_EQ(days["balance_mean"].get<double>(), c.mean);
     if (c.sd) {
@@ -71,7 +71,7 @@ TEST(ReportTest, EachStateIsTestedOnOneDegreeOfFreedomFewerThanTheRolesItCanDraw
   SettingResult result;
   result.setting = 1;
   result.games.draws = kDrawsAtSetting1;
-  const Json report = buildReport(SimOptions{}, {result});
+  const Json report = buildReport(SimulateOptions{}, {result});
   const Json& roles = report["runs"][0]["roles"];
   const double jacChi = 100.0 * 100.0 / 14747.0 + 100.0 * 100.0 / 1637.0;  // 6.7868
 

@@ -136,11 +136,11 @@ class SignatureTest : public ::testing::TestWithParam<SignatureCase> {};
 
 TEST_P(SignatureTest, AFixedSeedRunGivesThePinnedFiguresAtEverySetting) {
   const PinnedRun& pinned = *GetParam().run;
-  SimOptions options;
+  SimulateOptions options;
   options.settings = {1, 2, 3, 4, 5, 6};
   options.games = pinned.games;
-  options.stopRate = pinned.stopRate;
-  options.hazushi = pinned.hazushi;
+  options.style.stopRate = pinned.stopRate;
+  options.style.hazushi = pinned.hazushi;
   options.seed = kSignatureSeed;
   options.threads = GetParam().threads;
   const std::vector<SettingResult> results = BatchRun(options).run();

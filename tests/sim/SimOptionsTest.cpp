@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "ProgramVersion.h"
@@ -89,13 +90,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(SimOptionsTest, DefaultsPlayEverySettingAtTheDesignedValues) {
   const ParseOutcome outcome = parseOptions({});
   ASSERT_FALSE(outcome.exitCode.has_value()) << outcome.text;
-  const SimOptions& options = outcome.options;
+  const auto& options = std::get<SimulateOptions>(outcome.command);
   EXPECT_EQ(options.settings, (std::vector<int>{1, 2, 3, 4, 5, 6}));
   EXPECT_EQ(options.games, 10'000'000);
   EXPECT_EQ(options.days, 0);
   EXPECT_EQ(options.dayGames, 6000);
-  EXPECT_EQ(options.stopRate, 100);
-  EXPECT_FALSE(options.hazushi.has_value());
+  EXPECT_EQ(options.style.stopRate, 100);
+  EXPECT_FALSE(options.style.hazushi.has_value());
   EXPECT_EQ(options.exchangeRate, "7");
   EXPECT_GE(options.threads, 1);
   EXPECT_FALSE(options.json);
@@ -108,13 +109,13 @@ TEST(SimOptionsTest, ReadsEveryOptionAndKeepsTheSettingsInTheOrderGivenEachOnce)
        "--hazushi", "21", "--exchange-rate", "5.5",   "--seed",      "18446744073709551615",
        "--threads", "3",  "--json"});
   ASSERT_FALSE(outcome.exitCode.has_value()) << outcome.text;
-  const SimOptions& options = outcome.options;
+  const auto& options = std::get<SimulateOptions>(outcome.command);
   EXPECT_EQ(options.settings, (std::vector<int>{6, 1, 3}));
   EXPECT_EQ(options.games, 1'000'000'000);
   EXPECT_EQ(options.days, 20);
   EXPECT_EQ(options.dayGames, 32767);
-  EXPECT_EQ(options.stopRate, 85);
-  EXPECT_EQ(options.hazushi, 21);
+  EXPECT_EQ(options.style.stopRate, 85);
+  EXPECT_EQ(options.style.hazushi, 21);
   EXPECT_EQ(options.exchangeRate, "5.5");
   EXPECT_EQ(options.seed, 18446744073709551615u);
   EXPECT_EQ(options.threads, 3);
@@ -124,20 +125,22 @@ TEST(SimOptionsTest, ReadsEveryOptionAndKeepsTheSettingsInTheOrderGivenEachOnce)
 TEST(SimOptionsTest, ExactTakesItsSettingsRateAndHazushiAndNothingToPlay) {
   const ParseOutcome plain = parseOptions({"exact"});
   ASSERT_FALSE(plain.exitCode.has_value()) << plain.text;
-  EXPECT_EQ(plain.options.command, Command::Exact);
-  EXPECT_EQ(plain.options.settings, (std::vector<int>{1, 2, 3, 4, 5, 6}));
-  EXPECT_EQ(plain.options.stopRate, 100);
-  EXPECT_FALSE(plain.options.hazushi.has_value());
+  ASSERT_TRUE(std::holds_alternative<ExactOptions>(plain.command));
+  const auto& exact = std::get<ExactOptions>(plain.command);
+  EXPECT_EQ(exact.settings, (std::vector<int>{1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(exact.style.stopRate, 100);
+  EXPECT_FALSE(exact.style.hazushi.has_value());
 
   const ParseOutcome chosen =
       parseOptions({"exact", "--setting", "6,2", "--stop-rate", "80", "--hazushi", "20", "--json"});
   ASSERT_FALSE(chosen.exitCode.has_value()) << chosen.text;
-  EXPECT_EQ(chosen.options.settings, (std::vector<int>{6, 2}));
-  EXPECT_EQ(chosen.options.stopRate, 80);
-  EXPECT_EQ(chosen.options.hazushi, 20);
-  EXPECT_TRUE(chosen.options.json);
+  const auto& picked = std::get<ExactOptions>(chosen.command);
+  EXPECT_EQ(picked.settings, (std::vector<int>{6, 2}));
+  EXPECT_EQ(picked.style.stopRate, 80);
+  EXPECT_EQ(picked.style.hazushi, 20);
+  EXPECT_TRUE(picked.json);
 
-  EXPECT_EQ(parseOptions({}).options.command, Command::Simulate);
+  EXPECT_TRUE(std::holds_alternative<SimulateOptions>(parseOptions({}).command));
   const ParseOutcome help = parseOptions({"exact", "--help"});
   ASSERT_EQ(help.exitCode, 0);
   EXPECT_NE(help.text.find("exact analysis"), std::string::npos) << help.text;
@@ -149,39 +152,41 @@ TEST(SimOptionsTest, EstimateTakesOneObservationOrAFileAndAPrior) {
                     "250", "--big-bells", "110", "--stop-rate", "90", "--hazushi", "21", "--prior",
                     "1,1,1,1,2,2", "--json"});
   ASSERT_FALSE(one.exitCode.has_value()) << one.text;
-  const SimOptions& options = one.options;
-  EXPECT_EQ(options.command, Command::Estimate);
+  ASSERT_TRUE(std::holds_alternative<EstimateOptions>(one.command));
+  const auto& options = std::get<EstimateOptions>(one.command);
   ASSERT_TRUE(options.observation.has_value());
   EXPECT_EQ(options.observation->games, 6000);
   EXPECT_EQ(options.observation->bigs, 25);
   EXPECT_EQ(options.observation->regs, 14);
   EXPECT_EQ(options.observation->bigGames, 250);
   EXPECT_EQ(options.observation->bigBells, 110);
-  EXPECT_EQ(options.stopRate, 90);
-  EXPECT_EQ(options.hazushi, 21);
+  EXPECT_EQ(options.style.stopRate, 90);
+  EXPECT_EQ(options.style.hazushi, 21);
   EXPECT_EQ(options.prior, (analysis::Prior{1, 1, 1, 1, 2, 2}));
   EXPECT_TRUE(options.json);
 
   const ParseOutcome file = parseOptions({"estimate", "--input", "days.csv"});
   ASSERT_FALSE(file.exitCode.has_value()) << file.text;
-  EXPECT_EQ(file.options.inputFile, "days.csv");
-  EXPECT_FALSE(file.options.observation.has_value());
-  EXPECT_EQ(file.options.prior, analysis::kUniformPrior);
+  const auto& fromFile = std::get<EstimateOptions>(file.command);
+  EXPECT_EQ(fromFile.inputFile, "days.csv");
+  EXPECT_FALSE(fromFile.observation.has_value());
+  EXPECT_EQ(fromFile.prior, analysis::kUniformPrior);
 
   const ParseOutcome days = parseOptions({"--days", "100", "--estimate"});
   ASSERT_FALSE(days.exitCode.has_value()) << days.text;
-  EXPECT_TRUE(days.options.estimate);
-  EXPECT_EQ(days.options.command, Command::Simulate);
+  ASSERT_TRUE(std::holds_alternative<SimulateOptions>(days.command));
+  EXPECT_TRUE(std::get<SimulateOptions>(days.command).estimate);
 }
 
 TEST(SimOptionsTest, AllMeansTheSixSettingsAndDaysAloneLeaveNoOtherGames) {
   const ParseOutcome outcome = parseOptions({"--setting", "all", "--days", "5"});
   ASSERT_FALSE(outcome.exitCode.has_value()) << outcome.text;
-  EXPECT_EQ(outcome.options.settings, (std::vector<int>{1, 2, 3, 4, 5, 6}));
-  EXPECT_EQ(outcome.options.games, 0);
+  EXPECT_EQ(std::get<SimulateOptions>(outcome.command).settings,
+            (std::vector<int>{1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(std::get<SimulateOptions>(outcome.command).games, 0);
   const ParseOutcome both = parseOptions({"--days", "5", "--games", "0"});
   ASSERT_FALSE(both.exitCode.has_value()) << both.text;
-  EXPECT_EQ(both.options.games, 0);
+  EXPECT_EQ(std::get<SimulateOptions>(both.command).games, 0);
 }
 
 TEST(SimOptionsTest, TheExchangeRateGoesIntoItsBoxInPlainDecimalForm) {
@@ -189,7 +194,7 @@ TEST(SimOptionsTest, TheExchangeRateGoesIntoItsBoxInPlainDecimalForm) {
                                      std::pair{"1e1", "10"}, std::pair{"+6.25", "6.25"}}) {
     const ParseOutcome outcome = parseOptions({"--exchange-rate", typed});
     ASSERT_FALSE(outcome.exitCode.has_value()) << outcome.text;
-    EXPECT_EQ(outcome.options.exchangeRate, boxed) << typed;
+    EXPECT_EQ(std::get<SimulateOptions>(outcome.command).exchangeRate, boxed) << typed;
   }
 }
 
