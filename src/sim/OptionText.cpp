@@ -93,6 +93,20 @@ double parseWeight(const std::string& option, const std::string& raw) {
   return value;
 }
 
+std::vector<std::string> splitItems(const std::vector<std::string>& texts) {
+  std::vector<std::string> items;
+  for (const std::string& text : texts) {
+    std::size_t from = 0;
+    for (;;) {
+      const std::size_t comma = text.find(',', from);
+      items.push_back(text.substr(from, comma == std::string::npos ? comma : comma - from));
+      if (comma == std::string::npos) break;
+      from = comma + 1;
+    }
+  }
+  return items;
+}
+
 std::vector<int> parseSettings(const std::string& option, const std::vector<std::string>& raws) {
   std::vector<int> settings;
   auto addOnce = [&settings](int setting) {

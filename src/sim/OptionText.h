@@ -37,6 +37,10 @@ std::string parseExchangeRate(const std::string& option, const std::string& text
 // A non-negative real of a list option.
 double parseWeight(const std::string& option, const std::string& text);
 
+// The items of a list option as typed (repeated, or several values at once), each split at
+// commas; an empty item is kept, for its reader to refuse.
+std::vector<std::string> splitItems(const std::vector<std::string>& texts);
+
 // Settings 1..6 or "all", in the order given, each once.
 std::vector<int> parseSettings(const std::string& option, const std::vector<std::string>& texts);
 

@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <optional>
 #include <thread>
 
 #include "ProgramVersion.h"
@@ -51,18 +52,21 @@ constexpr OptionSpec kPrior{
     "--prior", "P1,...,P6",
     "Prior weights of settings 1..6, six non-negative numbers (default: equal)"};
 
-// The text typed for one option, and whether the option was given at all.
+// The text typed for one option, and whether the option was given at all. A given option's text
+// is read even when it is empty: an empty value is a bad one, never a value left out.
 struct Typed {
   std::string text;
   CLI::Option* option = nullptr;
-  bool given() const { return option != nullptr && option->count() > 0 && !text.empty(); }
+  bool given() const { return option != nullptr && option->count() > 0; }
 };
 
-// The texts of a list option, split at commas.
+// The texts of a list option as typed (it may be repeated, or take several values at once); the
+// items are split at commas when read.
 struct TypedList {
   std::vector<std::string> texts;
   CLI::Option* option = nullptr;
-  bool given() const { return option != nullptr && option->count() > 0 && !texts.empty(); }
+  bool given() const { return option != nullptr && option->count() > 0; }
+  std::vector<std::string> items() const { return splitItems(texts); }
 };
 
 void add(CLI::App& app, const OptionSpec& spec, Typed& typed) {
@@ -70,8 +74,7 @@ void add(CLI::App& app, const OptionSpec& spec, Typed& typed) {
 }
 
 void add(CLI::App& app, const OptionSpec& spec, TypedList& typed) {
-  typed.option =
-      app.add_option(spec.name, typed.texts, spec.help)->delimiter(',')->type_name(spec.value);
+  typed.option = app.add_option(spec.name, typed.texts, spec.help)->type_name(spec.value);
 }
 
 void add(CLI::App& app, const OptionSpec& spec, bool& flag) {
@@ -100,7 +103,7 @@ analysis::PlayStyle readStyle(const TypedStyle& typed) {
 }
 
 std::vector<int> readSettings(const TypedList& typed) {
-  return typed.given() ? parseSettings(kSetting.name, typed.texts)
+  return typed.given() ? parseSettings(kSetting.name, typed.items())
                        : std::vector<int>{1, 2, 3, 4, 5, 6};
 }
 
@@ -236,11 +239,12 @@ struct TypedEstimate {
     EstimateOptions options;
     options.style = readStyle(style);
     if (prior.given()) {
-      if (prior.texts.size() != options.prior.size()) {
+      const std::vector<std::string> weights = prior.items();
+      if (weights.size() != options.prior.size()) {
         throw UsageError(std::string(kPrior.name) + ": must be six numbers, one per setting");
       }
       for (std::size_t s = 0; s < options.prior.size(); ++s) {
-        options.prior[s] = parseWeight(kPrior.name, prior.texts[s]);
+        options.prior[s] = parseWeight(kPrior.name, weights[s]);
       }
       if (const auto fault = analysis::checkPrior(options.prior)) {
         throw UsageError(std::string(kPrior.name) + ": " + *fault);
@@ -254,6 +258,7 @@ struct TypedEstimate {
       if (counts) {
         throw UsageError(std::string(kInput.name) + ": give either a file or the counts, not both");
       }
+      if (input.text.empty()) badValue(kInput.name, input.text, "the name of a file");
       options.inputFile = input.text;
       return options;
     }
@@ -292,6 +297,7 @@ std::string oneLine(std::string text) {
 class CommandLine {
  public:
   CommandLine() {
+    m_app.require_subcommand(0, 1);
     m_simulate.describe(m_app);
     m_pExact = m_app.add_subcommand("exact", "Print the machine's exact analysis");
     m_exact.describe(*m_pExact);
@@ -311,6 +317,7 @@ class CommandLine {
     }
     try {
       m_app.parse(static_cast<int>(argv.size()), argv.data());
+      refuseOptionsBefore(m_pExact->parsed() ? m_pExact : m_pEstimate);
       if (m_pExact->parsed()) {
         outcome.command = m_exact.read();
       } else if (m_pEstimate->parsed()) {
@@ -326,6 +333,9 @@ class CommandLine {
     } catch (const CLI::CallForVersion& version) {
       outcome.exitCode = 0;
       outcome.text = std::string(version.what()) + "\n";
+    } catch (const CLI::ExtrasError& error) {
+      outcome.exitCode = kExitUsage;
+      outcome.text = secondSubcommand().value_or(oneLine(error.what()));
     } catch (const CLI::ParseError& error) {
       outcome.exitCode = kExitUsage;
       outcome.text = oneLine(error.what());
@@ -339,6 +349,34 @@ class CommandLine {
   std::string help() const { return m_app.help(); }
 
  private:
+  // After a failed parse: a second subcommand among the words the first one did not expect.
+  std::optional<std::string> secondSubcommand() const {
+    for (const CLI::App* first : {m_pExact, m_pEstimate}) {
+      if (!first->parsed()) continue;
+      for (const std::string& word : first->remaining()) {
+        if (word == m_pExact->get_name() || word == m_pEstimate->get_name()) {
+          return word + ": one subcommand at a time, and " + first->get_name() +
+                 " is given already";
+        }
+      }
+    }
+    return std::nullopt;
+  }
+
+  // The options before a subcommand are the simulation's: one of them given before `exact` or
+  // `estimate` would be read by neither, so it is refused rather than dropped.
+  void refuseOptionsBefore(const CLI::App* subcommand) const {
+    if (!subcommand->parsed()) return;
+    for (const CLI::Option* option : m_app.get_options()) {
+      if (option->count() == 0) continue;
+      const std::string name = option->get_name();
+      const bool own = subcommand->get_option_no_throw(name) != nullptr;
+      throw UsageError(name + (own ? ": goes after " : ": is not an option of ") +
+                       subcommand->get_name() +
+                       (own ? ", not before it" : ", and before it is not read"));
+    }
+  }
+
   CLI::App m_app{"", "pachislot-sim"};
   CLI::App* m_pExact = nullptr;
   CLI::App* m_pEstimate = nullptr;

@@ -1,0 +1,209 @@
+// Every kind of bad input the batch simulator refuses, as one table: options, their values,
+// impossible counts and unreadable CSV files. Each ends the program with exit code 2, prints
+// nothing on stdout and one line on stderr that names what is wrong (the option, or the file's
+// row and column) and shows the text it quotes safely. A new kind of bad input is a new row.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "sim/Program.h"
+
+namespace pachislot::sim {
+namespace {
+
+struct BadInput {
+  std::vector<std::string> args;  // "FILE" stands for the path of `csv`, written first
+  std::optional<std::string> csv;
+  std::string named;  // what the message must name ("FILE" again for the path)
+};
+
+const BadInput kBadInputs[] = {
+    {{"--bogus"}, std::nullopt, "--bogus"},
+    {{"--setting", "7"}, std::nullopt, "--setting"},
+    {{"--setting", "0"}, std::nullopt, "--setting"},
+    {{"--setting", "1,x"}, std::nullopt, "--setting"},
+    {{"--setting", "1.5"}, std::nullopt, "--setting"},
+    {{"--games", "-5"}, std::nullopt, "--games"},
+    {{"--games", "abc"}, std::nullopt, "--games"},
+    {{"--games", "0"}, std::nullopt, "--games"},
+    {{"--games", "1e30"}, std::nullopt, "--games"},
+    {{"--games", "2.5"}, std::nullopt, "--games"},
+    {{"--games", "99999999999999999999"}, std::nullopt, "--games"},
+    {{"--games"}, std::nullopt, "--games"},
+    {{"--days", "0"}, std::nullopt, "--days"},
+    {{"--days", "-1"}, std::nullopt, "--days"},
+    {{"--day-games", "40000"}, std::nullopt, "--day-games"},
+    {{"--day-games", "0"}, std::nullopt, "--day-games"},
+    {{"--stop-rate", "101"}, std::nullopt, "--stop-rate"},
+    {{"--stop-rate", "0"}, std::nullopt, "--stop-rate"},
+    {{"--hazushi", "-3"}, std::nullopt, "--hazushi"},
+    {{"--hazushi", "x"}, std::nullopt, "--hazushi"},
+    {{"--exchange-rate", "0"}, std::nullopt, "--exchange-rate"},
+    {{"--exchange-rate", "seven"}, std::nullopt, "--exchange-rate"},
+    {{"--exchange-rate", "nan"}, std::nullopt, "--exchange-rate"},
+    {{"--seed", "-1"}, std::nullopt, "--seed"},
+    {{"--seed", "12x"}, std::nullopt, "--seed"},
+    {{"--threads", "0"}, std::nullopt, "--threads"},
+    {{"--threads", "100000"}, std::nullopt, "--threads"},
+    {{"exact", "--stop-rate", "0"}, std::nullopt, "--stop-rate"},
+    {{"exact", "--stop-rate", "101"}, std::nullopt, "--stop-rate"},
+    {{"exact", "--setting", "7"}, std::nullopt, "--setting"},
+    {{"exact", "--hazushi", "x"}, std::nullopt, "--hazushi"},
+    {{"exact", "--games", "5"}, std::nullopt, "--games"},
+    {{"--days", "5", "--estimate", "--days", "x"}, std::nullopt, "--days"},
+    {{"--estimate"}, std::nullopt, "--estimate"},
+    {{"estimate"}, std::nullopt, "--games"},
+    {{"estimate", "--games", "6000", "--reg", "3"}, std::nullopt, "--big"},
+    {{"estimate", "--games", "6000", "--big", "3"}, std::nullopt, "--reg"},
+    {{"estimate", "--games", "-1", "--big", "0", "--reg", "0"}, std::nullopt, "--games"},
+    {{"estimate", "--games", "10", "--big", "11", "--reg", "0"}, std::nullopt, "--big"},
+    {{"estimate", "--games", "10", "--big", "6", "--reg", "5"}, std::nullopt, "--reg"},
+    {{"estimate", "--games", "100", "--big", "1", "--reg", "1", "--big-games", "9"},
+     std::nullopt,
+     "--big-bells"},
+    {{"estimate", "--games", "100", "--big", "1", "--reg", "1", "--big-bells", "9"},
+     std::nullopt,
+     "--big-games"},
+    {{"estimate", "--games", "100", "--big", "1", "--reg", "1", "--big-games", "9", "--big-bells",
+      "10"},
+     std::nullopt,
+     "--big-bells"},
+    {{"estimate", "--games", "100", "--big", "1", "--reg", "1", "--prior", "1,1,1,1,1"},
+     std::nullopt,
+     "--prior"},
+    {{"estimate", "--games", "100", "--big", "1", "--reg", "1", "--prior", "1,1,1,-1,1,1"},
+     std::nullopt,
+     "--prior"},
+    {{"estimate", "--games", "100", "--big", "1", "--reg", "1", "--prior", "0,0,0,0,0,0"},
+     std::nullopt,
+     "--prior"},
+    {{"estimate", "--games", "100", "--big", "1", "--reg", "1", "--input", "f.csv"},
+     std::nullopt,
+     "--input"},
+    {{"estimate", "--games", "100", "--big", "1", "--reg", "1", "--stop-rate", "0"},
+     std::nullopt,
+     "--stop-rate"},
+    // An option before a subcommand belongs to the simulation: refused, never dropped.
+    {{"--stop-rate", "50", "exact"}, std::nullopt, "--stop-rate"},
+    {{"--json", "exact"}, std::nullopt, "--json"},
+    {{"--games", "5", "exact"}, std::nullopt, "--games"},
+    {{"--seed", "3", "estimate", "--games", "100", "--big", "1", "--reg", "1"},
+     std::nullopt,
+     "--seed"},
+    {{"estimate", "--games", "abc", "exact"}, std::nullopt, "exact"},
+    {{"exact", "estimate"}, std::nullopt, "estimate"},
+    // An empty value is a bad value, not one left out.
+    {{"--games", ""}, std::nullopt, "--games"},
+    {{"--days", ""}, std::nullopt, "--days"},
+    {{"--day-games", ""}, std::nullopt, "--day-games"},
+    {{"--stop-rate", ""}, std::nullopt, "--stop-rate"},
+    {{"--hazushi", ""}, std::nullopt, "--hazushi"},
+    {{"--exchange-rate", ""}, std::nullopt, "--exchange-rate"},
+    {{"--seed", ""}, std::nullopt, "--seed"},
+    {{"--threads", ""}, std::nullopt, "--threads"},
+    {{"--setting", ""}, std::nullopt, "--setting"},
+    {{"--setting", "1,"}, std::nullopt, "--setting"},
+    {{"--setting", "1,,2"}, std::nullopt, "--setting"},
+    {{"exact", "--setting", ""}, std::nullopt, "--setting"},
+    {{"exact", "--stop-rate", ""}, std::nullopt, "--stop-rate"},
+    {{"exact", "--hazushi", ""}, std::nullopt, "--hazushi"},
+    {{"estimate", "--input", ""}, std::nullopt, "--input"},
+    {{"estimate", "--games", "", "--big", "0", "--reg", "0"}, std::nullopt, "--games"},
+    {{"estimate", "--games", "9", "--big", "", "--reg", "0"}, std::nullopt, "--big"},
+    {{"estimate", "--games", "9", "--big", "0", "--reg", ""}, std::nullopt, "--reg"},
+    {{"estimate", "--games", "100", "--big", "1", "--reg", "1", "--big-games", "", "--big-bells",
+      "1"},
+     std::nullopt,
+     "--big-games"},
+    {{"estimate", "--games", "100", "--big", "1", "--reg", "1", "--big-games", "9", "--big-bells",
+      ""},
+     std::nullopt,
+     "--big-bells"},
+    {{"estimate", "--games", "100", "--big", "1", "--reg", "1", "--prior", ""},
+     std::nullopt,
+     "--prior"},
+    {{"estimate", "--games", "100", "--big", "1", "--reg", "1", "--prior", "1,1,1,1,1,1,"},
+     std::nullopt,
+     "--prior"},
+    {{"estimate", "--games", "100", "--big", "1", "--reg", "1", "--stop-rate", ""},
+     std::nullopt,
+     "--stop-rate"},
+    // The rows of a CSV file: the file's row (its line, the header being 1) and column.
+    {{"estimate", "--input", "/nonexistent/days.csv"}, std::nullopt, "--input"},
+    {{"estimate", "--input", "FILE"}, "", "FILE: has no header row"},
+    {{"estimate", "--input", "FILE"}, "big,reg\n1,2\n", "FILE:1: column 'games'"},
+    {{"estimate", "--input", "FILE"}, "games,big,reg,big\n", "FILE:1: column 'big'"},
+    {{"estimate", "--input", "FILE"}, "games,big,reg,big_games\n", "FILE:1: column 'big_bells'"},
+    {{"estimate", "--input", "FILE"}, "games,big,reg,big_bells\n", "FILE:1: column 'big_games'"},
+    {{"estimate", "--input", "FILE"},
+     "games,big,reg\n6000,20,15\n6000,x,15\n",
+     "FILE:3: column 'big'"},
+    {{"estimate", "--input", "FILE"}, "games,big,reg\n6000,-1,15\n", "FILE:2: column 'big'"},
+    {{"estimate", "--input", "FILE"}, "games,big,reg\n6000,1.5,15\n", "FILE:2: column 'big'"},
+    {{"estimate", "--input", "FILE"}, "games,big,reg\n6000,,15\n", "FILE:2: column 'big'"},
+    {{"estimate", "--input", "FILE"}, "games,big,reg\n6000,20\n", "FILE:2: column 'reg'"},
+    {{"estimate", "--input", "FILE"}, "games,big,reg\n\n10,6,5\n", "FILE:3: column 'reg'"},
+    {{"estimate", "--input", "FILE"},
+     "games,big,reg,big_games,big_bells\n100,1,1,5,6\n",
+     "FILE:2: column 'big_bells'"},
+    {{"estimate", "--input", "FILE"}, "games,big,reg\n\"6000,1,1\n", "FILE:2: "},
+    {{"estimate", "--input", "FILE"}, "games,big,reg\n6000,\"1\"x,1\n", "FILE:2: "},
+};
+
+std::string replaced(std::string text, const std::string& path) {
+  for (auto at = text.find("FILE"); at != std::string::npos; at = text.find("FILE", at)) {
+    text.replace(at, 4, path);
+    at += path.size();
+  }
+  return text;
+}
+
+std::string contents(std::FILE* file) {
+  std::string text;
+  std::rewind(file);
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) text.append(buffer, n);
+  return text;
+}
+
+TEST(BadInputTest, EveryBadInputEndsWithCodeTwoAndOneSafeLineNamingWhatIsWrong) {
+  const std::string path = ::testing::TempDir() + "pachislot_sim_bad_input.csv";
+  for (const BadInput& bad : kBadInputs) {
+    std::string trace;
+    std::vector<std::string> args;
+    for (const std::string& arg : bad.args) {
+      args.push_back(replaced(arg, path));
+      trace += args.back() + " ";
+    }
+    SCOPED_TRACE(trace);
+    if (bad.csv) std::ofstream(path, std::ios::binary) << *bad.csv;
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    ASSERT_NE(out, nullptr);
+    ASSERT_NE(err, nullptr);
+    const int code = runProgram(args, out, err);
+    const std::string output = contents(out);
+    const std::string message = contents(err);
+    std::fclose(out);
+    std::fclose(err);
+
+    EXPECT_EQ(code, 2);
+    EXPECT_EQ(output, "");
+    EXPECT_EQ(message.rfind("pachislot-sim: ", 0), 0u) << message;
+    EXPECT_NE(message.find(replaced(bad.named, path)), std::string::npos) << message;
+    if (message.empty()) continue;
+    EXPECT_EQ(message.find('\n'), message.size() - 1) << message;
+    for (const char c : message.substr(0, message.size() - 1)) {
+      const auto byte = static_cast<unsigned char>(c);
+      EXPECT_TRUE(byte >= 0x20 && byte != 0x7F) << "a control character in: " << message;
+    }
+    EXPECT_LE(message.size(), 400u) << message;
+  }
+}
+
+}  // namespace
+}  // namespace pachislot::sim
