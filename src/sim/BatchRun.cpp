@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "runtime/Random.h"
+#include "sim/OptionText.h"
 #include "sim/SessionPlayer.h"
 
 namespace pachislot::sim {
@@ -96,7 +97,7 @@ std::vector<SettingResult> BatchRun::run(std::atomic<std::int64_t>* gamesDone) c
     setup.setting = result.setting;
     setup.stopRate = m_options.style.stopRate;
     setup.hazushi = m_options.style.hazushi;
-    setup.exchangeRate = m_options.exchangeRate;
+    setup.exchangeRate = rateBoxText(m_options.exchangeRate);
     setup.keepDay = job.kind == JobKind::Days;
     const SessionPlayer player(setup);
     const BlockPlan& plan = job.kind == JobKind::Games ? result.gamePlan : result.dayPlan;

@@ -1,6 +1,7 @@
 #include "sim/OptionText.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 
@@ -63,7 +64,7 @@ std::uint64_t parseSeed(const std::string& option, const std::string& raw) {
   return seed;
 }
 
-std::string parseExchangeRate(const std::string& option, const std::string& raw) {
+double parseExchangeRate(const std::string& option, const std::string& raw) {
   const std::string text = trimmed(raw);
   const std::string expected = "a number of medals per 100 yen above 0 and at most 10000";
   double rate = 0.0;
@@ -77,9 +78,19 @@ std::string parseExchangeRate(const std::string& option, const std::string& raw)
       rate > 10000.0) {
     badValue(option, raw, expected);
   }
-  char buffer[64];
-  auto [out, oec] = std::to_chars(buffer, buffer + sizeof buffer, rate, std::chars_format::fixed);
-  return std::string(buffer, out);
+  return rate;
+}
+
+std::string rateBoxText(double rate) {
+  // A double's shortest fixed form has at most 17 significant digits after up to 323 zeros (the
+  // smallest subnormal) or before up to 292 (the largest finite value).
+  std::array<char, 400> buffer{};
+  const auto [end, error] =
+      std::to_chars(buffer.data(), buffer.data() + buffer.size(), rate, std::chars_format::fixed);
+  if (error != std::errc()) {
+    throw std::logic_error("an exchange rate without a decimal form");
+  }
+  return std::string(buffer.data(), end);
 }
 
 double parseWeight(const std::string& option, const std::string& raw) {

@@ -30,9 +30,12 @@ std::int64_t parseWhole(const std::string& option, const std::string& text, std:
 // A seed: any whole number of 64 bits.
 std::uint64_t parseSeed(const std::string& option, const std::string& text);
 
-// Medals per 100 yen, above 0 and at most 10000, written back in the plain decimal form the
-// exchange-rate box takes ("7", "5.5", "0.0001").
-std::string parseExchangeRate(const std::string& option, const std::string& text);
+// Medals per 100 yen, above 0 and at most 10000.
+double parseExchangeRate(const std::string& option, const std::string& text);
+
+// A rate as typed into the exchange-rate box: its shortest plain decimal form ("7", "5.5",
+// "0.0001"), which reads back as the same number; the smallest rates take some 330 characters.
+std::string rateBoxText(double rate);
 
 // A non-negative real of a list option.
 double parseWeight(const std::string& option, const std::string& text);

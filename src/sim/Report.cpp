@@ -226,7 +226,7 @@ Json buildReport(const SimulateOptions& options, const std::vector<SettingResult
                  const analysis::AnalysisOutcome* exact) {
   const RoleTable table = machineRoles();
   Json report = reportHeader(options.style, {{"seed", options.seed}, {"threads", options.threads}});
-  report["exchange_rate"] = std::stod(options.exchangeRate);
+  report["exchange_rate"] = options.exchangeRate;
   report["session_games"] = kSessionGames;
   Json runs = Json::array();
   for (const SettingResult& result : results) {

@@ -31,7 +31,7 @@ struct SimulateOptions {
   std::int64_t days = 0;            // days per setting, 0 for none
   int dayGames = 6000;              // auto-play limit of one day, 1..32767
   analysis::PlayStyle style;        // skill-stop rate and hazushi, typed into the machine's panel
-  std::string exchangeRate = "7";   // medals per 100 yen, as typed into the rate box
+  double exchangeRate = 7;          // medals per 100 yen (rateBoxText: as typed into the box)
   std::uint64_t seed = 1;
   int threads = 1;  // worker threads, 1..kMaxThreads
   bool json = false;

@@ -2,19 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
-#include <sys/wait.h>
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <charconv>
 #include <string>
 #include <utility>
 #include <variant>
 #include <vector>
 
 #include "ProgramVersion.h"
+#include "sim/OptionText.h"
 
 namespace pachislot::sim {
 namespace {
@@ -29,7 +24,7 @@ TEST(SimOptionsTest, DefaultsPlayEverySettingAtTheDesignedValues) {
   EXPECT_EQ(options.dayGames, 6000);
   EXPECT_EQ(options.style.stopRate, 100);
   EXPECT_FALSE(options.style.hazushi.has_value());
-  EXPECT_EQ(options.exchangeRate, "7");
+  EXPECT_EQ(options.exchangeRate, 7.0);
   EXPECT_GE(options.threads, 1);
   EXPECT_FALSE(options.json);
 }
@@ -48,7 +43,7 @@ TEST(SimOptionsTest, ReadsEveryOptionAndKeepsTheSettingsInTheOrderGivenEachOnce)
   EXPECT_EQ(options.dayGames, 32767);
   EXPECT_EQ(options.style.stopRate, 85);
   EXPECT_EQ(options.style.hazushi, 21);
-  EXPECT_EQ(options.exchangeRate, "5.5");
+  EXPECT_EQ(options.exchangeRate, 5.5);
   EXPECT_EQ(options.seed, 18446744073709551615u);
   EXPECT_EQ(options.threads, 3);
   EXPECT_TRUE(options.json);
@@ -126,7 +121,21 @@ TEST(SimOptionsTest, TheExchangeRateGoesIntoItsBoxInPlainDecimalForm) {
                                      std::pair{"1e1", "10"}, std::pair{"+6.25", "6.25"}}) {
     const ParseOutcome outcome = parseOptions({"--exchange-rate", typed});
     ASSERT_FALSE(outcome.exitCode.has_value()) << outcome.text;
-    EXPECT_EQ(std::get<SimulateOptions>(outcome.command).exchangeRate, boxed) << typed;
+    EXPECT_EQ(rateBoxText(std::get<SimulateOptions>(outcome.command).exchangeRate), boxed) << typed;
+  }
+}
+
+// The box takes the rate's plain decimal form whatever its size: the smallest rates have over 300
+// digits, where a short buffer once left the box a text that was no number.
+TEST(SimOptionsTest, EveryPositiveRateHasABoxTextThatReadsBackAsItself) {
+  for (const double rate : {7.0, 10000.0, 1e-300, 4.9406564584124654e-324, 2.2250738585072014e-308,
+                            1.0000000000000002, 9999.999999999998}) {
+    const std::string text = rateBoxText(rate);
+    EXPECT_EQ(text.find_first_not_of("0123456789."), std::string::npos) << text;
+    double back = 0.0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), back);
+    EXPECT_EQ(end, text.data() + text.size());
+    EXPECT_EQ(back, rate) << text;
   }
 }
 

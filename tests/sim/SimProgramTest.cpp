@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -211,6 +212,21 @@ TEST(SimProgramTest, AShortJsonRunPrintsOneDocumentAndNothingOnStderr) {
   const double t = half * run["payout_z"].get<double>() / (rate - exact);
   EXPECT_GT(t, 1.95);
   EXPECT_LT(t, 12.8);
+}
+
+// A rate as small as a double holds goes into the box in full and the run ends normally; where it
+// values the day's medals beyond any number the day has no balance.
+TEST(SimProgramTest, ATinyExchangeRateIsPlayedAndReportedAsTyped) {
+  for (const char* rate : {"1e-300", "4.9e-324"}) {
+    SCOPED_TRACE(rate);
+    const Ended run = runBuilt({"--setting", "1", "--games", "0", "--days", "2", "--day-games",
+                                "200", "--exchange-rate", rate, "--json"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto report = nlohmann::json::parse(run.out);
+    EXPECT_EQ(report["exchange_rate"].get<double>(), std::strtod(rate, nullptr));
+    const auto& days = report["runs"][0]["days"];
+    EXPECT_EQ(days["days_without_balance"].get<int>() + (days.contains("balance_mean") ? 2 : 0), 2);
+  }
 }
 
 // Outputs longer than the small file limit: the help, a day run's document, and (on a full disk)
