@@ -4,6 +4,9 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <limits>
+#include <optional>
+#include <string_view>
 
 namespace pachislot::sim {
 namespace {
@@ -17,6 +20,67 @@ std::string trimmed(const std::string& text) {
   return text.substr(first, last - first + 1);
 }
 
+// The whole number a decimal text stands for exactly: an optional sign, digits with an optional
+// decimal point, an optional exponent ("1e9", "2.5e6", "100.0"). Worked on the digits, not in
+// floating point, so "99.99999999999999999" or "1.0000000000000001" is no whole number and
+// "9.007199254740993e15" is 9007199254740993. None for any other text, a fraction, or a number
+// beyond 64 bits.
+std::optional<std::int64_t> exactWhole(std::string_view text) {
+  std::size_t at = 0;
+  const bool negative = at < text.size() && text[at] == '-';
+  if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
+  auto digitsFrom = [&text](std::size_t from) {
+    std::size_t to = from;
+    while (to < text.size() && text[to] >= '0' && text[to] <= '9') ++to;
+    return to;
+  };
+  const std::size_t intEnd = digitsFrom(at);
+  std::string digits(text.substr(at, intEnd - at));
+  at = intEnd;
+  std::size_t fractionDigits = 0;
+  if (at < text.size() && text[at] == '.') {
+    const std::size_t fractionEnd = digitsFrom(at + 1);
+    fractionDigits = fractionEnd - at - 1;
+    digits += text.substr(at + 1, fractionDigits);
+    at = fractionEnd;
+  }
+  if (digits.empty()) return std::nullopt;
+  std::int64_t exponent = 0;
+  if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
+    ++at;
+    const bool down = at < text.size() && text[at] == '-';
+    if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
+    const std::size_t exponentEnd = digitsFrom(at);
+    if (exponentEnd == at) return std::nullopt;
+    for (std::size_t i = at; i < exponentEnd; ++i) {
+      exponent = std::min<std::int64_t>(exponent * 10 + (text[i] - '0'), 1'000'000);
+    }
+    exponent = down ? -exponent : exponent;
+    at = exponentEnd;
+  }
+  if (at != text.size()) return std::nullopt;
+
+  digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size()));
+  if (digits.empty()) return 0;
+  std::int64_t scale = exponent - static_cast<std::int64_t>(fractionDigits);
+  // Digits that would stand after the point must all be zeros.
+  while (scale < 0 && !digits.empty() && digits.back() == '0') {
+    digits.pop_back();
+    ++scale;
+  }
+  if (scale < 0 || static_cast<std::int64_t>(digits.size()) + scale > 19) return std::nullopt;
+  digits.append(static_cast<std::size_t>(scale), '0');
+  std::uint64_t magnitude = 0;
+  const auto [end, error] =
+      std::from_chars(digits.data(), digits.data() + digits.size(), magnitude);
+  constexpr auto kMost = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
+  if (error != std::errc() || end != digits.data() + digits.size() || magnitude > kMost) {
+    return std::nullopt;
+  }
+  const auto value = static_cast<std::int64_t>(magnitude);
+  return negative ? -value : value;
+}
+
 }  // namespace
 
 void badValue(const std::string& option, const std::string& text, const std::string& expected) {
@@ -25,32 +89,12 @@ void badValue(const std::string& option, const std::string& text, const std::str
 
 std::int64_t parseWhole(const std::string& option, const std::string& raw, std::int64_t min,
                         std::int64_t max) {
-  const std::string text = trimmed(raw);
-  const std::string expected =
-      "a whole number from " + std::to_string(min) + " to " + std::to_string(max);
-  if (text.empty()) {
-    badValue(option, raw, expected);
+  const std::optional<std::int64_t> whole = exactWhole(trimmed(raw));
+  if (!whole || *whole < min || *whole > max) {
+    badValue(option, raw,
+             "a whole number from " + std::to_string(min) + " to " + std::to_string(max));
   }
-  const char* begin = text.data();
-  const char* end = text.data() + text.size();
-  if (*begin == '+') {
-    ++begin;
-  }
-  std::int64_t whole = 0;
-  auto [ptr, ec] = std::from_chars(begin, end, whole);
-  if (ec == std::errc() && ptr == end) {
-    if (whole < min || whole > max) {
-      badValue(option, raw, expected);
-    }
-    return whole;
-  }
-  double real = 0.0;
-  auto [rptr, rec] = std::from_chars(begin, end, real);
-  if (rec != std::errc() || rptr != end || !std::isfinite(real) || real != std::floor(real) ||
-      real < static_cast<double>(min) || real > static_cast<double>(max)) {
-    badValue(option, raw, expected);
-  }
-  return static_cast<std::int64_t>(real);
+  return *whole;
 }
 
 std::uint64_t parseSeed(const std::string& option, const std::string& raw) {

@@ -23,7 +23,8 @@ class UsageError : public std::runtime_error {
                            const std::string& expected);
 
 // A whole number from `min` to `max`: plain digits, or a decimal or exponent form that is exactly
-// a whole number ("1e9", "2.5e6"), so large counts can be written short.
+// a whole number ("1e9", "2.5e6"), so large counts can be written short. Only a text that is
+// exactly such a number passes: nothing is rounded to one.
 std::int64_t parseWhole(const std::string& option, const std::string& text, std::int64_t min,
                         std::int64_t max);
 

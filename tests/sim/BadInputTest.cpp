@@ -132,6 +132,21 @@ const BadInput kBadInputs[] = {
     {{"estimate", "--games", "100", "--big", "1", "--reg", "1", "--stop-rate", ""},
      std::nullopt,
      "--stop-rate"},
+    // A whole-number option takes only a text that is exactly a whole number, never one rounded.
+    {{"--stop-rate", "99.99999999999999999"}, std::nullopt, "--stop-rate"},
+    {{"--threads", "1.0000000000000001"}, std::nullopt, "--threads"},
+    {{"--days", "1.0000000000000001e2"}, std::nullopt, "--days"},
+    {{"--day-games", "32766.99999999999999"}, std::nullopt, "--day-games"},
+    {{"--hazushi", "20.000000000000001"}, std::nullopt, "--hazushi"},
+    {{"--games", "2.0000000000000001e6"}, std::nullopt, "--games"},
+    {{"--games", "1e-1"}, std::nullopt, "--games"},
+    {{"exact", "--stop-rate", "80.00000000000001"}, std::nullopt, "--stop-rate"},
+    {{"estimate", "--games", "9.007199254740993e15", "--big", "0", "--reg", "0"},
+     std::nullopt,
+     "--games"},
+    {{"estimate", "--games", "6000", "--big", "25.000000000000004", "--reg", "0"},
+     std::nullopt,
+     "--big"},
     // Counts the machine's Bigs cannot give: at most 30 Big small-role games a Big, at least 3 for
     // every Big but the last, and no bell in the games that won a bonus-in.
     {{"estimate", "--games", "6000", "--big", "0", "--reg", "0", "--big-games", "500",

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <charconv>
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <utility>
 #include <variant>
@@ -114,6 +116,27 @@ TEST(SimOptionsTest, AllMeansTheSixSettingsAndDaysAloneLeaveNoOtherGames) {
   const ParseOutcome both = parseOptions({"--days", "5", "--games", "0"});
   ASSERT_FALSE(both.exitCode.has_value()) << both.text;
   EXPECT_EQ(std::get<SimulateOptions>(both.command).games, 0);
+}
+
+TEST(SimOptionsTest, AWholeNumberMayBeWrittenInAnyFormThatIsExactlyIt) {
+  const std::pair<const char*, std::int64_t> cases[] = {
+      {"1e9", 1'000'000'000},
+      {"2.5e6", 2'500'000},
+      {"100.000", 100},
+      {"1000e-3", 1},
+      {" +7 ", 7},
+      {"0.5e1", 5},
+      {"1E+3", 1000},
+      {"9.007199254740992e15", std::int64_t{1} << 53},
+      {"0e999999999999", 0},
+      {"9223372036854775807", 9'223'372'036'854'775'807},
+  };
+  for (const auto& [text, value] : cases) {
+    EXPECT_EQ(parseWhole("--games", text, 0, std::numeric_limits<std::int64_t>::max()), value)
+        << text;
+  }
+  EXPECT_THROW(parseWhole("--games", "9223372036854775808", 0, 1), UsageError);
+  EXPECT_THROW(parseWhole("--games", "1e19", 0, 1), UsageError);
 }
 
 TEST(SimOptionsTest, TheExchangeRateGoesIntoItsBoxInPlainDecimalForm) {
