@@ -3,6 +3,8 @@
 #include <array>
 #include <charconv>
 
+#include "sim/MessageText.h"
+
 namespace pachislot::sim {
 namespace {
 
@@ -111,7 +113,7 @@ CsvOutcome readObservations(std::istream& in) {
       if (begin != end && *begin == '+') ++begin;
       auto [ptr, ec] = std::from_chars(begin, end, number);
       if (text.empty() || ec != std::errc() || ptr != end || number < 0 || number > kMost) {
-        return fail(row, kColumns[c], "'" + text + "' is not a whole number of 0 or more");
+        return fail(row, kColumns[c], quote(text) + " is not a whole number of 0 or more");
       }
       value[c] = number;
     }

@@ -8,6 +8,8 @@
 #include <optional>
 #include <string_view>
 
+#include "sim/MessageText.h"
+
 namespace pachislot::sim {
 namespace {
 
@@ -84,7 +86,7 @@ std::optional<std::int64_t> exactWhole(std::string_view text) {
 }  // namespace
 
 void badValue(const std::string& option, const std::string& text, const std::string& expected) {
-  throw UsageError(option + ": '" + text + "' is not " + expected);
+  throw UsageError(option + ": " + quote(text) + " is not " + expected);
 }
 
 std::int64_t parseWhole(const std::string& option, const std::string& raw, std::int64_t min,

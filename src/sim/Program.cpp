@@ -3,7 +3,9 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <exception>
 #include <fstream>
 #include <future>
@@ -15,6 +17,7 @@
 #include "sim/CheckedOutput.h"
 #include "sim/EstimateReport.h"
 #include "sim/ExactReport.h"
+#include "sim/MessageText.h"
 #include "sim/ObservationCsv.h"
 #include "sim/ProgressMeter.h"
 #include "sim/Report.h"
@@ -23,8 +26,9 @@
 namespace pachislot::sim {
 namespace {
 
+// One line on stderr, whatever the message quotes.
 void tell(std::FILE* err, const std::string& message) {
-  std::fputs(("pachislot-sim: " + message + "\n").c_str(), err);
+  std::fputs(("pachislot-sim: " + safeLine(message) + "\n").c_str(), err);
   std::fflush(err);
 }
 
@@ -47,7 +51,7 @@ int estimate(const EstimateOptions& options, CheckedOutput& out, std::FILE* err)
   if (options.inputFile) {
     std::ifstream in(*options.inputFile);
     if (!in) {
-      tell(err, "--input: cannot read " + *options.inputFile);
+      tell(err, "--input: cannot read " + quote(*options.inputFile) + ": " + std::strerror(errno));
       return kExitUsage;
     }
     CsvOutcome read = readObservations(in);

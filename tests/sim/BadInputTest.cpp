@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "sim/MessageText.h"
 #include "sim/Program.h"
 
 namespace pachislot::sim {
@@ -171,6 +172,34 @@ const BadInput kBadInputs[] = {
     {{"estimate", "--input", "FILE"},
      "games,big,reg,big_games,big_bells\n6000,3,0,6,1\n",
      "FILE:2: column 'big_bells'"},
+    // A value is quoted with its control characters escaped and cut short when long: a carriage
+    // return, an escape sequence (one clears the screen) or megabytes never reach the terminal.
+    {{"--games", "12\r\x1b[2J"}, std::nullopt, "--games: '12\\r\\x1B[2J' is not"},
+    {{"--setting", "\x1b]0;title\x07"}, std::nullopt, "'\\x1B]0;title\\x07'"},
+    {{"--games",
+      "\xc2\x9b"
+      "2J"},
+     std::nullopt,
+     "'\\u009B2J'"},
+    {{"--games",
+      "\xff\xfe"
+      "1"},
+     std::nullopt,
+     "'\\xFF\\xFE1'"},
+    {{"--games", "a\\x1B"}, std::nullopt, "'a\\\\x1B'"},
+    {{"--bogus\x1b[2J"}, std::nullopt, "--bogus\\x1B[2J"},
+    {{"--games", std::string(10'000'000, '9')},
+     std::nullopt,
+     "--games: '99999999999999999999999999999999...' (10000000 bytes) is not"},
+    {{"estimate", "--input", "FILE"},
+     "games,big,reg\n6000,\x1b[2J,1\n",
+     "FILE:2: column 'big': '\\x1B[2J' is not"},
+    {{"estimate", "--input", "FILE"},
+     "games,big,reg\n6000," + std::string(50'000, 'x') + ",1\n",
+     "FILE:2: column 'big': 'xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...' (50000 bytes)"},
+    {{"estimate", "--input", "/nonexistent/\x1b[2J.csv"},
+     std::nullopt,
+     "--input: cannot read '/nonexistent/\\x1B[2J.csv': No such file or directory"},
     // The rows of a CSV file: the file's row (its line, the header being 1) and column.
     {{"estimate", "--input", "/nonexistent/days.csv"}, std::nullopt, "--input"},
     {{"estimate", "--input", "FILE"}, "", "FILE: has no header row"},
@@ -192,6 +221,26 @@ const BadInput kBadInputs[] = {
     {{"estimate", "--input", "FILE"}, "games,big,reg\n\"6000,1,1\n", "FILE:2: "},
     {{"estimate", "--input", "FILE"}, "games,big,reg\n6000,\"1\"x,1\n", "FILE:2: "},
 };
+
+// UTF-8 with no control character: none of C0, DEL, or C1 (U+0080..U+009F, written C2 80..9F).
+bool printableUtf8(const std::string& text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    std::size_t length = byte < 0x80    ? 1
+                         : byte >= 0xF0 ? 4
+                         : byte >= 0xE0 ? 3
+                         : byte >= 0xC2 ? 2
+                                        : 0;
+    if (length == 0 || i + length > text.size()) return false;
+    if (length == 1 && (byte < 0x20 || byte == 0x7F)) return false;
+    for (std::size_t k = 1; k < length; ++k) {
+      if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
+    }
+    if (byte == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0) return false;
+    i += length;
+  }
+  return true;
+}
 
 std::string replaced(std::string text, const std::string& path) {
   for (auto at = text.find("FILE"); at != std::string::npos; at = text.find("FILE", at)) {
@@ -218,7 +267,7 @@ TEST(BadInputTest, EveryBadInputEndsWithCodeTwoAndOneSafeLineNamingWhatIsWrong) 
       args.push_back(replaced(arg, path));
       trace += args.back() + " ";
     }
-    SCOPED_TRACE(trace);
+    SCOPED_TRACE(safeLine(trace));
     if (bad.csv) std::ofstream(path, std::ios::binary) << *bad.csv;
     std::FILE* out = std::tmpfile();
     std::FILE* err = std::tmpfile();
@@ -236,10 +285,7 @@ TEST(BadInputTest, EveryBadInputEndsWithCodeTwoAndOneSafeLineNamingWhatIsWrong) 
     EXPECT_NE(message.find(replaced(bad.named, path)), std::string::npos) << message;
     if (message.empty()) continue;
     EXPECT_EQ(message.find('\n'), message.size() - 1) << message;
-    for (const char c : message.substr(0, message.size() - 1)) {
-      const auto byte = static_cast<unsigned char>(c);
-      EXPECT_TRUE(byte >= 0x20 && byte != 0x7F) << "a control character in: " << message;
-    }
+    EXPECT_TRUE(printableUtf8(message.substr(0, message.size() - 1))) << message;
     EXPECT_LE(message.size(), 400u) << message;
   }
 }
