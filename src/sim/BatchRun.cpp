@@ -80,10 +80,13 @@ std::vector<SettingResult> BatchRun::run(std::atomic<std::int64_t>* gamesDone) c
     }
   }
 
-  // Per job: its tally, and for day blocks the balances of its days (in day order).
+  // Per job: its tally, and for day blocks its days without a balance. The days' balances go
+  // into their setting's tally as each block ends (counts, which add up in any order), so that
+  // only the blocks being played keep balances of their own.
   std::vector<GameTally> tallies(jobs.size());
-  std::vector<std::vector<std::optional<double>>> balances(jobs.size());
+  std::vector<std::int64_t> daysWithoutBalance(jobs.size(), 0);
   std::vector<CalibrationTally> calibrations(jobs.size());
+  std::vector<std::mutex> balanceMutexes(results.size());
 
   std::atomic<std::size_t> nextJob{0};
   std::atomic<bool> failed{false};
@@ -106,6 +109,7 @@ std::vector<SettingResult> BatchRun::run(std::atomic<std::int64_t>* gamesDone) c
     stream.seed(m_options.seed, streamBase + static_cast<std::uint64_t>(job.block));
     // Tallied locally: neighbouring jobs' tallies share cache lines.
     GameTally tally;
+    BalanceTally balances;
     for (std::int64_t s = plan.firstSession(job.block); s < plan.firstSession(job.block + 1); ++s) {
       if (failed.load(std::memory_order_relaxed)) {
         break;
@@ -114,7 +118,11 @@ std::vector<SettingResult> BatchRun::run(std::atomic<std::int64_t>* gamesDone) c
           job.kind == JobKind::Games ? gameSessionLimit(m_options.games, s) : m_options.dayGames;
       const SessionEnd end = player.play(limit, stream, tally);
       if (job.kind == JobKind::Days) {
-        balances[j].push_back(end.balance);
+        if (end.balance) {
+          balances.add(*end.balance);
+        } else {
+          ++daysWithoutBalance[j];
+        }
         if (m_pEstimate != nullptr && end.day) {
           calibrations[j].addDay(result.setting, *end.day, m_pEstimate->figures);
         }
@@ -124,6 +132,10 @@ std::vector<SettingResult> BatchRun::run(std::atomic<std::int64_t>* gamesDone) c
       }
     }
     tallies[j] = tally;
+    if (balances.days() > 0) {
+      const std::lock_guard lock(balanceMutexes[job.settingIndex]);
+      results[job.settingIndex].dayBalances.add(balances);
+    }
   };
 
   auto worker = [&] {
@@ -178,13 +190,7 @@ std::vector<SettingResult> BatchRun::run(std::atomic<std::int64_t>* gamesDone) c
       result.calibration.add(calibrations[j]);
       result.dayBlockMedalsIn[b] = tallies[j].medalsIn;
       result.dayBlockMedalsOut[b] = tallies[j].medalsOut;
-      for (const std::optional<double>& balance : balances[j]) {
-        if (balance) {
-          result.dayBalances.push_back(*balance);
-        } else {
-          ++result.daysWithoutBalance;
-        }
-      }
+      result.daysWithoutBalance += daysWithoutBalance[j];
     }
   }
   return results;

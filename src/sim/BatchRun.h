@@ -4,8 +4,8 @@
 // Block b of a setting's games draws from random stream b of the seed, block b of its days from
 // stream kDayStreamBase + b; within a block the sessions follow each other on one stream. The
 // blocks depend only on the counts asked for, so a seed gives the same figures with any number
-// of threads. Memory stays flat in the number of games: one main window per thread at a time
-// and one tally per block (the days keep one balance each).
+// of threads. Memory stays flat in the number of games and days: one main window per thread at a
+// time, one tally per block, and per setting a count of each different daily balance.
 #pragma once
 
 #include <atomic>
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "analysis/Analysis.h"
+#include "sim/BalanceTally.h"
 #include "sim/Calibration.h"
 #include "sim/GameTally.h"
 #include "sim/SimOptions.h"
@@ -54,7 +55,7 @@ struct SettingResult {
   GameTally days;
   std::vector<std::int64_t> dayBlockMedalsIn;
   std::vector<std::int64_t> dayBlockMedalsOut;
-  std::vector<double> dayBalances;  // in day order; days with no balance left out
+  BalanceTally dayBalances;  // the days' balances in yen; days with no balance left out
   std::int64_t daysWithoutBalance = 0;
   CalibrationTally calibration;  // every day estimated, when the run estimates
 };

@@ -101,31 +101,19 @@ Json dayFigures(const SettingResult& result, const analysis::SettingFigures* exa
   days["days"] = result.daysAsked;
   days["day_games"] = result.dayGames;
   days["games"] = result.days.games;
-  std::vector<double> sorted = result.dayBalances;
-  std::sort(sorted.begin(), sorted.end());
-  if (!sorted.empty()) {
-    double sum = 0.0;
-    std::int64_t winning = 0;
-    for (double balance : sorted) {
-      sum += balance;
-      winning += balance > 0.0 ? 1 : 0;
-    }
-    const double n = static_cast<double>(sorted.size());
-    const double mean = sum / n;
-    double squares = 0.0;
-    for (double balance : sorted) {
-      squares += (balance - mean) * (balance - mean);
-    }
-    days["balance_mean"] = mean;
-    days["balance_sd"] = sorted.size() > 1 ? Json(std::sqrt(squares / (n - 1.0))) : Json(nullptr);
-    days["balance_min"] = sorted.front();
-    days["balance_p5"] = percentileOfSorted(sorted, 0.05);
-    days["balance_p25"] = percentileOfSorted(sorted, 0.25);
-    days["balance_p50"] = percentileOfSorted(sorted, 0.50);
-    days["balance_p75"] = percentileOfSorted(sorted, 0.75);
-    days["balance_p95"] = percentileOfSorted(sorted, 0.95);
-    days["balance_max"] = sorted.back();
-    days["winning_share"] = static_cast<double>(winning) / n;
+  const BalanceTally& balances = result.dayBalances;
+  if (balances.days() > 0) {
+    days["balance_mean"] = balances.mean();
+    days["balance_sd"] = orNull(balances.standardDeviation());
+    days["balance_min"] = balances.min();
+    days["balance_p5"] = balances.percentile(0.05);
+    days["balance_p25"] = balances.percentile(0.25);
+    days["balance_p50"] = balances.percentile(0.50);
+    days["balance_p75"] = balances.percentile(0.75);
+    days["balance_p95"] = balances.percentile(0.95);
+    days["balance_max"] = balances.max();
+    days["winning_share"] =
+        static_cast<double>(balances.winningDays()) / static_cast<double>(balances.days());
   }
   days["days_without_balance"] = result.daysWithoutBalance;
   putGameFigures(days, result.days, result.dayBlockMedalsIn, result.dayBlockMedalsOut, exact);

@@ -53,7 +53,7 @@ TEST(BatchRunTest, PlaysExactlyTheCountedGamesAskedForInSessionsOfAtMost30000) {
     EXPECT_EQ(result.gamePlan.blocks, 4);
     EXPECT_EQ(result.days.games, 3 * 2000);
     EXPECT_EQ(result.days.sessions, 3);
-    EXPECT_EQ(result.dayBalances.size(), 3u);
+    EXPECT_EQ(result.dayBalances.days(), 3);
     EXPECT_GT(result.games.medalsIn, 2 * 95'000);  // 3 a game but for replays, and bonus games
   }
   EXPECT_EQ(results[0].setting, 1);
@@ -139,6 +139,23 @@ TEST(SessionDayTest, ADayKeptByTheSessionHasTheWindowsCountsAndNoneIsKeptOtherwi
     EXPECT_GT(end.day->bigGames, 0);
     EXPECT_GT(end.day->bigBells, 0);
   }
+}
+
+// A balance is whole lots of 100 yen for the medals held plus the money in hand less the money at
+// start, so many days share few balances: the run keeps a count per balance, not every day's.
+TEST(BatchRunTest, TheDaysBalancesAreKeptAsCountsOfTheirFewValues) {
+  SimulateOptions options;
+  options.settings = {1};
+  options.games = 0;
+  options.days = 2000;
+  options.dayGames = 100;
+  options.threads = 4;
+  const SettingResult result = BatchRun(options).run().front();
+  const BalanceTally& balances = result.dayBalances;
+  EXPECT_EQ(balances.days() + result.daysWithoutBalance, 2000);
+  EXPECT_LT(balances.distinctBalances(), 200u);
+  EXPECT_EQ(std::fmod(balances.min(), 100.0), 0.0);
+  EXPECT_EQ(std::fmod(balances.max(), 100.0), 0.0);
 }
 
 TEST(BatchRunTest, TheLedgerOfEveryRunBalances) {

@@ -23,7 +23,7 @@ SettingResult daysWithBalances(const std::vector<double>& balances) {
   result.daysAsked = static_cast<std::int64_t>(balances.size());
   result.dayGames = 6000;
   result.dayPlan = BlockPlan::forSessions(result.daysAsked);
-  result.dayBalances = balances;
+  for (const double balance : balances) result.dayBalances.add(balance);
   return result;
 }
 
