@@ -1,53 +1,74 @@
 #include "sim/EstimateReport.h"
 
 #include <cstdio>
-#include <sstream>
 
 namespace pachislot::sim {
+namespace {
 
-Json buildEstimateReport(const EstimateOptions& options,
-                         const std::vector<analysis::Observation>& observations,
-                         const std::vector<analysis::SettingEstimate>& estimates) {
-  Json report = reportHeader(options.style);
-  report["prior"] = options.prior;
-  Json all = Json::array();
-  for (std::size_t i = 0; i < estimates.size() && i < observations.size(); ++i) {
-    const analysis::Observation& o = observations[i];
-    const analysis::SettingEstimate& e = estimates[i];
-    Json row;
-    row["posterior"] = e.posterior;
-    row["most_likely"] = e.mostLikely;
-    row["expected_payout_rate"] = e.expectedPayoutRate;
-    row["games"] = o.games;
-    row["big"] = o.bigs;
-    row["reg"] = o.regs;
-    row["big_games"] = o.bigGames ? Json(*o.bigGames) : Json(nullptr);
-    row["big_bells"] = o.bigBells ? Json(*o.bigBells) : Json(nullptr);
-    all.push_back(std::move(row));
+// Every line of `text` set `by` spaces further in.
+std::string indented(const std::string& text, std::size_t by) {
+  const std::string margin(by, ' ');
+  std::string out = margin;
+  for (const char c : text) {
+    out += c;
+    if (c == '\n') out += margin;
   }
-  report["estimates"] = std::move(all);
-  return report;
+  return out;
 }
 
-std::string formatEstimateTable(const Json& report) {
-  std::ostringstream out;
-  out << "pachislot-sim estimate: " << styleText(report) << "\n\n";
-  out << "     games    big    reg  big games  bells |  set 1  set 2  set 3  set 4  set 5  set 6 "
-         "| likeliest  payout\n";
-  for (const Json& row : report["estimates"]) {
-    char line[256];
-    const auto count = [&row](const char* key) {
-      return row[key].is_null() ? std::string("-") : std::to_string(row[key].get<std::int64_t>());
-    };
-    std::snprintf(line, sizeof line, "%10s %6s %6s %10s %6s |", count("games").c_str(),
-                  count("big").c_str(), count("reg").c_str(), count("big_games").c_str(),
-                  count("big_bells").c_str());
-    out << line;
-    for (const Json& p : row["posterior"]) out << formatted("%6.1f%%", 100.0 * p.get<double>());
-    out << " | " << formatted("%9.0f", row["most_likely"].get<double>())
-        << formatted("%7.2f %%", 100.0 * row["expected_payout_rate"].get<double>()) << "\n";
+}  // namespace
+
+EstimateReport::EstimateReport(const EstimateOptions& options)
+    : m_bJson(options.json), m_header(reportHeader(options.style)) {
+  m_header["prior"] = options.prior;
+}
+
+Json EstimateReport::rowOf(const analysis::Observation& o, const analysis::SettingEstimate& e) {
+  Json row;
+  row["posterior"] = e.posterior;
+  row["most_likely"] = e.mostLikely;
+  row["expected_payout_rate"] = e.expectedPayoutRate;
+  row["games"] = o.games;
+  row["big"] = o.bigs;
+  row["reg"] = o.regs;
+  row["big_games"] = o.bigGames ? Json(*o.bigGames) : Json(nullptr);
+  row["big_bells"] = o.bigBells ? Json(*o.bigBells) : Json(nullptr);
+  return row;
+}
+
+std::string EstimateReport::head() const {
+  if (m_bJson) {
+    std::string text = m_header.dump(2);
+    text.erase(text.size() - 2);  // the closing "\n}"
+    return text + ",\n  \"estimates\": [";
   }
-  return out.str();
+  return "pachislot-sim estimate: " + styleText(m_header) +
+         "\n\n"
+         "     games    big    reg  big games  bells |  set 1  set 2  set 3  set 4  set 5  set 6 "
+         "| likeliest  payout\n";
+}
+
+std::string EstimateReport::row(const analysis::Observation& o,
+                                const analysis::SettingEstimate& e) {
+  const bool first = m_rows++ == 0;
+  if (m_bJson) return (first ? "\n" : ",\n") + indented(rowOf(o, e).dump(2), 4);
+  const auto count = [](std::int64_t n) { return std::to_string(n); };
+  const auto optional = [](const std::optional<std::int64_t>& n) {
+    return n ? std::to_string(*n) : std::string("-");
+  };
+  char line[256];
+  std::snprintf(line, sizeof line, "%10s %6s %6s %10s %6s |", count(o.games).c_str(),
+                count(o.bigs).c_str(), count(o.regs).c_str(), optional(o.bigGames).c_str(),
+                optional(o.bigBells).c_str());
+  std::string text = line;
+  for (const double p : e.posterior) text += formatted("%6.1f%%", 100.0 * p);
+  return text + " | " + formatted("%9.0f", e.mostLikely) +
+         formatted("%7.2f %%", 100.0 * e.expectedPayoutRate) + "\n";
+}
+
+std::string EstimateReport::tail() const {
+  if (!m_bJson) return {};
+  return m_rows == 0 ? "]\n}\n" : "\n  ]\n}\n";
 }
 
 }  // namespace pachislot::sim

@@ -7,8 +7,8 @@
 #include <chrono>
 #include <cstring>
 #include <exception>
-#include <fstream>
 #include <future>
+#include <memory>
 #include <optional>
 #include <variant>
 
@@ -17,6 +17,7 @@
 #include "sim/CheckedOutput.h"
 #include "sim/EstimateReport.h"
 #include "sim/ExactReport.h"
+#include "sim/InputFile.h"
 #include "sim/MessageText.h"
 #include "sim/ObservationCsv.h"
 #include "sim/ProgressMeter.h"
@@ -44,43 +45,70 @@ int solveExact(const ExactOptions& options, CheckedOutput& out, std::FILE* err) 
   return 0;
 }
 
-// `pachislot-sim estimate`: every observation is read and checked before anything is printed,
-// so a bad row of a file leaves no output that looks like a finished run.
+// `pachislot-sim estimate`: every row of a file is read and checked before anything is printed,
+// so a bad row leaves no output that looks like a finished run; then the rows are read again and
+// estimated and printed one at a time, in flat memory however long the file.
 int estimate(const EstimateOptions& options, CheckedOutput& out, std::FILE* err) {
-  std::vector<analysis::Observation> observations;
+  std::unique_ptr<InputFile> input;
+  std::int64_t rows = 0;
   if (options.inputFile) {
-    std::ifstream in(*options.inputFile);
-    if (!in) {
-      tell(err, "--input: cannot read " + quote(*options.inputFile) + ": " + std::strerror(errno));
+    const std::string& path = *options.inputFile;
+    std::string error;
+    input = InputFile::open(path, error);
+    if (!input) {
+      tell(err, "--input: cannot read " + quote(path) + ": " + error);
       return kExitUsage;
     }
-    CsvOutcome read = readObservations(in);
-    if (read.fault) {
-      tell(err, describe(*options.inputFile, *read.fault));
+    ObservationReader check(input->first());
+    while (check.next()) ++rows;
+    if (check.fault()) {
+      tell(err, describe(path, *check.fault()));
       return kExitUsage;
     }
-    observations = std::move(read.observations);
-  } else {
-    observations.push_back(*options.observation);
   }
   const analysis::AnalysisOutcome figures = analysis::analyse(options.style);
   if (figures.error) {
     tell(err, *figures.error);
     return 1;
   }
-  std::vector<analysis::SettingEstimate> estimates;
-  estimates.reserve(observations.size());
-  for (std::size_t i = 0; i < observations.size(); ++i) {
+  EstimateReport report(options);
+  if (!input) {
     const analysis::EstimateOutcome outcome =
-        analysis::estimateSetting(observations[i], figures.figures, options.prior);
+        analysis::estimateSetting(*options.observation, figures.figures, options.prior);
     if (outcome.error) {
-      tell(err, "observation " + std::to_string(i + 1) + ": " + *outcome.error);
+      tell(err, *outcome.error);
       return kExitUsage;
     }
-    estimates.push_back(outcome.estimate);
+    out.write(report.head());
+    out.write(report.row(*options.observation, outcome.estimate));
+    out.write(report.tail());
+    return 0;
   }
-  const Json report = buildEstimateReport(options, observations, estimates);
-  out.write(options.json ? report.dump(2) + "\n" : formatEstimateTable(report));
+  const std::string& path = *options.inputFile;
+  std::string error;
+  std::istream* again = input->again(error);
+  if (again == nullptr) {
+    tell(err, "--input: cannot read " + quote(path) + " again: " + error);
+    return 1;
+  }
+  out.write(report.head());
+  ObservationReader reader(*again);
+  std::int64_t seen = 0;
+  while (const auto observation = reader.next()) {
+    ++seen;
+    const analysis::EstimateOutcome outcome =
+        analysis::estimateSetting(*observation, figures.figures, options.prior);
+    if (outcome.error) {
+      tell(err, describe(path, {reader.row(), "", *outcome.error}));
+      return 1;
+    }
+    out.write(report.row(*observation, outcome.estimate));
+  }
+  if (reader.fault() || seen != rows) {
+    tell(err, "--input: " + quote(path) + " changed while it was read");
+    return 1;
+  }
+  out.write(report.tail());
   return 0;
 }
 

@@ -16,6 +16,8 @@
 namespace pachislot::sim {
 namespace {
 
+using namespace std::string_literals;
+
 struct BadInput {
   std::vector<std::string> args;  // "FILE" stands for the path of `csv`, written first
   std::optional<std::string> csv;
@@ -218,8 +220,35 @@ const BadInput kBadInputs[] = {
     {{"estimate", "--input", "FILE"},
      "games,big,reg,big_games,big_bells\n100,1,1,5,6\n",
      "FILE:2: column 'big_bells'"},
-    {{"estimate", "--input", "FILE"}, "games,big,reg\n\"6000,1,1\n", "FILE:2: "},
-    {{"estimate", "--input", "FILE"}, "games,big,reg\n6000,\"1\"x,1\n", "FILE:2: "},
+    // What is not CSV, or not UTF-8 text, is named for what it is.
+    {{"estimate", "--input", "FILE"},
+     "games,big,reg\n\"6000,1,1\n",
+     "FILE:2: has a quote that is never closed"},
+    {{"estimate", "--input", "FILE"},
+     "games,big,reg\n6000,\"1\"x,1\n",
+     "FILE:2: has text after a closing quote"},
+    {{"estimate", "--input", "FILE"},
+     "games,big,reg\n6000,1\"2,1\n",
+     "FILE:2: has a quote inside a field"},
+    {{"estimate", "--input", "FILE"},
+     "games,big,reg\r6000,20,15\r",
+     "FILE:1: ends a line with a CR alone (old Mac line ends)"},
+    {{"estimate", "--input", "FILE"},
+     "games,big,reg\r\n6000,20,15\r\n6000,20,15\r",
+     "FILE:3: ends a line with a CR alone"},
+    {{"estimate", "--input", "FILE"}, "\xFF\xFEg\0a\0m\0e\0s\0"s, "FILE: is UTF-16 text"},
+    {{"estimate", "--input", "FILE"}, "\xFE\xFF\0g\0a\0m\0e\0s"s, "FILE: is UTF-16 text"},
+    {{"estimate", "--input", "FILE"},
+     "g\0a\0m\0e\0s\0,\0b\0i\0g\0"s,
+     "FILE:1: holds a NUL byte: the file is not UTF-8 text (UTF-16"},
+    {{"estimate", "--input", "/dev/zero"}, std::nullopt, "/dev/zero:1: holds a NUL byte"},
+    {{"estimate", "--input", "FILE"},
+     "games,big,reg\n" + std::string(70'000, '1') + "\n",
+     "FILE:2: is longer than 65536 bytes"},
+    {{"estimate", "--input", "FILE"},
+     "games,big,reg\n\"" + std::string(70'000, '\n') + "\"\n",
+     "FILE:2: is longer than 65536 bytes"},
+    {{"estimate", "--input", "/"}, std::nullopt, "--input: cannot read '/': Is a directory"},
 };
 
 // UTF-8 with no control character: none of C0, DEL, or C1 (U+0080..U+009F, written C2 80..9F).

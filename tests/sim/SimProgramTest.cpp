@@ -2,6 +2,7 @@
 // it does when its output cannot be written.
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ProgramVersion.h"
@@ -212,6 +214,29 @@ TEST(SimProgramTest, AShortJsonRunPrintsOneDocumentAndNothingOnStderr) {
   const double t = half * run["payout_z"].get<double>() / (rate - exact);
   EXPECT_GT(t, 1.95);
   EXPECT_LT(t, 12.8);
+}
+
+// A file that cannot be read twice (a pipe) gives the same report as the file itself: it is kept
+// aside while it is checked, then estimated from the copy.
+TEST(SimProgramTest, AnInputPipeIsEstimatedAsTheFileItCarries) {
+  const std::string rows =
+      "games,big,reg,big_games,big_bells\n6000,20,15,200,80\n\"6000\",30,18,300,140\n";
+  const std::string file = ::testing::TempDir() + "pachislot_sim_pipe_rows.csv";
+  std::ofstream(file) << rows;
+  const std::string fifo = ::testing::TempDir() + "pachislot_sim_pipe_rows.fifo";
+  std::remove(fifo.c_str());
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::thread writer([&fifo, &rows] { std::ofstream(fifo) << rows; });
+  std::string errorText;
+  std::string fromPipe;
+  const int pipeCode = runBuilt("estimate --json --input " + fifo, errorText, fromPipe);
+  writer.join();
+  std::remove(fifo.c_str());
+  ASSERT_EQ(pipeCode, 0) << errorText;
+  std::string fromFile;
+  ASSERT_EQ(runBuilt("estimate --json --input " + file, errorText, fromFile), 0) << errorText;
+  EXPECT_EQ(fromPipe, fromFile);
+  EXPECT_EQ(nlohmann::json::parse(fromPipe)["estimates"].size(), 2u);
 }
 
 // A rate as small as a double holds goes into the box in full and the run ends normally; where it
