@@ -14,11 +14,9 @@
 namespace pachislot::sim {
 namespace {
 
-enum class JobKind { Games, Days };
-
 struct Job {
   std::size_t settingIndex;
-  JobKind kind;
+  BlockKind kind;
   int block;
 };
 
@@ -33,6 +31,14 @@ int gameSessionLimit(std::int64_t games, std::int64_t session) {
 }
 
 }  // namespace
+
+std::uint64_t blockStream(int setting, BlockKind kind, int block) noexcept {
+  constexpr int kDayBit = 40;
+  constexpr int kSettingShift = 44;
+  return static_cast<std::uint64_t>(setting - 1) << kSettingShift |
+         (kind == BlockKind::Days ? std::uint64_t{1} << kDayBit : 0) |
+         static_cast<std::uint64_t>(block);
+}
 
 BlockPlan BlockPlan::forSessions(std::int64_t sessions) {
   BlockPlan plan;
@@ -73,10 +79,10 @@ std::vector<SettingResult> BatchRun::run(std::atomic<std::int64_t>* gamesDone) c
     result.dayBlockMedalsIn.assign(static_cast<std::size_t>(result.dayPlan.blocks), 0);
     result.dayBlockMedalsOut.assign(static_cast<std::size_t>(result.dayPlan.blocks), 0);
     for (int b = 0; b < result.gamePlan.blocks; ++b) {
-      jobs.push_back({i, JobKind::Games, b});
+      jobs.push_back({i, BlockKind::Games, b});
     }
     for (int b = 0; b < result.dayPlan.blocks; ++b) {
-      jobs.push_back({i, JobKind::Days, b});
+      jobs.push_back({i, BlockKind::Days, b});
     }
   }
 
@@ -101,12 +107,11 @@ std::vector<SettingResult> BatchRun::run(std::atomic<std::int64_t>* gamesDone) c
     setup.stopRate = m_options.style.stopRate;
     setup.hazushi = m_options.style.hazushi;
     setup.exchangeRate = rateBoxText(m_options.exchangeRate);
-    setup.keepDay = job.kind == JobKind::Days;
+    setup.keepDay = job.kind == BlockKind::Days;
     const SessionPlayer player(setup);
-    const BlockPlan& plan = job.kind == JobKind::Games ? result.gamePlan : result.dayPlan;
+    const BlockPlan& plan = job.kind == BlockKind::Games ? result.gamePlan : result.dayPlan;
     UniformRandom stream;
-    const std::uint64_t streamBase = job.kind == JobKind::Games ? 0 : kDayStreamBase;
-    stream.seed(m_options.seed, streamBase + static_cast<std::uint64_t>(job.block));
+    stream.seed(m_options.seed, blockStream(result.setting, job.kind, job.block));
     // Tallied locally: neighbouring jobs' tallies share cache lines.
     GameTally tally;
     BalanceTally balances;
@@ -115,9 +120,9 @@ std::vector<SettingResult> BatchRun::run(std::atomic<std::int64_t>* gamesDone) c
         break;
       }
       const int limit =
-          job.kind == JobKind::Games ? gameSessionLimit(m_options.games, s) : m_options.dayGames;
+          job.kind == BlockKind::Games ? gameSessionLimit(m_options.games, s) : m_options.dayGames;
       const SessionEnd end = player.play(limit, stream, tally);
-      if (job.kind == JobKind::Days) {
+      if (job.kind == BlockKind::Days) {
         if (end.balance) {
           balances.add(*end.balance);
         } else {
@@ -178,7 +183,7 @@ std::vector<SettingResult> BatchRun::run(std::atomic<std::int64_t>* gamesDone) c
     const Job& job = jobs[j];
     SettingResult& result = results[job.settingIndex];
     const auto b = static_cast<std::size_t>(job.block);
-    if (job.kind == JobKind::Games) {
+    if (job.kind == BlockKind::Games) {
       result.games.add(tallies[j]);
       result.blockMedalsIn[b] = tallies[j].medalsIn;
       result.blockMedalsOut[b] = tallies[j].medalsOut;

@@ -1,11 +1,13 @@
 // A batch run: the sessions of every chosen setting split into fixed blocks, the blocks played
 // on worker threads, and the block tallies gathered in block order.
 //
-// Block b of a setting's games draws from random stream b of the seed, block b of its days from
-// stream kDayStreamBase + b; within a block the sessions follow each other on one stream. The
-// blocks depend only on the counts asked for, so a seed gives the same figures with any number
-// of threads. Memory stays flat in the number of games and days: one main window per thread at a
-// time, one tally per block, and per setting a count of each different daily balance.
+// Every block of a run draws from a random stream of the seed of its own (blockStream): no two
+// blocks share one, whatever their setting and kind, so the figures of game blocks, day blocks
+// and the settings of one run are independent. Within a block the sessions follow each other on
+// its stream. The blocks depend only on the counts asked for, so a seed gives the same figures
+// with any number of threads, and a setting's figures are the same alone as beside others. Memory
+// stays flat in the number of games and days: one main window per thread at a time, one tally per
+// block, and per setting a count of each different daily balance.
 #pragma once
 
 #include <atomic>
@@ -24,7 +26,15 @@ namespace pachislot::sim {
 inline constexpr int kSessionGames = 30000;
 // At most this many blocks per setting and kind; fewer when there are fewer sessions.
 inline constexpr int kMaxBlocks = 1024;
-inline constexpr std::uint64_t kDayStreamBase = std::uint64_t{1} << 40;
+
+// What a block plays: a share of the counted games, or of the days.
+enum class BlockKind { Games, Days };
+
+// The stream of `block` (0 .. kMaxBlocks - 1) of `kind` at `setting` (1..6): the block in bits
+// 0..39, day blocks with bit 40 set, the setting less one from bit 44 on. Setting 1 keeps the
+// streams its blocks had before the settings had streams of their own. All lie below 2^47, far
+// inside the 63 bits of a PCG stream number.
+std::uint64_t blockStream(int setting, BlockKind kind, int block) noexcept;
 
 // How `units` counted games (or days) are cut into sessions and blocks.
 struct BlockPlan {

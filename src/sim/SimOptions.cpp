@@ -144,12 +144,15 @@ struct TypedSimulate {
         "with every bonus, its auto-play limit box takes at most 32767), so --games N is played\n"
         "as consecutive sessions, each a fresh main window auto-played to a limit of at most\n"
         "30000 counted games (the last one shorter); the figures are summed over the sessions.\n"
-        "The sessions are split into fixed blocks, block b drawing from random stream b of the\n"
-        "seed, so a seed gives the same figures with any number of threads; the confidence\n"
-        "interval comes from the spread between the blocks. A day with --days is one fresh main\n"
-        "window auto-played to --day-games counted games; its balance is the main window's.\n"
-        "Counted games are the games the main window counts (bonus games are not counted).\n"
-        "Exit codes: 0 done, 2 bad command line, 1 run-time failure.");
+        "The sessions are split into fixed blocks, each drawing from a random stream of the seed\n"
+        "of its own (no two blocks of any setting or kind share one), so a seed gives the same\n"
+        "figures with any number of threads and a setting the same alone as beside others; the\n"
+        "confidence interval comes from the spread between the blocks. A day with --days is one\n"
+        "fresh main window auto-played to --day-games counted games; its balance is the main\n"
+        "window's. Counted games are the games the main window counts (bonus games are not\n"
+        "counted). The options of exact and estimate go after them.\n"
+        "Exit codes: 0 done, 2 bad command line or input file, 1 a run that could not finish\n"
+        "(a report that could not be written included).");
   }
 
   SimulateOptions read() const {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,76 @@ TEST(BatchRunTest, BlocksCoverEverySessionOnceAndStayFewerThanTheCap) {
       EXPECT_GT(plan.firstSession(b + 1), plan.firstSession(b)) << sessions << " block " << b;
     }
   }
+}
+
+// No two blocks of a run share a stream, whatever their setting and kind: a PCG stream number
+// keeps 63 bits, and the numbers differ there.
+TEST(BatchRunTest, EveryBlockOfEverySettingAndKindHasAStreamOfItsOwn) {
+  std::set<std::uint64_t> streams;
+  for (int setting = 1; setting <= kSettingCount; ++setting) {
+    for (const BlockKind kind : {BlockKind::Games, BlockKind::Days}) {
+      for (int block = 0; block < kMaxBlocks; ++block) {
+        const std::uint64_t stream = blockStream(setting, kind, block);
+        EXPECT_LT(stream, std::uint64_t{1} << 63);
+        streams.insert(stream);
+      }
+    }
+  }
+  EXPECT_EQ(streams.size(), static_cast<std::size_t>(kSettingCount * 2 * kMaxBlocks));
+  // Setting 1 keeps the streams it played before the settings had their own.
+  EXPECT_EQ(blockStream(1, BlockKind::Games, 7), 7u);
+  EXPECT_EQ(blockStream(1, BlockKind::Days, 7), (std::uint64_t{1} << 40) + 7);
+}
+
+// One session's block of games and one day at two settings: each plays its own setting's stream
+// for its kind, which no other block plays.
+TEST(BatchRunTest, EachBlockPlaysTheStreamOfItsSettingAndKind) {
+  SimulateOptions options;
+  options.settings = {2, 5};
+  options.games = 1500;
+  options.days = 1;
+  options.dayGames = 1500;
+  options.seed = 77;
+  options.threads = 2;
+  const std::vector<SettingResult> results = BatchRun(options).run();
+  const auto played = [&options](int setting, std::uint64_t stream, bool day) {
+    SessionSetup setup;
+    setup.setting = setting;
+    setup.keepDay = day;
+    UniformRandom random;
+    random.seed(options.seed, stream);
+    GameTally tally;
+    SessionPlayer(setup).play(1500, random, tally);
+    return tally.medalsIn;
+  };
+  for (const SettingResult& result : results) {
+    SCOPED_TRACE(result.setting);
+    const int other = result.setting == 2 ? 5 : 2;
+    EXPECT_EQ(result.games.medalsIn,
+              played(result.setting, blockStream(result.setting, BlockKind::Games, 0), false));
+    EXPECT_EQ(result.days.medalsIn,
+              played(result.setting, blockStream(result.setting, BlockKind::Days, 0), true));
+    // Games and day alike but for their streams: the same stream would give the same figures.
+    EXPECT_NE(result.games.medalsIn, result.days.medalsIn);
+    EXPECT_NE(result.games.medalsIn,
+              played(result.setting, blockStream(other, BlockKind::Games, 0), false));
+    EXPECT_NE(result.days.medalsIn,
+              played(result.setting, blockStream(other, BlockKind::Days, 0), true));
+  }
+}
+
+// A setting's figures do not depend on the settings run beside it, nor on their order.
+TEST(BatchRunTest, ASettingGivesTheSameFiguresAloneAsBesideOthers) {
+  SimulateOptions alone = smallRun(21, 2);
+  alone.settings = {4};
+  SimulateOptions beside = smallRun(21, 2);
+  beside.settings = {6, 4, 1};
+  const SettingResult one = BatchRun(alone).run().front();
+  const SettingResult among = BatchRun(beside).run()[1];
+  ASSERT_EQ(among.setting, 4);
+  EXPECT_EQ(one.games.medalsOut, among.games.medalsOut);
+  EXPECT_EQ(one.days.medalsOut, among.days.medalsOut);
+  EXPECT_EQ(one.games.draws, among.games.draws);
 }
 
 struct LedgerCase {
