@@ -118,6 +118,115 @@ TEST(SimOptionsTest, AllMeansTheSixSettingsAndDaysAloneLeaveNoOtherGames) {
   EXPECT_EQ(std::get<SimulateOptions>(both.command).games, 0);
 }
 
+// Each option's least and greatest value, as the help and README give them, is taken; one step
+// past either end is refused.
+TEST(SimOptionsTest, EveryOptionTakesTheEndsOfItsRangeAndRefusesOnePast) {
+  const std::string most = "9007199254740992";      // 2^53, the counts a double holds exactly
+  const std::string pastMost = "9007199254740993";  // 2^53 + 1
+  const std::vector<std::string> est{"estimate", "--games", "100", "--big", "1", "--reg", "1"};
+  const auto with = [](std::vector<std::string> args, std::initializer_list<std::string> more) {
+    args.insert(args.end(), more);
+    return args;
+  };
+  const struct {
+    std::vector<std::string> args;
+    bool taken;
+  } cases[] = {
+      {{"--setting", "1"}, true},
+      {{"--setting", "6"}, true},
+      {{"--setting", "0"}, false},
+      {{"--setting", "7"}, false},
+      {{"--games", "1"}, true},
+      {{"--games", "1000000000000"}, true},
+      {{"--games", "0"}, false},
+      {{"--games", "1000000000001"}, false},
+      {{"--games", "0", "--days", "1"}, true},
+      {{"--days", "1"}, true},
+      {{"--days", "10000000"}, true},
+      {{"--days", "0"}, false},
+      {{"--days", "10000001"}, false},
+      {{"--day-games", "1"}, true},
+      {{"--day-games", "32767"}, true},
+      {{"--day-games", "0"}, false},
+      {{"--day-games", "32768"}, false},
+      {{"--stop-rate", "1"}, true},
+      {{"--stop-rate", "100"}, true},
+      {{"--stop-rate", "0"}, false},
+      {{"--stop-rate", "101"}, false},
+      {{"--hazushi", "1"}, true},
+      {{"--hazushi", "32767"}, true},
+      {{"--hazushi", "0"}, false},
+      {{"--hazushi", "32768"}, false},
+      {{"--exchange-rate", "4.9406564584124654e-324"}, true},  // the least number above 0
+      {{"--exchange-rate", "10000"}, true},
+      {{"--exchange-rate", "0"}, false},
+      {{"--exchange-rate", "10000.000000000002"}, false},  // the next double above 10000
+      {{"--seed", "0"}, true},
+      {{"--seed", "18446744073709551615"}, true},
+      {{"--seed", "-1"}, false},
+      {{"--seed", "18446744073709551616"}, false},
+      {{"--threads", "1"}, true},
+      {{"--threads", "4096"}, true},
+      {{"--threads", "0"}, false},
+      {{"--threads", "4097"}, false},
+      {{"exact", "--setting", "1"}, true},
+      {{"exact", "--setting", "6"}, true},
+      {{"exact", "--setting", "0"}, false},
+      {{"exact", "--setting", "7"}, false},
+      {{"exact", "--stop-rate", "1"}, true},
+      {{"exact", "--stop-rate", "100"}, true},
+      {{"exact", "--stop-rate", "0"}, false},
+      {{"exact", "--stop-rate", "101"}, false},
+      {{"exact", "--hazushi", "1"}, true},
+      {{"exact", "--hazushi", "32767"}, true},
+      {{"exact", "--hazushi", "0"}, false},
+      {{"exact", "--hazushi", "32768"}, false},
+      {{"estimate", "--games", "0", "--big", "0", "--reg", "0"}, true},
+      {{"estimate", "--games", most, "--big", most, "--reg", "0"}, true},
+      {{"estimate", "--games", pastMost, "--big", "0", "--reg", "0"}, false},
+      {{"estimate", "--games", most, "--big", pastMost, "--reg", "0"}, false},
+      {{"estimate", "--games", most, "--big", "0", "--reg", most}, true},
+      {{"estimate", "--games", most, "--big", "0", "--reg", pastMost}, false},
+      {{"estimate", "--games", most, "--big", "0", "--reg", "-1"}, false},
+      // 300239975158034 Bigs can play 2^53 small-role games with no Big cut short, so every one
+      // of those games may have won a bell.
+      {{"estimate", "--games", most, "--big", "300239975158034", "--reg", "0", "--big-games", most,
+        "--big-bells", most},
+       true},
+      {{"estimate", "--games", most, "--big", "300239975158034", "--reg", "0", "--big-games",
+        pastMost, "--big-bells", "0"},
+       false},
+      {{"estimate", "--games", most, "--big", "300239975158034", "--reg", "0", "--big-games", most,
+        "--big-bells", pastMost},
+       false},
+      {with(est, {"--big-games", "0", "--big-bells", "0"}), true},
+      {with(est, {"--big-games", "-1", "--big-bells", "0"}), false},
+      {with(est, {"--big-games", "0", "--big-bells", "-1"}), false},
+      {with(est, {"--prior", "0,0,0,0,0,1"}), true},
+      {with(est, {"--prior", "1.7976931348623157e308,1,1,1,1,1"}), true},  // the greatest double
+      {with(est, {"--prior", "-4.9e-324,1,1,1,1,1"}), false},
+      {with(est, {"--prior", "1e309,1,1,1,1,1"}), false},
+      {with(est, {"--stop-rate", "1"}), true},
+      {with(est, {"--stop-rate", "100"}), true},
+      {with(est, {"--stop-rate", "0"}), false},
+      {with(est, {"--stop-rate", "101"}), false},
+      {with(est, {"--hazushi", "1"}), true},
+      {with(est, {"--hazushi", "32767"}), true},
+      {with(est, {"--hazushi", "0"}), false},
+      {with(est, {"--hazushi", "32768"}), false},
+  };
+  for (const auto& c : cases) {
+    std::string trace;
+    for (const std::string& arg : c.args) trace += arg + " ";
+    SCOPED_TRACE(trace);
+    const ParseOutcome outcome = parseOptions(c.args);
+    EXPECT_EQ(!outcome.exitCode.has_value(), c.taken) << outcome.text;
+    if (!c.taken) {
+      EXPECT_EQ(outcome.exitCode, kExitUsage);
+    }
+  }
+}
+
 TEST(SimOptionsTest, AWholeNumberMayBeWrittenInAnyFormThatIsExactlyIt) {
   const std::pair<const char*, std::int64_t> cases[] = {
       {"1e9", 1'000'000'000},
