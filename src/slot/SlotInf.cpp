@@ -456,8 +456,7 @@ std::string SlotInf::Text2Shown(int index) const {
                : std::string();
   }
   if (index == 1) {
-    return (m_uShownNumbers & kShownJacIns) != 0 ? integerText(m_iRetJacGameCount)
-                                                 : std::string();
+    return (m_uShownNumbers & kShownJacIns) != 0 ? integerText(m_iRetJacGameCount) : std::string();
   }
   throw std::out_of_range("Text2");
 }

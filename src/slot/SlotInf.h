@@ -16,8 +16,8 @@
 #include <cstdint>
 #include <memory>
 #include <span>
-#include <string>
 #include <stdexcept>
+#include <string>
 
 #include "entry/EntryBox.h"
 #include "machine/Gain.h"
