@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <set>
 #include <string>
@@ -59,6 +60,20 @@ TEST(BatchRunTest, PlaysExactlyTheCountedGamesAskedForInSessionsOfAtMost30000) {
   }
   EXPECT_EQ(results[0].setting, 1);
   EXPECT_EQ(results[1].setting, 6);
+}
+
+// The progress display's total is every counted game the run plays, each day its whole length,
+// and the games it counts as done reach that total exactly.
+TEST(BatchRunTest, TheTotalForTheProgressIsEveryCountedGameOfTheRun) {
+  const SimulateOptions options = smallRun(4, 3);
+  const BatchRun run(options);
+  EXPECT_EQ(run.totalGames(), 2 * (95'000 + 3 * 2000));
+  std::atomic<std::int64_t> done{0};
+  std::int64_t played = 0;
+  for (const SettingResult& result : run.run(&done))
+    played += result.games.games + result.days.games;
+  EXPECT_EQ(played, run.totalGames());
+  EXPECT_EQ(done.load(), run.totalGames());
 }
 
 TEST(BatchRunTest, BlocksCoverEverySessionOnceAndStayFewerThanTheCap) {
