@@ -48,9 +48,9 @@ double logLikelihood(const Observation& o, const SettingFigures& f) {
 // least ceil((30 (B - 1) - G) / 27) of them ended by their third bonus-in:
 //   bells <= G - 3 ceil(max(0, 30 (B - 1) - G) / 27).
 std::optional<ObservationFault> checkBigGames(std::int64_t bigs, std::int64_t games,
-                                              std::int64_t bells) {
-  const std::int64_t most = kMachineRules.bigGames;  // 30
-  const std::int64_t ins = kMachineRules.bigJacIns;  // 3: also the fewest games of a short Big
+                                              std::int64_t bells, const MachineRules& rules) {
+  const std::int64_t most = rules.bigGames;  // 30
+  const std::int64_t ins = rules.bigJacIns;  // 3: also the fewest games of a short Big
   const std::int64_t finished = bigs > 0 ? bigs - 1 : 0;
   if (games > most * bigs) {
     return ObservationFault{ObservationField::BigGames, "is above the " + std::to_string(most) +
@@ -74,7 +74,7 @@ std::optional<ObservationFault> checkBigGames(std::int64_t bigs, std::int64_t ga
 
 }  // namespace
 
-std::optional<ObservationFault> checkObservation(const Observation& o) {
+std::optional<ObservationFault> checkObservation(const Observation& o, const MachineRules& rules) {
   if (o.games < 0) return ObservationFault{ObservationField::Games, "is negative"};
   if (o.bigs < 0) return ObservationFault{ObservationField::Bigs, "is negative"};
   if (o.regs < 0) return ObservationFault{ObservationField::Regs, "is negative"};
@@ -94,7 +94,7 @@ std::optional<ObservationFault> checkObservation(const Observation& o) {
     if (*o.bigBells > *o.bigGames) {
       return ObservationFault{ObservationField::BigBells, "is above the Big games"};
     }
-    return checkBigGames(o.bigs, *o.bigGames, *o.bigBells);
+    return checkBigGames(o.bigs, *o.bigGames, *o.bigBells, rules);
   }
   return std::nullopt;
 }

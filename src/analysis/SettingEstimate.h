@@ -20,6 +20,7 @@
 #include <string>
 
 #include "analysis/Analysis.h"
+#include "machine/MachineRules.h"
 
 namespace pachislot::analysis {
 
@@ -43,7 +44,9 @@ struct ObservationFault {
 // games per Big, fewer than 3 for every Big but the last (which may still be under way), and
 // more bells than those games less the 3 bonus-ins won in every Big that ended before its 30th
 // game (SettingEstimate.cpp works these out from the machine's rules).
-std::optional<ObservationFault> checkObservation(const Observation& observation);
+// `rules` are the machine's whose Bigs were played (the standard machine's by default).
+std::optional<ObservationFault> checkObservation(const Observation& observation,
+                                                 const MachineRules& rules = kMachineRules);
 
 using Prior = std::array<double, kSettingCount>;
 inline constexpr Prior kUniformPrior{1.0, 1.0, 1.0, 1.0, 1.0, 1.0};

@@ -51,8 +51,10 @@ std::int64_t BlockPlan::firstSession(int block) const noexcept {
   return blocks == 0 ? 0 : sessions * block / blocks;
 }
 
-BatchRun::BatchRun(const SimulateOptions& options, const analysis::AnalysisOutcome* estimate)
-    : m_options(options),
+BatchRun::BatchRun(const MachineDescription& machine, const SimulateOptions& options,
+                   const analysis::AnalysisOutcome* estimate)
+    : m_machine(machine),
+      m_options(options),
       m_pEstimate(estimate != nullptr && !estimate->error ? estimate : nullptr) {}
 
 std::int64_t BatchRun::totalGames() const noexcept {
@@ -108,7 +110,7 @@ std::vector<SettingResult> BatchRun::run(std::atomic<std::int64_t>* gamesDone) c
     setup.hazushi = m_options.style.hazushi;
     setup.exchangeRate = rateBoxText(m_options.exchangeRate);
     setup.keepDay = job.kind == BlockKind::Days;
-    const SessionPlayer player(setup);
+    const SessionPlayer player(m_machine, setup);
     const BlockPlan& plan = job.kind == BlockKind::Games ? result.gamePlan : result.dayPlan;
     UniformRandom stream;
     stream.seed(m_options.seed, blockStream(result.setting, job.kind, job.block));

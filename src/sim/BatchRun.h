@@ -6,7 +6,7 @@
 // and the settings of one run are independent. Within a block the sessions follow each other on
 // its stream. The blocks depend only on the counts asked for, so a seed gives the same figures
 // with any number of threads, and a setting's figures are the same alone as beside others. Memory
-// stays flat in the number of games and days: one main window per thread at a time, one tally per
+// stays flat in the number of games and days: one Day per thread at a time, one tally per
 // block, and per setting a count of each different daily balance.
 #pragma once
 
@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "analysis/Analysis.h"
+#include "machine/MachineDescription.h"
 #include "sim/BalanceTally.h"
 #include "sim/Calibration.h"
 #include "sim/GameTally.h"
@@ -72,10 +73,11 @@ struct SettingResult {
 
 class BatchRun {
  public:
-  // With `estimate` (the analysis of the run's play style), every day of the run is estimated
-  // from its own counts into its setting's calibration tally.
-  explicit BatchRun(const SimulateOptions& options,
-                    const analysis::AnalysisOutcome* estimate = nullptr);
+  // Plays `machine`, which must outlive the run (as must `estimate`). With `estimate` (the
+  // analysis of the run's play style), every day of the run is estimated from its own counts
+  // into its setting's calibration tally.
+  BatchRun(const MachineDescription& machine, const SimulateOptions& options,
+           const analysis::AnalysisOutcome* estimate = nullptr);
 
   // Counted games the whole run plays, days included.
   std::int64_t totalGames() const noexcept;
@@ -86,6 +88,7 @@ class BatchRun {
   std::vector<SettingResult> run(std::atomic<std::int64_t>* gamesDone = nullptr) const;
 
  private:
+  const MachineDescription& m_machine;
   SimulateOptions m_options;
   const analysis::AnalysisOutcome* m_pEstimate;
 };

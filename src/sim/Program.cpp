@@ -34,8 +34,10 @@ void tell(std::FILE* err, const std::string& message) {
 }
 
 // `pachislot-sim exact`.
-int solveExact(const ExactOptions& options, CheckedOutput& out, std::FILE* err) {
-  const analysis::AnalysisOutcome exact = analysis::analyse(options.style, {}, options.settings);
+int solveExact(const MachineDescription& machine, const ExactOptions& options, CheckedOutput& out,
+               std::FILE* err) {
+  const analysis::AnalysisOutcome exact =
+      analysis::analyse(machine, options.style, {}, options.settings);
   if (exact.error) {
     tell(err, *exact.error);
     return 1;
@@ -48,7 +50,8 @@ int solveExact(const ExactOptions& options, CheckedOutput& out, std::FILE* err) 
 // `pachislot-sim estimate`: every row of a file is read and checked before anything is printed,
 // so a bad row leaves no output that looks like a finished run; then the rows are read again and
 // estimated and printed one at a time, in flat memory however long the file.
-int estimate(const EstimateOptions& options, CheckedOutput& out, std::FILE* err) {
+int estimate(const MachineDescription& machine, const EstimateOptions& options, CheckedOutput& out,
+             std::FILE* err) {
   std::unique_ptr<InputFile> input;
   std::int64_t rows = 0;
   if (options.inputFile) {
@@ -66,7 +69,7 @@ int estimate(const EstimateOptions& options, CheckedOutput& out, std::FILE* err)
       return kExitUsage;
     }
   }
-  const analysis::AnalysisOutcome figures = analysis::analyse(options.style);
+  const analysis::AnalysisOutcome figures = analysis::analyse(machine, options.style);
   if (figures.error) {
     tell(err, *figures.error);
     return 1;
@@ -113,14 +116,16 @@ int estimate(const EstimateOptions& options, CheckedOutput& out, std::FILE* err)
 }
 
 // No subcommand: play the run and report it.
-int simulate(const SimulateOptions& options, CheckedOutput& out, std::FILE* err) {
+int simulate(const MachineDescription& machine, const SimulateOptions& options, CheckedOutput& out,
+             std::FILE* err) {
   // The exact figures of the run's play style are solved beside the play, on a thread of their
   // own, and set beside the simulated ones. A run that estimates its days needs all six settings
   // before the first day ends.
-  std::future<analysis::AnalysisOutcome> exact = std::async(std::launch::async, [options] {
-    return options.estimate ? analysis::analyse(options.style)
-                            : analysis::analyse(options.style, {}, options.settings);
-  });
+  std::future<analysis::AnalysisOutcome> exact =
+      std::async(std::launch::async, [&machine, options] {
+        return options.estimate ? analysis::analyse(machine, options.style)
+                                : analysis::analyse(machine, options.style, {}, options.settings);
+      });
   std::optional<analysis::AnalysisOutcome> figures;
   if (options.estimate) {
     figures = exact.get();
@@ -129,7 +134,7 @@ int simulate(const SimulateOptions& options, CheckedOutput& out, std::FILE* err)
       return 1;
     }
   }
-  const BatchRun run(options, figures ? &*figures : nullptr);
+  const BatchRun run(machine, options, figures ? &*figures : nullptr);
   std::atomic<std::int64_t> done{0};
   const bool terminal = isatty(fileno(err)) != 0;
   const auto start = std::chrono::steady_clock::now();
@@ -141,7 +146,7 @@ int simulate(const SimulateOptions& options, CheckedOutput& out, std::FILE* err)
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   const analysis::AnalysisOutcome analysis = figures ? *figures : exact.get();
-  const Json report = buildReport(options, results, &analysis);
+  const Json report = buildReport(machine, options, results, &analysis);
   if (options.json) {
     out.write(report.dump(2) + "\n");
   } else {
@@ -157,7 +162,8 @@ int simulate(const SimulateOptions& options, CheckedOutput& out, std::FILE* err)
 
 }  // namespace
 
-int runProgram(const std::vector<std::string>& args, std::FILE* outStream, std::FILE* err) {
+int runProgram(const MachineDescription& machine, const std::vector<std::string>& args,
+               std::FILE* outStream, std::FILE* err) {
   CheckedOutput out(outStream);
   try {
     const ParseOutcome parsed = parseOptions(args);
@@ -169,11 +175,11 @@ int runProgram(const std::vector<std::string>& args, std::FILE* outStream, std::
       }
       out.write(parsed.text);
     } else if (const auto* exact = std::get_if<ExactOptions>(&parsed.command)) {
-      code = solveExact(*exact, out, err);
+      code = solveExact(machine, *exact, out, err);
     } else if (const auto* observed = std::get_if<EstimateOptions>(&parsed.command)) {
-      code = estimate(*observed, out, err);
+      code = estimate(machine, *observed, out, err);
     } else {
-      code = simulate(std::get<SimulateOptions>(parsed.command), out, err);
+      code = simulate(machine, std::get<SimulateOptions>(parsed.command), out, err);
     }
     out.flush();
     return code;

@@ -13,8 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "machine/MachineDescription.h"
+
 namespace pachislot::sim {
 
-int runProgram(const std::vector<std::string>& args, std::FILE* out, std::FILE* err);
+// Plays, solves and reports `machine`.
+int runProgram(const MachineDescription& machine, const std::vector<std::string>& args,
+               std::FILE* out, std::FILE* err);
 
 }  // namespace pachislot::sim

@@ -44,8 +44,7 @@ Json roleFrequencies(const GameTally& tally, int setting, const RoleTable& table
     for (std::size_t kind = 0; kind < state.rows.size(); ++kind) {
       const RoleFitRow& row = state.rows[kind];
       Json role;
-      role["role"] =
-          kind == static_cast<std::size_t>(kDrawNone) ? std::string("none") : table.names[kind];
+      role["role"] = kind < table.names.size() ? table.names[kind] : std::string("none");
       role["count"] = row.count;
       role["expected_rate"] = row.expectedRate;
       role["draws"] = row.draws;
@@ -210,9 +209,10 @@ void writeRoles(std::ostringstream& out, const Json& roles) {
 
 }  // namespace
 
-Json buildReport(const SimulateOptions& options, const std::vector<SettingResult>& results,
+Json buildReport(const MachineDescription& machine, const SimulateOptions& options,
+                 const std::vector<SettingResult>& results,
                  const analysis::AnalysisOutcome* exact) {
-  const RoleTable table = machineRoles();
+  const RoleTable table = machineRoles(machine);
   Json report = reportHeader(options.style, {{"seed", options.seed}, {"threads", options.threads}});
   report["exchange_rate"] = options.exchangeRate;
   report["session_games"] = kSessionGames;

@@ -1,14 +1,15 @@
 #include "sim/RoleFit.h"
 
-#include "machine/MachineRules.h"
-#include "machine/MachineTable.h"
+#include <algorithm>
+
 #include "sim/Statistics.h"
 
 namespace pachislot::sim {
 
-RoleTable machineRoles() {
+RoleTable machineRoles(const MachineDescription& machine) {
   RoleTable table;
-  const std::unique_ptr<Gain> chain = buildRoleChain();
+  table.countRange = machine.rules.countRange;
+  const std::unique_ptr<Gain> chain = machine.buildRoleChain();
   for (const Gain* role = chain.get(); role != nullptr; role = role->m_pNext.get()) {
     table.names.push_back(role->getAttribString() + "：" + role->Pattern + "(" +
                           std::to_string(role->Medals) + ")");
@@ -25,8 +26,9 @@ RoleTable machineRoles() {
 
 RoleFit fitRoles(const std::array<std::array<std::int64_t, kDrawKinds>, kStateCount>& draws,
                  int setting, const RoleTable& table) {
-  constexpr double kCounts = kMachineRules.countRange;
+  const double range = table.countRange;
   const auto level = static_cast<std::size_t>(setting - 1);
+  const std::size_t roles = std::min(table.counts.size(), static_cast<std::size_t>(kDrawKinds - 1));
   RoleFit result;
   double chiTotal = 0.0;
   int dfTotal = 0;
@@ -40,17 +42,18 @@ RoleFit fitRoles(const std::array<std::array<std::int64_t, kDrawKinds>, kStateCo
     double chi = 0.0;
     int categories = 0;
     int assigned = 0;
-    for (int kind = 0; kind < kDrawKinds; ++kind) {
+    // The roles in chain order (the tally's columns 1..n), then no role.
+    for (std::size_t place = 1; place <= roles + 1; ++place) {
+      const bool none = place > roles;
       RoleFitRow& row = entry.rows.emplace_back();
-      if (kind < kRoleCount && kind < static_cast<int>(table.counts.size())) {
-        row.count =
-            table.counts[static_cast<std::size_t>(kind)][static_cast<std::size_t>(state)][level];
+      if (none) {
+        row.count = table.countRange - assigned;
+      } else {
+        row.count = table.counts[place - 1][static_cast<std::size_t>(state)][level];
         assigned += row.count;
-      } else if (kind == kDrawNone) {
-        row.count = static_cast<int>(kCounts) - assigned;
       }
-      row.draws = observed[static_cast<std::size_t>(kind)];
-      row.expectedRate = row.count / kCounts;
+      row.draws = observed[none ? static_cast<std::size_t>(kDrawNone) : place];
+      row.expectedRate = row.count / range;
       if (entry.draws > 0) {
         row.observedRate = static_cast<double>(row.draws) / static_cast<double>(entry.draws);
       }

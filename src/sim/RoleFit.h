@@ -1,9 +1,10 @@
 // How well the roles drawn in a run fit the machine's table: per machine state, every role's
-// draws against its count out of 16384, with Pearson's chi-square, its degrees of freedom, its
-// p-value and the 99 % critical value, and the same summed over the states. Draws on a role
-// whose count is 0 are impossible and make the p-value 0.
+// draws against its count out of the draw's range (16384), with Pearson's chi-square, its degrees
+// of freedom, its p-value and the 99 % critical value, and the same summed over the states. Draws
+// on a role whose count is 0 are impossible and make the p-value 0.
 //
-// RoleTable is the one place the report reads the machine (its roles, their names and counts).
+// RoleTable is the one place the report reads the machine description (its roles, their names
+// and counts, the draw's range).
 //
 // Ownership: plain values. Threads: any.
 #pragma once
@@ -14,24 +15,26 @@
 #include <string>
 #include <vector>
 
+#include "machine/MachineDescription.h"
 #include "sim/GameTally.h"
 
 namespace pachislot::sim {
 
 // The machine's roles in chain order, named as the machine's panel captions them, with each
-// role's counts out of 16384 per state and setting.
+// role's counts out of the draw's range per state and setting.
 struct RoleTable {
   std::vector<std::string> names;
   std::vector<std::array<std::array<int, kSettingCount>, kStateCount>>
-      counts;  // [role][state][level]
+      counts;          // [role][state][level]
+  int countRange = 0;  // a drawn count lies in 0 .. countRange - 1
 };
 
-RoleTable machineRoles();
+RoleTable machineRoles(const MachineDescription& machine);
 
 struct RoleFitRow {
-  int count = 0;                       // out of 16384: the role's, or the rest for no role
-  double expectedRate = 0;             // count / 16384
-  std::int64_t draws = 0;              // draws seen
+  int count = 0;            // out of the draw's range: the role's, or the rest for no role
+  double expectedRate = 0;  // count / the range
+  std::int64_t draws = 0;   // draws seen
   std::optional<double> observedRate;  // draws / the state's draws; none without draws
 };
 
@@ -46,7 +49,7 @@ struct FitFigures {
 struct StateFit {
   int state = 0;
   std::int64_t draws = 0;
-  std::vector<RoleFitRow> rows;  // kDrawKinds: the roles in chain order, then no role
+  std::vector<RoleFitRow> rows;  // the roles in chain order, then no role
   FitFigures fit;
 };
 
@@ -55,7 +58,8 @@ struct RoleFit {
   FitFigures fit;                // the states' chi-squares and degrees of freedom summed
 };
 
-// The fit of `draws` at `setting` (1..6).
+// The fit of `draws` (per state: no role in column kDrawNone, role i of the chain in column i)
+// at `setting` (1..6).
 RoleFit fitRoles(const std::array<std::array<std::int64_t, kDrawKinds>, kStateCount>& draws,
                  int setting, const RoleTable& table);
 

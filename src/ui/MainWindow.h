@@ -1,20 +1,25 @@
-// The main window "メイン" on screen: the start-up window of the program. It holds the game's
-// Tarnis (the player's accounts, the machine SlotInf1 and the record window's logic), shows the
-// machine through a SlotPanelWidget, the record window through a RecordWindow and the day's data
-// through a DataWindow, and is Tarnis's MainWindowDisplay: the read-only boxes, the auto-play
-// button's caption and the three lamps.
+// The main window "メイン" on screen: the start-up window of the program. It is handed the Day it
+// shows (the player's accounts, the machine SlotInf1, the records and the day's data, see
+// player/Day.h) and shows the machine through a SlotPanelWidget, the record window through a
+// RecordWindow and the day's data through a DataWindow; it is the day's MainWindowDisplay: the
+// read-only boxes, the auto-play button's caption and the three lamps.
 //
-// Form_Load runs once, just before the window is first shown; it opens the record window, the
-// data window opens after it, and the window opens with the keyboard focus on the live game
-// button. Where the screen has room, the three are first placed side by side and under each other
-// (WindowPlacement). The lamp timer (160 ms) runs from creation. The read-only boxes take no focus
-// and show their whole text as a tooltip; the limit box is checked when its edit is finished, the
-// exchange rate at every key (EntryBinding). Closing this window ends the program at once, also
-// during auto play; the record and data windows then go without their own close handling.
+// Form_Load (the day's start()) runs once, just before the window is first shown; it opens the
+// record window, the data window opens after it, and the window opens with the keyboard focus on
+// the live game button. Where the screen has room, the three are first placed side by side and
+// under each other (WindowPlacement). The lamp timer (160 ms) runs from creation. Every box shows
+// its whole value (FittingLineEdit); the read-only boxes take no focus. The limit box is checked
+// when its edit is finished, and then shows the limit the game keeps; the exchange rate goes at
+// every key (EntryBinding), and its list follows the text without spoiling its undo
+// (EditableComboBox). Closing this window ends the program at once, also during auto play; the
+// record and data windows then go without their own close handling.
 //
-// Ownership: the window owns Tarnis, the panel widget (a child), the record window and the data
-// window (separate top-level windows) and the day's data that Tarnis feeds. The widgets are taken
-// down first, so they never outlive the game objects they show.
+// Ownership: the window owns its Day (handed over at construction), the panel widget (a child),
+// the record window and the data window (separate top-level windows). The widgets hold
+// references into the day and are taken down first, so they never outlive what they show. The
+// window's own handlers reach the day through the window at each call; a new day for the window
+// means taking down the widgets that show the old one and building them on the new one.
+// Threads: the window thread; the data window's analysis alone runs on a worker.
 #pragma once
 
 #include <QTimer>
@@ -23,17 +28,16 @@
 #include <memory>
 #include <string_view>
 
-#include "analysis/DayEstimate.h"
+#include "player/Day.h"
 #include "player/MainWindowDisplay.h"
-#include "player/Tarnis.h"
 #include "ui/DataWindow.h"
 
-class QComboBox;
 class QLineEdit;
 class QPushButton;
 
 namespace pachislot {
 
+class EditableComboBox;
 class LampShape;
 class RecordWindow;
 class SlotPanelWidget;
@@ -46,9 +50,11 @@ class MainWindow final : public QWidget, public MainWindowDisplay {
   static constexpr int kHeightTwips = 8070;
   static constexpr int kLampIntervalMs = 160;
 
-  // The data window's analysis table is made by `analysis` (the machine's exact analysis unless
-  // another is given, e.g. a quick stand-in for tests that do not look at the table).
-  explicit MainWindow(DataWindow::AnalysisFunction analysis = &analysis::settingRows,
+  // Shows `day`, which must be given and keep its data (std::invalid_argument otherwise); load()
+  // starts it. The data window's analysis table is made by `analysis`; an empty one is the exact
+  // analysis of the day's machine (another is, e.g., a quick stand-in for tests that do not look
+  // at the table).
+  explicit MainWindow(std::unique_ptr<Day> day, DataWindow::AnalysisFunction analysis = {},
                       QWidget* parent = nullptr);
   ~MainWindow() override;
   MainWindow(const MainWindow&) = delete;
@@ -64,14 +70,15 @@ class MainWindow final : public QWidget, public MainWindowDisplay {
   void showCommand2Caption(std::string_view caption) override;
   void showLampColor(Lamp lamp, std::uint32_t colour) override;
 
-  Tarnis& tarnis() noexcept { return m_tarnis; }
+  Day& day() noexcept { return *m_pDay; }
+  Tarnis& tarnis() noexcept { return m_pDay->tarnis(); }
   SlotPanelWidget* panel() const { return m_pPanel; }
   RecordWindow* recordWindow() const { return m_pRecordWindow.get(); }
   DataWindow* dataWindow() const { return m_pDataWindow.get(); }
-  DayData& dayData() noexcept { return *m_pDayData; }
+  DayData& dayData() noexcept { return *m_pDay->data(); }
   QLineEdit* text1(int index) const { return m_apText1.at(static_cast<std::size_t>(index)); }
   QLineEdit* text2() const { return m_pText2; }
-  QComboBox* combo1() const { return m_pCombo1; }
+  EditableComboBox* combo1() const { return m_pCombo1; }
   QPushButton* command2() const { return m_pCommand2; }
   LampShape* lamp(Lamp which) const { return m_apLamps.at(static_cast<std::size_t>(which)); }
   const QTimer& lampTimer() const { return m_lampTimer; }
@@ -82,24 +89,19 @@ class MainWindow final : public QWidget, public MainWindowDisplay {
  private:
   // A caption at its designed place, kept clear of the control whose left is at `right` (twips).
   void addLabel(int index, const char* caption, int left, int top, int right);
-  // Keeps the exchange-rate list's current entry in step with the text: the entry of that text,
-  // or none for a text that is not in the list.
-  void showCombo1ListIndex();
   void placeWindows();
   QLineEdit* addTextBox(int index, int left, int top, int width, int height);
 
-  Tarnis m_tarnis;
+  std::unique_ptr<Day> m_pDay;
   bool m_bLoaded = false;
   SlotPanelWidget* m_pPanel = nullptr;
   std::unique_ptr<RecordWindow> m_pRecordWindow;
-  std::unique_ptr<DayData> m_pDayData;
   std::unique_ptr<DataWindow> m_pDataWindow;
   std::array<QLineEdit*, 11> m_apText1{};
   std::array<LampShape*, 3> m_apLamps{};  // indexed by Lamp
   QLineEdit* m_pText2 = nullptr;
-  QComboBox* m_pCombo1 = nullptr;
+  EditableComboBox* m_pCombo1 = nullptr;
   QPushButton* m_pCommand2 = nullptr;
-  bool m_bShowingListIndex = false;
   QTimer m_lampTimer;
 };
 

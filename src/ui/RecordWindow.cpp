@@ -8,7 +8,9 @@
 #include <QTableWidgetItem>
 
 #include "ui/ErrorBoundary.h"
+#include "ui/MinimiseOnClose.h"
 #include "ui/Twips.h"
+#include "ui/Utf8Text.h"
 
 namespace pachislot {
 
@@ -16,10 +18,6 @@ namespace {
 
 // Room around a cell's text: the item view's margins and the grid line.
 constexpr int kCellPadding = 10;
-
-QString fromUtf8(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 }  // namespace
 
@@ -108,14 +106,7 @@ void RecordWindow::closeEvent(QCloseEvent* event) {
   bool cancel = false;
   const std::int16_t reason = event->spontaneous() ? ScoreGraph::kUnloadByUser : kUnloadByCode;
   ErrorBoundary::guardHandler([&] { cancel = m_graph.Form_QueryUnload(reason); });
-  if (!cancel) {
-    event->accept();
-    return;
-  }
-  event->ignore();
-  if (!isMinimized()) {
-    showMinimized();
-  }
+  minimiseOnClose(*this, *event, cancel);
 }
 
 }  // namespace pachislot

@@ -1,4 +1,5 @@
 #include "analysis/SettingEstimate.h"
+#include "machine/StandardMachine.h"
 
 #include <gtest/gtest.h>
 
@@ -49,7 +50,7 @@ std::array<double, kSettingCount> byHand(const Observation& o, const Figures& fi
 // The machine's figures at full skill stop, solved once for the tests that need them.
 const Figures& machineFigures() {
   static const Figures figures = [] {
-    const AnalysisOutcome outcome = analyse(PlayStyle{});
+    const AnalysisOutcome outcome = analyse(standardMachine(), PlayStyle{});
     if (outcome.error) throw std::logic_error(*outcome.error);
     return outcome.figures;
   }();

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "machine/StandardMachine.h"
 #include "sim/MessageText.h"
 #include "sim/Program.h"
 
@@ -302,7 +303,7 @@ TEST(BadInputTest, EveryBadInputEndsWithCodeTwoAndOneSafeLineNamingWhatIsWrong) 
     std::FILE* err = std::tmpfile();
     ASSERT_NE(out, nullptr);
     ASSERT_NE(err, nullptr);
-    const int code = runProgram(args, out, err);
+    const int code = runProgram(standardMachine(), args, out, err);
     const std::string output = contents(out);
     const std::string message = contents(err);
     std::fclose(out);

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "machine/StandardMachine.h"
 #include "sim/BatchRun.h"
 #include "sim/CalibrationReport.h"
 #include "sim/GameTally.h"
@@ -53,7 +54,8 @@ TEST(ReportTest, TheDailyBalanceSpreadIsTheSampleStandardDeviation) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const Json report = buildReport(SimulateOptions{}, {daysWithBalances(c.balances)});
+    const Json report =
+        buildReport(standardMachine(), SimulateOptions{}, {daysWithBalances(c.balances)});
     const Json& days = report["runs"][0]["days"];
     EXPECT_DOUBLE_EQ(days["balance_mean"].get<double>(), c.mean);
     if (c.sd) {
@@ -65,20 +67,20 @@ TEST(ReportTest, TheDailyBalanceSpreadIsTheSampleStandardDeviation) {
   }
 }
 
-// Draws per role in chain order, then no role: the machine's counts out of 16384 at setting 1,
-// so each state's chi-square is 0 but for the JAC game's, which is 100 draws off each way.
+// Draws on no role, then per role in chain order: the machine's counts out of 16384 at setting
+// 1, so each state's chi-square is 0 but for the JAC game's, which is 100 draws off each way.
 constexpr std::array<std::array<std::int64_t, kDrawKinds>, kStateCount> kDrawsAtSetting1{{
-    {55, 33, 68, 1778, 136, 2245, 0, 0, 12069},
-    {55, 33, 69, 1926, 1131, 2245, 0, 0, 10925},
-    {0, 0, 1600, 6100, 32, 0, 5000, 0, 3652},
-    {0, 0, 0, 0, 0, 0, 0, 14747 + 100, 1637 - 100},
+    {12069, 55, 33, 68, 1778, 136, 2245, 0, 0},
+    {10925, 55, 33, 69, 1926, 1131, 2245, 0, 0},
+    {3652, 0, 0, 1600, 6100, 32, 0, 5000, 0},
+    {1637 - 100, 0, 0, 0, 0, 0, 0, 0, 14747 + 100},
 }};
 
 TEST(ReportTest, EachStateIsTestedOnOneDegreeOfFreedomFewerThanTheRolesItCanDraw) {
   SettingResult result;
   result.setting = 1;
   result.games.draws = kDrawsAtSetting1;
-  const Json report = buildReport(SimulateOptions{}, {result});
+  const Json report = buildReport(standardMachine(), SimulateOptions{}, {result});
   const Json& roles = report["runs"][0]["roles"];
   const double jacChi = 100.0 * 100.0 / 14747.0 + 100.0 * 100.0 / 1637.0;  // 6.7868
 
@@ -142,8 +144,8 @@ SettingResult handBuiltRun() {
       r.games.draws[state][kind] = 2 * kDrawsAtSetting1[state][kind];
     }
   }
-  r.games.draws[3][7] = 2 * 14747;  // the JAC game at its own count, 100 draws off no more
-  r.games.draws[3][8] = 2 * 1637;
+  r.games.draws[3][8] = 2 * 14747;  // the JAC game at its own count, 100 draws off no more
+  r.games.draws[3][kDrawNone] = 2 * 1637;
   r.blockMedalsIn = {90000, 90000};
   r.blockMedalsOut = {81000, 99000};
 
@@ -194,7 +196,7 @@ analysis::AnalysisOutcome exactAt95() {
 TEST(ReportTest, EveryKeyOfTheRunDocumentHasItsKnownAnswer) {
   const SettingResult result = handBuiltRun();
   const analysis::AnalysisOutcome exact = exactAt95();
-  const Json report = buildReport(handBuiltOptions(), {result}, &exact);
+  const Json report = buildReport(standardMachine(), handBuiltOptions(), {result}, &exact);
   // Blocks 90000 -> 81000 and 90000 -> 99000: a rate of 1, residuals -9000 and +9000, so the
   // standard error is sqrt(2 / 1 * 2 * 9000^2) / 180000 = 0.1 and the interval 1 -+ 12.706 * 0.1
   // (Student's t on one degree of freedom). The exact rate 0.95 lies 0.5 standard errors below.
@@ -276,7 +278,7 @@ TEST(ReportTest, EveryKeyOfTheRunDocumentHasItsKnownAnswer) {
   const char* names[] = {"low", "high", "big_game", "jac_game"};
   const int dfs[] = {6, 6, 4, 1};
   const double critical[] = {16.811894, 16.811894, 13.276704, 6.634897};
-  const RoleTable roles = machineRoles();
+  const RoleTable roles = machineRoles(standardMachine());
   const Json& states = report["runs"][0]["roles"]["states"];
   ASSERT_EQ(states.size(), 4u);
   for (std::size_t s = 0; s < 4; ++s) {
@@ -290,12 +292,14 @@ TEST(ReportTest, EveryKeyOfTheRunDocumentHasItsKnownAnswer) {
     EXPECT_EQ(state["p_value"], 1.0);
     EXPECT_NEAR(state["critical_99"].get<double>(), critical[s], 1e-4);
     EXPECT_EQ(state["impossible_draws"], 0);
-    ASSERT_EQ(state["roles"].size(), static_cast<std::size_t>(kDrawKinds));
-    for (std::size_t k = 0; k < static_cast<std::size_t>(kDrawKinds); ++k) {
+    // The eight roles in chain order (the tally's columns 1..8), then no role (column 0).
+    ASSERT_EQ(state["roles"].size(), 9u);
+    for (std::size_t k = 0; k < 9; ++k) {
       const Json& role = state["roles"][k];
-      const std::int64_t count =
-          kDrawsAtSetting1[s][k] + (s == 3 && k == 7 ? -100 : 0) + (s == 3 && k == 8 ? 100 : 0);
-      EXPECT_EQ(role["role"], k == static_cast<std::size_t>(kDrawNone) ? "none" : roles.names[k]);
+      const std::size_t column = k == 8 ? static_cast<std::size_t>(kDrawNone) : k + 1;
+      const std::int64_t count = kDrawsAtSetting1[s][column] + (s == 3 && k == 7 ? -100 : 0) +
+                                 (s == 3 && k == 8 ? 100 : 0);
+      EXPECT_EQ(role["role"], k == 8 ? "none" : roles.names[k]);
       EXPECT_EQ(role["count"], count) << k;
       EXPECT_EQ(role["expected_rate"], static_cast<double>(count) / 16384.0) << k;
       EXPECT_EQ(role["draws"], 2 * count) << k;
@@ -316,7 +320,8 @@ TEST(ReportTest, TheRunTableShowsEveryFigureInItsUnit) {
   const analysis::AnalysisOutcome exact = exactAt95();
   SimulateOptions options = handBuiltOptions();
   options.estimate = false;
-  const std::string table = formatTable(buildReport(options, {handBuiltRun()}, &exact));
+  const std::string table =
+      formatTable(buildReport(standardMachine(), options, {handBuiltRun()}, &exact));
   // Rates as percentages of the medals bet, odds as counted games per bonus, medals as counts,
   // balances in yen; 1/x of a role is 16384 / its count (297.89 = 16384 / 55).
   const std::string expected =
@@ -385,8 +390,8 @@ TEST(ReportTest, AFixedSeedRunAgreesWithItsOwnTalliesByASecondRoute) {
   options.dayGames = 1500;
   options.seed = 31;
   options.threads = 2;
-  const std::vector<SettingResult> results = BatchRun(options).run();
-  const Json report = buildReport(options, results);
+  const std::vector<SettingResult> results = BatchRun(standardMachine(), options).run();
+  const Json report = buildReport(standardMachine(), options, results);
   ASSERT_EQ(report["runs"].size(), results.size());
   for (std::size_t i = 0; i < results.size(); ++i) {
     const SettingResult& r = results[i];

@@ -9,8 +9,9 @@
 
 #include "SlotTestSupport.h"
 #include "runtime/RuntimeError.h"
+#include "support/FakePlayStyleListener.h"
 
-namespace pachislot::testing {
+namespace pachislot::testing_support {
 namespace {
 
 using Events = std::vector<std::string>;
@@ -78,7 +79,7 @@ TEST(RoleListTest, RegisteringTheChainAddsOneButtonPerRoleInChainOrder) {
   SlotInf slot;
   FakeDisplay display;
   slot.setDisplay(&display);
-  slot.setGain(buildRoleChain());
+  slot.setGain(standardMachine().buildRoleChain());
 
   const std::vector<std::string> captions{"BIG：７７７(15)",           "REG：ＢＡＲ(10)",
                                           "子役：プラム(10)",          "子役：ベル(8)",
@@ -101,10 +102,10 @@ TEST(RoleListTest, SecondRegistrationFailsWithError1000AndChangesNothing) {
   SlotInf slot;
   FakeDisplay display;
   slot.setDisplay(&display);
-  slot.setGain(buildRoleChain());
+  slot.setGain(standardMachine().buildRoleChain());
   const Gain* first = slot.gainTop();
 
-  std::unique_ptr<Gain> second = buildRoleChain();
+  std::unique_ptr<Gain> second = standardMachine().buildRoleChain();
   const Gain* secondHead = second.get();
   try {
     slot.setGain(std::move(second));
@@ -127,14 +128,14 @@ TEST(RoleListTest, NullRegistersNothingAndAChainIsAcceptedAfterIt) {
   slot.setGain(nullptr);
   EXPECT_EQ(slot.gainTop(), nullptr);
   EXPECT_TRUE(display.added.empty());
-  slot.setGain(buildRoleChain());
+  slot.setGain(standardMachine().buildRoleChain());
   EXPECT_NE(slot.gainTop(), nullptr);
   EXPECT_EQ(display.added.size(), 8u);
 }
 
 TEST(RoleListTest, WithoutADisplayTheRolesStillGetTheirButtonIndices) {
   SlotInf slot;
-  slot.setGain(buildRoleChain());
+  slot.setGain(standardMachine().buildRoleChain());
   int i = 1;
   for (const Gain* role = slot.gainTop(); role != nullptr; role = role->m_pNext.get()) {
     EXPECT_EQ(role->m_pOption, i++);
@@ -172,6 +173,58 @@ TEST(EntryBoxTest, OnlyTheRateAndHazushiBoxesAreEditable) {
   EXPECT_THROW(slot.Text1(3), RuntimeError);
   slot.Text1_Change(3);  // another box's change does nothing
   EXPECT_EQ(slot.stopRate(), 100);
+}
+
+TEST(PlayStyleTest, TheListenerIsToldTheStyleTheMachinePlaysOnceWhenItChanges) {
+  using testing_support::FakePlayStyleListener;
+  struct Case {
+    const char* what;
+    int box;            // 2 the rate, 6 the hazushi games; 0 the hazushi box
+    const char* typed;  // the box's new text; for the hazushi box "1" ticks it, "" unticks it
+    std::vector<SlotPlayStyle> told;
+  };
+  const std::vector<Case> cases{
+      {"a new rate", 2, "80", {{80, 20, false}}},
+      {"a rewritten rate, told once", 2, "12.6", {{13, 20, false}}},
+      {"new hazushi games", 6, "35", {{100, 35, false}}},
+      {"the same rate written otherwise", 2, "100.0", {}},
+      {"no number", 2, "abc", {}},
+      {"zero", 6, "0", {}},
+      {"an empty box", 2, "", {}},
+      {"too large for the box", 2, "40000", {}},
+      {"the hazushi box ticked", 0, "1", {{100, 20, true}}},
+      {"the hazushi box left as it was", 0, "", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SlotInf slot;
+    FakePlayStyleListener listener;
+    slot.setPlayStyleListener(&listener);
+    if (c.box == 0) {
+      slot.setCheck2(*c.typed != '\0');
+    } else {
+      slot.Text1(c.box).setText(c.typed);
+    }
+    EXPECT_EQ(listener.told, c.told);
+    EXPECT_EQ(slot.playStyle(),
+              (SlotPlayStyle{slot.stopRate(), slot.hazushiGames(), slot.Check2()}));
+  }
+}
+
+TEST(PlayStyleTest, ADetachedListenerHearsNothingAndAttachingTellsNothing) {
+  testing_support::FakePlayStyleListener listener;
+  SlotInf slot;
+  slot.Text1(2).setText("90");  // before the attachment: the style it starts from
+  slot.setPlayStyleListener(&listener);
+  EXPECT_TRUE(listener.told.empty());
+  slot.setCheck2(true);
+  slot.setCheck2(true);           // ticked again: nothing changes
+  slot.Text1(2).setText("90.4");  // rewritten to 90: the rate it had
+  slot.setPlayStyleListener(nullptr);
+  slot.Text1(6).setText("25");
+  slot.setPlayStyleListener(&listener);
+  slot.setCheck2(false);
+  EXPECT_EQ(listener.told, (std::vector<SlotPlayStyle>{{90, 20, true}, {90, 25, false}}));
 }
 
 class SettingTest : public SlotFixture {};
@@ -329,4 +382,4 @@ TEST(AutoPlayWithoutTimerTest, TheBuiltInTimerTellsWhetherAutoPlayRuns) {
 }
 
 }  // namespace
-}  // namespace pachislot::testing
+}  // namespace pachislot::testing_support

@@ -7,10 +7,18 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableWidget>
 #include <QTest>
 #include <initializer_list>
+#include <memory>
+#include <stdexcept>
+#include <vector>
 
 #include "UiTestSupport.h"
+#include "analysis/DayEstimate.h"
+#include "ui/AnalysisPanel.h"
+#include "ui/EditableComboBox.h"
+#include "ui/FittingLineEdit.h"
 #include "ui/LampShape.h"
 #include "ui/Twips.h"
 
@@ -32,10 +40,11 @@ TEST_F(MainWindowTest, StartUpShowsTheDesignedTextsAndOpensTheRecordWindow) {
   }
   EXPECT_FALSE(window->text2()->isReadOnly());
   EXPECT_TRUE(window->combo1()->isEditable());
-  ASSERT_EQ(window->combo1()->count(), 6);
+  ASSERT_EQ(window->combo1()->entryCount(), 6);
   for (int i = 0; i < 6; ++i) {
-    EXPECT_EQ(window->combo1()->itemText(i), QString::number(i + 5));
+    EXPECT_EQ(window->combo1()->entryText(i), QString::number(i + 5));
   }
+  EXPECT_EQ(window->combo1()->listIndex(), 2);
   EXPECT_EQ(tarnis().autoGames(), 6000);
   // Reset left the coin button live and "なし" chosen; the state buttons wait for the first coin.
   EXPECT_TRUE(panel().command1(0)->isEnabled());
@@ -182,12 +191,30 @@ TEST_F(MainWindowTest, LampsShowTheirDesignedColoursAtRest) {
   EXPECT_EQ(window->lamp(Lamp::Shape1Left)->backColor(), QColor(255, 255, 0));
 }
 
-TEST_F(MainWindowTest, AFigureTooLongForItsBoxShowsItsStart) {
-  window->showText1(5, "315.789473684211");
-  EXPECT_EQ(window->text1(5)->text(), QStringLiteral("315.789473684211"));
-  EXPECT_EQ(window->text1(5)->cursorPosition(), 0);
-  panel().showText1(4, "-1234567890");
-  EXPECT_EQ(panel().text1(4)->cursorPosition(), 0);
+// The long fraction of a real is too wide for its box at any font that still reads: the box shows
+// the start of the figure, its whole part included, and "…" at its end, and the whole figure as
+// its tooltip; the game's text is untouched.
+TEST_F(MainWindowTest, AFigureTooWideForEveryFontShowsItsStartAndAnEllipsis) {
+  const QString whole = QStringLiteral("315.789473684211");
+  window->showText1(5, whole.toStdString());
+  auto* box = dynamic_cast<FittingLineEdit*>(window->text1(5));
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->text(), whole);
+  EXPECT_TRUE(box->cutShort());
+  EXPECT_TRUE(box->shownText().startsWith(QStringLiteral("315.")))
+      << box->shownText().toStdString();
+  EXPECT_TRUE(box->shownText().endsWith(QStringLiteral("…")));
+  EXPECT_LE(box->fontMetrics().horizontalAdvance(box->shownText()), box->textRoom());
+  EXPECT_EQ(box->toolTip(), whole);
+  EXPECT_GE(box->font().pointSizeF(),
+            window->font().pointSizeF() - FittingLineEdit::kMostShrinkPoints);
+
+  // A figure that fits again is shown whole at the window's font.
+  window->showText1(5, "315.5");
+  EXPECT_FALSE(box->cutShort());
+  EXPECT_EQ(box->shownText(), QStringLiteral("315.5"));
+  panel().showText1(4, "12");
+  EXPECT_EQ(panel().text1(4)->font(), panel().font());
 }
 
 TEST_F(MainWindowTest, AGameByHandGoesThroughTheThreeButtons) {
@@ -264,7 +291,7 @@ TEST_F(MainWindowTest, TheExchangeRateIsTypedOrPickedFromItsList) {
 
   // Picking "10", the last item, from the list by the keyboard: the list's click handler.
   window->combo1()->setFocus();
-  for (int step = 0; step < 6 && window->combo1()->currentIndex() != 5; ++step) {
+  for (int step = 0; step < 6 && window->combo1()->listIndex() != 5; ++step) {
     QTest::keyClick(window->combo1(), Qt::Key_Down);
   }
   EXPECT_EQ(window->combo1()->currentText(), QStringLiteral("10"));
@@ -319,6 +346,56 @@ TEST_F(MainWindowTest, ClosingTheMainWindowEndsTheProgramEvenDuringAutoPlay) {
   QTest::qWait(30);
   EXPECT_EQ(tarnis().games(), games);
   EXPECT_EQ(slot().daiMode(), daiMode);
+}
+
+// The standard machine without its cherry, its plum known as スイカ.
+MachineDescription otherMachine() {
+  MachineDescription machine = standardMachine();
+  machine.roles.erase(machine.roles.begin() + 4);
+  machine.roles[2].pattern = "スイカ";
+  return machine;
+}
+
+TEST(MainWindowDayTest, TheWindowShowsTheDayItIsHandedAndTheAnalysisOfItsMachine) {
+  RecordingBoundary boundary;
+  const MachineDescription machine = otherMachine();
+  auto handed = std::make_unique<Day>(machine);
+  Day* day = handed.get();
+  MainWindow window(std::move(handed));
+  EXPECT_EQ(&window.day(), day);
+  EXPECT_EQ(&window.tarnis(), &day->tarnis());
+  EXPECT_EQ(&window.dayData(), day->data());
+  EXPECT_FALSE(day->started());
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  EXPECT_TRUE(day->started());
+
+  // The panel lists the day's machine: "なし" and its seven roles.
+  SlotPanelWidget& panel = *window.panel();
+  ASSERT_EQ(panel.option1Count(), 8);
+  EXPECT_EQ(panel.option1(3)->text(), QStringLiteral("子役：スイカ(10)"));
+  // A press on the live button plays the day: the first coin buys a lot of it.
+  QTest::mouseClick(panel.command1(0), Qt::LeftButton);
+  EXPECT_EQ(day->tarnis().money(), 99000);
+  EXPECT_EQ(window.text1(0)->text(), QStringLiteral("99000"));
+
+  // With no analysis given the table is the exact analysis of the day's machine.
+  DataWindow& data = *window.dataWindow();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !data.analysisRunning(); }, 120000));
+  const std::vector<analysis::SettingRow> rows = analysis::settingRows(machine, 100, std::nullopt);
+  const std::vector<analysis::SettingRow> standard =
+      analysis::settingRows(standardMachine(), 100, std::nullopt);
+  ASSERT_NE(data.analysisPanel().table()->item(0, 4), nullptr);
+  EXPECT_EQ(data.analysisPanel().table()->item(0, 4)->text(),
+            QStringLiteral("%1 %").arg(100.0 * rows[0].payoutRate, 0, 'f', 2));
+  EXPECT_NE(rows[0].payoutRate, standard[0].payoutRate);
+}
+
+TEST(MainWindowDayTest, ADayWithoutItsDataOrNoDayIsRefused) {
+  RecordingBoundary boundary;
+  EXPECT_THROW(MainWindow(std::make_unique<Day>(standardMachine(), Day::Data::NotKept)),
+               std::invalid_argument);
+  EXPECT_THROW(MainWindow(std::unique_ptr<Day>()), std::invalid_argument);
 }
 
 }  // namespace

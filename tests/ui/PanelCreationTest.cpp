@@ -1,6 +1,6 @@
 // A panel made over a machine that has played: every box, lamp, flag box, choice and button shows
 // what the machine stands at, as the machine itself last showed it on a display.
-#include "UiTestSupport.h"  // before the slot's test support, whose namespace is also "testing"
+#include "UiTestSupport.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,7 +13,7 @@
 namespace pachislot::uitest {
 namespace {
 
-namespace slotrig = pachislot::testing;
+namespace slotrig = pachislot::testing_support;
 
 TEST(PanelCreationTest, APanelMadeOverAMachineInPlayShowsEveryBoxLampAndButtonOfIt) {
   RecordingBoundary boundary;
