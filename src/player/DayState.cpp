@@ -14,13 +14,19 @@ namespace pachislot {
 namespace {
 
 constexpr std::string_view kTitle = "pachislot day state";
+// Every number box set, as SlotState::shownNumbers has it.
+constexpr int kAllNumbersShown = 0xFF;
 // How many records the state was taken with: they are kept beside it, and must be there.
 constexpr std::string_view kRecords = "records";
 
-// Calls `visit(name, field)` for every value of the text, in the order written. Shared by the
-// writer and the reader, so that both know the same names.
+// Calls `visit(name, field, since)` for every value of the text, in the order written, with the
+// version of the text that first holds it. Shared by the writer and the reader, so that both know
+// the same names.
 template <class State, class Visit>
-void eachField(State& s, Visit&& visit) {
+void eachField(State& s, Visit&& visitSince) {
+  const auto visit = [&visitSince](const std::string& name, auto& field, int since = 1) {
+    visitSince(name, field, since);
+  };
   auto& m = s.slot;
   visit("slot.isBonus", m.isBonus);
   visit("slot.isBonusGame", m.isBonusGame);
@@ -57,6 +63,11 @@ void eachField(State& s, Visit&& visit) {
   visit("slot.option1", m.option1);
   visit("slot.option2", m.option2);
   visit("slot.combo1", m.combo1);
+  // Since the second version: what the boxes that only show show.
+  visit("slot.shownNumbers", m.shownNumbers, 2);
+  visit("slot.shownSymbol", m.shownSymbol, 2);
+  visit("slot.shownRole", m.shownRole, 2);
+  visit("slot.shownPayout", m.shownPayout, 2);
 
   auto& a = s.accounts;
   visit("accounts.startMoney", a.startMoney);
@@ -249,7 +260,7 @@ bool readValue(std::string_view text, T& value) {
 std::string dayStateText(const DayState& state) {
   std::string out = std::string(kTitle) + " " + std::to_string(kDayStateTextVersion) + "\n";
   out += std::string(kRecords) + " " + std::to_string(state.records.size()) + "\n";
-  eachField(state, [&out](const std::string& name, const auto& value) {
+  eachField(state, [&out](const std::string& name, const auto& value, int) {
     out += name;
     out += ' ';
     out += valueText(value);
@@ -261,6 +272,7 @@ std::string dayStateText(const DayState& state) {
 std::optional<std::string> readDayStateText(std::string_view text, DayState& state) {
   std::map<std::string, std::string_view, std::less<>> values;
   bool first = true;
+  int version = 0;
   int line = 0;
   while (!text.empty()) {
     const std::size_t end = text.find('\n');
@@ -268,9 +280,14 @@ std::optional<std::string> readDayStateText(std::string_view text, DayState& sta
     text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
     ++line;
     if (first) {
-      const std::string expected = std::string(kTitle) + " " + std::to_string(kDayStateTextVersion);
-      if (row.substr(0, kTitle.size()) != kTitle) return "not a day's state";
-      if (row != expected) return "a day's state of another version: " + std::string(row);
+      if (row.substr(0, kTitle.size() + 1) != std::string(kTitle) + " ") {
+        return "not a day's state";
+      }
+      const auto read = readInteger<int>(row.substr(kTitle.size() + 1));
+      if (!read || *read < 1 || *read > kDayStateTextVersion) {
+        return "a day's state of another version: " + std::string(row.substr(0, 40));
+      }
+      version = *read;
       first = false;
       continue;
     }
@@ -296,9 +313,16 @@ std::optional<std::string> readDayStateText(std::string_view text, DayState& sta
   values.erase(records);
 
   DayState read = state;
+  if (version < 2) {
+    // A first version's text knew no shown values: its boxes read as set, the stop's as empty.
+    read.slot.shownNumbers = kAllNumbersShown;
+    read.slot.shownSymbol = 0;
+    read.slot.shownRole = 0;
+    read.slot.shownPayout = -1;
+  }
   std::optional<std::string> error;
-  eachField(read, [&](const std::string& name, auto& value) {
-    if (error) return;
+  eachField(read, [&](const std::string& name, auto& value, int since) {
+    if (error || since > version) return;
     const auto found = values.find(name);
     if (found == values.end()) {
       error = "no value " + name;
@@ -329,6 +353,10 @@ std::optional<std::string> checkDayState(const DayState& state) {
       {"slot.option1", m.option1, -1, 99},
       {"slot.option2", m.option2, -1, 1},
       {"slot.nowGain", m.nowGain, 0, 99},
+      {"slot.shownRole", m.shownRole, 0, 99},
+      {"slot.shownNumbers", m.shownNumbers, 0, 255},
+      {"slot.shownSymbol", m.shownSymbol, -128, 127},
+      {"slot.shownPayout", m.shownPayout, -1, std::numeric_limits<std::int16_t>::max()},
       {"slot.lastCount", m.lastCount, 0, 16383},
       {"slot.lastPercent", m.lastPercent, 0, 99},
       {"slot.bet", m.bet, 0, 3},

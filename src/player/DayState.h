@@ -65,8 +65,10 @@ struct DayState {
   bool operator==(const DayState&) const = default;
 };
 
-// The version of the text dayStateText writes; a text of another version is refused.
-inline constexpr int kDayStateTextVersion = 1;
+// The version of the text dayStateText writes. Version 1 had no shown values of the machine's
+// boxes (a first version's text reads as every number box set, the symbol and payout empty); a
+// text of a later version is refused.
+inline constexpr int kDayStateTextVersion = 2;
 
 // Every value of the state but the records, the series and the markers, one "name value" line
 // each after a first line that names the text and its version, with the number of records the

@@ -49,6 +49,13 @@ struct SlotState {
   int option1 = -1;
   int option2 = -1;
   int combo1 = -1;
+  // What the boxes that only show show: which number boxes have been set (a bit each), the
+  // symbol box's kind of text and the role whose pattern it shows (its place in the chain, 0 for
+  // none), and the payout box's medals (-1 while it is empty).
+  int shownNumbers = 0;
+  int shownSymbol = 0;
+  int shownRole = 0;
+  std::int32_t shownPayout = -1;
 
   bool operator==(const SlotState&) const = default;
 };

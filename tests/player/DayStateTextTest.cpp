@@ -44,6 +44,10 @@ DayState everyValueSet() {
   m.option1 = 4;
   m.option2 = -1;
   m.combo1 = 5;
+  m.shownNumbers = 0x1D;
+  m.shownSymbol = 3;
+  m.shownRole = 4;
+  m.shownPayout = 8;
   TarnisState& a = s.accounts;
   a.startMoney = 100000;
   a.money = -2000;
@@ -79,7 +83,7 @@ DayState everyValueSet() {
 TEST(DayStateTextTest, EveryValueComesBackAsItWas) {
   const DayState state = everyValueSet();
   const std::string text = dayStateText(state);
-  EXPECT_EQ(text.rfind("pachislot day state 1\n", 0), 0u) << text;
+  EXPECT_EQ(text.rfind("pachislot day state 2\n", 0), 0u) << text;
   DayState read;
   const auto error = readDayStateText(text, read);
   ASSERT_FALSE(error.has_value()) << *error;
@@ -90,6 +94,37 @@ TEST(DayStateTextTest, EveryValueComesBackAsItWas) {
   back.records.clear();
   ASSERT_FALSE(readDayStateText(dayStateText(plain), back).has_value());
   EXPECT_EQ(back, plain);
+}
+
+// A first version's text: the same but for the shown values of the machine's boxes.
+std::string firstVersionText(const DayState& state) {
+  std::string text = dayStateText(state);
+  text.replace(0, std::string("pachislot day state 2").size(), "pachislot day state 1");
+  for (const char* name :
+       {"slot.shownNumbers ", "slot.shownSymbol ", "slot.shownRole ", "slot.shownPayout "}) {
+    const std::size_t at = text.find(std::string("\n") + name);
+    text.erase(at + 1, text.find('\n', at + 1) - at);
+  }
+  return text;
+}
+
+TEST(DayStateTextTest, AFirstVersionsTextReadsWithItsNumberBoxesSetAndTheStopsBoxesEmpty) {
+  DayState state = everyValueSet();
+  state.slot.shownNumbers = 3;
+  state.slot.shownSymbol = 2;
+  state.slot.shownRole = 5;
+  state.slot.shownPayout = 15;
+  const std::string text = firstVersionText(state);
+  ASSERT_EQ(text.find("slot.shown"), std::string::npos) << text;
+  DayState read;
+  const auto error = readDayStateText(text, read);
+  ASSERT_FALSE(error.has_value()) << *error;
+  DayState expected = state;
+  expected.slot.shownNumbers = 0xFF;
+  expected.slot.shownSymbol = 0;
+  expected.slot.shownRole = 0;
+  expected.slot.shownPayout = -1;
+  EXPECT_EQ(read, expected);
 }
 
 TEST(DayStateTextTest, TheRecordsAndTheSeriesAreNotInTheTextAndAreLeftAlone) {
@@ -124,8 +159,12 @@ TEST(DayStateTextTest, ATextThatIsNotOneWholeStateIsRefusedAndChangesNothing) {
       {"empty", "", "not a day's state"},
       {"another title", replaced(good, "pachislot day state", "a shopping list"),
        "not a day's state"},
-      {"another version", replaced(good, "pachislot day state 1", "pachislot day state 2"),
+      {"a later version", replaced(good, "pachislot day state 2", "pachislot day state 3"),
        "another version"},
+      {"version none", replaced(good, "pachislot day state 2", "pachislot day state 0"),
+       "another version"},
+      {"a first version's text with the second's values",
+       replaced(good, "pachislot day state 2", "pachislot day state 1"), "slot.shown"},
       {"a value missing", replaced(good, "slot.credits 47\n", ""), "slot.credits"},
       {"a name unknown", good + "slot.reels 3\n", "slot.reels"},
       {"a value twice", good + "slot.credits 47\n", "twice"},

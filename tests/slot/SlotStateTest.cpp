@@ -72,6 +72,10 @@ TEST(SlotStateTest, ThePanelShowsThePutBackState) {
   state.rateText = "90";
   state.stopRate = 90;
   state.check2 = true;
+  state.shownNumbers = 0xFF;  // every number box set
+  state.shownSymbol = 3;      // the symbol box shows a role's pattern
+  state.shownRole = 2;
+  state.shownPayout = 10;
 
   FreeMachine machine;
   SlotInf& slot = machine.slot();
@@ -83,6 +87,10 @@ TEST(SlotStateTest, ThePanelShowsThePutBackState) {
   EXPECT_EQ(shown.shows("Text2(0)"), "18");  // Big small-role games played: 30 - 12
   EXPECT_EQ(shown.shows("Text2(1)"), "1");
   EXPECT_EQ(shown.shows("Text1(2)"), "90");
+  const Gain* second = slot.gainTop()->m_pNext.get();
+  ASSERT_EQ(second->m_pOption, 2);
+  EXPECT_EQ(shown.shows("Text1(1)"), second->Pattern);
+  EXPECT_EQ(shown.shows("Text1(3)"), "10");
   EXPECT_TRUE(shown.ticked("Check1(0)"));
   EXPECT_FALSE(shown.ticked("Check1(1)"));
   EXPECT_TRUE(shown.ticked("Check3(0)"));
@@ -98,6 +106,24 @@ TEST(SlotStateTest, ThePanelShowsThePutBackState) {
   EXPECT_TRUE(slot.Check2());
   EXPECT_TRUE(slot.RegFlg());
   EXPECT_EQ(slot.state(), state);
+}
+
+TEST(SlotStateTest, BoxesTheMachineHadNotSetStayEmptyWhenPutBack) {
+  FreeMachine fresh;
+  SlotState state = fresh.slot().state();  // before any game: the number boxes never set
+  state.counter = 256;
+  state.bonusOut = 15;
+  FreeMachine machine;
+  machine.slot().restore(state);
+  const FakeDisplay& shown = machine.rig.display;
+  EXPECT_EQ(shown.shows("Text1(4)"), "");
+  EXPECT_EQ(shown.shows("Text1(5)"), "");
+  EXPECT_EQ(shown.shows("Text2(0)"), "");
+  EXPECT_EQ(shown.shows("Text2(1)"), "");
+  EXPECT_EQ(shown.shows("Text1(1)"), "");
+  EXPECT_EQ(shown.shows("Text1(3)"), "");
+  EXPECT_EQ(machine.slot().Text1Shown(4), "");
+  EXPECT_EQ(machine.slot().state(), state);
 }
 
 TEST(SlotStateTest, ADrawnRoleTheChainDoesNotHaveIsRefused) {

@@ -38,7 +38,7 @@ QStringList shownTexts(MainWindow& window) {
   texts << QStringLiteral("Combo1=") + window.combo1()->currentText();
   texts << QStringLiteral("Command2=") + window.command2()->text();
   SlotPanelWidget& panel = *window.panel();
-  for (int i : {0, 2, 4, 5, 6}) {
+  for (int i = 0; i <= 6; ++i) {
     texts << QStringLiteral("panel Text1(%1)=").arg(i) + panel.text1(i)->text();
   }
   for (int i = 0; i < 2; ++i) {
