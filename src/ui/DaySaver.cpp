@@ -37,7 +37,10 @@ void DaySaver::save() {
                       QStringLiteral("pachislot-day.csv"), QStringLiteral("CSV (*.csv)"));
   if (chosen.isEmpty()) return;
   // Each file is written whole or not at all; a failure leaves the day as it is.
-  if (!writeFile(m_pParent, bonusesPath(chosen), recordsCsv(m_grid))) return;
+  if (!writeFile(
+          m_pParent, bonusesPath(chosen),
+          recordsCsv(m_grid, m_bCounterHidden ? CounterCells::Empty : CounterCells::Written)))
+    return;
   writeFile(m_pParent, seriesPath(chosen), seriesCsv(m_day));
 }
 

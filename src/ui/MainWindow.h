@@ -14,6 +14,14 @@
 // (EditableComboBox). Closing this window ends the program at once, also during auto play; the
 // record and data windows then go without their own close handling.
 //
+// Practice at reading the setting: once the program gives its handlers (setPracticeHandlers), a
+// button 練習 in the free corner under the panel opens a menu with 設定を伏せて打つ… (a new day
+// whose setting is hidden), 答え合わせ… (the guess, live while the setting is hidden) and
+// 練習の記録…; without handlers the button is not there and the window is as designed. While the
+// day's setting is hidden (setSettingHidden) the panel conceals its setting, counter, state and
+// flag controls (SlotPanelWidget::setConcealed), and the record window and the saved records
+// leave the counter column empty.
+//
 // Ownership: the window owns its Day (handed over at construction), the panel widget (a child),
 // the record window and the data window (separate top-level windows). The widgets hold
 // references into the day and are taken down first, so they never outlive what they show. The
@@ -25,6 +33,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -32,6 +41,7 @@
 #include "player/MainWindowDisplay.h"
 #include "ui/DataWindow.h"
 
+class QAction;
 class QLineEdit;
 class QPushButton;
 
@@ -64,6 +74,23 @@ class MainWindow final : public QWidget, public MainWindowDisplay {
   void load();
   bool loaded() const noexcept { return m_bLoaded; }
   void setVisible(bool visible) override;
+
+  // The practice menu's work, each run on the window thread after its item is picked; the button
+  // 練習 shows from the first call on.
+  struct PracticeHandlers {
+    std::function<void()> hideSetting;  // 設定を伏せて打つ…
+    std::function<void()> guess;        // 答え合わせ…
+    std::function<void()> record;       // 練習の記録…
+  };
+  void setPracticeHandlers(PracticeHandlers handlers);
+  QPushButton* practiceButton() const { return m_pPractice; }
+  QAction* hideSettingAction() const { return m_pHideSetting; }
+  QAction* guessAction() const { return m_pGuess; }
+  QAction* practiceRecordAction() const { return m_pPracticeRecord; }
+
+  // The day's setting hidden from the player, or shown again (as the machine stands then).
+  void setSettingHidden(bool hidden);
+  bool settingHidden() const noexcept { return m_bSettingHidden; }
 
   // MainWindowDisplay.
   void showText1(int index, std::string_view text) override;
@@ -102,6 +129,12 @@ class MainWindow final : public QWidget, public MainWindowDisplay {
   QLineEdit* m_pText2 = nullptr;
   EditableComboBox* m_pCombo1 = nullptr;
   QPushButton* m_pCommand2 = nullptr;
+  QPushButton* m_pPractice = nullptr;
+  QAction* m_pHideSetting = nullptr;
+  QAction* m_pGuess = nullptr;
+  QAction* m_pPracticeRecord = nullptr;
+  PracticeHandlers m_practice;
+  bool m_bSettingHidden = false;
   QTimer m_lampTimer;
 };
 

@@ -1,6 +1,8 @@
 // What the program remembers between runs beside the kept days, through QSettings: each window's
-// place and size, by the window's name. The settings file is the user's (QSettings' own place for
-// the program: ~/.config/pachislot/pachislot.conf on Linux), or pachislot.conf in the folder that
+// place and size, by the window's name, and the practice's choice of what a hidden day's setting
+// is drawn from (every setting as likely, or a hall's six weights, which the player edits). The
+// settings file is the user's (QSettings' own place for the program:
+// ~/.config/pachislot/pachislot.conf on Linux), or pachislot.conf in the folder that
 // `--data-dir` names, so that a separate data folder is a separate player altogether.
 //
 // A window is put back only where its whole frame, as it was saved, lies on one of the screens
@@ -15,8 +17,11 @@
 #include <QRect>
 #include <QSettings>
 #include <QString>
+#include <array>
 #include <memory>
 #include <optional>
+
+#include "analysis/SettingEstimate.h"
 
 class QWidget;
 
@@ -39,6 +44,15 @@ class ProgramSettings {
   // Moves and sizes the window as it was saved when that fits a screen now; false (and the window
   // untouched) when nothing was saved, the values are unreadable or they fit no screen.
   bool restoreWindow(const QString& name, QWidget& window);
+
+  // The hall's weights of settings 1..6 for a hidden day, kDefaultHallWeights until others are
+  // kept (and when the kept ones are not six weights with a positive sum); and whether the last
+  // hidden day was drawn from them (false, the default: every setting as likely).
+  static constexpr analysis::Prior kDefaultHallWeights{35, 25, 20, 10, 6, 4};
+  analysis::Prior hallWeights() const;
+  void setHallWeights(const analysis::Prior& weights);
+  bool drawsFromHall() const;
+  void setDrawsFromHall(bool fromHall);
 
   // Whether a frame lies whole inside one of the given screen areas.
   static bool fits(const QRect& frame, const QList<QRect>& screens);

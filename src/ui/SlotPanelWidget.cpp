@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QString>
+#include <initializer_list>
 
 #include "runtime/Text.h"
 #include "ui/CaptionLabel.h"
@@ -111,12 +112,13 @@ SlotPanelWidget::SlotPanelWidget(SlotInf& slot, QWidget* parent) : QWidget(paren
     QCheckBox* box = m_apCheck1.at(static_cast<std::size_t>(i));
     box->setObjectName(QStringLiteral("Check1(%1)").arg(i));
     connect(box, &QCheckBox::clicked, this, [this, i](bool ticked) {
+      if (m_bConcealed) return;
       ErrorBoundary::guardHandler([&] { m_slot.clickCheck1(i, ticked); });
     });
   }
 
   // Setting, skill-stop rate and hazushi.
-  addLabel(6, "設定", 600, 720, 1320);
+  m_pSettingLabel = addLabel(6, "設定", 600, 720, 1320);
   m_pCombo1 = new QComboBox(this);
   m_pCombo1->setObjectName(QStringLiteral("Combo1"));
   m_pCombo1->setEditable(false);
@@ -126,6 +128,7 @@ SlotPanelWidget::SlotPanelWidget(SlotInf& slot, QWidget* parent) : QWidget(paren
   m_pCombo1->setCurrentIndex(-1);
   m_pCombo1->setGeometry(Twips::rect(1320, 660, 1095, 300));
   connect(m_pCombo1, &QComboBox::activated, this, [this](int listIndex) {
+    if (m_bConcealed) return;
     ErrorBoundary::guardHandler([&] { m_slot.selectCombo1(listIndex); });
   });
 
@@ -183,7 +186,7 @@ SlotPanelWidget::SlotPanelWidget(SlotInf& slot, QWidget* parent) : QWidget(paren
   m_apText1[0] = addTextBox("Text1(0)", "0", 480, 4920, 975, 375, true);
   addLabel(1, "絵柄", 1680, 4680, 3240);
   m_apText1[1] = addTextBox("Text1(1)", "", 1920, 4920, 975, 375, true);
-  addLabel(4, "子役カウンタ", 3240, 4800, 4440);
+  m_pCounterLabel = addLabel(4, "子役カウンタ", 3240, 4800, 4440);
   m_apText1[4] = addTextBox("Text1(4)", "", 3240, 5040, 975, 270, true);
 
   // The machine state: the player may click these, which changes only what they show.
@@ -261,7 +264,31 @@ void SlotPanelWidget::showFromMachine() {
   selectOption2(m_slot.Option2Selected());
 }
 
+void SlotPanelWidget::setConcealed(bool concealed) {
+  if (concealed == m_bConcealed) return;
+  m_bConcealed = concealed;
+  // Disabled, a control takes no click, no key and no place in the Tab chain; emptied, it shows
+  // nothing. The frames go with their boxes, the captions greyed beside theirs.
+  for (QWidget* control : std::initializer_list<QWidget*>{
+           m_pCombo1, m_apText1[4], m_pFrame1, m_pFrame3, m_pSettingLabel, m_pCounterLabel}) {
+    control->setEnabled(!concealed);
+  }
+  if (concealed) {
+    m_pCombo1->setCurrentIndex(-1);
+    m_apText1[4]->setText(QString());
+    for (QCheckBox* box : m_apCheck1) setCheckedQuietly(box, false);
+    for (QRadioButton* button : m_apOption2) {
+      button->setAutoExclusive(false);
+      button->setChecked(false);
+      button->setAutoExclusive(true);
+    }
+    return;
+  }
+  showFromMachine();
+}
+
 void SlotPanelWidget::showText1(int index, std::string_view text) {
+  if (m_bConcealed && index == 4) return;  // the counter
   if (index >= 0 && index < static_cast<int>(m_apText1.size())) {
     setTextIfDifferent(m_apText1.at(static_cast<std::size_t>(index)), fromUtf8(text));
   }
@@ -274,6 +301,7 @@ void SlotPanelWidget::showText2(int index, std::string_view text) {
 }
 
 void SlotPanelWidget::showCheck1(int index, bool ticked) {
+  if (m_bConcealed) return;
   if (index >= 0 && index < static_cast<int>(m_apCheck1.size())) {
     setCheckedQuietly(m_apCheck1.at(static_cast<std::size_t>(index)), ticked);
   }
@@ -351,6 +379,7 @@ void SlotPanelWidget::selectOption1(int index) {
 }
 
 void SlotPanelWidget::selectOption2(int index) {
+  if (m_bConcealed) return;
   if (index >= 0 && index < static_cast<int>(m_apOption2.size())) {
     setCheckedQuietly(m_apOption2.at(static_cast<std::size_t>(index)), true);
     return;
@@ -363,6 +392,7 @@ void SlotPanelWidget::selectOption2(int index) {
 }
 
 void SlotPanelWidget::selectCombo1(int listIndex) {
+  if (m_bConcealed) return;
   if (m_pCombo1->currentIndex() != listIndex) {
     m_pCombo1->setCurrentIndex(listIndex >= 0 && listIndex < m_pCombo1->count() ? listIndex : -1);
   }

@@ -539,7 +539,9 @@ TEST_F(DayStoreTest, ADatabaseOfALaterVersionIsReadByNoneAndLeftAsItWas) {
   }
   {
     OwnConnection db(file());
-    ASSERT_EQ(db.exec({QStringLiteral("PRAGMA user_version = 3")}), QString());
+    ASSERT_EQ(
+        db.exec({QStringLiteral("PRAGMA user_version = %1").arg(DayStore::kSchemaVersion + 1)}),
+        QString());
   }
   const QByteArray before = readAll(file());
   DayStore store(folder());
