@@ -57,6 +57,8 @@ class DayHost final : public QObject {
   void open(std::optional<DayKeeper::Unended> resumed, const std::optional<DaySummary>& previous);
   // The main window of the day being played; open() must have run.
   MainWindow& window() const { return *m_pWindow; }
+  // How many days the host has shown: 1 from open() on, one more for each new day.
+  int daysShown() const noexcept { return m_iDaysShown; }
 
   // 設定を伏せて打つ…: the choice of what the setting is drawn from (window-modal); 打ち始める
   // starts the hidden day once the press is over, and the choice is remembered.
@@ -92,6 +94,7 @@ class DayHost final : public QObject {
   DataWindow::AnalysisFunction m_analysis;
   UniformRandom m_draw;
   std::unique_ptr<MainWindow> m_pWindow;
+  int m_iDaysShown = 0;
   std::unique_ptr<HiddenDayDialog> m_pHiddenDay;
   std::unique_ptr<GuessDialog> m_pGuess;
   std::unique_ptr<AnswerWindow> m_pAnswer;

@@ -49,6 +49,7 @@ GuessDialog::GuessDialog(QWidget* parent) : QDialog(parent) {
   m_pCancel = buttons->addButton(QStringLiteral("やめる"), QDialogButtonBox::RejectRole);
   m_pCancel->setObjectName(QStringLiteral("Cancel"));
   m_pAnswer->setEnabled(false);
+  m_pAnswer->setDefault(true);  // Enter answers once a guess is picked
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   connect(group, &QButtonGroup::buttonToggled, this,
