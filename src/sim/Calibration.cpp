@@ -46,15 +46,16 @@ void CalibrationTally::Way::add(const Way& other) noexcept {
 }
 
 void CalibrationTally::addDay(int setting, const DayCounts& day,
-                              const std::array<analysis::SettingFigures, kSettingCount>& figures) {
+                              const std::array<analysis::SettingFigures, kSettingCount>& figures,
+                              const analysis::Prior& prior) {
   analysis::Observation observation;
   observation.games = day.games;
   observation.bigs = day.bigs;
   observation.regs = day.regs;
-  addEstimate(counts, setting, analysis::estimateSetting(observation, figures));
+  addEstimate(counts, setting, analysis::estimateSetting(observation, figures, prior));
   observation.bigGames = day.bigGames;
   observation.bigBells = day.bigBells;
-  addEstimate(bells, setting, analysis::estimateSetting(observation, figures));
+  addEstimate(bells, setting, analysis::estimateSetting(observation, figures, prior));
 }
 
 void CalibrationTally::add(const CalibrationTally& other) noexcept {

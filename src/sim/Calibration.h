@@ -36,9 +36,10 @@ struct CalibrationTally {
   Way counts;  // from games, Bigs and Regs
   Way bells;   // with the Big small-role games and their bells as well
 
-  // Estimates a day played at `setting` (1..6) both ways, with the uniform prior.
+  // Estimates a day played at `setting` (1..6) both ways, with `prior`.
   void addDay(int setting, const DayCounts& day,
-              const std::array<analysis::SettingFigures, kSettingCount>& figures);
+              const std::array<analysis::SettingFigures, kSettingCount>& figures,
+              const analysis::Prior& prior = analysis::kUniformPrior);
   void add(const CalibrationTally& other) noexcept;
 };
 

@@ -1,11 +1,21 @@
 #include "sim/CalibrationReport.h"
 
+#include <cmath>
 #include <sstream>
 
 namespace pachislot::sim {
 namespace {
 
-Json wayFigures(const CalibrationTally::Way& way) {
+// Weights as typed: "35,25,20,10,6,4".
+std::string weightsText(const Json& weights) {
+  std::string text;
+  for (const Json& weight : weights) {
+    text += (text.empty() ? "" : ",") + formatted("%g", weight.get<double>());
+  }
+  return text;
+}
+
+Json wayFigures(const CalibrationTally::Way& way, const std::optional<analysis::Prior>& prior) {
   Json out;
   Json perSetting = Json::array();
   std::int64_t days = 0;
@@ -22,6 +32,16 @@ Json wayFigures(const CalibrationTally::Way& way) {
   out["days"] = days;
   out["per_setting"] = std::move(perSetting);
   out["log_loss"] = days > 0 ? Json(way.logLoss / static_cast<double>(days)) : Json(nullptr);
+  if (prior) {
+    double sum = 0.0;
+    for (const double weight : *prior) sum += weight;
+    double loss = 0.0;
+    for (std::size_t s = 0; s < way.days.size(); ++s) {
+      // A drawn setting has a positive weight, so its -ln is finite.
+      if (way.days[s] > 0) loss -= static_cast<double>(way.days[s]) * std::log((*prior)[s] / sum);
+    }
+    out["prior_log_loss"] = days > 0 ? Json(loss / static_cast<double>(days)) : Json(nullptr);
+  }
   Json bins = Json::array();
   for (int b = 0; b < CalibrationTally::kBins; ++b) {
     const auto i = static_cast<std::size_t>(b);
@@ -43,7 +63,10 @@ void writeWay(std::ostringstream& out, const char* title, const Json& way) {
   out << "  " << title << ": log-loss "
       << (way["log_loss"].is_null() ? std::string("-")
                                     : formatted("%.4f", way["log_loss"].get<double>()))
-      << " (a uniform guess scores 1.7918)\n";
+      << (way.contains("prior_log_loss")
+              ? " (the prior alone scores " + number(way["prior_log_loss"], 4) + ")"
+              : std::string(" (a uniform guess scores 1.7918)"))
+      << "\n";
   out << "    true setting         ";
   for (const Json& row : way["per_setting"]) out << "     " << row["setting"].get<int>();
   out << "\n    mean P(true setting) ";
@@ -73,16 +96,23 @@ void writeWay(std::ostringstream& out, const char* title, const Json& way) {
 
 }  // namespace
 
-Json calibrationFigures(const CalibrationTally& tally) {
+Json calibrationFigures(const CalibrationTally& tally,
+                        const std::optional<analysis::Prior>& drawnFrom) {
   Json out;
-  out["counts"] = wayFigures(tally.counts);
-  out["bells"] = wayFigures(tally.bells);
+  if (drawnFrom) out["prior"] = *drawnFrom;
+  out["counts"] = wayFigures(tally.counts, drawnFrom);
+  out["bells"] = wayFigures(tally.bells, drawnFrom);
   return out;
 }
 
 std::string formatCalibration(const Json& calibration) {
   std::ostringstream out;
-  out << "\nSetting estimate, each day from its own counts (uniform prior):\n";
+  if (calibration.contains("prior")) {
+    out << "\nSetting estimate, each day from its own counts (prior "
+        << weightsText(calibration["prior"]) << ", the weights the days were drawn from):\n";
+  } else {
+    out << "\nSetting estimate, each day from its own counts (uniform prior):\n";
+  }
   writeWay(out, "games, Bigs and Regs", calibration["counts"]);
   writeWay(out, "with the bells of the Big small-role games", calibration["bells"]);
   return out.str();

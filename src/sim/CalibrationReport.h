@@ -2,6 +2,7 @@
 // well each day's setting estimate from its own counts matched the setting it was played at.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "sim/Calibration.h"
@@ -10,8 +11,10 @@
 namespace pachislot::sim {
 
 // `counts` (games, Bigs and Regs) and `bells` (with the bells), each with `days`, `per_setting`,
-// `log_loss` and `reliability`.
-Json calibrationFigures(const CalibrationTally& tally);
+// `log_loss` and `reliability`. With the weights the days were drawn from (and the estimates'
+// prior), also `prior` and in each way `prior_log_loss`: what the prior alone scores on the days.
+Json calibrationFigures(const CalibrationTally& tally,
+                        const std::optional<analysis::Prior>& drawnFrom = std::nullopt);
 
 // The calibration as the run's table shows it.
 std::string formatCalibration(const Json& calibration);
