@@ -12,6 +12,7 @@
 
 #include "entry/Module1.h"
 #include "machine/MachineRules.h"
+#include "runtime/Carry.h"
 #include "runtime/Numbers.h"
 #include "runtime/RuntimeError.h"
 #include "runtime/Text.h"
@@ -29,17 +30,12 @@ constexpr std::int32_t kCountRange = kMachineRules.countRange;
 constexpr std::int32_t kCountMask = kCountRange - 1;
 static_assert((kCountRange & kCountMask) == 0, "the count wraps by its low bits");
 constexpr auto kPercentRange = static_cast<std::uint32_t>(kMachineRules.percentRange);
+static_assert(kCountRange > 0 && kCountRange <= (1 << 24) && kPercentRange > 0 &&
+                  kPercentRange <= (1u << 24),
+              "the carried draws stay in whole numbers below 2^49");
 constexpr std::int16_t kBet = kMachineRules.bet;
 constexpr std::int16_t kJacBet = kMachineRules.jacBet;
 constexpr std::int16_t kResetJacIns = kMachineRules.resetJacIns;
-
-// Nearest whole number with halves to the even one, for 0 <= x < 2^52: adding 2^52 leaves no
-// fraction bits, so the hardware rounds the sum under the default rounding mode (to nearest,
-// ties to even), and the subtraction is exact. Cheaper than a library call on the draw path.
-inline double roundHalfEvenSmall(double x) noexcept {
-  constexpr double kShift = 4503599627370496.0;  // 2^52
-  return (x + kShift) - kShift;
-}
 
 // The text of a shown number is built out of line, so that a setter without a display stays
 // a store and a test that the compiler inlines into the game cycle.
@@ -231,10 +227,10 @@ void SlotInf::coinPhase() {
 }
 
 void SlotInf::drawPhase() {
-  // The previous count plus a uniform offset of 0..16384, taken modulo 16384. x is never
-  // negative and stays far below 2^52.
-  const double x = static_cast<double>(m_random.next()) * kCountRange + m_iLastCount;
-  const auto n = static_cast<std::int32_t>(roundHalfEvenSmall(x));
+  // The previous count plus a uniform offset of 0..16384, taken modulo 16384: r × 16384 + the
+  // last count, rounded, in whole numbers (runtime/Carry.h).
+  const std::uint32_t n =
+      carriedRound(m_random.nextBits(), kCountRange, static_cast<std::uint32_t>(m_iLastCount));
   m_iLastCount = static_cast<std::int16_t>(n & kCountMask);
 
   // The flat copy of the chain's lottery answers as the chain does; a state or setting out of
@@ -299,11 +295,12 @@ void SlotInf::stopPhase() {
 }
 
 void SlotInf::BonusSub(Gain*& inGain) {
-  // The percent moves on at every stop, also when there is nothing to judge.
-  const double y = static_cast<double>(m_random.next()) * kPercentRange + m_iLastPercent;
-  // y is never negative, so the remainder may be taken unsigned (no sign fix-up).
-  const auto n = static_cast<std::uint32_t>(roundHalfEvenSmall(y));
-  const auto percent = static_cast<std::int16_t>(n % kPercentRange);
+  // The percent moves on at every stop, also when there is nothing to judge: r × 100 + the last
+  // percent, rounded, in whole numbers (runtime/Carry.h). The sum lies below 200, so the
+  // remainder is one subtraction at most.
+  const std::uint32_t n =
+      carriedRound(m_random.nextBits(), kPercentRange, static_cast<std::uint32_t>(m_iLastPercent));
+  const auto percent = static_cast<std::int16_t>(n >= kPercentRange ? n - kPercentRange : n);
   m_iLastPercent = percent;
 
   if (inGain == nullptr) {
