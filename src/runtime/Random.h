@@ -62,12 +62,13 @@ class UniformRandom {
   std::uint32_t m_uLastBits = 0;  // of the last value
 };
 
-inline std::uint32_t UniformRandom::nextBits() {
+// Always inline: the game draws twice a game, and a call would cost as much as the draw.
+[[gnu::always_inline]] inline std::uint32_t UniformRandom::nextBits() {
   m_uLastBits = m_pSource != nullptr ? (m_pSource->next24() & 0xFFFFFFu) : (m_engine() >> 8);
   return m_uLastBits;
 }
 
-inline float UniformRandom::next() {
+[[gnu::always_inline]] inline float UniformRandom::next() {
   return fromBits(nextBits());
 }
 
