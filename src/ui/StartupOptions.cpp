@@ -58,6 +58,7 @@ StartupOutcome badCommandLine(std::string message) {
 }  // namespace
 
 StartupOutcome readStartupOptions(const std::vector<std::string>& args) {
+  StartupOutcome start;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (arg == "-h" || arg == "--help") {
@@ -65,6 +66,23 @@ StartupOutcome readStartupOptions(const std::vector<std::string>& args) {
     }
     if (arg == "-v" || arg == "--version") {
       return {0, std::string("pachislot ") + kProgramVersion + "\n"};
+    }
+    if (arg == "--speed" || arg.starts_with("--speed=")) {
+      std::string value;
+      if (arg == "--speed") {
+        if (i + 1 == args.size()) {
+          return badCommandLine("option '--speed' needs a value: designed, fast or fastest");
+        }
+        value = args[++i];
+      } else {
+        value = arg.substr(std::string_view("--speed=").size());
+      }
+      const std::optional<AutoSpeed> speed = autoSpeedNamed(value);
+      if (!speed) {
+        return badCommandLine("option '--speed': '" + value + "' is not designed, fast or fastest");
+      }
+      start.speed = *speed;
+      continue;
     }
     if (arg.size() < 2 || arg[0] != '-') {
       return badCommandLine("unexpected argument '" + arg + "': the program takes no file");
@@ -83,16 +101,19 @@ StartupOutcome readStartupOptions(const std::vector<std::string>& args) {
       ++i;  // the value is Qt's to read, whatever it looks like
     }
   }
-  return {};
+  return start;
 }
 
 std::string startupUsage() {
-  return "Usage: pachislot [--help | --version] [Qt option]...\n"
+  return "Usage: pachislot [--help | --version] [--speed SPEED] [Qt option]...\n"
          "Plays the pachislot machine: the main window \"メイン\" and the record window "
          "\"記録\".\n"
          "\n"
          "  -h, --help     Print this help and exit\n"
          "  -v, --version  Print the program's name and version and exit\n"
+         "  --speed SPEED  Pace of auto play at start: designed (the default, a phase a\n"
+         "                 millisecond), fast (高速: games in a run each frame) or fastest\n"
+         "                 (最速: the windows shown again only now and then)\n"
          "\n"
          "Qt's own options are read by the window toolkit, for example:\n"
          "  -platform NAME            window system plugin (xcb, wayland, offscreen)\n"

@@ -1,6 +1,7 @@
 // The desktop program's own command line, read before the application object exists, so that
-// --help, --version and a bad command line are answered without a display. Qt's own options (the
-// window system, style, display and window options that the application object reads and takes
+// --help, --version and a bad command line are answered without a display. --speed sets the pace
+// of auto play at start (designed, fast or fastest; the designed pace by default). Qt's own options
+// (the window system, style, display and window options that the application object reads and takes
 // out of the command line) are let through for it; any other argument is refused with exit code
 // 2 rather than ignored.
 //
@@ -10,6 +11,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "ui/AutoSpeed.h"
 
 namespace pachislot {
 
@@ -23,6 +26,8 @@ struct StartupOutcome {
   // argument, for standard error).
   std::optional<int> exitCode;
   std::string text;
+  // The pace of auto play the windows start with (--speed).
+  AutoSpeed speed = AutoSpeed::Designed;
 };
 
 // Reads the arguments that follow the program name, left to right: the first --help, --version

@@ -33,6 +33,7 @@ int main(int argc, char** argv) {
   int exitCode = 0;
   {
     pachislot::MainWindow window(std::make_unique<pachislot::Day>(pachislot::standardMachine()));
+    window.setAutoSpeed(startup.speed);
     window.show();  // the day's start-up (Form_Load) runs first
     pachislot::ErrorBoundary& boundary = pachislot::ErrorBoundary::current();
     exitCode = boundary.ending() ? boundary.exitCode() : pachislot::PachislotApplication::exec();

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ProgramVersion.h"
@@ -85,7 +87,46 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"a lone double dash", {"--"}, "--"},
         BadCase{"a file", {"record.txt"}, "record.txt"}, BadCase{"a lone dash", {"-"}, "-"},
         BadCase{"an empty argument", {""}, ""},
-        BadCase{"a prefix of a Qt option", {"-plat", "xcb"}, "-plat"}));
+        BadCase{"a prefix of a Qt option", {"-plat", "xcb"}, "-plat"},
+        BadCase{"a speed without its value", {"--speed"}, "--speed"},
+        BadCase{"a speed that is no pace", {"--speed", "slow"}, "slow"},
+        BadCase{"a joined speed that is no pace", {"--speed=Fast"}, "Fast"},
+        BadCase{"an empty speed", {"--speed="}, ""},
+        BadCase{"the speed's value is never an option", {"--speed", "--help"}, "--help"},
+        BadCase{"a speed with one dash", {"-speed", "fast"}, "-speed"}));
+
+TEST(StartupOptionsTest, SpeedSetsThePaceTheWindowsStartWith) {
+  struct Pace {
+    std::vector<std::string> args;
+    AutoSpeed speed;
+  } paces[] = {
+      {{}, AutoSpeed::Designed},
+      {{"--speed", "designed"}, AutoSpeed::Designed},
+      {{"--speed", "fast"}, AutoSpeed::Fast},
+      {{"--speed=fastest"}, AutoSpeed::Fastest},
+      {{"-style", "Fusion", "--speed", "fast", "-reverse"}, AutoSpeed::Fast},
+      {{"--speed", "fastest", "--speed=designed"}, AutoSpeed::Designed},  // the last one counts
+  };
+  for (const Pace& pace : paces) {
+    const StartupOutcome outcome = readStartupOptions(pace.args);
+    EXPECT_FALSE(outcome.exitCode.has_value()) << outcome.text;
+    EXPECT_EQ(outcome.speed, pace.speed) << pace.args.size();
+  }
+}
+
+TEST(StartupOptionsTest, EachPaceHasANameThatGivesItBackAndACaption) {
+  const std::pair<const char*, const char*> expected[] = {
+      {"designed", "標準"}, {"fast", "高速"}, {"fastest", "最速"}};
+  ASSERT_EQ(kAutoSpeeds.size(), std::size(expected));
+  for (std::size_t i = 0; i < kAutoSpeeds.size(); ++i) {
+    EXPECT_EQ(autoSpeedName(kAutoSpeeds[i]), expected[i].first);
+    EXPECT_EQ(autoSpeedCaption(kAutoSpeeds[i]), expected[i].second);
+    EXPECT_EQ(autoSpeedNamed(expected[i].first), kAutoSpeeds[i]);
+  }
+  for (const char* other : {"", "Fast", "fast ", "normal", "高速"}) {
+    EXPECT_FALSE(autoSpeedNamed(other).has_value()) << other;
+  }
+}
 
 TEST(StartupOptionsTest, VersionPrintsTheProgramsNameAndVersionOnOneLine) {
   const std::string expected = std::string("pachislot ") + kProgramVersion + "\n";
@@ -106,7 +147,8 @@ TEST(StartupOptionsTest, HelpPrintsTheUsageAndNamesTheProgramsOwnOptions) {
   }
   const std::string usage = startupUsage();
   EXPECT_EQ(usage.rfind("Usage: pachislot", 0), 0u) << usage;
-  for (const char* named : {"--help", "--version", "-platform", "-style", "-display"}) {
+  for (const char* named : {"--help", "--version", "--speed", "designed", "fastest", "-platform",
+                            "-style", "-display"}) {
     EXPECT_NE(usage.find(named), std::string::npos) << named;
   }
 }
