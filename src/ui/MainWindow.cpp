@@ -1,6 +1,5 @@
 #include "ui/MainWindow.h"
 
-#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGuiApplication>
@@ -18,11 +17,14 @@
 #include <utility>
 
 #include "analysis/DayEstimate.h"
+#include "runtime/Text.h"
 #include "ui/CaptionLabel.h"
 #include "ui/DataWindow.h"
+#include "ui/EditableComboBox.h"
 #include "ui/EntryBinding.h"
 #include "ui/EntryLineEdit.h"
 #include "ui/ErrorBoundary.h"
+#include "ui/FittingLineEdit.h"
 #include "ui/LampShape.h"
 #include "ui/QtWarningSink.h"
 #include "ui/RecordWindow.h"
@@ -114,21 +116,15 @@ MainWindow::MainWindow(std::unique_ptr<Day> day, DataWindow::AnalysisFunction an
   addLabel(8, "枚", 6360, 7200, kWidthTwips);
 
   // The exchange rate: typing goes to Combo1's change handler at every key, a pick from the list
-  // to its click. No completion: a completed text would show a rate that the balance does not
-  // use (typing "1" would show "10").
-  m_pCombo1 = new QComboBox(this);
+  // to its click.
+  m_pCombo1 = new EditableComboBox({QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7"),
+                                    QStringLiteral("8"), QStringLiteral("9"), QStringLiteral("10")},
+                                   this);
   m_pCombo1->setObjectName(QStringLiteral("Combo1"));
-  m_pCombo1->setEditable(true);
-  m_pCombo1->setInsertPolicy(QComboBox::NoInsert);
-  m_pCombo1->setCompleter(nullptr);
-  for (int rate = 5; rate <= 10; ++rate) {
-    m_pCombo1->addItem(QString::number(rate));
-  }
   m_pCombo1->setGeometry(Twips::rect(720, 7560, 750, 300));
-  connect(m_pCombo1->lineEdit(), &QLineEdit::textChanged, this, [this] { showCombo1ListIndex(); });
   new EntryBinding(m_pCombo1->lineEdit(), tarnis.Combo1, EntryBinding::Shown::ByBinding,
                    EntryBinding::Commit::AtOnce);
-  connect(m_pCombo1, &QComboBox::activated, this, [this](int listIndex) {
+  m_pCombo1->setPickHandler([this](int listIndex) {
     ErrorBoundary::guardHandler([&] { m_pDay->tarnis().pickCombo1(listIndex); });
   });
   addLabel(12, "枚交換", 1560, 7680, 2400);
@@ -139,7 +135,8 @@ MainWindow::MainWindow(std::unique_ptr<Day> day, DataWindow::AnalysisFunction an
   m_pText2->setObjectName(QStringLiteral("Text2"));
   m_pText2->setGeometry(Twips::rect(3480, 7560, 615, 375));
   new EntryBinding(m_pText2, tarnis.Text2, EntryBinding::Shown::ByBinding,
-                   EntryBinding::Commit::OnFinish);
+                   EntryBinding::Commit::OnFinish,
+                   [this] { return integerText(m_pDay->tarnis().autoGames()); });
   m_pCommand2 = new QPushButton(fromUtf8(tarnis.command2Caption()), this);
   m_pCommand2->setObjectName(QStringLiteral("Command2"));
   m_pCommand2->setGeometry(Twips::rect(4200, 7560, 735, 375));
@@ -171,27 +168,19 @@ MainWindow::MainWindow(std::unique_ptr<Day> day, DataWindow::AnalysisFunction an
   // The record window, a top-level window of its own, opened by Form_Load.
   m_pRecordWindow = std::make_unique<RecordWindow>(m_pDay->scoreGraph());
 
-  // The data window, a third top-level window, fed with the day as the machine plays it. It
-  // rereads the skill-stop rate and hazushi once the machine has taken each edit.
+  // The data window, a third top-level window, fed with the day as the machine plays it. The
+  // machine tells it the skill-stop rate and hazushi it plays by whenever it takes new ones.
   m_pDataWindow = std::make_unique<DataWindow>(*m_pDay->data(), m_pDay->slot(),
                                                m_pDay->scoreGraph().ScoreGrid1);
-  DataWindow* dayWindow = m_pDataWindow.get();
-  dayWindow->setEstimator(&analysis::dayPosterior);
+  m_pDay->slot().setPlayStyleListener(m_pDataWindow.get());
+  m_pDataWindow->setEstimator(&analysis::dayPosterior);
   if (!analysis) {
     // A copy of the description goes to the worker, which may still run after the day is gone.
     analysis = [machine = m_pDay->machine()](int stopRate, std::optional<int> hazushi) {
       return analysis::settingRows(machine, stopRate, hazushi);
     };
   }
-  dayWindow->setAnalysis(std::move(analysis));
-  for (QLineEdit* box : {m_pPanel->text1(2), m_pPanel->text1(6)}) {
-    connect(
-        box, &QLineEdit::textChanged, dayWindow, [dayWindow] { dayWindow->playStyleChanged(); },
-        Qt::QueuedConnection);
-  }
-  connect(
-      m_pPanel->check2(), &QCheckBox::toggled, dayWindow,
-      [dayWindow] { dayWindow->playStyleChanged(); }, Qt::QueuedConnection);
+  m_pDataWindow->setAnalysis(std::move(analysis));
 
   tarnis.setDisplay(this);
 
@@ -204,6 +193,7 @@ MainWindow::MainWindow(std::unique_ptr<Day> day, DataWindow::AnalysisFunction an
 MainWindow::~MainWindow() {
   m_lampTimer.stop();
   m_pDay->tarnis().setDisplay(nullptr);
+  m_pDay->slot().setPlayStyleListener(nullptr);
   // The widgets go before the day, whose machine, boxes, record grid and data they show.
   m_pDataWindow.reset();
   m_pRecordWindow.reset();
@@ -224,7 +214,7 @@ void MainWindow::addLabel(int index, const char* caption, int left, int top, int
 }
 
 QLineEdit* MainWindow::addTextBox(int index, int left, int top, int width, int height) {
-  auto* edit = new QLineEdit(this);
+  auto* edit = new FittingLineEdit(QString(), this);
   edit->setObjectName(QStringLiteral("Text1(%1)").arg(index));
   edit->setGeometry(Twips::rect(left, top, width, height));
   edit->setReadOnly(true);
@@ -307,31 +297,8 @@ void MainWindow::showText1(int index, std::string_view text) {
 void MainWindow::setText1Now(int index, const QString& shown) {
   QLineEdit* edit = m_apText1.at(static_cast<std::size_t>(index));
   if (edit->text() != shown) {
-    edit->setText(shown);
-    edit->setCursorPosition(0);  // a text too long for the box shows its start,
-    edit->setToolTip(shown);     // and the whole of it when the pointer rests on the box
+    edit->setText(shown);  // the box fits it, with the whole of it as its tooltip
   }
-}
-
-void MainWindow::showCombo1ListIndex() {
-  if (m_bShowingListIndex) {
-    return;
-  }
-  QLineEdit* edit = m_pCombo1->lineEdit();
-  const QString text = edit->text();
-  const int index = m_pCombo1->findText(text, Qt::MatchFixedString | Qt::MatchCaseSensitive);
-  if (m_pCombo1->currentIndex() == index) {
-    return;
-  }
-  // Making no entry current empties the text part; the text and the cursor are put back.
-  m_bShowingListIndex = true;
-  const int cursor = edit->cursorPosition();
-  m_pCombo1->setCurrentIndex(index);
-  if (edit->text() != text) {
-    edit->setText(text);
-    edit->setCursorPosition(cursor);
-  }
-  m_bShowingListIndex = false;
 }
 
 void MainWindow::showCommand2Caption(std::string_view caption) {

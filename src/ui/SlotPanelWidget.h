@@ -16,8 +16,12 @@
 // what the machine shows and shows it, as it stands, at the run's end (高速) or once a second and
 // when auto play stops (最速); the hold handler lets the main window hold its boxes likewise.
 //
-// Keyboard: the read-only boxes take no focus (they show their whole text as a tooltip), and a
-// game button that has the focus hands it on to the next live one, so Space plays game by game.
+// Every box shows its whole value (FittingLineEdit); the rate and hazushi boxes show the value the
+// machine keeps once an edit is finished (EntryBinding).
+//
+// Keyboard: the read-only boxes and the controls that only show what the machine did (the role
+// list, the state buttons, the JAC lamps) take no focus, and a game button that has the focus
+// hands it on to the next live one, so Space plays game by game.
 //
 // Ownership: the machine belongs to the main window's Tarnis and must outlive this widget; the
 // widget attaches itself as the machine's display and timer and detaches itself when it goes.

@@ -16,9 +16,13 @@
 #include <string>
 
 #include "UiTestSupport.h"
+#include "record/CounterDisplay.h"
 #include "ui/AutoSpeed.h"
+#include "ui/CounterPanel.h"
 #include "ui/DataWindow.h"
+#include "ui/EstimatePanel.h"
 #include "ui/LampShape.h"
+#include "ui/SlumpPanel.h"
 
 namespace pachislot::uitest {
 namespace {
@@ -66,12 +70,12 @@ Shown shownBy(MainWindow& window) {
     }
   }
   DataWindow& data = *window.dataWindow();
-  for (const char* name :
-       {"games", "big", "reg", "combined", "net", "payout", "longest", "bells"}) {
-    shown[std::string("data ") + name] = data.counter(QString::fromUtf8(name))->text();
+  for (const DayCounter counter : kDayCounters) {
+    shown["data counter " + std::to_string(static_cast<int>(counter))] =
+        data.counterPanel().value(counter)->text();
   }
-  shown["data current"] = data.currentLabel()->text();
-  shown["data estimate"] = data.estimateLabel()->text();
+  shown["data current"] = data.slumpPanel().currentLabel()->text();
+  shown["data estimate"] = data.estimatePanel().label()->text();
   return shown;
 }
 
@@ -100,8 +104,8 @@ class PacedWindow {
     return stopped;
   }
 
-  static std::vector<SettingRow> quickRowsForPace(int, std::optional<int>) {
-    std::vector<SettingRow> rows;
+  static std::vector<analysis::SettingRow> quickRowsForPace(int, std::optional<int>) {
+    std::vector<analysis::SettingRow> rows;
     for (int s = 1; s <= 6; ++s) rows.push_back({s, 1.0 / (300.0 - 10 * s), 1.0 / 400.0, 1.0, 0.4});
     return rows;
   }
