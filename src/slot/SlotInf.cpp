@@ -9,6 +9,7 @@
 #include "slot/SlotInf.h"
 
 #include <cstddef>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -112,6 +113,49 @@ void SlotInf::Command1_Click(std::int16_t Index) {
 
 void SlotInf::BonusSub(Gain*& inGain) {
   BonusSubFor<true>(m_pOwner, inGain);
+}
+
+// --- What the boxes show ------------------------------------------------------------------------
+
+std::string SlotInf::Text1Shown(int index) const {
+  const auto number = [this](std::uint8_t bit, std::int64_t value) {
+    return (m_uShownNumbers & bit) != 0 ? integerText(value) : std::string();
+  };
+  switch (index) {
+    case 0:
+      return integerText(m_iCredits);  // designed "0", as the credit starts
+    case 1:
+      if (m_iShownSymbol == slot_cycle::kSymbolNone) return "None";
+      if (m_iShownSymbol == slot_cycle::kSymbolMissed) return "ハズシ";
+      if (m_iShownSymbol == slot_cycle::kSymbolRole && m_pShownRole != nullptr)
+        return m_pShownRole->Pattern;
+      return {};
+    case 2:
+      return m_text1Rate.textRef();
+    case 3:
+      return m_iShownPayout >= 0 ? integerText(m_iShownPayout) : std::string();
+    case 4:
+      return number(slot_cycle::kShownCounter, m_lCounter);
+    case 5:
+      return number(slot_cycle::kShownBonusOut, m_iBonusOut);
+    case 6:
+      return m_text1Hazushi.textRef();
+    default:
+      throw std::out_of_range("Text1");
+  }
+}
+
+std::string SlotInf::Text2Shown(int index) const {
+  if (index == 0) {
+    return (m_uShownNumbers & slot_cycle::kShownBigGames) != 0
+               ? integerText(std::int64_t{kBigGames} - m_iRetBonusCount)
+               : std::string();
+  }
+  if (index == 1) {
+    return (m_uShownNumbers & slot_cycle::kShownJacIns) != 0 ? integerText(m_iRetJacGameCount)
+                                                             : std::string();
+  }
+  throw std::out_of_range("Text2");
 }
 
 void SlotInf::Reset() {

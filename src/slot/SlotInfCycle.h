@@ -44,6 +44,19 @@ inline constexpr std::int16_t kBet = kMachineRules.bet;
 inline constexpr std::int16_t kJacBet = kMachineRules.jacBet;
 inline constexpr std::int16_t kResetJacIns = kMachineRules.resetJacIns;
 
+// The number boxes the machine has set, as bits of m_uShownNumbers.
+inline constexpr std::uint8_t kShownCredit = 1;
+inline constexpr std::uint8_t kShownCounter = 2;
+inline constexpr std::uint8_t kShownBonusOut = 4;
+inline constexpr std::uint8_t kShownBigGames = 8;
+inline constexpr std::uint8_t kShownJacIns = 16;
+
+// The symbol box's last text.
+inline constexpr std::int8_t kSymbolDesigned = 0;
+inline constexpr std::int8_t kSymbolNone = 1;
+inline constexpr std::int8_t kSymbolMissed = 2;
+inline constexpr std::int8_t kSymbolRole = 3;
+
 // The text of a shown number is built out of line (SlotInf.cpp), so that a let with a display
 // tested stays a store and a test that the compiler inlines into the game cycle.
 [[gnu::noinline, gnu::cold]] void showNumber1(SlotPanelDisplay& display, int index,
@@ -67,6 +80,7 @@ SlotPanelDisplay* SlotInf::shown() const noexcept {
 template <bool kShown>
 void SlotInf::letCredits(std::int16_t value) {
   m_iCredits = value;
+  m_uShownNumbers |= slot_cycle::kShownCredit;
   if (SlotPanelDisplay* display = shown<kShown>()) slot_cycle::showNumber1(*display, 0, value);
 }
 
@@ -94,18 +108,21 @@ void SlotInf::letRegFlg(bool value) {
 template <bool kShown>
 void SlotInf::letS_Counter(std::int32_t value) {
   m_lCounter = value;
+  m_uShownNumbers |= slot_cycle::kShownCounter;
   if (SlotPanelDisplay* display = shown<kShown>()) slot_cycle::showNumber1(*display, 4, value);
 }
 
 template <bool kShown>
 void SlotInf::letBonusOut(std::int16_t value) {
   m_iBonusOut = value;
+  m_uShownNumbers |= slot_cycle::kShownBonusOut;
   if (SlotPanelDisplay* display = shown<kShown>()) slot_cycle::showNumber1(*display, 5, value);
 }
 
 template <bool kShown>
 void SlotInf::letRetBonusCount(std::int16_t value) {
   m_iRetBonusCount = value;
+  m_uShownNumbers |= slot_cycle::kShownBigGames;
   // Shown as the games played; the box is text only, so the difference is taken wide.
   if (SlotPanelDisplay* display = shown<kShown>()) {
     slot_cycle::showNumber2(*display, 0, std::int64_t{kBigGames} - value);
@@ -115,6 +132,7 @@ void SlotInf::letRetBonusCount(std::int16_t value) {
 template <bool kShown>
 void SlotInf::letRetJacGameCount(std::int16_t value) {
   m_iRetJacGameCount = value;
+  m_uShownNumbers |= slot_cycle::kShownJacIns;
   if (SlotPanelDisplay* display = shown<kShown>()) slot_cycle::showNumber2(*display, 1, value);
 }
 
@@ -196,6 +214,7 @@ void SlotInf::incCreditsFor(Owner* owner, std::int16_t nb, bool noCountFlg) {
   } else {
     letS_Counter<kShown>(add32(m_lCounter, mul16(incValue(), nb)));
   }
+  m_iShownPayout = nb;
   if (SlotPanelDisplay* display = shown<kShown>()) slot_cycle::showNumber1(*display, 3, nb);
   if (owner != nullptr) owner->outputCoin(nb);
 }
@@ -302,6 +321,8 @@ void SlotInf::BonusSubFor(Owner* owner, Gain*& inGain) {
   m_iLastPercent = percent;
 
   if (inGain == nullptr) {
+    m_iShownSymbol = slot_cycle::kSymbolNone;
+    m_iShownPayout = -1;
     if (SlotPanelDisplay* display = shown<kShown>()) {
       display->showText1(1, "None");
       display->showText1(3, "");
@@ -331,6 +352,8 @@ void SlotInf::BonusSubFor(Owner* owner, Gain*& inGain) {
   }
 
   if (percent >= threshold) {
+    m_iShownSymbol = slot_cycle::kSymbolMissed;
+    m_iShownPayout = -1;
     if (SlotPanelDisplay* display = shown<kShown>()) {
       display->showText1(1, "ハズシ");
       display->showText1(3, "");
@@ -339,6 +362,8 @@ void SlotInf::BonusSubFor(Owner* owner, Gain*& inGain) {
     return;
   }
 
+  m_iShownSymbol = slot_cycle::kSymbolRole;
+  m_pShownRole = inGain;
   if (SlotPanelDisplay* display = shown<kShown>()) display->showText1(1, inGain->Pattern);
   switch (inGain->Attrib) {
     case kAttribReplay:

@@ -47,6 +47,8 @@ std::vector<std::string> fieldsOf(SlotInf& slot) {
   for (int i = 0; i < kCommandCount; ++i) {
     f.push_back("Command1 " + std::to_string(slot.Command1Enabled(i)));
   }
+  for (int i = 0; i <= 6; ++i) f.push_back("Text1 " + slot.Text1Shown(i));
+  for (int i = 0; i < 2; ++i) f.push_back("Text2 " + slot.Text2Shown(i));
   return f;
 }
 
