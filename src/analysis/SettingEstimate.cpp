@@ -78,10 +78,6 @@ std::optional<ObservationFault> checkObservation(const Observation& o, const Mac
   if (o.games < 0) return ObservationFault{ObservationField::Games, "is negative"};
   if (o.bigs < 0) return ObservationFault{ObservationField::Bigs, "is negative"};
   if (o.regs < 0) return ObservationFault{ObservationField::Regs, "is negative"};
-  if (o.bigs > o.games || o.regs > o.games - o.bigs) {
-    return ObservationFault{o.bigs > o.games ? ObservationField::Bigs : ObservationField::Regs,
-                            "makes more Bigs and Regs than counted games"};
-  }
   if (o.bigGames.has_value() != o.bigBells.has_value()) {
     return o.bigGames ? ObservationFault{ObservationField::BigBells,
                                          "is missing: Big games need their bells"}

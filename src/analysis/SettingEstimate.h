@@ -39,8 +39,9 @@ struct ObservationFault {
   std::string reason;  // e.g. "is negative"
 };
 
-// Negative counts, Bigs and Regs above the games, Big games without bells (or bells without Big
-// games), and what the machine's Bigs cannot play are impossible: more than 30 Big small-role
+// Negative counts, Big games without bells (or bells without Big games), and what the machine's
+// Bigs cannot play are impossible (more Bigs and Regs than counted games is not: the game that
+// wins a bonus is not counted, and a bonus may begin inside another): more than 30 Big small-role
 // games per Big, fewer than 3 for every Big but the last (which may still be under way), and
 // more bells than those games less the 3 bonus-ins won in every Big that ended before its 30th
 // game (SettingEstimate.cpp works these out from the machine's rules).

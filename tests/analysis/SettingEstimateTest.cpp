@@ -180,8 +180,7 @@ TEST(SettingEstimateTest, ImpossibleCountsAreNamedByTheirField) {
       {{6000, 20, 10, {}, {}}, std::nullopt}, {{6000, 20, 10, 200, 80}, std::nullopt},
       {{0, 0, 0, 0, 0}, std::nullopt},        {{10, 6, 4, {}, {}}, std::nullopt},
       {{-1, 0, 0, {}, {}}, F::Games},         {{100, -2, 0, {}, {}}, F::Bigs},
-      {{100, 0, -2, {}, {}}, F::Regs},        {{10, 11, 0, {}, {}}, F::Bigs},
-      {{10, 6, 5, {}, {}}, F::Regs},          {{100, 2, 1, 60, {}}, F::BigBells},
+      {{100, 0, -2, {}, {}}, F::Regs},        {{100, 2, 1, 60, {}}, F::BigBells},
       {{100, 2, 1, {}, 20}, F::BigGames},     {{100, 2, 1, -1, 0}, F::BigGames},
       {{100, 2, 1, 60, -1}, F::BigBells},     {{100, 2, 1, 60, 61}, F::BigBells},
   };
@@ -192,6 +191,23 @@ TEST(SettingEstimateTest, ImpossibleCountsAreNamedByTheirField) {
       EXPECT_EQ(fault->field, *c.field) << fault->reason;
     }
   }
+}
+
+// The game that wins a bonus is not counted, and a bonus may begin inside another: a Big on the
+// first game of the day, or more bonuses than counted games, is rare but the machine gives it.
+TEST(SettingEstimateTest, BonusesBegunBeforeAnyCountedGameCanBeEstimated) {
+  for (const Observation& o : {Observation{0, 1, 0, 0, 0}, Observation{0, 0, 1, {}, {}},
+                               Observation{10, 11, 0, {}, {}}, Observation{10, 6, 5, {}, {}}}) {
+    EXPECT_FALSE(checkObservation(o).has_value()) << o.games << " games, " << o.bigs << " Bigs";
+    const EstimateOutcome outcome = estimateSetting(o, madeUp());
+    ASSERT_FALSE(outcome.error.has_value()) << *outcome.error;
+    double sum = 0.0;
+    for (const double p : outcome.estimate.posterior) sum += p;
+    EXPECT_NEAR(sum, 1.0, 1e-12);
+  }
+  // A Big begun before any counted game leans to the settings with more Bigs.
+  const EstimateOutcome first = estimateSetting({0, 1, 0, {}, {}}, madeUp());
+  EXPECT_GT(first.estimate.posterior[5], first.estimate.posterior[0]);
 }
 
 // A Big plays 3 to 30 small-role games and ends before its 30th only by its third bonus-in; the
