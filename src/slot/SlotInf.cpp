@@ -118,8 +118,8 @@ void SlotInf::BonusSub(Gain*& inGain) {
 // --- What the boxes show ------------------------------------------------------------------------
 
 std::string SlotInf::Text1Shown(int index) const {
-  const auto number = [this](std::uint8_t bit, std::int64_t value) {
-    return (m_uShownNumbers & bit) != 0 ? integerText(value) : std::string();
+  const auto number = [](bool set, std::int64_t value) {
+    return set ? integerText(value) : std::string();
   };
   switch (index) {
     case 0:
@@ -135,9 +135,9 @@ std::string SlotInf::Text1Shown(int index) const {
     case 3:
       return m_iShownPayout >= 0 ? integerText(m_iShownPayout) : std::string();
     case 4:
-      return number(slot_cycle::kShownCounter, m_lCounter);
+      return number(m_bShownCounter, m_lCounter);
     case 5:
-      return number(slot_cycle::kShownBonusOut, m_iBonusOut);
+      return number(m_bShownBonusOut, m_iBonusOut);
     case 6:
       return m_text1Hazushi.textRef();
     default:
@@ -147,13 +147,11 @@ std::string SlotInf::Text1Shown(int index) const {
 
 std::string SlotInf::Text2Shown(int index) const {
   if (index == 0) {
-    return (m_uShownNumbers & slot_cycle::kShownBigGames) != 0
-               ? integerText(std::int64_t{kBigGames} - m_iRetBonusCount)
-               : std::string();
+    return m_bShownBigGames ? integerText(std::int64_t{kBigGames} - m_iRetBonusCount)
+                            : std::string();
   }
   if (index == 1) {
-    return (m_uShownNumbers & slot_cycle::kShownJacIns) != 0 ? integerText(m_iRetJacGameCount)
-                                                             : std::string();
+    return m_bShownJacIns ? integerText(m_iRetJacGameCount) : std::string();
   }
   throw std::out_of_range("Text2");
 }

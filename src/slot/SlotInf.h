@@ -260,10 +260,14 @@ class SlotInf {
   std::int16_t m_iRetJacGameCount = 0;
 
   // What the number boxes and the two stop boxes show, kept as values so that a machine with no
-  // display formats nothing: a bit per number box once it has been set (kShown...), the symbol
-  // box's last text (none, "None", "ハズシ" or the pattern of m_pShownRole) and the payout box's
-  // medals (-1 while it is empty).
-  std::uint8_t m_uShownNumbers = 0;
+  // display formats nothing: whether each number box but the credit's (which starts at "0") has
+  // been set, the symbol box's last text (none, "None", "ハズシ" or the pattern of m_pShownRole)
+  // and the payout box's medals (-1 while it is empty). A flag a box, so that a let that runs
+  // every game stores a byte and reads nothing.
+  bool m_bShownCounter = false;
+  bool m_bShownBonusOut = false;
+  bool m_bShownBigGames = false;
+  bool m_bShownJacIns = false;
   std::int8_t m_iShownSymbol = 0;
   const Gain* m_pShownRole = nullptr;
   std::int32_t m_iShownPayout = -1;
