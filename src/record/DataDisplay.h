@@ -24,6 +24,7 @@ struct DayCounts {
   std::int64_t medalsPaid = 0;  // medals, likewise
 
   std::int64_t netMedals() const noexcept { return medalsPaid - medalsBet; }
+  bool operator==(const DayCounts&) const = default;
 };
 
 // Where a bonus began on the graph.
@@ -31,6 +32,8 @@ struct DayMarker {
   std::int64_t game = 0;       // counted games played before it began
   std::int32_t netMedals = 0;  // medals: the series' value at that game (0 before the first)
   bool isBig = false;          // Big (true) or Reg (false)
+
+  bool operator==(const DayMarker&) const = default;
 };
 
 // One push: the whole day, with how much of it the display already shows.

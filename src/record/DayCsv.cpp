@@ -4,9 +4,7 @@
 
 namespace pachislot {
 
-namespace {
-
-void appendField(std::string& out, std::string_view field) {
+void appendCsvField(std::string& out, std::string_view field) {
   if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
     out += field;
     return;
@@ -19,14 +17,12 @@ void appendField(std::string& out, std::string_view field) {
   out += '"';
 }
 
-}  // namespace
-
 std::string recordsCsv(const ScoreGrid& grid) {
   std::string out;
   for (int row = 0; row <= grid.recordCount(); ++row) {
     for (int col = 0; col < grid.Cols(); ++col) {
       if (col > 0) out += ',';
-      appendField(out, grid.TextMatrix(row, col));
+      appendCsvField(out, grid.TextMatrix(row, col));
     }
     out += '\n';
   }

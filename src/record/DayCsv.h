@@ -7,11 +7,15 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "record/DayData.h"
 #include "record/ScoreGrid.h"
 
 namespace pachislot {
+
+// Appends one field, quoted (its quotes doubled) when it holds a comma, a quote or a line break.
+void appendCsvField(std::string& out, std::string_view field);
 
 // The grid's header row and one line per record appended, cells left empty as the grid leaves
 // them.

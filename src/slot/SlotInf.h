@@ -29,6 +29,7 @@
 #include "slot/PlayStyleListener.h"
 #include "slot/SlotInfEvents.h"
 #include "slot/SlotPanelDisplay.h"
+#include "slot/SlotState.h"
 
 namespace pachislot {
 
@@ -153,6 +154,13 @@ class SlotInf {
   std::string Text1Shown(int index) const;
   std::string Text2Shown(int index) const;
 
+  // The machine's whole state between two presses, and the machine put back to one. restore
+  // needs the role chain registered (a drawn role is found by its place in it, error 9 for a place
+  // it does not have); it shows every value on the display, raises no event to the owner, and
+  // leaves the random stream and the auto-play timer as they are (auto play stays stopped).
+  SlotState state() const;
+  void restore(const SlotState& state);
+
   // Read-only views of private fields, for owners that gather figures and for tests.
   const Gain* gainTop() const noexcept { return m_pGainTop.get(); }
   const Gain* nowGain() const noexcept { return m_pNowGain; }
@@ -260,14 +268,10 @@ class SlotInf {
   std::int16_t m_iRetJacGameCount = 0;
 
   // What the number boxes and the two stop boxes show, kept as values so that a machine with no
-  // display formats nothing: whether each number box but the credit's (which starts at "0") has
-  // been set, the symbol box's last text (none, "None", "ハズシ" or the pattern of m_pShownRole)
-  // and the payout box's medals (-1 while it is empty). A flag a box, so that a let that runs
-  // every game stores a byte and reads nothing.
-  bool m_bShownCounter = false;
-  bool m_bShownBonusOut = false;
-  bool m_bShownBigGames = false;
-  bool m_bShownJacIns = false;
+  // display formats nothing: a bit per number box once it has been set (kShown...), the symbol
+  // box's last text (none, "None", "ハズシ" or the pattern of m_pShownRole) and the payout box's
+  // medals (-1 while it is empty).
+  std::uint8_t m_uShownNumbers = 0;
   std::int8_t m_iShownSymbol = 0;
   const Gain* m_pShownRole = nullptr;
   std::int32_t m_iShownPayout = -1;

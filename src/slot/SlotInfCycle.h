@@ -44,6 +44,13 @@ inline constexpr std::int16_t kBet = kMachineRules.bet;
 inline constexpr std::int16_t kJacBet = kMachineRules.jacBet;
 inline constexpr std::int16_t kResetJacIns = kMachineRules.resetJacIns;
 
+// The number boxes the machine has set, as bits of m_uShownNumbers.
+inline constexpr std::uint8_t kShownCredit = 1;
+inline constexpr std::uint8_t kShownCounter = 2;
+inline constexpr std::uint8_t kShownBonusOut = 4;
+inline constexpr std::uint8_t kShownBigGames = 8;
+inline constexpr std::uint8_t kShownJacIns = 16;
+
 // The symbol box's last text.
 inline constexpr std::int8_t kSymbolDesigned = 0;
 inline constexpr std::int8_t kSymbolNone = 1;
@@ -73,6 +80,7 @@ SlotPanelDisplay* SlotInf::shown() const noexcept {
 template <bool kShown>
 void SlotInf::letCredits(std::int16_t value) {
   m_iCredits = value;
+  m_uShownNumbers |= slot_cycle::kShownCredit;
   if (SlotPanelDisplay* display = shown<kShown>()) slot_cycle::showNumber1(*display, 0, value);
 }
 
@@ -100,21 +108,21 @@ void SlotInf::letRegFlg(bool value) {
 template <bool kShown>
 void SlotInf::letS_Counter(std::int32_t value) {
   m_lCounter = value;
-  m_bShownCounter = true;
+  m_uShownNumbers |= slot_cycle::kShownCounter;
   if (SlotPanelDisplay* display = shown<kShown>()) slot_cycle::showNumber1(*display, 4, value);
 }
 
 template <bool kShown>
 void SlotInf::letBonusOut(std::int16_t value) {
   m_iBonusOut = value;
-  m_bShownBonusOut = true;
+  m_uShownNumbers |= slot_cycle::kShownBonusOut;
   if (SlotPanelDisplay* display = shown<kShown>()) slot_cycle::showNumber1(*display, 5, value);
 }
 
 template <bool kShown>
 void SlotInf::letRetBonusCount(std::int16_t value) {
   m_iRetBonusCount = value;
-  m_bShownBigGames = true;
+  m_uShownNumbers |= slot_cycle::kShownBigGames;
   // Shown as the games played; the box is text only, so the difference is taken wide.
   if (SlotPanelDisplay* display = shown<kShown>()) {
     slot_cycle::showNumber2(*display, 0, std::int64_t{kBigGames} - value);
@@ -124,7 +132,7 @@ void SlotInf::letRetBonusCount(std::int16_t value) {
 template <bool kShown>
 void SlotInf::letRetJacGameCount(std::int16_t value) {
   m_iRetJacGameCount = value;
-  m_bShownJacIns = true;
+  m_uShownNumbers |= slot_cycle::kShownJacIns;
   if (SlotPanelDisplay* display = shown<kShown>()) slot_cycle::showNumber2(*display, 1, value);
 }
 

@@ -51,7 +51,20 @@ DataWindow::DataWindow(DayData& day, const SlotInf& slot, const ScoreGrid& grid,
   m_pSave->setAutoDefault(false);
   connect(m_pSave, &QPushButton::clicked, this,
           [this] { ErrorBoundary::guardHandler([this] { m_saver.save(); }); });
-  middle->addWidget(m_pSave);
+  // Beside it, once the program keeps days: the history of the days kept (setHistoryOpener).
+  m_pHistory = new QPushButton(QStringLiteral("履歴…"));
+  m_pHistory->setObjectName(QStringLiteral("HistoryButton"));
+  m_pHistory->setAutoDefault(false);
+  m_pHistory->hide();
+  connect(m_pHistory, &QPushButton::clicked, this, [this] {
+    ErrorBoundary::guardHandler([this] {
+      if (m_openHistory) m_openHistory();
+    });
+  });
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(m_pSave, 1);
+  buttons->addWidget(m_pHistory, 1);
+  middle->addLayout(buttons);
   layout->addLayout(middle, 4);
   auto* right = new QVBoxLayout;
   right->addWidget(m_pEstimate, 1);
@@ -110,6 +123,11 @@ void DataWindow::setEstimator(EstimateFunction estimator) {
 // A close by the user minimises the window; one from the program is let through.
 void DataWindow::closeEvent(QCloseEvent* event) {
   minimiseOnClose(*this, *event, event->spontaneous());
+}
+
+void DataWindow::setHistoryOpener(std::function<void()> open) {
+  m_openHistory = std::move(open);
+  m_pHistory->setVisible(static_cast<bool>(m_openHistory));
 }
 
 }  // namespace pachislot

@@ -24,6 +24,7 @@
 #include <QElapsedTimer>
 #include <QTimer>
 #include <QWidget>
+#include <functional>
 
 #include "analysis/DayAnalysis.h"
 #include "record/DataDisplay.h"
@@ -72,6 +73,11 @@ class DataWindow final : public QWidget, public DataDisplay, public PlayStyleLis
   // The computations; setting the analysis starts it for the current style.
   void setAnalysis(AnalysisFunction analysis);
   void setEstimator(EstimateFunction estimator);
+  // The setting estimate of the day as it stands, as the estimate panel shows it at its next
+  // drawing; none while the table is being made or there is no estimate.
+  std::optional<std::array<double, kSettingCount>> estimate() const {
+    return m_analysis.posteriorOf(m_day.counts());
+  }
   // True from the start of a table's making until its rows (or its error) are shown.
   bool analysisRunning() const { return m_analysis.computing(); }
 
@@ -82,6 +88,9 @@ class DataWindow final : public QWidget, public DataDisplay, public PlayStyleLis
   AnalysisPanel& analysisPanel() const { return *m_pAnalysisPanel; }
   DaySaver& saver() { return m_saver; }
   QPushButton* saveButton() const { return m_pSave; }
+  // The button "履歴…" beside CSV保存…, shown only while an opener of the history is given.
+  void setHistoryOpener(std::function<void()> open);
+  QPushButton* historyButton() const { return m_pHistory; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -96,6 +105,8 @@ class DataWindow final : public QWidget, public DataDisplay, public PlayStyleLis
   EstimatePanel* m_pEstimate;
   AnalysisPanel* m_pAnalysisPanel;
   QPushButton* m_pSave = nullptr;
+  QPushButton* m_pHistory = nullptr;
+  std::function<void()> m_openHistory;
   DaySaver m_saver;
   AnalysisWorker m_worker;
   analysis::DayAnalysis m_analysis;  // after the panels and the worker it feeds

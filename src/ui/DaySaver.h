@@ -32,9 +32,11 @@ class DaySaver {
   static QString bonusesPath(const QString& chosen);
   static QString seriesPath(const QString& chosen);
 
- private:
-  bool writeFile(const QString& path, const std::string& text);
+  // Writes one file whole, or leaves the old one as it was and says so in a message box over
+  // `parent`; true when it was written.
+  static bool writeFile(QWidget* parent, const QString& path, const std::string& text);
 
+ private:
   const DayData& m_day;
   const ScoreGrid& m_grid;
   QWidget* m_pParent;

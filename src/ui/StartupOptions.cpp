@@ -52,20 +52,37 @@ const QtOption* findQtOption(std::string_view name) {
 }
 
 StartupOutcome badCommandLine(std::string message) {
-  return {StartupOutcome::kExitBadCommandLine, std::move(message)};
+  return {StartupOutcome::kExitBadCommandLine, std::move(message), std::nullopt};
 }
 
 }  // namespace
 
 StartupOutcome readStartupOptions(const std::vector<std::string>& args) {
+  constexpr std::string_view kDataDir = "--data-dir";
   StartupOutcome start;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (arg == "-h" || arg == "--help") {
-      return {0, startupUsage()};
+      return {0, startupUsage(), std::nullopt};
     }
     if (arg == "-v" || arg == "--version") {
-      return {0, std::string("pachislot ") + kProgramVersion + "\n"};
+      return {0, std::string("pachislot ") + kProgramVersion + "\n", std::nullopt};
+    }
+    if (arg == kDataDir || arg.starts_with(std::string(kDataDir) + "=")) {
+      std::string folder;
+      if (arg == kDataDir) {
+        if (i + 1 == args.size()) {
+          return badCommandLine("option '" + arg + "' needs a folder");
+        }
+        folder = args[++i];
+      } else {
+        folder = arg.substr(kDataDir.size() + 1);
+      }
+      if (folder.empty()) {
+        return badCommandLine("option '" + std::string(kDataDir) + "' needs a folder, not ''");
+      }
+      start.dataDir = std::move(folder);
+      continue;
     }
     if (arg == "--speed" || arg.starts_with("--speed=")) {
       std::string value;
@@ -105,15 +122,17 @@ StartupOutcome readStartupOptions(const std::vector<std::string>& args) {
 }
 
 std::string startupUsage() {
-  return "Usage: pachislot [--help | --version] [--speed SPEED] [Qt option]...\n"
+  return "Usage: pachislot [--help | --version] [--data-dir DIR] [--speed SPEED] [Qt option]...\n"
          "Plays the pachislot machine: the main window \"メイン\" and the record window "
          "\"記録\".\n"
          "\n"
-         "  -h, --help     Print this help and exit\n"
-         "  -v, --version  Print the program's name and version and exit\n"
-         "  --speed SPEED  Pace of auto play at start: designed (the default, a phase a\n"
-         "                 millisecond), fast (高速: games in a run each frame) or fastest\n"
-         "                 (最速: the windows shown again only now and then)\n"
+         "  -h, --help        Print this help and exit\n"
+         "  -v, --version     Print the program's name and version and exit\n"
+         "  --data-dir DIR    Keep the days and the windows' places in DIR (made when missing)\n"
+         "                    instead of the user's data and settings folders\n"
+         "  --speed SPEED     Pace of auto play at start: designed (the default, a phase a\n"
+         "                    millisecond), fast (高速: games in a run each frame) or fastest\n"
+         "                    (最速: the windows shown again only now and then)\n"
          "\n"
          "Qt's own options are read by the window toolkit, for example:\n"
          "  -platform NAME            window system plugin (xcb, wayland, offscreen)\n"

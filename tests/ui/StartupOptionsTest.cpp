@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <iterator>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -88,12 +89,36 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"a file", {"record.txt"}, "record.txt"}, BadCase{"a lone dash", {"-"}, "-"},
         BadCase{"an empty argument", {""}, ""},
         BadCase{"a prefix of a Qt option", {"-plat", "xcb"}, "-plat"},
+        BadCase{"a data folder without its folder", {"-reverse", "--data-dir"}, "--data-dir"},
+        BadCase{"an empty data folder", {"--data-dir="}, "--data-dir"},
+        BadCase{"an empty data folder apart", {"--data-dir", ""}, "--data-dir"},
+        BadCase{"the data folder with one dash", {"-data-dir", "/tmp/d"}, "-data-dir"},
         BadCase{"a speed without its value", {"--speed"}, "--speed"},
         BadCase{"a speed that is no pace", {"--speed", "slow"}, "slow"},
         BadCase{"a joined speed that is no pace", {"--speed=Fast"}, "Fast"},
         BadCase{"an empty speed", {"--speed="}, ""},
         BadCase{"the speed's value is never an option", {"--speed", "--help"}, "--help"},
         BadCase{"a speed with one dash", {"-speed", "fast"}, "-speed"}));
+
+TEST(StartupOptionsTest, TheDataFolderIsTheLastOneNamedInEitherForm) {
+  const struct {
+    const char* what;
+    std::vector<std::string> args;
+    std::optional<std::string> folder;
+  } cases[] = {
+      {"none", {"-style", "Fusion"}, std::nullopt},
+      {"apart", {"--data-dir", "/tmp/days"}, "/tmp/days"},
+      {"joined", {"--data-dir=/tmp/my days"}, "/tmp/my days"},
+      {"among Qt's options", {"-platform", "xcb", "--data-dir", "d", "-reverse"}, "d"},
+      {"the last of two", {"--data-dir", "a", "--data-dir=b"}, "b"},
+      {"a folder that looks like an option", {"--data-dir", "--help"}, "--help"},
+  };
+  for (const auto& c : cases) {
+    const StartupOutcome outcome = readStartupOptions(c.args);
+    EXPECT_FALSE(outcome.exitCode.has_value()) << c.what << ": " << outcome.text;
+    EXPECT_EQ(outcome.dataDir, c.folder) << c.what;
+  }
+}
 
 TEST(StartupOptionsTest, SpeedSetsThePaceTheWindowsStartWith) {
   struct Pace {
@@ -147,8 +172,8 @@ TEST(StartupOptionsTest, HelpPrintsTheUsageAndNamesTheProgramsOwnOptions) {
   }
   const std::string usage = startupUsage();
   EXPECT_EQ(usage.rfind("Usage: pachislot", 0), 0u) << usage;
-  for (const char* named : {"--help", "--version", "--speed", "designed", "fastest", "-platform",
-                            "-style", "-display"}) {
+  for (const char* named : {"--help", "--version", "--data-dir", "--speed", "designed", "fastest",
+                            "-platform", "-style", "-display"}) {
     EXPECT_NE(usage.find(named), std::string::npos) << named;
   }
 }
