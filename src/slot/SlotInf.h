@@ -11,6 +11,12 @@
 // Toolkit-free: the panel's widgets reach the machine through its inputs (presses, the setting
 // choice, the rate and hazushi boxes, the Big/Reg boxes, the hazushi box) and see it through
 // SlotPanelDisplay.
+//
+// The game cycle is written once (SlotInfCycle.h) over the type its owner's events are raised on
+// and whether a display may be attached: the presses, the properties and the credit calls raise
+// them through SlotInfEvents and test the display at every let; autoGame, for a batch program,
+// raises them on the owner's own type and tests the display once a game.
+// Threads: one; every call on the thread that plays the game.
 #pragma once
 
 #include <array>

@@ -1,6 +1,6 @@
 // The slot machine's panel: its creation, the role list that setGain builds, the setting box,
 // the rate and hazushi boxes, the bonus flag boxes and auto play. The rules of the game are in
-// SlotInf.cpp.
+// SlotInfCycle.h and SlotInf.cpp.
 #include "slot/SlotInf.h"
 #include "slot/SlotInfCycle.h"
 
