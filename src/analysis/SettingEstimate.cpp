@@ -71,9 +71,21 @@ EstimateOutcome estimateSetting(const Observation& observation,
                                 const std::array<SettingFigures, kSettingCount>& figures,
                                 const Prior& prior) {
   std::array<double, kSettingCount> log{};
+  std::array<double, kSettingCount> rates{};
+  for (std::size_t s = 0; s < log.size(); ++s) {
+    log[s] = logLikelihood(observation, figures[s]);
+    rates[s] = figures[s].payoutRate;
+  }
+  return posteriorOf(log, prior, rates);
+}
+
+EstimateOutcome posteriorOf(const std::array<double, kSettingCount>& logLikelihood,
+                            const Prior& prior,
+                            const std::array<double, kSettingCount>& payoutRates) {
+  std::array<double, kSettingCount> log{};
   double top = kNever;
   for (std::size_t s = 0; s < log.size(); ++s) {
-    log[s] = prior[s] > 0.0 ? std::log(prior[s]) + logLikelihood(observation, figures[s]) : kNever;
+    log[s] = prior[s] > 0.0 ? std::log(prior[s]) + logLikelihood[s] : kNever;
     top = std::max(top, log[s]);
   }
   EstimateOutcome outcome;
@@ -90,7 +102,7 @@ EstimateOutcome estimateSetting(const Observation& observation,
   SettingEstimate& estimate = outcome.estimate;
   for (std::size_t s = 0; s < log.size(); ++s) {
     estimate.posterior[s] /= sum;
-    estimate.expectedPayoutRate += estimate.posterior[s] * figures[s].payoutRate;
+    estimate.expectedPayoutRate += estimate.posterior[s] * payoutRates[s];
     if (estimate.mostLikely == 0 ||
         log[s] > log[static_cast<std::size_t>(estimate.mostLikely - 1)]) {
       estimate.mostLikely = static_cast<int>(s) + 1;

@@ -65,4 +65,11 @@ EstimateOutcome estimateSetting(const Observation& observation,
                                 const std::array<SettingFigures, kSettingCount>& figures,
                                 const Prior& prior = kUniformPrior);
 
+// The posterior from six log-likelihoods (-infinity for a setting that cannot give what was
+// seen), normalised in logarithms, with the payout rate it expects from the six settings'
+// rates. The prior must pass its check; an error when no setting is left.
+EstimateOutcome posteriorOf(const std::array<double, kSettingCount>& logLikelihood,
+                            const Prior& prior,
+                            const std::array<double, kSettingCount>& payoutRates);
+
 }  // namespace pachislot::analysis
