@@ -23,8 +23,16 @@ double logLikelihood(const Observation& o, const SettingFigures& f) {
   double log =
       weighed(o.games, 1.0 / total) + weighed(o.bigs, b / total) + weighed(o.regs, r / total);
   if (o.bigGames && o.bigBells) {
-    const double bell = f.bigGameBellRate;
-    log += weighed(*o.bigBells, bell) + weighed(*o.bigGames - *o.bigBells, 1.0 - bell);
+    std::int64_t trials = *o.bigGames;
+    double bell = f.bigGameBellRate;
+    if (o.bonusInDraws) {
+      trials -= *o.bonusInDraws;
+      bell = f.bellGivenNoBonusIn;
+    } else if (o.jacIns) {
+      trials -= *o.jacIns;
+      bell = f.bellGivenNoJacIn;
+    }
+    log += weighed(*o.bigBells, bell) + weighed(trials - *o.bigBells, 1.0 - bell);
   }
   return log;
 }
@@ -50,6 +58,28 @@ std::optional<ObservationFault> checkObservation(const Observation& o) {
     if (*o.bigBells < 0) return ObservationFault{ObservationField::BigBells, "is negative"};
     if (*o.bigBells > *o.bigGames) {
       return ObservationFault{ObservationField::BigBells, "is above the Big games"};
+    }
+  }
+  if ((o.jacIns || o.bonusInDraws) && !o.bigGames) {
+    return ObservationFault{o.jacIns ? ObservationField::JacIns : ObservationField::BonusInDraws,
+                            "needs the Big games and their bells"};
+  }
+  if (o.jacIns) {
+    if (*o.jacIns < 0) return ObservationFault{ObservationField::JacIns, "is negative"};
+    if (*o.jacIns > *o.bigGames - *o.bigBells) {
+      return ObservationFault{ObservationField::JacIns, "is above the Big games that won no bell"};
+    }
+  }
+  if (o.bonusInDraws) {
+    if (*o.bonusInDraws < 0) {
+      return ObservationFault{ObservationField::BonusInDraws, "is negative"};
+    }
+    if (*o.bonusInDraws > *o.bigGames - *o.bigBells) {
+      return ObservationFault{ObservationField::BonusInDraws,
+                              "is above the Big games that won no bell"};
+    }
+    if (o.jacIns && *o.jacIns > *o.bonusInDraws) {
+      return ObservationFault{ObservationField::JacIns, "is above the bonus-ins drawn"};
     }
   }
   return std::nullopt;

@@ -29,17 +29,26 @@ struct Observation {
   std::int64_t regs = 0;                 // Regs begun
   std::optional<std::int64_t> bigGames;  // Big small-role games played; with bigBells or neither
   std::optional<std::int64_t> bigBells;  // bells won in them
+  // With the Big games and bells, optionally: the JAC-ins won in those games, and the games that
+  // drew a bonus-in, won or missed. The bells are then a binomial draw over the games less these,
+  // with the bell's chance among them (SettingFigures::bellGivenNoJacIn, bellGivenNoBonusIn);
+  // the draws are used when both are given. Without either, over all the Big games with the
+  // plain chance, which leaves the JAC-in games' known misses in as bell trials.
+  std::optional<std::int64_t> jacIns;
+  std::optional<std::int64_t> bonusInDraws;
 };
 
 // Which part of an observation is impossible, and why.
-enum class ObservationField { Games, Bigs, Regs, BigGames, BigBells };
+enum class ObservationField { Games, Bigs, Regs, BigGames, BigBells, JacIns, BonusInDraws };
 struct ObservationFault {
   ObservationField field;
   std::string reason;  // e.g. "is negative"
 };
 
-// Negative counts, Bigs and Regs above the games, bells above the Big games, or Big games
-// without bells (or bells without Big games) are impossible.
+// Negative counts, Bigs and Regs above the games, bells above the Big games, Big games without
+// bells (or bells without Big games), JAC-ins or bonus-in draws without the Big games, JAC-ins
+// above the bonus-ins drawn, or bells and JAC-ins (or bonus-in draws) above the Big games are
+// impossible.
 std::optional<ObservationFault> checkObservation(const Observation& observation);
 
 using Prior = std::array<double, kSettingCount>;

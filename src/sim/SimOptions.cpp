@@ -381,6 +381,10 @@ const char* optionOf(analysis::ObservationField field) {
       return "--big-games";
     case analysis::ObservationField::BigBells:
       return "--big-bells";
+    case analysis::ObservationField::JacIns:
+      return "--jac-ins";
+    case analysis::ObservationField::BonusInDraws:
+      return "--bonus-in-draws";
   }
   return "--games";
 }

@@ -41,7 +41,7 @@ TEST(DayEstimateTest, ADaysPosteriorIsTheEstimateWithItsBells) {
   const std::array<double, kSettingCount> posterior = dayPosterior(day, rows);
   EXPECT_NEAR(std::accumulate(posterior.begin(), posterior.end(), 0.0), 1.0, 1e-12);
   const AnalysisOutcome exact = analyse(PlayStyle{});
-  const EstimateOutcome expected = estimateSetting({6000, 25, 14, 250, 110}, exact.figures);
+  const EstimateOutcome expected = estimateSetting({6000, 25, 14, 250, 110, {}, {}}, exact.figures);
   ASSERT_FALSE(expected.error);
   for (std::size_t s = 0; s < posterior.size(); ++s) {
     EXPECT_DOUBLE_EQ(posterior[s], expected.estimate.posterior[s]);
