@@ -1,5 +1,11 @@
-# Checks that the folders of src/ include one another one way only:
-#   runtime <- machine, record, entry <- slot <- player <- analysis <- sim and ui
+# Checks that the folders of src/ include one another one way only. Over runtime and the three
+# folders beside each other on it (machine, record, entry) stand two branches: the machine as
+# played (slot <- player) and the machine as solved (analysis, which sees machine and record only);
+# the front ends sim and ui stand on both.
+#   runtime <- machine, record, entry
+#   machine, entry <- slot <- player (with record)
+#   machine, record <- analysis
+#   player, analysis <- sim, ui
 # A file may include its own folder and the folders below it. Run as a script:
 #   cmake -DSOURCE_DIR=<src> -P CheckIncludeLayers.cmake
 # It lists every include that runs the wrong way (the file and its include line) and fails when there is
@@ -14,11 +20,11 @@ set(below_runtime "")
 set(below_machine runtime)
 set(below_record runtime)
 set(below_entry runtime)
-set(below_slot runtime machine record entry)
-set(below_player ${below_slot} slot)
-set(below_analysis ${below_player} player)
-set(below_sim ${below_analysis} analysis)
-set(below_ui ${below_analysis} analysis)
+set(below_slot runtime machine entry)
+set(below_player runtime machine record entry slot)
+set(below_analysis runtime machine record)
+set(below_sim ${below_player} player analysis)
+set(below_ui ${below_player} player analysis)
 set(known runtime machine record entry slot player analysis sim ui)
 
 file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*.h ${SOURCE_DIR}/*.cpp)

@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libpcg-cpp-dev libcli11-dev nlohmann-json3-dev
   xvfb xauth x11-utils libx11-dev fonts-noto-cjk
-  librsvg2-bin dpkg-dev file desktop-file-utils
+  librsvg2-bin dpkg-dev file desktop-file-utils clang-format
 )
 
 missing=()
