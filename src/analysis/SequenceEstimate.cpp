@@ -160,6 +160,8 @@ std::optional<DrawFault> SequenceEstimator::add(const DrawRecord& draw) {
   std::array<double, kSettingCount> log = m_log;
   const bool wasWeighing = course.phase == Phase::Weighing;
   if (auto bad = step(draw, course, log)) return bad;
+  // A bonus begun by this draw's stop turns an ordinary game into bonus play.
+  if (draw.kind == DrawKind::Ordinary && course.mode == DrawKind::Ordinary) ++m_countedGames;
   m_course = course;
   m_log = log;
   ++m_draws;

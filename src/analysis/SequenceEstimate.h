@@ -64,6 +64,8 @@ class SequenceEstimator {
 
   // Draws taken so far.
   std::int64_t draws() const noexcept { return m_draws; }
+  // Of them, the games the main window counts: ordinary games whose stop began no bonus.
+  std::int64_t countedGames() const noexcept { return m_countedGames; }
   // The draw (1 for the first) the sequence is weighed from; none while a mid-day log has shown
   // no clearing yet.
   std::optional<std::int64_t> fromDraw() const noexcept { return m_fromDraw; }
@@ -144,6 +146,7 @@ class SequenceEstimator {
   Course m_course;
   std::array<double, kSettingCount> m_log{};
   std::int64_t m_draws = 0;
+  std::int64_t m_countedGames = 0;
   std::optional<std::int64_t> m_fromDraw;
 };
 

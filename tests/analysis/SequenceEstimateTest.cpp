@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
+#include "analysis/PlayedDay.h"
 #include "machine/MachineTable.h"
-#include "slot/SlotInf.h"
 
 namespace pachislot::analysis {
 namespace {
@@ -415,52 +415,6 @@ TEST(SequenceEstimateTest, ModelsTheLogCannotFollowAreRefused) {
 
 // --- the machine itself -------------------------------------------------------------------
 
-// Plays the machine and writes down each draw as the player sees it, with the state the machine
-// played it in, its counter after the stop, and how often a bonus end cleared it.
-class Recorder final : public SlotInfEvents {
- public:
-  explicit Recorder(SlotInf& slot) : m_slot(slot) {}
-  void AbsorbGame(bool) override {}
-  void OverCoin(std::int16_t) override {}
-  void inputCoin(std::int16_t coins) override { m_bet = coins; }
-  void outputCoin(std::int16_t coins) override { m_paid = coins; }
-  void autoStart() override {}
-  void autoStop() override {}
-  void LackCoin() override { m_slot.InsertCoins(50); }
-  void BonusStart(bool) override {}
-  void BonusEnd(std::int16_t, std::int16_t jacs) override {
-    if (jacs >= kMachineRules.resetJacIns) ++clearings;
-  }
-
-  struct Game {
-    Row row;
-    int state;
-    std::int32_t counter;
-  };
-
-  Game play() {
-    m_bet = 0;
-    m_paid = 0;
-    if (m_slot.daiMode() == 0) m_slot.Command1_Click(0);
-    const int state = m_slot.nowMode;
-    const DrawKind kind = state == 2   ? DrawKind::Big
-                          : state == 3 ? DrawKind::Jac
-                                       : DrawKind::Ordinary;
-    m_slot.Command1_Click(1);
-    const Gain* drawn = m_slot.nowGain();
-    const auto role = static_cast<std::uint8_t>(drawn == nullptr ? 0 : drawn->m_pOption);
-    m_slot.Command1_Click(2);
-    return {{kind, role, m_bet, m_paid}, state, m_slot.s_Counter()};
-  }
-
-  int clearings = 0;
-
- private:
-  SlotInf& m_slot;
-  std::int16_t m_bet = 0;
-  std::int16_t m_paid = 0;
-};
-
 double chanceIn(const MachineModel& model, int state, int role) {
   double none = 1.0;
   for (const RoleChance& r : model.roles[static_cast<std::size_t>(state)]) {
@@ -474,35 +428,26 @@ TEST(SequenceEstimateTest, UnderTheTrueSettingTheReplayedCounterIsTheMachinesGam
   const std::unique_ptr<Gain> chain = buildRoleChain();
   const auto models = modelsOf(chain.get(), kIncValues, kDecValues, kMachineRules);
   struct Style {
-    int setting;
-    const char* stopRate;
-    bool hazushi;
-    int games;
-  } styles[] = {{6, "100", false, 20000}, {5, "80", true, 20000}, {1, "25", false, 40000}};
+    testing::DayStyle day;
+    int draws;
+  } styles[] = {{{6, "100", false}, 20000}, {{5, "80", true}, 20000}, {{1, "25", false}, 40000}};
   for (const Style& style : styles) {
-    SCOPED_TRACE(style.setting);
-    const int level = style.setting - 1;
-    SlotInf slot;
-    Recorder recorder(slot);
-    slot.setOwner(&recorder);
-    slot.setGain(buildRoleChain());
-    slot.SetIncValue(kIncValues);
-    slot.SetDecValue(kDecValues);
-    slot.Reset();
-    slot.random().seed(20240601, static_cast<std::uint64_t>(style.setting));
-    slot.selectCombo1(level);
-    slot.Text1(2).setText(style.stopRate);
-    slot.setCheck2(style.hazushi);
+    SCOPED_TRACE(style.day.setting);
+    const int level = style.day.setting - 1;
     SequenceEstimator estimator = estimatorOf(models);
     double path = 0.0;  // the machine's own chances along its own states
     int replays = 0;
-    for (int game = 0; game < style.games; ++game) {
-      const Recorder::Game played = recorder.play();
+    int clearings = 0;
+    int draw = 0;
+    for (const testing::PlayedDraw& played : testing::playDay(style.day, style.draws, 20240601)) {
+      ++draw;
       if (played.row.bet == 0) ++replays;
+      if (played.cleared) ++clearings;
       const auto bad = estimator.add(played.row);
-      ASSERT_FALSE(bad) << "game " << game << ": " << bad->reason;
-      ASSERT_EQ(estimator.lastState(level), played.state) << "game " << game;
-      ASSERT_EQ(estimator.counter(level), played.counter) << "game " << game;
+      ASSERT_FALSE(bad) << "draw " << draw << ": " << bad->reason;
+      ASSERT_EQ(estimator.lastState(level), played.state) << "draw " << draw;
+      ASSERT_EQ(estimator.counter(level), played.counter) << "draw " << draw;
+      ASSERT_EQ(estimator.countedGames(), played.counted) << "draw " << draw;
       if (played.state != 3) {
         path += std::log(
             chanceIn(models[static_cast<std::size_t>(level)], played.state, played.row.role));
@@ -511,7 +456,7 @@ TEST(SequenceEstimateTest, UnderTheTrueSettingTheReplayedCounterIsTheMachinesGam
     EXPECT_NEAR(estimator.logLikelihood()[static_cast<std::size_t>(level)], path,
                 1e-12 * std::abs(path));
     EXPECT_GT(replays, 100);
-    EXPECT_GT(recorder.clearings, 5);
+    EXPECT_GT(clearings, 5);
   }
 }
 
