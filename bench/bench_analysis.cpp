@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "analysis/Analysis.h"
+#include "machine/StandardMachine.h"
 #include "sim/BatchRun.h"
 
 namespace {
@@ -18,7 +19,7 @@ void BM_AnalyseSixSettings(benchmark::State& state) {
   style.stopRate = static_cast<int>(state.range(0));
   if (state.range(1) > 0) style.hazushi = static_cast<int>(state.range(1));
   for (auto _ : state) {
-    const analysis::AnalysisOutcome outcome = analysis::analyse(style);
+    const analysis::AnalysisOutcome outcome = analysis::analyse(standardMachine(), style);
     if (outcome.error) state.SkipWithError(outcome.error->c_str());
     benchmark::DoNotOptimize(outcome.figures[0].payoutRate);
   }
@@ -39,7 +40,7 @@ void BM_SimulateOneSetting(benchmark::State& state) {
   options.games = state.range(0);
   options.threads = 1;
   for (auto _ : state) {
-    const std::vector<sim::SettingResult> results = sim::BatchRun(options).run();
+    const std::vector<sim::SettingResult> results = sim::BatchRun(standardMachine(), options).run();
     benchmark::DoNotOptimize(results.front().games.medalsOut);
   }
   state.SetItemsProcessed(state.iterations() * options.games);

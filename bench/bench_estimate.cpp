@@ -8,6 +8,7 @@
 
 #include "analysis/Analysis.h"
 #include "analysis/SettingEstimate.h"
+#include "machine/StandardMachine.h"
 #include "sim/ObservationCsv.h"
 
 namespace {
@@ -29,7 +30,8 @@ std::string daysCsv(int rows) {
 void BM_EstimateCsvRows(benchmark::State& state) {
   const auto rows = static_cast<int>(state.range(0));
   const std::string text = daysCsv(rows);
-  const analysis::AnalysisOutcome figures = analysis::analyse(analysis::PlayStyle{});
+  const analysis::AnalysisOutcome figures =
+      analysis::analyse(standardMachine(), analysis::PlayStyle{});
   if (figures.error) state.SkipWithError(figures.error->c_str());
   for (auto _ : state) {
     std::istringstream in(text);

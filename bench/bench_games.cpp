@@ -7,7 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include "machine/LotteryTable.h"
-#include "machine/MachineTable.h"
+#include "machine/StandardMachine.h"
 #include "runtime/Random.h"
 #include "slot/SlotInf.h"
 
@@ -41,9 +41,9 @@ class BuyingOwner final : public SlotInfEvents {
 
 void startMachine(SlotInf& slot, BuyingOwner& owner, int listIndex) {
   slot.setOwner(&owner);
-  slot.setGain(buildRoleChain());
-  slot.SetIncValue(kIncValues);
-  slot.SetDecValue(kDecValues);
+  slot.setGain(standardMachine().buildRoleChain());
+  slot.SetIncValue(standardMachine().incValues);
+  slot.SetDecValue(standardMachine().decValues);
   slot.Reset();
   slot.random().seed(2024);
   slot.selectCombo1(listIndex);
@@ -82,7 +82,7 @@ BENCHMARK(BM_GamesByPresses)->Arg(0)->Arg(5);
 // The draws alone: the generator, the carried count and the lookup in the role chain, in the
 // high state at setting 1.
 void BM_LeanDrawLoop(benchmark::State& state) {
-  std::unique_ptr<Gain> chain = buildRoleChain();
+  std::unique_ptr<Gain> chain = standardMachine().buildRoleChain();
   const LotteryTable lottery(chain.get());
   UniformRandom random;
   random.seed(2024);

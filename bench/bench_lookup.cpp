@@ -7,7 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include "machine/Gain.h"
-#include "machine/MachineTable.h"
+#include "machine/StandardMachine.h"
 #include "runtime/Random.h"
 
 // Every operator new of the benchmark program, counted in AllocationCounter.cpp.
@@ -40,7 +40,7 @@ std::vector<Draw> makeDraws(int fixedState, int fixedLevel) {
 
 void runLookups(benchmark::State& state, int fixedState, int fixedLevel) {
   const std::uint64_t beforeBuild = allocationCount();
-  const std::unique_ptr<pachislot::Gain> head = pachislot::buildRoleChain();
+  const std::unique_ptr<pachislot::Gain> head = pachislot::standardMachine().buildRoleChain();
   if (allocationCount() == beforeBuild) {
     // Building the chain allocates; if that was not seen, a zero below would prove nothing.
     state.SkipWithError("the allocation counter is not installed");

@@ -4,12 +4,10 @@
 // 1e9 / items_per_second is the nanoseconds of one update.
 #include <benchmark/benchmark.h>
 
-#include <array>
-#include <memory>
 #include <vector>
 
 #include "analysis/SequenceEstimate.h"
-#include "machine/MachineTable.h"
+#include "machine/StandardMachine.h"
 #include "record/GameLog.h"
 #include "slot/SlotInf.h"
 
@@ -40,9 +38,10 @@ std::vector<DrawRecord> playedDay(int draws) {
   SlotInf slot;
   Buyer buyer(slot);
   slot.setOwner(&buyer);
-  slot.setGain(buildRoleChain());
-  slot.SetIncValue(kIncValues);
-  slot.SetDecValue(kDecValues);
+  const MachineDescription& machine = standardMachine();
+  slot.setGain(machine.buildRoleChain());
+  slot.SetIncValue(machine.incValues);
+  slot.SetDecValue(machine.decValues);
   slot.Reset();
   slot.random().seed(4);
   slot.selectCombo1(3);
@@ -64,13 +63,7 @@ std::vector<DrawRecord> playedDay(int draws) {
 
 void BM_SequenceUpdate(benchmark::State& state) {
   const std::vector<DrawRecord> day = playedDay(static_cast<int>(state.range(0)));
-  const std::unique_ptr<Gain> chain = buildRoleChain();
-  std::array<analysis::MachineModel, kSettingCount> models;
-  for (int level = 0; level < kSettingCount; ++level) {
-    models[static_cast<std::size_t>(level)] =
-        analysis::buildModel(chain.get(), kIncValues, kDecValues, level).model;
-  }
-  const analysis::SequenceOutcome made = analysis::SequenceEstimator::create(models);
+  const analysis::SequenceOutcome made = analysis::SequenceEstimator::create(standardMachine());
   if (made.error) state.SkipWithError(made.error->c_str());
   for (auto _ : state) {
     state.PauseTiming();

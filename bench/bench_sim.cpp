@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "machine/StandardMachine.h"
 #include "runtime/Random.h"
 #include "sim/GameTally.h"
 #include "sim/SessionPlayer.h"
@@ -16,7 +17,7 @@ using namespace pachislot;
 void BM_SimSessions(benchmark::State& state) {
   sim::SessionSetup setup;
   setup.setting = static_cast<int>(state.range(0));
-  const sim::SessionPlayer player(setup);
+  const sim::SessionPlayer player(standardMachine(), setup);
   UniformRandom stream;
   stream.seed(2024, 0);
   sim::GameTally tally;

@@ -13,6 +13,8 @@
 #include <memory>
 
 #include "entry/Module1.h"
+#include "machine/StandardMachine.h"
+#include "player/Day.h"
 #include "ui/DataWindow.h"
 #include "ui/MainWindow.h"
 #include "ui/PachislotApplication.h"
@@ -21,7 +23,7 @@
 namespace {
 
 double playRound(int games, std::uint64_t seed, bool dataShown) {
-  pachislot::MainWindow window;
+  pachislot::MainWindow window(std::make_unique<pachislot::Day>(pachislot::standardMachine()));
   window.show();
   if (!QTest::qWaitForWindowExposed(&window)) std::fprintf(stderr, "main window not exposed\n");
   if (!dataShown) window.dataWindow()->hide();

@@ -10,7 +10,7 @@
 #include "analysis/BonusChain.h"
 #include "analysis/CounterWalk.h"
 #include "analysis/OrdinaryStep.h"
-#include "machine/MachineTable.h"
+#include "runtime/RuntimeError.h"
 
 namespace pachislot::analysis {
 namespace {
@@ -264,8 +264,8 @@ SolveOutcome solve(const MachineModel& model, const PlayStyle& style, const Stop
   return outcome;
 }
 
-AnalysisOutcome analyse(const PlayStyle& style, const SolveLimits& limits,
-                        std::span<const int> settings) {
+AnalysisOutcome analyse(const MachineDescription& machine, const PlayStyle& style,
+                        const SolveLimits& limits, std::span<const int> settings) {
   AnalysisOutcome outcome;
   if (style.stopRate < 1 || style.stopRate > 100) {
     outcome.error = "the skill-stop rate must lie in 1..100";
@@ -278,11 +278,18 @@ AnalysisOutcome analyse(const PlayStyle& style, const SolveLimits& limits,
     }
   }
   const StopOdds odds;
-  const std::unique_ptr<Gain> chain = buildRoleChain();
+  std::unique_ptr<Gain> chain;
+  try {
+    chain = machine.buildRoleChain();
+  } catch (const RuntimeError&) {
+    outcome.error = "a role's odds do not give a 16-bit count";
+    return outcome;
+  }
   for (const int setting : settings) {
     SettingFigures& figures = outcome.figures[static_cast<std::size_t>(setting - 1)];
     if (figures.setting != 0) continue;  // asked for twice
-    const ModelOutcome model = buildModel(chain.get(), kIncValues, kDecValues, setting - 1);
+    const ModelOutcome model = buildModel(chain.get(), machine.incValues, machine.decValues,
+                                          setting - 1, machine.rules, machine.bellPattern);
     if (model.error) {
       outcome.error = *model.error;
       return outcome;

@@ -1,6 +1,6 @@
 // The exact analysis of the machine: its long-run payout rate, bonus odds and state shares per
-// setting, for a skill-stop rate and the hazushi box, solved from the machine's own role chain
-// and rules without playing a game.
+// setting, for a skill-stop rate and the hazushi box, solved from the machine's description
+// (its roles, multipliers and rules) without playing a game.
 //
 // What is modelled exactly:
 // - the draw: the carried count with its rounding, which makes the counts of successive games
@@ -36,6 +36,7 @@
 #include "analysis/MachineModel.h"
 #include "analysis/PlayStyle.h"
 #include "analysis/StopOdds.h"
+#include "machine/MachineDescription.h"
 
 namespace pachislot::analysis {
 
@@ -102,10 +103,12 @@ struct AnalysisOutcome {
   std::array<SettingFigures, kSettingCount> figures{};
 };
 
-// The machine's settings (1..6, all six unless given), built from its role chain and multiplier
-// tables; the figures of a setting not asked for stay unset (setting 0). A stop rate outside
-// 1..100, hazushi games outside 1..32767 or a setting outside 1..6 come back as an error.
-AnalysisOutcome analyse(const PlayStyle& style, const SolveLimits& limits = {},
+// The described machine's settings (1..6, all six unless given), modelled from its roles,
+// multiplier tables, rules and bell; the figures of a setting not asked for stay unset (setting
+// 0). A stop rate outside 1..100, hazushi games outside 1..32767, a setting outside 1..6 or a
+// machine the analysis cannot model come back as an error.
+AnalysisOutcome analyse(const MachineDescription& machine, const PlayStyle& style,
+                        const SolveLimits& limits = {},
                         std::span<const int> settings = kAllSettings);
 
 }  // namespace pachislot::analysis

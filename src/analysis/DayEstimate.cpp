@@ -1,7 +1,6 @@
 #include "analysis/DayEstimate.h"
 
 #include <algorithm>
-#include <map>
 #include <mutex>
 #include <stdexcept>
 #include <utility>
@@ -12,33 +11,45 @@ namespace pachislot::analysis {
 
 namespace {
 
-// The tables solved so far in this process, by play style: the analysis is pure, so a style
-// asked for again (the hazushi box ticked and unticked, a second window) is answered at once.
-// A few dozen styles at most are kept.
-constexpr std::size_t kKeptStyles = 64;
+// The tables solved so far in this process, by machine and play style: the analysis is pure, so
+// a style asked for again (the hazushi box ticked and unticked, a second window) is answered at
+// once. A machine is known by its value, so a copy of a description finds the tables of the
+// original. A few dozen tables at most are kept.
+struct KeptTable {
+  MachineDescription machine;
+  int stopRate = 0;
+  std::optional<int> hazushi;
+  std::vector<SettingRow> rows;
+};
+constexpr std::size_t kKeptTables = 64;
 std::mutex tablesMutex;
-std::map<std::pair<int, std::optional<int>>, std::vector<SettingRow>> tables;
+std::vector<KeptTable> tables;
 
 }  // namespace
 
-std::vector<SettingRow> settingRows(int stopRate, std::optional<int> hazushi) {
+std::vector<SettingRow> settingRows(const MachineDescription& machine, int stopRate,
+                                    std::optional<int> hazushi) {
   PlayStyle style;
   style.stopRate = std::min(stopRate, 100);
   style.hazushi = hazushi;
-  const auto key = std::make_pair(style.stopRate, style.hazushi);
   {
     const std::lock_guard lock(tablesMutex);
-    if (const auto kept = tables.find(key); kept != tables.end()) return kept->second;
+    for (const KeptTable& kept : tables) {
+      if (kept.stopRate == style.stopRate && kept.hazushi == style.hazushi &&
+          kept.machine == machine) {
+        return kept.rows;
+      }
+    }
   }
-  const AnalysisOutcome outcome = analyse(style);
+  const AnalysisOutcome outcome = analyse(machine, style);
   if (outcome.error) throw std::runtime_error(*outcome.error);
   std::vector<SettingRow> rows;
   for (const SettingFigures& f : outcome.figures) {
     rows.push_back({f.setting, f.bigsPerGame, f.regsPerGame, f.payoutRate, f.bigGameBellRate});
   }
   const std::lock_guard lock(tablesMutex);
-  if (tables.size() >= kKeptStyles) tables.clear();
-  tables.emplace(key, rows);
+  if (tables.size() >= kKeptTables) tables.clear();
+  tables.push_back({machine, style.stopRate, style.hazushi, rows});
   return rows;
 }
 

@@ -2,9 +2,10 @@
 // rows of its analysis table for a skill-stop rate and hazushi, and the posterior of a day from
 // its counts, the bells of its Big small-role games included, and those rows.
 //
-// Thread-safe and blocking. settingRows takes as long as the analysis the first time a play style
-// is asked for (under a second at full skill stop, a few below it) and is meant for a worker
-// thread; it keeps the tables it has made, so a style asked for again is answered at once.
+// Thread-safe and blocking. settingRows takes as long as the analysis the first time a machine
+// and play style are asked for (under a second at full skill stop, a few below it) and is meant
+// for a worker thread; it keeps the tables it has made, so a style asked for again is answered
+// at once.
 // dayPosterior is cheap.
 #pragma once
 
@@ -17,9 +18,11 @@
 
 namespace pachislot::analysis {
 
-// The rows of settings 1..6. A skill-stop rate above 100 plays as 100 (every stop that can hit
-// does). Throws std::runtime_error with the analysis's message when it cannot be solved.
-std::vector<SettingRow> settingRows(int stopRate, std::optional<int> hazushi);
+// The rows of settings 1..6 of the described machine. A skill-stop rate above 100 plays as 100
+// (every stop that can hit does). Throws std::runtime_error with the analysis's message when it
+// cannot be solved.
+std::vector<SettingRow> settingRows(const MachineDescription& machine, int stopRate,
+                                    std::optional<int> hazushi);
 
 // The posterior of settings 1..6 for the day, uniform prior. Throws std::runtime_error when the
 // rows are not the six settings' or no setting can give the day.

@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <limits>
 
-#include "machine/MachineTable.h"
 #include "runtime/Numbers.h"
 #include "runtime/RuntimeError.h"
 
@@ -44,7 +43,8 @@ double countChance(std::int32_t first, std::int32_t last, const MachineRules& ru
 }
 
 ModelOutcome buildModel(const Gain* head, std::span<const double> incValues,
-                        std::span<const double> decValues, int level, const MachineRules& rules) {
+                        std::span<const double> decValues, int level, const MachineRules& rules,
+                        std::string_view bellPattern) {
   ModelOutcome outcome;
   MachineModel& model = outcome.model;
   model.rules = rules;
@@ -119,7 +119,7 @@ ModelOutcome buildModel(const Gain* head, std::span<const double> incValues,
           return outcome;
         }
         model.roles[static_cast<std::size_t>(state)].push_back(
-            {role->Attrib, role->Medals, role->Pattern == kBellPattern,
+            {role->Attrib, role->Medals, role->Pattern == bellPattern,
              countChance(first, last, rules), position});
       }
       first = last;

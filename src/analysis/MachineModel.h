@@ -16,6 +16,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "machine/Gain.h"
@@ -53,9 +54,10 @@ struct ModelOutcome {
 // models small roles, replays, BIG and REG in states 0 and 1, small roles and bonus-ins in
 // state 2 and small roles and JACs in state 3; a role drawn elsewhere, a negative payout or
 // count, or tables the machine would refuse come back as an error.
+// The roles whose pattern is `bellPattern` are the bell.
 ModelOutcome buildModel(const Gain* head, std::span<const double> incValues,
-                        std::span<const double> decValues, int level,
-                        const MachineRules& rules = kMachineRules);
+                        std::span<const double> decValues, int level, const MachineRules& rules,
+                        std::string_view bellPattern);
 
 // The chance of drawing one of the counts first .. last - 1 (0 <= first <= last <= range).
 double countChance(std::int32_t first, std::int32_t last, const MachineRules& rules);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <utility>
 
 namespace pachislot::analysis {
@@ -137,6 +138,22 @@ SequenceOutcome SequenceEstimator::create(const std::array<MachineModel, kSettin
   e.m_course.state.fill(-1);
   outcome.estimator = std::move(e);
   return outcome;
+}
+
+SequenceOutcome SequenceEstimator::create(const MachineDescription& machine, DayStart start) {
+  const std::unique_ptr<Gain> chain = machine.buildRoleChain();
+  std::array<MachineModel, kSettingCount> models;
+  for (int level = 0; level < kSettingCount; ++level) {
+    ModelOutcome model = buildModel(chain.get(), machine.incValues, machine.decValues, level,
+                                    machine.rules, machine.bellPattern);
+    if (model.error) {
+      SequenceOutcome outcome;
+      outcome.error = std::move(model.error);
+      return outcome;
+    }
+    models[static_cast<std::size_t>(level)] = std::move(model.model);
+  }
+  return create(models, start);
 }
 
 std::optional<std::int64_t> SequenceEstimator::counter(int level) const {

@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "analysis/MachineModel.h"
+#include "machine/MachineDescription.h"
 #include "record/GameLog.h"
 
 namespace pachislot::analysis {
@@ -56,6 +57,9 @@ class SequenceEstimator {
   // or JAC role paying no medals (its win could not be told from a miss), more than 255 roles,
   // and for a mid-day log a BIG and a REG paying alike (a held flag's payout names it).
   static SequenceOutcome create(const std::array<MachineModel, kSettingCount>& models,
+                                DayStart start = DayStart::Reset);
+  // The same for a machine's six settings, modelled from its description.
+  static SequenceOutcome create(const MachineDescription& machine,
                                 DayStart start = DayStart::Reset);
 
   // Takes the next draw. A draw the machine could not have given under any setting comes back

@@ -1,6 +1,9 @@
-// The rule numbers of the machine: the draw's range, the credit cap, the bets, the lengths of
-// a Big and of a JAC set, and the stop thresholds. Fixed data that the machine plays by and
-// that the exact analysis and the batch report read, so that no copy of them can drift.
+// The rule numbers of a machine: the draw's range, the credit cap, the bets, the lengths of a
+// Big and of a JAC set, and the stop thresholds. A machine's description carries them
+// (MachineDescription::rules) for the exact analysis and the batch report. kMachineRules are the
+// numbers the game's machine (SlotInf) is compiled with: its game cycle reads them as constants,
+// which keeps the percent's remainder and the count's wrap to a multiply and a mask, so the main
+// window refuses a description with other rules.
 //
 // Ownership: plain constants; nothing is owned.
 #pragma once
@@ -23,6 +26,8 @@ struct MachineRules {
   std::int16_t jacPercent = 100;    // a JAC always hits
   std::int16_t resetJacIns = 2;     // a bonus ending with this many JAC-ins or more clears the
                                     // small-role counter
+
+  bool operator==(const MachineRules&) const = default;
 };
 
 inline constexpr MachineRules kMachineRules{};

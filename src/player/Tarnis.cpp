@@ -1,13 +1,11 @@
 #include "player/Tarnis.h"
 
 #include <cmath>
-#include <limits>
+#include <stdexcept>
 #include <string>
 #include <utility>
 
 #include "entry/Module1.h"
-#include "machine/MachineRules.h"
-#include "machine/MachineTable.h"
 #include "runtime/Numbers.h"
 #include "runtime/Text.h"
 
@@ -15,36 +13,8 @@ namespace pachislot {
 
 namespace {
 
-constexpr std::int32_t kStartMoney = 100000;
-constexpr std::int32_t kLotPrice = 1000;  // yen per lot
-constexpr std::int32_t kLotMedals = 50;   // medals per lot
-constexpr std::int32_t kBuyBelow = 3;     // a lot is bought when fewer medals are held
-constexpr std::int32_t kMaxInsert = 10;   // medals put on the credit per shortage
-
-// The purse, the tallies and the counts saturate at the bounds of their fields: a figure that
-// has run off its range stays at the bound instead of wrapping or stopping the game.
-std::int32_t sat32(std::int64_t value) noexcept {
-  constexpr std::int64_t lo = std::numeric_limits<std::int32_t>::min();
-  constexpr std::int64_t hi = std::numeric_limits<std::int32_t>::max();
-  return static_cast<std::int32_t>(value < lo ? lo : (value > hi ? hi : value));
-}
-
-// a + b saturated as sat32 does, for the handlers that run every game: one add and an overflow
-// test, the bound only when it overflows (towards the sign of b).
-std::int32_t satAdd32(std::int32_t a, std::int32_t b) noexcept {
-  std::int32_t sum;
-  if (__builtin_add_overflow(a, b, &sum)) [[unlikely]] {
-    return b < 0 ? std::numeric_limits<std::int32_t>::min()
-                 : std::numeric_limits<std::int32_t>::max();
-  }
-  return sum;
-}
-
-std::int16_t sat16(std::int64_t value) noexcept {
-  constexpr std::int64_t lo = std::numeric_limits<std::int16_t>::min();
-  constexpr std::int64_t hi = std::numeric_limits<std::int16_t>::max();
-  return static_cast<std::int16_t>(value < lo ? lo : (value > hi ? hi : value));
-}
+constexpr std::int32_t kBuyBelow = 3;    // a lot is bought when fewer medals are held
+constexpr std::int32_t kMaxInsert = 10;  // medals put on the credit per shortage
 
 constexpr std::size_t lampIndex(Lamp lamp) noexcept {
   return static_cast<std::size_t>(lamp);
@@ -52,7 +22,10 @@ constexpr std::size_t lampIndex(Lamp lamp) noexcept {
 
 }  // namespace
 
-Tarnis::Tarnis() {
+Tarnis::Tarnis(const MachineDescription& machine) : m_machine(machine) {
+  if (machine.rules != kMachineRules) {
+    throw std::invalid_argument("the machine plays only the rules it is built with");
+  }
   SlotInf1.setOwner(this);
   Text2.setChangeHandler([this] { Text2_Change(); });
   Combo1.setChangeHandler([this] { Combo1_Change(); });
@@ -61,9 +34,9 @@ Tarnis::Tarnis() {
 void Tarnis::Form_Load() {
   m_lStartMoney = kStartMoney;
   m_lAutoGames = toInt32(valLenient(Text2.textRef()));
-  SlotInf1.setGain(buildRoleChain());
-  SlotInf1.SetIncValue(kIncValues);
-  SlotInf1.SetDecValue(kDecValues);
+  SlotInf1.setGain(m_machine.buildRoleChain());
+  SlotInf1.SetIncValue(m_machine.incValues);
+  SlotInf1.SetDecValue(m_machine.decValues);
   SlotInf1.Reset();
   m_lMoney = m_lStartMoney;
   m_lPals = 0;
@@ -79,10 +52,10 @@ void Tarnis::showPals() {
 }
 
 void Tarnis::BuyMedals() {
-  m_lMoney = sat32(std::int64_t{m_lMoney} - kLotPrice);
-  m_lPals = sat32(std::int64_t{m_lPals} + kLotMedals);
+  m_lMoney = saturate32(std::int64_t{m_lMoney} - kLotPrice);
+  m_lPals = saturate32(std::int64_t{m_lPals} + kLotMedals);
   viewPals();
-  m_lGold = sat32(std::int64_t{m_lGold} + kLotPrice);
+  m_lGold = saturate32(std::int64_t{m_lGold} + kLotPrice);
 }
 
 std::int32_t Tarnis::Max(std::int32_t l1, std::int32_t l2) {
@@ -97,23 +70,23 @@ void Tarnis::SlotInf1_LackCoin() {
   if (m_lPals < kBuyBelow) {
     BuyMedals();
   }
-  const std::int16_t n = sat16(Min(kMaxInsert, m_lPals));
-  m_lPals = satAdd32(m_lPals, -n);
+  const std::int16_t n = saturate16(Min(kMaxInsert, m_lPals));
+  m_lPals = addSaturated32(m_lPals, -n);
   viewPals();
   SlotInf1.InsertCoins(n);
 }
 
 void Tarnis::SlotInf1_OverCoin(std::int16_t Coins) {
-  m_lPals = satAdd32(m_lPals, Coins);
+  m_lPals = addSaturated32(m_lPals, Coins);
   viewPals();
 }
 
 void Tarnis::SlotInf1_inputCoin(std::int16_t Coins) {
-  m_lCoinIn = satAdd32(m_lCoinIn, Coins);
+  m_lCoinIn = addSaturated32(m_lCoinIn, Coins);
 }
 
 void Tarnis::SlotInf1_outputCoin(std::int16_t Coins) {
-  m_lCoinOut = satAdd32(m_lCoinOut, Coins);
+  m_lCoinOut = addSaturated32(m_lCoinOut, Coins);
 }
 
 // ---- Statistics and balance ---------------------------------------------------------------
@@ -153,8 +126,8 @@ void Tarnis::CalcSyusi() {
 void Tarnis::SlotInf1_AbsorbGame(bool isGain) {
   if (m_pDayData != nullptr) feedDayData(isGain);
   if (!SlotInf1.isBonus) {
-    m_lHamari = satAdd32(m_lHamari, 1);
-    m_lGames = satAdd32(m_lGames, 1);
+    m_lHamari = addSaturated32(m_lHamari, 1);
+    m_lGames = addSaturated32(m_lGames, 1);
     if (m_pDisplay != nullptr) {
       m_pDisplay->showText1(2, integerText(m_lGames));
       m_pDisplay->showText1(3, integerText(m_lHamari));
@@ -177,9 +150,9 @@ void Tarnis::feedDayData(bool isGain) {
   game.counted = !SlotInf1.isBonus;
   game.medalsBet = m_llCoinInTotal;
   game.medalsPaid = m_llCoinOutTotal;
-  game.bigGame = SlotInf1.isBonusGame && SlotInf1.bet() == kMachineRules.bet;
+  game.bigGame = SlotInf1.isBonusGame && SlotInf1.bet() == m_machine.rules.bet;
   const Gain* drawn = SlotInf1.nowGain();
-  game.bell = game.bigGame && isGain && drawn != nullptr && drawn->Pattern == kBellPattern;
+  game.bell = game.bigGame && isGain && drawn != nullptr && drawn->Pattern == m_machine.bellPattern;
   game.autoPlay = SlotInf1.isAuto();
   m_pDayData->settledGame(game);
 }
@@ -190,19 +163,20 @@ void Tarnis::SlotInf1_BonusStart(bool isBig) {
   // now, so that every bonus that begins ends up as exactly one row.
   if (m_pOpenScore != nullptr) {
     const bool outerBig = m_pOpenScore->isBig;
-    const std::int16_t games = outerBig ? sat16(SlotInf::kBigGames - SlotInf1.retBonusCount()) : 0;
+    const std::int16_t games =
+        outerBig ? saturate16(SlotInf::kBigGames - SlotInf1.retBonusCount()) : 0;
     const std::int16_t jacs =
-        outerBig ? sat16(SlotInf::kBigJacIns - SlotInf1.retJacGameCount()) : 1;
+        outerBig ? saturate16(SlotInf::kBigJacIns - SlotInf1.retJacGameCount()) : 1;
     closeRecord(games, jacs);
   }
 
   if (isBig) {
-    m_iBigCount = sat16(std::int32_t{m_iBigCount} + 1);
+    m_iBigCount = saturate16(std::int32_t{m_iBigCount} + 1);
     if (m_pDisplay != nullptr) {
       m_pDisplay->showText1(4, integerText(m_iBigCount));
     }
   } else {
-    m_iRegCount = sat16(std::int32_t{m_iRegCount} + 1);
+    m_iRegCount = saturate16(std::int32_t{m_iRegCount} + 1);
     if (m_pDisplay != nullptr) {
       m_pDisplay->showText1(6, integerText(m_iRegCount));
     }
@@ -211,9 +185,9 @@ void Tarnis::SlotInf1_BonusStart(bool isBig) {
   m_pOpenScore = std::make_unique<Score>();
   m_pScore = m_pOpenScore.get();
   m_pScore->Gold = m_lGold;
-  m_pScore->Hamari = sat16(m_lHamari);
+  m_pScore->Hamari = saturate16(m_lHamari);
   m_pScore->isBig = isBig;
-  m_pScore->Tounyu = sat32(std::int64_t{m_lCoinIn} - m_lCoinOut);
+  m_pScore->Tounyu = saturate32(std::int64_t{m_lCoinIn} - m_lCoinOut);
   m_lGold = 0;
   m_lCoinIn = 0;
   m_lCoinOut = 0;
@@ -233,7 +207,7 @@ void Tarnis::SlotInf1_BonusEnd(std::int16_t inGames, std::int16_t inJacs) {
 
 void Tarnis::closeRecord(std::int16_t inGames, std::int16_t inJacs) {
   Score& score = *m_pOpenScore;
-  score.Medals = sat16(std::int64_t{m_lCoinOut} - m_lCoinIn);
+  score.Medals = saturate16(std::int64_t{m_lCoinOut} - m_lCoinIn);
   score.setInGames(inGames);
   score.inJacs = inJacs;
   score.sCounter = SlotInf1.s_CounterBk;

@@ -1,10 +1,15 @@
 // The main window's logic: the owner of the machine SlotInf1 and keeper of the player's accounts
 // (purse, held medals, tallies), the game statistics and balance, the bonus records and the lamps.
+// It plays the machine that its description gives: start-up builds the role chain and the
+// counter's multipliers from it. A Day (player/Day.h) holds one with the day's data; the front
+// ends host that Day.
 //
 // Ownership: Tarnis owns the machine and the record window (with its grid and every record
 // appended to it) for its whole life. The bonus record of the bonus under way is owned here
-// until it is appended. Displays and the day's data are attached from outside and not owned;
-// with none attached nothing is formatted or kept.
+// until it is appended. The description is the caller's and must outlive Tarnis. Displays and
+// the day's data are attached from outside and not owned; with none attached nothing is
+// formatted or kept.
+// Threads: one; every call on the thread that plays the game.
 //
 // Bounds: the purse, the held medals and the tallies (32-bit), the Big and Reg counts (16-bit)
 // and a record's Hamari and Medals (16-bit) saturate at the bounds of their fields. A bonus begun
@@ -17,6 +22,7 @@
 #include <string>
 
 #include "entry/EntryBox.h"
+#include "machine/MachineDescription.h"
 #include "player/MainWindowDisplay.h"
 #include "record/DayData.h"
 #include "record/ScoreGraph.h"
@@ -32,7 +38,13 @@ inline constexpr std::uint32_t kRed = 0x000000FFu;
 
 class Tarnis final : private SlotInfEvents {
  public:
-  Tarnis();
+  static constexpr std::int32_t kStartMoney = 100000;  // yen in the purse at start-up
+  static constexpr std::int32_t kLotPrice = 1000;      // yen per lot of medals
+  static constexpr std::int32_t kLotMedals = 50;       // medals per lot
+
+  // The machine plays by the rules compiled into it (kMachineRules): a description with other
+  // rules raises std::invalid_argument.
+  explicit Tarnis(const MachineDescription& machine);
   Tarnis(const Tarnis&) = delete;
   Tarnis& operator=(const Tarnis&) = delete;
 
@@ -86,6 +98,7 @@ class Tarnis final : private SlotInfEvents {
   static constexpr int kCombo1Items = 6;  // "5".."10"
 
   // The window's fields, read-only, for the windows and tests.
+  const MachineDescription& machine() const noexcept { return m_machine; }
   std::int32_t startMoney() const noexcept { return m_lStartMoney; }
   std::int32_t money() const noexcept { return m_lMoney; }
   std::int32_t pals() const noexcept { return m_lPals; }
@@ -160,6 +173,7 @@ class Tarnis final : private SlotInfEvents {
   std::string m_sRateText;  // the exchange-rate text last read, and its number
   double m_dRate = 0.0;
 
+  const MachineDescription& m_machine;
   ScoreGraph m_scoreGraph;
   MainWindowDisplay* m_pDisplay = nullptr;
   DayData* m_pDayData = nullptr;

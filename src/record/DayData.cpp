@@ -1,17 +1,12 @@
 #include "record/DayData.h"
 
 #include <algorithm>
-#include <limits>
+
+#include "runtime/Numbers.h"
 
 namespace pachislot {
 
 namespace {
-
-std::int32_t sat32(std::int64_t value) noexcept {
-  constexpr std::int64_t lo = std::numeric_limits<std::int32_t>::min();
-  constexpr std::int64_t hi = std::numeric_limits<std::int32_t>::max();
-  return static_cast<std::int32_t>(std::clamp(value, lo, hi));
-}
 
 // Keeps the elements at odd (series) or even (markers) places, in order.
 template <class T>
@@ -43,7 +38,7 @@ void DayData::settledGame(const SettledGame& game) {
     ++m_counts.games;
     ++m_run;
     m_counts.longestRun = std::max(m_counts.longestRun, m_run);
-    m_lastCountedNet = sat32(game.medalsPaid - game.medalsBet);
+    m_lastCountedNet = saturate32(game.medalsPaid - game.medalsBet);
     if (m_counts.games % m_stride == 0) addPoint(m_lastCountedNet);
   }
   if (m_pDisplay != nullptr &&

@@ -13,8 +13,9 @@
 // play after every kAutoPace-th counted game; and at every bonus start and end and when auto play
 // stops. With none attached nothing is pushed: one test a game.
 //
-// Ownership: belongs to whoever attaches it (the desktop's main window, a simulator session) and
-// must outlive the attachment; the display is attached from outside and not owned.
+// Ownership: belongs to whoever attaches it (a Day, which the desktop's main window shows and a
+// simulator day plays) and must outlive the attachment; the display is attached from outside and
+// not owned.
 // Threads: one; every call on the thread that plays the game. Nothing blocks.
 #pragma once
 

@@ -44,8 +44,10 @@ std::int64_t BlockPlan::firstSession(int block) const noexcept {
   return blocks == 0 ? 0 : sessions * block / blocks;
 }
 
-BatchRun::BatchRun(const SimOptions& options, const analysis::AnalysisOutcome* estimate)
-    : m_options(options),
+BatchRun::BatchRun(const MachineDescription& machine, const SimOptions& options,
+                   const analysis::AnalysisOutcome* estimate)
+    : m_machine(machine),
+      m_options(options),
       m_pEstimate(estimate != nullptr && !estimate->error ? estimate : nullptr) {}
 
 std::int64_t BatchRun::totalGames() const noexcept {
@@ -98,7 +100,7 @@ std::vector<SettingResult> BatchRun::run(std::atomic<std::int64_t>* gamesDone) c
     setup.hazushi = m_options.hazushi;
     setup.exchangeRate = m_options.exchangeRate;
     setup.keepDay = job.kind == JobKind::Days;
-    const SessionPlayer player(setup);
+    const SessionPlayer player(m_machine, setup);
     const BlockPlan& plan = job.kind == JobKind::Games ? result.gamePlan : result.dayPlan;
     UniformRandom stream;
     const std::uint64_t streamBase = job.kind == JobKind::Games ? 0 : kDayStreamBase;

@@ -4,8 +4,8 @@
 // Block b of a setting's games draws from random stream b of the seed, block b of its days from
 // stream kDayStreamBase + b; within a block the sessions follow each other on one stream. The
 // blocks depend only on the counts asked for, so a seed gives the same figures with any number
-// of threads. Memory stays flat in the number of games: one main window per thread at a time
-// and one tally per block (the days keep one balance each).
+// of threads. Memory stays flat in the number of games: one Day per thread at a time and one
+// tally per block (the days keep one balance each).
 #pragma once
 
 #include <atomic>
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "analysis/Analysis.h"
+#include "machine/MachineDescription.h"
 #include "sim/Calibration.h"
 #include "sim/GameTally.h"
 #include "sim/SimOptions.h"
@@ -61,9 +62,11 @@ struct SettingResult {
 
 class BatchRun {
  public:
-  // With `estimate` (the analysis of the run's play style), every day of the run is estimated
-  // from its own counts into its setting's calibration tally.
-  explicit BatchRun(const SimOptions& options, const analysis::AnalysisOutcome* estimate = nullptr);
+  // Plays `machine`, which must outlive the run (as must `estimate`). With `estimate` (the
+  // analysis of the run's play style), every day of the run is estimated from its own counts
+  // into its setting's calibration tally.
+  BatchRun(const MachineDescription& machine, const SimOptions& options,
+           const analysis::AnalysisOutcome* estimate = nullptr);
 
   // Counted games the whole run plays, days included.
   std::int64_t totalGames() const noexcept;
@@ -74,6 +77,7 @@ class BatchRun {
   std::vector<SettingResult> run(std::atomic<std::int64_t>* gamesDone = nullptr) const;
 
  private:
+  const MachineDescription& m_machine;
   SimOptions m_options;
   const analysis::AnalysisOutcome* m_pEstimate;
 };

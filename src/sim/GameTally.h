@@ -10,10 +10,11 @@
 
 namespace pachislot::sim {
 
-// Roles of the machine's chain, in chain order, and one more kind for a draw on no role.
-inline constexpr int kRoleCount = 8;
-inline constexpr int kDrawNone = kRoleCount;
-inline constexpr int kDrawKinds = kRoleCount + 1;
+// What a draw fell on, as the role button Option1(i) it selects: 0 no role, i the i-th role of
+// the machine's chain. A machine of up to kDrawKinds - 1 roles can be tallied; a power of two,
+// so that the tally's row of a state is found by a shift on every draw.
+inline constexpr int kDrawNone = 0;
+inline constexpr int kDrawKinds = 16;
 
 struct GameTally {
   std::int64_t sessions = 0;
@@ -32,7 +33,7 @@ struct GameTally {
   // Sessions whose bet and paid totals disagree with the main window's own bonus records and
   // open tallies (the records' medals put in less their medals won, plus what is still open).
   std::int64_t recordBreaks = 0;
-  // Draws per machine state and role (kDrawNone: the count fell on no role).
+  // Draws per machine state and what they fell on (kDrawNone: the count fell on no role).
   std::array<std::array<std::int64_t, kDrawKinds>, kStateCount> draws{};
 
   void add(const GameTally& other) noexcept;

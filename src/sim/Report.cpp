@@ -7,15 +7,12 @@
 #include <optional>
 #include <sstream>
 
-#include "machine/MachineRules.h"
-#include "machine/MachineTable.h"
 #include "sim/EstimateReport.h"
 #include "sim/Statistics.h"
 
 namespace pachislot::sim {
 namespace {
 
-constexpr double kCounts = kMachineRules.countRange;
 constexpr const char* kStateNames[kStateCount] = {"low", "high", "big_game", "jac_game"};
 
 Json orNull(const std::optional<double>& value) {
@@ -36,16 +33,18 @@ Json average(std::int64_t sum, std::int64_t count) {
   return count > 0 ? Json(static_cast<double>(sum) / static_cast<double>(count)) : Json(nullptr);
 }
 
-// The role list as the machine's panel captions it, and each role's counts out of 16384.
+// The role list as the machine's panel captions it, and each role's counts out of the draw's range.
 struct RoleTable {
   std::vector<std::string> names;
   std::vector<const Gain*> roles;
   std::unique_ptr<Gain> chain;
+  double counts = 0;
 };
 
-RoleTable machineRoles() {
+RoleTable machineRoles(const MachineDescription& machine) {
   RoleTable table;
-  table.chain = buildRoleChain();
+  table.chain = machine.buildRoleChain();
+  table.counts = machine.rules.countRange;
   for (const Gain* role = table.chain.get(); role != nullptr; role = role->m_pNext.get()) {
     table.roles.push_back(role);
     table.names.push_back(role->getAttribString() + "：" + role->Pattern + "(" +
@@ -71,19 +70,21 @@ Json roleFrequencies(const GameTally& tally, int setting, const RoleTable& table
     int categories = 0;
     std::int64_t impossible = 0;
     int assigned = 0;
-    for (int kind = 0; kind < kDrawKinds; ++kind) {
+    // The roles in chain order (the tally's columns 1..n), then no role.
+    for (std::size_t place = 1; place <= table.roles.size() + 1; ++place) {
+      const bool none = place > table.roles.size();
+      const std::size_t kind = none ? kDrawNone : place;
       int count = 0;
-      if (kind < kRoleCount && kind < static_cast<int>(table.roles.size())) {
-        count = table.roles[static_cast<std::size_t>(kind)]->count(state, level);
+      if (!none) {
+        count = table.roles[place - 1]->count(state, level);
         assigned += count;
-      } else if (kind == kDrawNone) {
-        count = static_cast<int>(kCounts) - assigned;
+      } else {
+        count = static_cast<int>(table.counts) - assigned;
       }
-      const std::int64_t seen = observed[static_cast<std::size_t>(kind)];
-      const double expectedRate = count / kCounts;
+      const std::int64_t seen = observed[kind];
+      const double expectedRate = count / table.counts;
       Json role;
-      role["role"] =
-          kind == kDrawNone ? std::string("none") : table.names[static_cast<std::size_t>(kind)];
+      role["role"] = none ? std::string("none") : table.names[place - 1];
       role["count"] = count;
       role["expected_rate"] = expectedRate;
       role["draws"] = seen;
@@ -346,9 +347,10 @@ void writeRoles(std::ostringstream& out, const Json& roles) {
 
 }  // namespace
 
-Json buildReport(const SimOptions& options, const std::vector<SettingResult>& results,
+Json buildReport(const MachineDescription& machine, const SimOptions& options,
+                 const std::vector<SettingResult>& results,
                  const analysis::AnalysisOutcome* exact) {
-  const RoleTable table = machineRoles();
+  const RoleTable table = machineRoles(machine);
   Json report;
   report["program"] = "pachislot-sim";
   report["seed"] = options.seed;

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "analysis/Analysis.h"
+#include "machine/MachineDescription.h"
 #include "sim/BatchRun.h"
 #include "sim/SimOptions.h"
 
@@ -15,12 +16,14 @@ namespace pachislot::sim {
 
 using Json = nlohmann::ordered_json;
 
-// The whole report: the options that shape the figures and `runs`, one object per setting.
+// The whole report: the options that shape the figures and `runs`, one object per setting, the
+// roles named and counted as `machine` (the one the run played) has them.
 // Nothing in it depends on the thread count's effect on timing, so a seed gives the same
 // document with any number of threads (the thread count itself is listed).
 // With `exact`, every run also carries the exact payout rate of its setting (exact_payout_rate)
 // and the distance of the simulated one from it in standard errors (payout_z).
-Json buildReport(const SimOptions& options, const std::vector<SettingResult>& results,
+Json buildReport(const MachineDescription& machine, const SimOptions& options,
+                 const std::vector<SettingResult>& results,
                  const analysis::AnalysisOutcome* exact = nullptr);
 
 // The readable table of a report.

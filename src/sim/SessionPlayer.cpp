@@ -5,14 +5,10 @@
 #include <string>
 #include <utility>
 
-#include "player/Tarnis.h"
-#include "record/DayData.h"
+#include "player/Day.h"
 
 namespace pachislot::sim {
 namespace {
-
-constexpr std::int64_t kLotMedals = 50;
-constexpr std::int64_t kLotYen = 1000;
 
 // A bound on the ticks of one session, far above what any limit needs (three ticks a game and
 // bonus games on top), so a machine that never stops auto play fails instead of hanging.
@@ -27,8 +23,7 @@ constexpr std::int64_t kTicksPerGameBound = 1000;
     slot.Timer1_Timer();
     if (slot.daiMode() == 2) {
       const Gain* drawn = slot.nowGain();
-      const auto kind =
-          static_cast<std::size_t>(drawn != nullptr ? drawn->m_pOption - 1 : kDrawNone);
+      const auto kind = static_cast<std::size_t>(drawn != nullptr ? drawn->m_pOption : kDrawNone);
       const auto state = static_cast<std::size_t>(slot.nowMode);
       if (state >= tally.draws.size()) {
         throw std::runtime_error("the machine drew in a state outside 0..3");
@@ -43,19 +38,16 @@ constexpr std::int64_t kTicksPerGameBound = 1000;
 
 }  // namespace
 
-SessionPlayer::SessionPlayer(SessionSetup setup) : m_setup(std::move(setup)) {}
+SessionPlayer::SessionPlayer(const MachineDescription& machine, SessionSetup setup)
+    : m_machine(machine), m_setup(std::move(setup)) {}
 
 SessionEnd SessionPlayer::play(int limit, UniformRandom& stream, GameTally& tally) const {
-  auto window = std::make_unique<Tarnis>();
-  Tarnis& main = *window;
-  SlotInf& slot = main.SlotInf1;
-  std::unique_ptr<DayData> day;
-  if (m_setup.keepDay) {
-    day = std::make_unique<DayData>();
-    main.setDayData(day.get());
-  }
+  const auto day =
+      std::make_unique<Day>(m_machine, m_setup.keepDay ? Day::Data::Kept : Day::Data::NotKept);
+  Tarnis& main = day->tarnis();
+  SlotInf& slot = day->slot();
 
-  main.Form_Load();
+  day->start();
   slot.selectCombo1(m_setup.setting - 1);
   slot.Text1(2).setText(std::to_string(m_setup.stopRate));
   if (m_setup.hazushi) {
@@ -67,18 +59,18 @@ SessionEnd SessionPlayer::play(int limit, UniformRandom& stream, GameTally& tall
   // Start-up seeded the machine from the clock; the batch run plays its own stream instead.
   slot.random() = stream;
 
-  // The roles in chain order, to tell which one a draw fell on. The role list numbers its
-  // buttons Option1(1..8) in chain order, so a drawn role's button tells its place at once; the
-  // walk below makes sure of that before play.
+  // The tally counts a draw in the column of the role button it selects: the role list numbers
+  // its buttons Option1(1..n) in chain order, 0 for no role. The walk below makes sure of that
+  // before play.
   {
     int place = 0;
     for (const Gain* role = slot.gainTop(); role != nullptr; role = role->m_pNext.get()) {
-      if (place >= kRoleCount || role->m_pOption != place + 1) {
+      ++place;
+      if (place >= kDrawKinds || role->m_pOption != place) {
         throw std::runtime_error("the machine's role list is not the one the tally expects");
       }
-      ++place;
     }
-    if (place != kRoleCount) {
+    if (place != static_cast<int>(m_machine.roles.size())) {
       throw std::runtime_error("the machine's role list is not the one the tally expects");
     }
   }
@@ -91,15 +83,15 @@ SessionEnd SessionPlayer::play(int limit, UniformRandom& stream, GameTally& tall
   end.games = main.games();
   end.medalsIn = main.medalsBetTotal();
   end.medalsOut = main.medalsPaidTotal();
-  end.lots = (static_cast<std::int64_t>(main.startMoney()) - main.money()) / kLotYen;
+  end.lots = (static_cast<std::int64_t>(main.startMoney()) - main.money()) / Tarnis::kLotPrice;
   end.held = main.pals();
   end.credit = slot.Credits();
   end.bigCount = main.bigCount();
   end.regCount = main.regCount();
   end.balance = main.balance();
-  if (day) end.day = day->counts();
+  if (const DayData* data = day->data()) end.day = data->counts();
   end.ledgerBalances =
-      kLotMedals * end.lots + end.medalsOut - end.medalsIn == end.held + end.credit;
+      Tarnis::kLotMedals * end.lots + end.medalsOut - end.medalsIn == end.held + end.credit;
 
   // The records hold the medals put in before each bonus and won in it; with what the open
   // tallies hold since the last boundary they add up to the medals bet less the medals paid.

@@ -1,17 +1,22 @@
-// One session of the batch simulator: a fresh main window (Tarnis, headless) that owns its
-// machine, started up and given its settings through its own controls, then auto-played to a
-// limit of counted games by ticking the machine's auto-play timer, as the desktop timer does.
-// The game is the windows' own code; the session only reads figures off it.
+// One session of the batch simulator: a fresh Day of the machine (the main window's logic,
+// headless, with its machine and records), started up and given its settings through its own
+// controls, then auto-played to a limit of counted games by ticking the machine's auto-play
+// timer, as the desktop timer does. The game is the windows' own code; the session only reads
+// figures off it.
 //
-// Ownership: the player owns nothing between sessions; each play() creates its main window and
-// destroys it at the end. The random stream is the caller's: it is handed to the machine after
-// start-up and taken back when the session ends, so consecutive sessions continue one stream.
+// Ownership: the player owns nothing between sessions; each play() makes its Day and lets it go
+// at the end. The description is the caller's and must outlive the player. The random stream is
+// the caller's: it is handed to the machine after start-up and taken back when the session ends,
+// so consecutive sessions continue one stream.
+// Threads: play() is const and keeps nothing, so one player may play on several threads at once,
+// each with its own stream and tally.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
 
+#include "machine/MachineDescription.h"
 #include "record/DataDisplay.h"
 #include "runtime/Random.h"
 #include "sim/GameTally.h"
@@ -24,7 +29,7 @@ struct SessionSetup {
   int stopRate = 100;              // the skill-stop rate box
   std::optional<int> hazushi;      // ticks the hazushi box and types the games
   std::string exchangeRate = "7";  // the exchange-rate box
-  bool keepDay = false;            // attaches the day's data to the window (a day of a day run)
+  bool keepDay = false;            // the Day keeps its data (a day of a day run)
 };
 
 // How one session ended.
@@ -45,12 +50,13 @@ struct SessionEnd {
 
 class SessionPlayer {
  public:
-  explicit SessionPlayer(SessionSetup setup);
+  SessionPlayer(const MachineDescription& machine, SessionSetup setup);
 
   // Plays a session of `limit` counted games (1..32767) and adds its figures to `tally`.
   SessionEnd play(int limit, UniformRandom& stream, GameTally& tally) const;
 
  private:
+  const MachineDescription& m_machine;
   SessionSetup m_setup;
 };
 

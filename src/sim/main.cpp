@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "analysis/Analysis.h"
+#include "machine/StandardMachine.h"
 #include "sim/BatchRun.h"
 #include "sim/EstimateReport.h"
 #include "sim/ExactReport.h"
@@ -28,7 +29,7 @@ using namespace pachislot::sim;
 
 // `pachislot-sim estimate`: every observation is read and checked before anything is printed,
 // so a bad row of a file leaves no output that looks like a finished run.
-int estimate(const SimOptions& options) {
+int estimate(const pachislot::MachineDescription& machine, const SimOptions& options) {
   std::vector<pachislot::analysis::Observation> observations;
   if (options.inputFile) {
     std::ifstream in(*options.inputFile);
@@ -46,7 +47,7 @@ int estimate(const SimOptions& options) {
     observations.push_back(*options.observation);
   }
   const pachislot::analysis::AnalysisOutcome figures =
-      pachislot::analysis::analyse(playStyleOf(options));
+      pachislot::analysis::analyse(machine, playStyleOf(options));
   if (figures.error) {
     std::cerr << "pachislot-sim: " << *figures.error << "\n";
     return 1;
@@ -85,10 +86,11 @@ int main(int argc, char** argv) {
     return *parsed.exitCode;
   }
   const SimOptions& options = parsed.options;
+  const pachislot::MachineDescription& machine = pachislot::standardMachine();
   try {
     if (options.command == Command::Exact) {
       const pachislot::analysis::AnalysisOutcome exact =
-          pachislot::analysis::analyse(playStyleOf(options), {}, options.settings);
+          pachislot::analysis::analyse(machine, playStyleOf(options), {}, options.settings);
       if (exact.error) {
         std::cerr << "pachislot-sim: " << *exact.error << "\n";
         return 1;
@@ -103,16 +105,17 @@ int main(int argc, char** argv) {
     }
 
     if (options.command == Command::Estimate) {
-      return estimate(options);
+      return estimate(machine, options);
     }
 
     // The exact figures of the run's play style are solved beside the play, on a thread of
     // their own, and set beside the simulated ones. A run that estimates its days needs all six
     // settings before the first day ends.
     std::future<pachislot::analysis::AnalysisOutcome> exact =
-        std::async(std::launch::async, [style = playStyleOf(options), options] {
-          return options.estimate ? pachislot::analysis::analyse(style)
-                                  : pachislot::analysis::analyse(style, {}, options.settings);
+        std::async(std::launch::async, [&machine, style = playStyleOf(options), options] {
+          return options.estimate
+                     ? pachislot::analysis::analyse(machine, style)
+                     : pachislot::analysis::analyse(machine, style, {}, options.settings);
         });
     std::optional<pachislot::analysis::AnalysisOutcome> figures;
     if (options.estimate) {
@@ -122,7 +125,7 @@ int main(int argc, char** argv) {
         return 1;
       }
     }
-    const BatchRun run(options, figures ? &*figures : nullptr);
+    const BatchRun run(machine, options, figures ? &*figures : nullptr);
     std::atomic<std::int64_t> done{0};
     const bool terminal = isatty(STDERR_FILENO) != 0;
     const auto start = std::chrono::steady_clock::now();
@@ -134,7 +137,7 @@ int main(int argc, char** argv) {
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const pachislot::analysis::AnalysisOutcome analysis = figures ? *figures : exact.get();
-    const Json report = buildReport(options, results, &analysis);
+    const Json report = buildReport(machine, options, results, &analysis);
     if (options.json) {
       std::cout << report.dump(2) << "\n";
     } else {

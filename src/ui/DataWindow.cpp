@@ -28,6 +28,7 @@
 
 #include "record/DayCsv.h"
 #include "ui/ErrorBoundary.h"
+#include "ui/Utf8Text.h"
 
 namespace pachislot {
 
@@ -38,10 +39,6 @@ const QColor kRegColour(0, 70, 230);
 constexpr qreal kMarkerSize = 7.0;
 constexpr std::int64_t kLeastGamesShown = 100;   // the games axis starts this long
 constexpr std::int32_t kLeastMedalsShown = 100;  // and the medals axis this high either way
-
-QString fromUtf8(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // "1/x" for one event in x games, "---" before the first.
 QString oddsText(double perGame) {

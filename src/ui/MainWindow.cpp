@@ -12,6 +12,9 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QString>
+#include <optional>
+#include <stdexcept>
+#include <utility>
 
 #include "analysis/DayEstimate.h"
 #include "ui/CaptionLabel.h"
@@ -24,15 +27,12 @@
 #include "ui/RecordWindow.h"
 #include "ui/SlotPanelWidget.h"
 #include "ui/Twips.h"
+#include "ui/Utf8Text.h"
 #include "ui/WindowPlacement.h"
 
 namespace pachislot {
 
 namespace {
-
-QString fromUtf8(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 constexpr std::uint32_t kBlack = 0x00000000u;
 
@@ -50,9 +50,20 @@ QIcon machineIcon() {
   return QIcon(pixmap);
 }
 
+// The day must be there, and keep its data for the data window.
+std::unique_ptr<Day> checkedDay(std::unique_ptr<Day> day) {
+  if (day == nullptr || day->data() == nullptr) {
+    throw std::invalid_argument("the main window shows a day that keeps its data");
+  }
+  return day;
+}
+
 }  // namespace
 
-MainWindow::MainWindow(DataWindow::AnalysisFunction analysis, QWidget* parent) : QWidget(parent) {
+MainWindow::MainWindow(std::unique_ptr<Day> day, DataWindow::AnalysisFunction analysis,
+                       QWidget* parent)
+    : QWidget(parent), m_pDay(checkedDay(std::move(day))) {
+  Tarnis& tarnis = m_pDay->tarnis();
   setObjectName(QStringLiteral("Tarnis"));
   setWindowTitle(QStringLiteral("メイン"));
   setWindowIcon(machineIcon());
@@ -73,7 +84,7 @@ MainWindow::MainWindow(DataWindow::AnalysisFunction analysis, QWidget* parent) :
   m_apLamps.at(static_cast<std::size_t>(Lamp::Shape2)) = middle;
 
   // The machine.
-  m_pPanel = new SlotPanelWidget(m_tarnis.SlotInf1, this);
+  m_pPanel = new SlotPanelWidget(m_pDay->slot(), this);
   m_pPanel->setGeometry(Twips::rect(120, 480, 6615, 5415));
 
   // Money, medals, statistics and balance.
@@ -114,10 +125,10 @@ MainWindow::MainWindow(DataWindow::AnalysisFunction analysis, QWidget* parent) :
   }
   m_pCombo1->setGeometry(Twips::rect(720, 7560, 750, 300));
   connect(m_pCombo1->lineEdit(), &QLineEdit::textChanged, this, [this] { showCombo1ListIndex(); });
-  new EntryBinding(m_pCombo1->lineEdit(), m_tarnis.Combo1, EntryBinding::Shown::ByBinding,
+  new EntryBinding(m_pCombo1->lineEdit(), tarnis.Combo1, EntryBinding::Shown::ByBinding,
                    EntryBinding::Commit::AtOnce);
   connect(m_pCombo1, &QComboBox::activated, this, [this](int listIndex) {
-    ErrorBoundary::guardHandler([&] { m_tarnis.pickCombo1(listIndex); });
+    ErrorBoundary::guardHandler([&] { m_pDay->tarnis().pickCombo1(listIndex); });
   });
   addLabel(12, "枚交換", 1560, 7680, 2400);
 
@@ -126,9 +137,9 @@ MainWindow::MainWindow(DataWindow::AnalysisFunction analysis, QWidget* parent) :
   m_pText2 = new EntryLineEdit(QString(), this);
   m_pText2->setObjectName(QStringLiteral("Text2"));
   m_pText2->setGeometry(Twips::rect(3480, 7560, 615, 375));
-  new EntryBinding(m_pText2, m_tarnis.Text2, EntryBinding::Shown::ByBinding,
+  new EntryBinding(m_pText2, tarnis.Text2, EntryBinding::Shown::ByBinding,
                    EntryBinding::Commit::OnFinish);
-  m_pCommand2 = new QPushButton(fromUtf8(m_tarnis.command2Caption()), this);
+  m_pCommand2 = new QPushButton(fromUtf8(tarnis.command2Caption()), this);
   m_pCommand2->setObjectName(QStringLiteral("Command2"));
   m_pCommand2->setGeometry(Twips::rect(4200, 7560, 735, 375));
   m_pCommand2->setAutoDefault(false);
@@ -138,20 +149,24 @@ MainWindow::MainWindow(DataWindow::AnalysisFunction analysis, QWidget* parent) :
     }
     // A limit typed just before counts for the auto play the press starts.
     EntryBinding::finishEdits();
-    ErrorBoundary::guardHandler([this] { m_tarnis.Command2_Click(); });
+    ErrorBoundary::guardHandler([this] { m_pDay->tarnis().Command2_Click(); });
   });
 
   // The record window, a top-level window of its own, opened by Form_Load.
-  m_pRecordWindow = std::make_unique<RecordWindow>(m_tarnis.scoreGraph());
+  m_pRecordWindow = std::make_unique<RecordWindow>(m_pDay->scoreGraph());
 
   // The data window, a third top-level window, fed with the day as the machine plays it. It
   // rereads the skill-stop rate and hazushi once the machine has taken each edit.
-  m_pDayData = std::make_unique<DayData>();
-  m_pDataWindow = std::make_unique<DataWindow>(*m_pDayData, m_tarnis.SlotInf1,
-                                               m_tarnis.scoreGraph().ScoreGrid1);
-  m_tarnis.setDayData(m_pDayData.get());
+  m_pDataWindow = std::make_unique<DataWindow>(*m_pDay->data(), m_pDay->slot(),
+                                               m_pDay->scoreGraph().ScoreGrid1);
   DataWindow* dayWindow = m_pDataWindow.get();
   dayWindow->setEstimator(&analysis::dayPosterior);
+  if (!analysis) {
+    // A copy of the description goes to the worker, which may still run after the day is gone.
+    analysis = [machine = m_pDay->machine()](int stopRate, std::optional<int> hazushi) {
+      return analysis::settingRows(machine, stopRate, hazushi);
+    };
+  }
   dayWindow->setAnalysis(std::move(analysis));
   for (QLineEdit* box : {m_pPanel->text1(2), m_pPanel->text1(6)}) {
     connect(
@@ -162,21 +177,19 @@ MainWindow::MainWindow(DataWindow::AnalysisFunction analysis, QWidget* parent) :
       m_pPanel->check2(), &QCheckBox::toggled, dayWindow,
       [dayWindow] { dayWindow->playStyleChanged(); }, Qt::QueuedConnection);
 
-  m_tarnis.setDisplay(this);
+  tarnis.setDisplay(this);
 
   // The lamp tick, from creation to the end of the program.
   connect(&m_lampTimer, &QTimer::timeout, this,
-          [this] { ErrorBoundary::guardHandler([this] { m_tarnis.Timer1_Timer(); }); });
+          [this] { ErrorBoundary::guardHandler([this] { m_pDay->tarnis().Timer1_Timer(); }); });
   m_lampTimer.start(kLampIntervalMs);
 }
 
 MainWindow::~MainWindow() {
   m_lampTimer.stop();
-  m_tarnis.setDisplay(nullptr);
-  m_tarnis.setDayData(nullptr);
-  // The widgets go before Tarnis, whose machine, boxes and record grid they show.
+  m_pDay->tarnis().setDisplay(nullptr);
+  // The widgets go before the day, whose machine, boxes, record grid and data they show.
   m_pDataWindow.reset();
-  m_pDayData.reset();
   m_pRecordWindow.reset();
   delete m_pPanel;
   m_pPanel = nullptr;
@@ -210,7 +223,7 @@ void MainWindow::load() {
   }
   m_bLoaded = true;
   placeWindows();
-  ErrorBoundary::guardHandler([this] { m_tarnis.Form_Load(); });
+  ErrorBoundary::guardHandler([this] { m_pDay->start(); });
   // The window opens with the keyboard on the live game button: Space plays.
   m_pPanel->focusLiveCommand();
   if (!ErrorBoundary::current().ending()) {

@@ -1,20 +1,24 @@
-// The main window "メイン" on screen: the start-up window of the program. It holds the game's
-// Tarnis (the player's accounts, the machine SlotInf1 and the record window's logic), shows the
-// machine through a SlotPanelWidget, the record window through a RecordWindow and the day's data
-// through a DataWindow, and is Tarnis's MainWindowDisplay: the read-only boxes, the auto-play
-// button's caption and the three lamps.
+// The main window "メイン" on screen: the start-up window of the program. It is handed the Day it
+// shows (the player's accounts, the machine SlotInf1, the records and the day's data, see
+// player/Day.h) and shows the machine through a SlotPanelWidget, the record window through a
+// RecordWindow and the day's data through a DataWindow; it is the day's MainWindowDisplay: the
+// read-only boxes, the auto-play button's caption and the three lamps.
 //
-// Form_Load runs once, just before the window is first shown; it opens the record window, the
-// data window opens after it, and the window opens with the keyboard focus on the live game
-// button. Where the screen has room, the three are first placed side by side and under each other
-// (WindowPlacement). The lamp timer (160 ms) runs from creation. The read-only boxes take no focus
-// and show their whole text as a tooltip; the limit box is checked when its edit is finished, the
-// exchange rate at every key (EntryBinding). Closing this window ends the program at once, also
-// during auto play; the record and data windows then go without their own close handling.
+// Form_Load (the day's start()) runs once, just before the window is first shown; it opens the
+// record window, the data window opens after it, and the window opens with the keyboard focus on
+// the live game button. Where the screen has room, the three are first placed side by side and
+// under each other (WindowPlacement). The lamp timer (160 ms) runs from creation. The read-only
+// boxes take no focus and show their whole text as a tooltip; the limit box is checked when its
+// edit is finished, the exchange rate at every key (EntryBinding). Closing this window ends the
+// program at once, also during auto play; the record and data windows then go without their own
+// close handling.
 //
-// Ownership: the window owns Tarnis, the panel widget (a child), the record window and the data
-// window (separate top-level windows) and the day's data that Tarnis feeds. The widgets are taken
-// down first, so they never outlive the game objects they show.
+// Ownership: the window owns its Day (handed over at construction), the panel widget (a child),
+// the record window and the data window (separate top-level windows). The widgets hold
+// references into the day and are taken down first, so they never outlive what they show. The
+// window's own handlers reach the day through the window at each call; a new day for the window
+// means taking down the widgets that show the old one and building them on the new one.
+// Threads: the window thread; the data window's analysis alone runs on a worker.
 #pragma once
 
 #include <QTimer>
@@ -23,9 +27,8 @@
 #include <memory>
 #include <string_view>
 
-#include "analysis/DayEstimate.h"
+#include "player/Day.h"
 #include "player/MainWindowDisplay.h"
-#include "player/Tarnis.h"
 #include "ui/DataWindow.h"
 
 class QComboBox;
@@ -46,9 +49,11 @@ class MainWindow final : public QWidget, public MainWindowDisplay {
   static constexpr int kHeightTwips = 8070;
   static constexpr int kLampIntervalMs = 160;
 
-  // The data window's analysis table is made by `analysis` (the machine's exact analysis unless
-  // another is given, e.g. a quick stand-in for tests that do not look at the table).
-  explicit MainWindow(DataWindow::AnalysisFunction analysis = &analysis::settingRows,
+  // Shows `day`, which must be given and keep its data (std::invalid_argument otherwise); load()
+  // starts it. The data window's analysis table is made by `analysis`; an empty one is the exact
+  // analysis of the day's machine (another is, e.g., a quick stand-in for tests that do not look
+  // at the table).
+  explicit MainWindow(std::unique_ptr<Day> day, DataWindow::AnalysisFunction analysis = {},
                       QWidget* parent = nullptr);
   ~MainWindow() override;
   MainWindow(const MainWindow&) = delete;
@@ -64,11 +69,12 @@ class MainWindow final : public QWidget, public MainWindowDisplay {
   void showCommand2Caption(std::string_view caption) override;
   void showLampColor(Lamp lamp, std::uint32_t colour) override;
 
-  Tarnis& tarnis() noexcept { return m_tarnis; }
+  Day& day() noexcept { return *m_pDay; }
+  Tarnis& tarnis() noexcept { return m_pDay->tarnis(); }
   SlotPanelWidget* panel() const { return m_pPanel; }
   RecordWindow* recordWindow() const { return m_pRecordWindow.get(); }
   DataWindow* dataWindow() const { return m_pDataWindow.get(); }
-  DayData& dayData() noexcept { return *m_pDayData; }
+  DayData& dayData() noexcept { return *m_pDay->data(); }
   QLineEdit* text1(int index) const { return m_apText1.at(static_cast<std::size_t>(index)); }
   QLineEdit* text2() const { return m_pText2; }
   QComboBox* combo1() const { return m_pCombo1; }
@@ -88,11 +94,10 @@ class MainWindow final : public QWidget, public MainWindowDisplay {
   void placeWindows();
   QLineEdit* addTextBox(int index, int left, int top, int width, int height);
 
-  Tarnis m_tarnis;
+  std::unique_ptr<Day> m_pDay;
   bool m_bLoaded = false;
   SlotPanelWidget* m_pPanel = nullptr;
   std::unique_ptr<RecordWindow> m_pRecordWindow;
-  std::unique_ptr<DayData> m_pDayData;
   std::unique_ptr<DataWindow> m_pDataWindow;
   std::array<QLineEdit*, 11> m_apText1{};
   std::array<LampShape*, 3> m_apLamps{};  // indexed by Lamp

@@ -4,13 +4,13 @@
 #include <QMessageBox>
 #include <QString>
 
+#include "ui/Utf8Text.h"
+
 namespace pachislot {
 
 void QtWarningSink::warn(std::string_view message, std::string_view title) {
-  QMessageBox box(QMessageBox::Warning,
-                  QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size())),
-                  QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size())),
-                  QMessageBox::Ok, QApplication::activeWindow());
+  QMessageBox box(QMessageBox::Warning, fromUtf8(title), fromUtf8(message), QMessageBox::Ok,
+                  QApplication::activeWindow());
   box.setWindowModality(Qt::ApplicationModal);
   // Counted open until exec returns, also when it returns by an exception out of the box's loop.
   struct Open {

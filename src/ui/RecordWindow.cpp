@@ -9,6 +9,7 @@
 
 #include "ui/ErrorBoundary.h"
 #include "ui/Twips.h"
+#include "ui/Utf8Text.h"
 
 namespace pachislot {
 
@@ -16,10 +17,6 @@ namespace {
 
 // Room around a cell's text: the item view's margins and the grid line.
 constexpr int kCellPadding = 10;
-
-QString fromUtf8(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 }  // namespace
 

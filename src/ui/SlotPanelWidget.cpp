@@ -16,14 +16,11 @@
 #include "ui/ErrorBoundary.h"
 #include "ui/QtWarningSink.h"
 #include "ui/Twips.h"
+#include "ui/Utf8Text.h"
 
 namespace pachislot {
 
 namespace {
-
-QString fromUtf8(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // A read-only box shows the start of a text too long for it, as a text box set from code does,
 // and the whole text as its tooltip.

@@ -1,9 +1,13 @@
-// The desktop program: the main window "メイン" and, opened by its start-up, the record window
-// "記録". Closing the main window ends the program. --help, --version and a bad command line are
+// The desktop program: a day at the machine, shown by the main window "メイン" and, opened by
+// its start-up, the record window "記録" and the data window "データ". Closing the main window
+// ends the program. --help, --version and a bad command line are
 // answered before any window or display is opened.
 #include <iostream>
+#include <memory>
 
 #include "entry/Module1.h"
+#include "machine/StandardMachine.h"
+#include "player/Day.h"
 #include "ui/ErrorBoundary.h"
 #include "ui/MainWindow.h"
 #include "ui/PachislotApplication.h"
@@ -28,8 +32,8 @@ int main(int argc, char** argv) {
 
   int exitCode = 0;
   {
-    pachislot::MainWindow window;
-    window.show();  // Form_Load runs first
+    pachislot::MainWindow window(std::make_unique<pachislot::Day>(pachislot::standardMachine()));
+    window.show();  // the day's start-up (Form_Load) runs first
     pachislot::ErrorBoundary& boundary = pachislot::ErrorBoundary::current();
     exitCode = boundary.ending() ? boundary.exitCode() : pachislot::PachislotApplication::exec();
   }

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "analysis/AnalysisTestSupport.h"
-#include "machine/MachineTable.h"
+#include "machine/StandardMachine.h"
 
 namespace pachislot::analysis {
 namespace {
@@ -224,7 +224,7 @@ TEST(AnalysisTest, TheCounterWalkFollowsTheCountersExactValue) {
                                                {kAttribJac, 15, {0, 0, 0, kAll}}});
   for (const int level : {0, 4, 5}) {  // bet multipliers 98, 101 and 104
     SCOPED_TRACE(level);
-    const int dec = static_cast<int>(kDecValues[static_cast<std::size_t>(level)]);
+    const int dec = static_cast<int>(standardMachine().decValues[static_cast<std::size_t>(level)]);
     const Cycle cycle = cycleByHand(dec);
     const SettingFigures f = solved(chain.get(), rate(100), level);
     EXPECT_NEAR(f.lowShare, cycle.low / (cycle.low + cycle.high), 1e-12);
@@ -244,8 +244,8 @@ TEST(AnalysisTest, ACounterThatIsNeverClearedIsReportedNotWalkedForever) {
 // The machine itself at full skill stop: every ordinary game wins a Big, wins a Reg or is
 // counted, whatever the counter does, and nothing is held.
 TEST(AnalysisTest, TheMachinesBonusOddsPerCountedGameFollowFromItsCounts) {
-  const std::unique_ptr<Gain> chain = buildRoleChain();
-  const AnalysisOutcome all = analyse(rate(100));
+  const std::unique_ptr<Gain> chain = standardMachine().buildRoleChain();
+  const AnalysisOutcome all = analyse(standardMachine(), rate(100));
   ASSERT_FALSE(all.error) << *all.error;
   for (int level = 0; level < kSettingCount; ++level) {
     SCOPED_TRACE(level);
@@ -266,6 +266,44 @@ TEST(AnalysisTest, TheMachinesBonusOddsPerCountedGameFollowFromItsCounts) {
   }
 }
 
+TEST(AnalysisTest, AnalyseSolvesTheMachineItIsGiven) {
+  // A small role every game that pays its bet back, at every setting.
+  const AnalysisOutcome even =
+      analyse(testing::machineOf({{kAttribSmall, 3, {kAll, kAll, 0, 0}}}), rate(100));
+  ASSERT_FALSE(even.error) << *even.error;
+  for (const SettingFigures& f : even.figures) EXPECT_DOUBLE_EQ(f.payoutRate, 1.0) << f.setting;
+
+  // The machine with the bell of setting 6 in the Big small-role games of setting 1: setting 1
+  // then wins bells there as setting 6 does, and pays more than it did.
+  MachineDescription bellier = standardMachine();
+  ASSERT_EQ(bellier.roles[3].pattern, bellier.bellPattern);
+  bellier.roles[3].odds[2][0] = bellier.roles[3].odds[2][5];
+  const AnalysisOutcome mine = analyse(standardMachine(), rate(100), {}, std::array{1, 6});
+  const AnalysisOutcome theirs = analyse(bellier, rate(100), {}, std::array{1});
+  ASSERT_FALSE(mine.error);
+  ASSERT_FALSE(theirs.error);
+  EXPECT_NEAR(theirs.figures[0].bigGameBellRate, mine.figures[5].bigGameBellRate, 1e-13);
+  EXPECT_GT(theirs.figures[0].payoutRate, mine.figures[0].payoutRate);
+
+  // A bell known by another symbol is no bell to the analysis.
+  MachineDescription unnamed = standardMachine();
+  unnamed.bellPattern = "ベル2";
+  const AnalysisOutcome noBell = analyse(unnamed, rate(100), {}, std::array{1});
+  ASSERT_FALSE(noBell.error);
+  EXPECT_EQ(noBell.figures[0].bigGameBellRate, 0.0);
+  EXPECT_EQ(noBell.figures[0].payoutRate, mine.figures[0].payoutRate);
+}
+
+TEST(AnalysisTest, AMachineTheAnalysisCannotModelComesBackAsAnError) {
+  MachineDescription tooLikely = standardMachine();
+  tooLikely.roles[0].odds[0][0] = 0.25;  // 65536 counts
+  const MachineDescription bonusInLow = testing::machineOf({{kAttribBonusIn, 4, {100, 0, 0, 0}}});
+  for (const MachineDescription& machine : {tooLikely, bonusInLow}) {
+    const AnalysisOutcome outcome = analyse(machine, rate(100));
+    EXPECT_TRUE(outcome.error.has_value());
+  }
+}
+
 TEST(AnalysisTest, ATighterWalkMovesThePayoutByLessThanItsBound) {
   SolveLimits tight;
   tight.walkTolerance = 1e-16;
@@ -273,8 +311,8 @@ TEST(AnalysisTest, ATighterWalkMovesThePayoutByLessThanItsBound) {
   tight.replayTolerance = 1e-22;
   for (const PlayStyle& style : {rate(100), rate(80, 20)}) {
     SCOPED_TRACE(style.stopRate);
-    const AnalysisOutcome usual = analyse(style, {}, std::array{1});
-    const AnalysisOutcome tighter = analyse(style, tight, std::array{1});
+    const AnalysisOutcome usual = analyse(standardMachine(), style, {}, std::array{1});
+    const AnalysisOutcome tighter = analyse(standardMachine(), style, tight, std::array{1});
     ASSERT_FALSE(usual.error);
     ASSERT_FALSE(tighter.error);
     const SettingFigures& a = usual.figures[0];
@@ -286,8 +324,8 @@ TEST(AnalysisTest, ATighterWalkMovesThePayoutByLessThanItsBound) {
 }
 
 TEST(AnalysisTest, TheSameStyleGivesTheSameFiguresBitForBit) {
-  const AnalysisOutcome first = analyse(rate(90, 25), {}, std::array{6});
-  const AnalysisOutcome second = analyse(rate(90, 25), {}, std::array{6});
+  const AnalysisOutcome first = analyse(standardMachine(), rate(90, 25), {}, std::array{6});
+  const AnalysisOutcome second = analyse(standardMachine(), rate(90, 25), {}, std::array{6});
   ASSERT_FALSE(first.error);
   EXPECT_EQ(std::memcmp(&first.figures[5], &second.figures[5], sizeof(SettingFigures)), 0);
   EXPECT_EQ(first.figures[0].setting, 0);  // not asked for
@@ -306,7 +344,7 @@ TEST(AnalysisTest, ABadStyleOrSettingIsNamedInsteadOfSolved) {
       {"setting 7", rate(100), {7}, "setting"},
   };
   for (const Case& c : cases) {
-    const AnalysisOutcome outcome = analyse(c.style, {}, c.settings);
+    const AnalysisOutcome outcome = analyse(standardMachine(), c.style, {}, c.settings);
     ASSERT_TRUE(outcome.error.has_value()) << c.what;
     EXPECT_NE(outcome.error->find(c.named), std::string::npos) << *outcome.error;
   }

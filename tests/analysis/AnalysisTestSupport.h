@@ -8,7 +8,7 @@
 
 #include "analysis/MachineModel.h"
 #include "machine/Gain.h"
-#include "machine/MachineTable.h"
+#include "machine/StandardMachine.h"
 
 namespace pachislot::analysis::testing {
 
@@ -43,9 +43,30 @@ inline std::unique_ptr<Gain> chainOf(std::initializer_list<RoleSpec> roles) {
   return head;
 }
 
+// The machine's description with the roles given in place of its own (its multipliers, rules and
+// bell kept), for analyse.
+inline MachineDescription machineOf(std::initializer_list<RoleSpec> roles) {
+  MachineDescription machine = standardMachine();
+  machine.roles.clear();
+  for (const RoleSpec& wanted : roles) {
+    RoleDescription role;
+    for (std::size_t state = 0; state < kStateCount; ++state) {
+      const int count = wanted.counts[state];
+      role.odds[state].fill(count == 0 ? 0.0 : 16384.0 / count);
+    }
+    role.attrib = wanted.attrib;
+    role.medals = wanted.medals;
+    role.pattern = wanted.pattern;
+    machine.roles.push_back(role);
+  }
+  return machine;
+}
+
 // The model of a chain at a setting index, with the machine's own multiplier tables.
 inline MachineModel modelOf(const Gain* head, int level = 0) {
-  ModelOutcome outcome = buildModel(head, kIncValues, kDecValues, level);
+  const MachineDescription& machine = standardMachine();
+  ModelOutcome outcome = buildModel(head, machine.incValues, machine.decValues, level,
+                                    machine.rules, machine.bellPattern);
   if (outcome.error) throw std::logic_error(*outcome.error);
   return outcome.model;
 }

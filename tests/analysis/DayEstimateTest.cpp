@@ -6,13 +6,14 @@
 #include <stdexcept>
 
 #include "analysis/SettingEstimate.h"
+#include "machine/StandardMachine.h"
 
 namespace pachislot::analysis {
 namespace {
 
 TEST(DayEstimateTest, TheTablesRowsAreTheAnalysisOfEachSetting) {
-  const std::vector<SettingRow> rows = settingRows(100, std::nullopt);
-  const AnalysisOutcome exact = analyse(PlayStyle{});
+  const std::vector<SettingRow> rows = settingRows(standardMachine(), 100, std::nullopt);
+  const AnalysisOutcome exact = analyse(standardMachine(), PlayStyle{});
   ASSERT_FALSE(exact.error);
   ASSERT_EQ(rows.size(), 6u);
   for (std::size_t s = 0; s < rows.size(); ++s) {
@@ -23,15 +24,30 @@ TEST(DayEstimateTest, TheTablesRowsAreTheAnalysisOfEachSetting) {
     EXPECT_EQ(rows[s].bigGameBellRate, exact.figures[s].bigGameBellRate);
   }
   // Above 100 every stop that can hit does, as at 100; asked for again, the same table.
-  const std::vector<SettingRow> above = settingRows(250, std::nullopt);
+  const std::vector<SettingRow> above = settingRows(standardMachine(), 250, std::nullopt);
   EXPECT_EQ(above[5].payoutRate, rows[5].payoutRate);
-  EXPECT_EQ(settingRows(100, std::nullopt)[2].payoutRate, rows[2].payoutRate);
-  EXPECT_NE(settingRows(100, 20)[2].payoutRate, rows[2].payoutRate);
-  EXPECT_THROW(settingRows(0, std::nullopt), std::runtime_error);
+  EXPECT_EQ(settingRows(standardMachine(), 100, std::nullopt)[2].payoutRate, rows[2].payoutRate);
+  EXPECT_NE(settingRows(standardMachine(), 100, 20)[2].payoutRate, rows[2].payoutRate);
+  EXPECT_THROW(settingRows(standardMachine(), 0, std::nullopt), std::runtime_error);
+}
+
+TEST(DayEstimateTest, EachMachineHasItsOwnTablesAndACopyFindsTheOriginals) {
+  MachineDescription other = standardMachine();
+  other.decValues = {104, 104, 104, 104, 104, 104};  // every setting bets as setting 6
+  const std::vector<SettingRow> mine = settingRows(standardMachine(), 100, std::nullopt);
+  const std::vector<SettingRow> theirs = settingRows(other, 100, std::nullopt);
+  ASSERT_EQ(theirs.size(), 6u);
+  const AnalysisOutcome exact = analyse(other, PlayStyle{}, {}, std::array{1});
+  ASSERT_FALSE(exact.error);
+  EXPECT_EQ(theirs[0].payoutRate, exact.figures[0].payoutRate);
+  EXPECT_NE(theirs[0].payoutRate, mine[0].payoutRate);
+  EXPECT_EQ(theirs[5].payoutRate, mine[5].payoutRate);  // setting 6 is the same machine
+  const MachineDescription copy = other;
+  EXPECT_EQ(settingRows(copy, 100, std::nullopt)[0].payoutRate, theirs[0].payoutRate);
 }
 
 TEST(DayEstimateTest, ADaysPosteriorIsTheEstimateWithItsBells) {
-  const std::vector<SettingRow> rows = settingRows(100, std::nullopt);
+  const std::vector<SettingRow> rows = settingRows(standardMachine(), 100, std::nullopt);
   DayCounts day;
   day.games = 6000;
   day.bigs = 25;
@@ -40,7 +56,7 @@ TEST(DayEstimateTest, ADaysPosteriorIsTheEstimateWithItsBells) {
   day.bigBells = 110;
   const std::array<double, kSettingCount> posterior = dayPosterior(day, rows);
   EXPECT_NEAR(std::accumulate(posterior.begin(), posterior.end(), 0.0), 1.0, 1e-12);
-  const AnalysisOutcome exact = analyse(PlayStyle{});
+  const AnalysisOutcome exact = analyse(standardMachine(), PlayStyle{});
   const EstimateOutcome expected = estimateSetting({6000, 25, 14, 250, 110, {}, {}}, exact.figures);
   ASSERT_FALSE(expected.error);
   for (std::size_t s = 0; s < posterior.size(); ++s) {

@@ -2,23 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <vector>
 
 #include "analysis/PlayedDay.h"
-#include "machine/MachineTable.h"
+#include "machine/StandardMachine.h"
 
 namespace pachislot::analysis {
 namespace {
 
 SequenceEstimator machineEstimator() {
-  const std::unique_ptr<Gain> chain = buildRoleChain();
-  std::array<MachineModel, kSettingCount> models;
-  for (int level = 0; level < kSettingCount; ++level) {
-    models[static_cast<std::size_t>(level)] =
-        buildModel(chain.get(), kIncValues, kDecValues, level).model;
-  }
-  return std::move(*SequenceEstimator::create(models).estimator);
+  return std::move(*SequenceEstimator::create(standardMachine()).estimator);
 }
 
 std::vector<DrawRecord> logOf(const std::vector<testing::PlayedDraw>& day) {

@@ -9,7 +9,7 @@
 
 #include "analysis/AnalysisTestSupport.h"
 #include "machine/LotteryTable.h"
-#include "machine/MachineTable.h"
+#include "machine/StandardMachine.h"
 #include "runtime/Random.h"
 
 namespace pachislot::analysis {
@@ -62,7 +62,7 @@ std::vector<std::int64_t> drawsOfTheGame(const Gain& head, int state, int level,
 }
 
 TEST(MachineModelTest, ARolesChanceIsTheShareOfGeneratorValuesWhoseDrawFallsOnItWhateverTheCarry) {
-  const std::unique_ptr<Gain> chain = buildRoleChain();
+  const std::unique_ptr<Gain> chain = standardMachine().buildRoleChain();
   struct Case {
     int state, level, last;
   } cases[] = {{0, 0, 0}, {1, 5, 1}, {2, 2, 16383}, {3, 0, 7}};
@@ -86,7 +86,7 @@ TEST(MachineModelTest, ARolesChanceIsTheShareOfGeneratorValuesWhoseDrawFallsOnIt
 }
 
 TEST(MachineModelTest, TheMachineKeepsItsBellItsBonusRolesAndItsMultipliers) {
-  const std::unique_ptr<Gain> chain = buildRoleChain();
+  const std::unique_ptr<Gain> chain = standardMachine().buildRoleChain();
   const MachineModel low = testing::modelOf(chain.get(), 0);
   const MachineModel top = testing::modelOf(chain.get(), 5);
   EXPECT_EQ(low.incValue, 256);
@@ -136,7 +136,8 @@ TEST(MachineModelTest, WhatTheAnalysisCannotModelComesBackAsAnError) {
   cases.push_back({"a payout too large for 16 bits",
                    chainOf({{kAttribSmall, 15, {100, 100, 0, 0}}}), huge, six, 0});
   for (const Case& c : cases) {
-    const ModelOutcome outcome = buildModel(c.chain.get(), c.inc, c.dec, c.level);
+    const ModelOutcome outcome =
+        buildModel(c.chain.get(), c.inc, c.dec, c.level, kMachineRules, "ベル");
     EXPECT_TRUE(outcome.error.has_value()) << c.what;
   }
 }

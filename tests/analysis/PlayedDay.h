@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "machine/MachineTable.h"
+#include "machine/StandardMachine.h"
 #include "record/GameLog.h"
 #include "slot/SlotInf.h"
 
@@ -53,9 +53,10 @@ inline std::vector<PlayedDraw> playDay(const DayStyle& style, int draws, std::ui
   SlotInf slot;
   Owner owner(slot);
   slot.setOwner(&owner);
-  slot.setGain(buildRoleChain());
-  slot.SetIncValue(kIncValues);
-  slot.SetDecValue(kDecValues);
+  const MachineDescription& machine = standardMachine();
+  slot.setGain(machine.buildRoleChain());
+  slot.SetIncValue(machine.incValues);
+  slot.SetDecValue(machine.decValues);
   slot.Reset();
   slot.random().seed(seed, static_cast<std::uint64_t>(style.setting));
   slot.selectCombo1(style.setting - 1);

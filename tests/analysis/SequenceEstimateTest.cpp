@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "analysis/PlayedDay.h"
-#include "machine/MachineTable.h"
+#include "machine/StandardMachine.h"
 
 namespace pachislot::analysis {
 namespace {
@@ -74,7 +74,7 @@ std::vector<TinyRole> tinyRoles(std::int16_t replayMedals = 0) {
   return {
       {kAttribBig, 15, "big", {all(1), all(1), all(0), all(0)}},
       {kAttribReg, 10, "reg", {all(1), all(1), all(0), all(0)}},
-      {kAttribSmall, 8, kBellPattern, {all(2), all(4), {4, 4, 4, 4, 8, 8}, all(0)}},
+      {kAttribSmall, 8, "ベル", {all(2), all(4), {4, 4, 4, 4, 8, 8}, all(0)}},
       {kAttribReplay, replayMedals, "replay", {all(4), all(4), all(0), all(0)}},
       {kAttribBonusIn, 4, "bonus-in", {all(0), all(0), all(4), all(0)}},
       {kAttribJac, 15, "jac", {all(0), all(0), all(0), all(12)}},
@@ -113,7 +113,7 @@ std::array<MachineModel, kSettingCount> modelsOf(const Gain* head,
                                                  const MachineRules& rules = tinyRules()) {
   std::array<MachineModel, kSettingCount> models;
   for (int level = 0; level < kSettingCount; ++level) {
-    ModelOutcome outcome = buildModel(head, inc, dec, level, rules);
+    ModelOutcome outcome = buildModel(head, inc, dec, level, rules, "ベル");
     if (outcome.error) throw std::logic_error(*outcome.error);
     models[static_cast<std::size_t>(level)] = outcome.model;
   }
@@ -425,8 +425,9 @@ double chanceIn(const MachineModel& model, int state, int role) {
 }
 
 TEST(SequenceEstimateTest, UnderTheTrueSettingTheReplayedCounterIsTheMachinesGameByGame) {
-  const std::unique_ptr<Gain> chain = buildRoleChain();
-  const auto models = modelsOf(chain.get(), kIncValues, kDecValues, kMachineRules);
+  const MachineDescription& machine = standardMachine();
+  const std::unique_ptr<Gain> chain = machine.buildRoleChain();
+  const auto models = modelsOf(chain.get(), machine.incValues, machine.decValues, machine.rules);
   struct Style {
     testing::DayStyle day;
     int draws;

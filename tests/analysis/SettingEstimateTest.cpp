@@ -1,4 +1,5 @@
 #include "analysis/SettingEstimate.h"
+#include "machine/StandardMachine.h"
 
 #include <gtest/gtest.h>
 
@@ -56,7 +57,7 @@ std::array<double, kSettingCount> byHand(const Observation& o, const Figures& fi
 // The machine's figures at full skill stop, solved once for the tests that need them.
 const Figures& machineFigures() {
   static const Figures figures = [] {
-    const AnalysisOutcome outcome = analyse(PlayStyle{});
+    const AnalysisOutcome outcome = analyse(standardMachine(), PlayStyle{});
     if (outcome.error) throw std::logic_error(*outcome.error);
     return outcome.figures;
   }();
@@ -252,8 +253,8 @@ TEST(SettingEstimateTest, BelowFullSkillStopAndWithHazushiTheBellTermsFollowTheS
   stop80.stopRate = 80;
   PlayStyle hazushi = stop80;
   hazushi.hazushi = 20;
-  const AnalysisOutcome plain = analyse(stop80);
-  const AnalysisOutcome held = analyse(hazushi);
+  const AnalysisOutcome plain = analyse(standardMachine(), stop80);
+  const AnalysisOutcome held = analyse(standardMachine(), hazushi);
   ASSERT_FALSE(plain.error);
   ASSERT_FALSE(held.error);
   const StopOdds odds;

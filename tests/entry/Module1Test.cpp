@@ -9,6 +9,7 @@
 #include "entry/EntryBox.h"
 #include "entry/EntryControl.h"
 #include "entry/Module1.h"
+#include "support/RecordingWarningSink.h"
 
 namespace pachislot {
 namespace {
@@ -47,25 +48,14 @@ class FakeControl final : public EntryControl {
   int m_depth = 0;
 };
 
-struct Warning {
-  std::string message;
-  std::string title;
-};
-
-class RecordingSink final : public WarningSink {
- public:
-  void warn(std::string_view message, std::string_view title) override {
-    warnings.push_back({std::string(message), std::string(title)});
-  }
-  std::vector<Warning> warnings;
-};
+using testing_support::RecordingWarningSink;
 
 // Installs a recording sink for one test and takes it away again.
 class CheckNumberTest : public ::testing::Test {
  protected:
   void SetUp() override { Module1::setWarningSink(&m_sink); }
   void TearDown() override { Module1::setWarningSink(nullptr); }
-  RecordingSink m_sink;
+  RecordingWarningSink m_sink;
 };
 
 const std::string kWarn2 = "-32,768 \uFF5E 32,767 の範囲内でなければなりません";

@@ -6,7 +6,7 @@
 
 #include "machine/Gain.h"
 #include "machine/LotteryTable.h"
-#include "machine/MachineTable.h"
+#include "machine/StandardMachine.h"
 
 namespace pachislot {
 namespace {
@@ -34,7 +34,7 @@ std::unique_ptr<Gain> roleWithCounts(double denominator) {
 }
 
 TEST(LotteryTableTest, AnswersEveryCountAsTheMachinesChainDoes) {
-  std::unique_ptr<Gain> head = buildRoleChain();
+  std::unique_ptr<Gain> head = standardMachine().buildRoleChain();
   expectSameAnswersAsTheChain(*head);
 }
 

@@ -17,8 +17,9 @@ namespace pachislot {
 namespace {
 
 using testing_support::FakeMainDisplay;
+using testing_support::kCountBell;
 using testing_support::kCountNone;
-using testing_support::RecordingWarnings;
+using testing_support::RecordingWarningSink;
 using testing_support::ScriptedTable;
 using A = TarnisTestAccess;
 
@@ -34,9 +35,9 @@ class TarnisAccountsTest : public ::testing::Test {
   }
   void TearDown() override { Module1::setWarningSink(nullptr); }
 
-  Tarnis t;
+  Tarnis t{standardMachine()};
   FakeMainDisplay d;
-  RecordingWarnings warnings;
+  RecordingWarningSink warnings;
 };
 
 TEST_F(TarnisAccountsTest, StartUpShowsThePurseAnEmptyTrayAndTheDesignedControls) {
@@ -73,10 +74,9 @@ TEST(TarnisStartUpTest, StartUpGivesTheMachineTheBetAndPayoutMultipliersOfEveryS
   };
   const Case cases[] = {{1, 98, 256}, {2, 98, 256},  {3, 98, 256},
                         {4, 98, 256}, {5, 101, 256}, {6, 104, 256}};
-  constexpr std::int16_t kCountBell = 1000;  // ベル (8) in the low and high states, every setting
   for (const Case& c : cases) {
     SCOPED_TRACE("setting " + std::to_string(c.setting));
-    Tarnis t;
+    Tarnis t{standardMachine()};
     t.Form_Load();
     SlotInf& s = t.SlotInf1;
     s.selectCombo1(c.setting - 1);
@@ -87,9 +87,9 @@ TEST(TarnisStartUpTest, StartUpGivesTheMachineTheBetAndPayoutMultipliersOfEveryS
     ASSERT_EQ(s.daiMode(), 1);
     EXPECT_EQ(s.s_Counter(), start - 3 * c.betMultiplier);
 
-    table.random().push(testing_support::bitsForCount(kCountBell, s.lastCount()));
+    table.random().count(kCountBell);
     s.Command1_Click(1);
-    table.random().push(testing_support::bitsForPercent(0, s.lastPercent()));
+    table.random().percent(0);
     s.Command1_Click(2);
     ASSERT_EQ(t.coinOut(), 8);  // the bell was won
     EXPECT_EQ(s.s_Counter(), start - 3 * c.betMultiplier + 8 * c.payoutMultiplier);
@@ -244,7 +244,7 @@ TEST(TarnisMinMaxTest, MinAndMaxPickTheSecondOnlyWhenItIsStrictlyBeyondTheFirst)
 }
 
 TEST(TarnisHeadlessTest, WithNoDisplayNothingIsShownButTheBalanceIsStillKept) {
-  Tarnis t;
+  Tarnis t{standardMachine()};
   t.Form_Load();
   ScriptedTable table(t);
   table.play(kCountNone, 50);
@@ -269,7 +269,7 @@ class TarnisBoundTest : public ::testing::TestWithParam<BoundCase> {};
 
 TEST_P(TarnisBoundTest, AFieldAtItsBoundSaturatesInsteadOfOverflowing) {
   const BoundCase& c = GetParam();
-  Tarnis t;
+  Tarnis t{standardMachine()};
   FakeMainDisplay d;
   t.setDisplay(&d);
   t.Form_Load();

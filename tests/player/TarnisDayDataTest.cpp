@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "machine/StandardMachine.h"
 #include "player/Tarnis.h"
 #include "record/DayData.h"
 #include "support/FakeDataDisplay.h"
@@ -28,7 +29,7 @@ class TarnisDayDataTest : public ::testing::TestWithParam<DayCase> {};
 
 TEST_P(TarnisDayDataTest, TheSeriesMarkersAndCountsFollowTheWholeDay) {
   const DayCase& c = GetParam();
-  Tarnis t;
+  Tarnis t{standardMachine()};
   DayData day;
   t.setDayData(&day);
   t.Form_Load();
@@ -108,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(Days, TarnisDayDataTest,
                          });
 
 TEST(TarnisDayDataTest, WithNoDayDataAttachedTheWindowKeepsNoDay) {
-  Tarnis t;
+  Tarnis t{standardMachine()};
   DayData day;
   t.Form_Load();
   t.SlotInf1.random().seed(3);
@@ -121,7 +122,7 @@ TEST(TarnisDayDataTest, WithNoDayDataAttachedTheWindowKeepsNoDay) {
 }
 
 TEST(TarnisDayDataTest, AutoPlayStoppedByTheLimitShowsTheLastGame) {
-  Tarnis t;
+  Tarnis t{standardMachine()};
   DayData day;
   testing_support::FakeDataDisplay display;
   day.setDisplay(&display);

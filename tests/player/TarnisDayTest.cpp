@@ -121,7 +121,7 @@ class TarnisDayTest : public ::testing::TestWithParam<DayCase> {};
 
 TEST_P(TarnisDayTest, AWholeDayBalancesToTheMedalAndRecordsEveryBonusOnce) {
   const DayCase& c = GetParam();
-  Tarnis t;
+  Tarnis t{standardMachine()};
   FakeMainDisplay d;
   const DayTally tally = playDay(c, t, d);
   ASSERT_FALSE(HasFailure());
@@ -191,7 +191,7 @@ TEST(TarnisDayNestingTest, DaysAtLowSkillStopRatesDoBeginBonusesInsideOthers) {
   for (const DayCase& c : {DayCase{"Setting6Rate80HazushiA", 6, 80, true, 36},
                            DayCase{"Setting6Rate80HazushiB", 6, 80, true, 48},
                            DayCase{"Setting3Rate50", 3, 50, false, 29}}) {
-    Tarnis t;
+    Tarnis t{standardMachine()};
     FakeMainDisplay d;
     const DayTally tally = playDay(c, t, d);
     ASSERT_FALSE(HasFailure());

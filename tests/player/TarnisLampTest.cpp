@@ -26,7 +26,7 @@ struct Tick {
 };
 
 TEST(TarnisLampTest, TheLampsBlinkInTwoTickCyclesInBonusStatesAndComeBackToRestOnce) {
-  Tarnis t;
+  Tarnis t{standardMachine()};
   FakeMainDisplay d;
   t.setDisplay(&d);
   t.Form_Load();
@@ -79,7 +79,7 @@ TEST(TarnisLampTest, TheLampsBlinkInTwoTickCyclesInBonusStatesAndComeBackToRestO
 }
 
 TEST(TarnisLampTest, WithNoDisplayTheLampsAreKeptAllTheSame) {
-  Tarnis t;
+  Tarnis t{standardMachine()};
   t.Form_Load();
   t.SlotInf1.nowMode = 3;
   t.Timer1_Timer();

@@ -14,14 +14,13 @@
 namespace pachislot {
 namespace {
 
-using testing_support::bitsForCount;
 using testing_support::FakeMainDisplay;
-using testing_support::kCountBell2;
 using testing_support::kCountBig;
+using testing_support::kCountBigBell;
 using testing_support::kCountJac;
 using testing_support::kCountNone;
 using testing_support::kCountReg;
-using testing_support::RecordingWarnings;
+using testing_support::RecordingWarningSink;
 using testing_support::ScriptedTable;
 using A = TarnisTestAccess;
 
@@ -48,9 +47,9 @@ class TarnisStatisticsTest : public ::testing::Test {
 
   const ScoreGrid& grid() { return t.scoreGraph().ScoreGrid1; }
 
-  Tarnis t;
+  Tarnis t{standardMachine()};
   FakeMainDisplay d;
-  RecordingWarnings warnings;
+  RecordingWarningSink warnings;
 };
 
 // ---- The auto-play limit box ------------------------------------------------------------------
@@ -76,8 +75,8 @@ TEST_P(TarnisLimitBoxTest, TheLimitBoxIsCheckedAndOnlyAPositiveNumberBecomesTheL
   EXPECT_EQ(t.autoGames(), c.limitAfter);
   if (c.warned) {
     ASSERT_EQ(warnings.warnings.size(), 1u);
-    EXPECT_EQ(warnings.warnings[0].first, kRangeWarning);
-    EXPECT_EQ(warnings.warnings[0].second, "オーバーフロー");
+    EXPECT_EQ(warnings.warnings[0].message, kRangeWarning);
+    EXPECT_EQ(warnings.warnings[0].title, "オーバーフロー");
   } else {
     EXPECT_TRUE(warnings.warnings.empty());
   }
@@ -145,7 +144,7 @@ TEST_F(TarnisStatisticsTest, NoGameFromTheWinningStopToTheLastBonusGameIsCounted
   EXPECT_EQ(t.coinIn(), 0);
 
   for (int game = 1; game <= 30; ++game) {
-    table.play(kCountBell2, 0);
+    table.play(kCountBigBell, 0);
     EXPECT_EQ(t.games(), 5) << "Big game " << game;
     // The end of the bonus, at the stop of the 30th game, clears the hamari.
     EXPECT_EQ(t.hamari(), game < 30 ? 5 : 0) << "Big game " << game;
@@ -229,7 +228,7 @@ TEST_F(TarnisStatisticsTest, ARegTakenInsideABigClosesTheBigsRecordAndBothBecome
   table.playTimes(8, kCountJac, 0);
   ASSERT_TRUE(t.SlotInf1.isBonus);
   ASSERT_EQ(t.SlotInf1.nowMode, 2);
-  table.playTimes(29, kCountBell2, 0);
+  table.playTimes(29, kCountBigBell, 0);
   EXPECT_FALSE(t.SlotInf1.isBonus);
   ASSERT_EQ(grid().recordCount(), 2);
   const Score* reg = big->getNext();
@@ -259,7 +258,7 @@ TEST_F(TarnisStatisticsTest, ABigTakenInsideARegClosesTheRegsRecordAndBothBecome
   EXPECT_EQ(reg->Medals, 10 + (15 - 1) - 1);
   EXPECT_EQ(d.text(9), "23");
 
-  table.playTimes(30, kCountBell2, 0);
+  table.playTimes(30, kCountBigBell, 0);
   EXPECT_FALSE(t.SlotInf1.isBonus);
   ASSERT_EQ(grid().recordCount(), 2);
   const Score* big = reg->getNext();
@@ -317,7 +316,7 @@ TEST_F(TarnisStatisticsTest, ManualPlayRecomputesAfterEveryGameAndAutoPlayEveryT
 
 TEST_F(TarnisStatisticsTest, UnderAutoPlayABonusRecomputesAtEveryGameOnlyFromAMultipleOfTen) {
   for (const std::int32_t total : {10, 11}) {
-    Tarnis u;
+    Tarnis u{standardMachine()};
     FakeMainDisplay e;
     u.setDisplay(&e);
     u.Form_Load();
@@ -330,7 +329,7 @@ TEST_F(TarnisStatisticsTest, UnderAutoPlayABonusRecomputesAtEveryGameOnlyFromAMu
     // Thirty Big games under auto play, each drawing a bell; the stop repeats the percent 0.
     for (int game = 0; game < 30; ++game) {
       u.SlotInf1.Timer1_Timer();  // coin
-      table.random().push(bitsForCount(kCountBell2, u.SlotInf1.lastCount()));
+      table.random().count(kCountBigBell);
       u.SlotInf1.Timer1_Timer();  // draw
       u.SlotInf1.Timer1_Timer();  // stop
     }

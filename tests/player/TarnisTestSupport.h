@@ -1,11 +1,10 @@
 // Shared pieces of the main window's tests: a display that records what each box shows, a
-// warning sink, a scripted random source that draws chosen counts and percents, and access to
-// fields that the tests put next to their bounds.
+// warning sink, a main window that plays scripted games (support/ScriptedRandomSource.h), and
+// access to fields that the tests put next to their bounds.
 #pragma once
 
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,9 +12,12 @@
 #include <vector>
 
 #include "entry/EntryControl.h"
+#include "machine/StandardMachine.h"
 #include "player/MainWindowDisplay.h"
 #include "player/Tarnis.h"
 #include "runtime/Random.h"
+#include "support/RecordingWarningSink.h"
+#include "support/ScriptedRandomSource.h"
 
 namespace pachislot {
 
@@ -68,90 +70,41 @@ class FakeMainDisplay final : public MainWindowDisplay {
   std::optional<std::string> caption_;
 };
 
-class RecordingWarnings final : public WarningSink {
- public:
-  void warn(std::string_view message, std::string_view title) override {
-    warnings.emplace_back(std::string(message), std::string(title));
-  }
-  std::vector<std::pair<std::string, std::string>> warnings;
-};
-
-// Gives queued 24-bit values, then a fallback value forever.
-class ScriptedRandom final : public RandomSource {
- public:
-  std::uint32_t next24() override {
-    if (m_queue.empty()) {
-      return fallback;
-    }
-    const std::uint32_t v = m_queue.front();
-    m_queue.pop_front();
-    return v;
-  }
-  void push(std::uint32_t bits) { m_queue.push_back(bits); }
-  bool empty() const { return m_queue.empty(); }
-
-  // 0: an unscripted draw repeats the last count and an unscripted stop the last percent.
-  std::uint32_t fallback = 0u;
-
- private:
-  std::deque<std::uint32_t> m_queue;
-};
-
-// Counts that draw a role at setting 1 (the low and high states share the bonus and replay
-// ranges; the Big small-role game and the JAC game have their own).
-inline constexpr std::int16_t kCountBig = 10;        // ７７７, states 0 and 1
-inline constexpr std::int16_t kCountReg = 60;        // ＢＡＲ, states 0 and 1
-inline constexpr std::int16_t kCountReplay = 4000;   // replay, states 0 and 1
-inline constexpr std::int16_t kCountBell2 = 2000;    // ベル (8), state 2
-inline constexpr std::int16_t kCountBonusIn = 8000;  // bonus-in (4), state 2
-inline constexpr std::int16_t kCountJac = 100;       // JAC (15), state 3
-inline constexpr std::int16_t kCountNone = 16000;    // no role in any state
-
-// The bits that make the next draw land on `count` after the carry `last`: r * 16384 is then
-// exactly the whole offset.
-inline std::uint32_t bitsForCount(std::int16_t count, std::int16_t last) {
-  const std::int32_t offset = ((count - last) % 16384 + 16384) % 16384;
-  return static_cast<std::uint32_t>(offset) * 1024u;
-}
-
-// The bits that make the next judgement percent `percent` after the carry `last`: r * 100 lies
-// just above the whole offset, which it rounds to.
-inline std::uint32_t bitsForPercent(std::int16_t percent, std::int16_t last) {
-  const std::int32_t offset = ((percent - last) % 100 + 100) % 100;
-  return static_cast<std::uint32_t>((static_cast<std::uint64_t>(offset) * 16777216u + 99u) / 100u);
-}
-
 // A started-up main window whose machine plays scripted games by hand.
+// Draws the script leaves open repeat the last count and stops the last percent.
 class ScriptedTable {
  public:
-  explicit ScriptedTable(Tarnis& t) : m_t(t) { m_t.SlotInf1.random().setSource(&m_random); }
+  explicit ScriptedTable(Tarnis& t) : m_t(t), m_random(t.SlotInf1) {
+    m_random.fallback = 0u;
+    m_t.SlotInf1.random().setSource(&m_random);
+  }
   ~ScriptedTable() { m_t.SlotInf1.random().setSource(nullptr); }
   ScriptedTable(const ScriptedTable&) = delete;
   ScriptedTable& operator=(const ScriptedTable&) = delete;
 
   // One game from whatever phase is live: the coin (unless a replay made the draw live), the
   // draw on `count`, the stop at `percent`.
-  void play(std::int16_t count, std::int16_t percent = 0) {
+  void play(int count, int percent = 0) {
     SlotInf& s = m_t.SlotInf1;
     if (s.daiMode() == 0) {
       s.Command1_Click(0);
     }
-    m_random.push(bitsForCount(count, s.lastCount()));
+    m_random.count(count);
     s.Command1_Click(1);
-    m_random.push(bitsForPercent(percent, s.lastPercent()));
+    m_random.percent(percent);
     s.Command1_Click(2);
   }
-  void playTimes(int n, std::int16_t count, std::int16_t percent = 0) {
+  void playTimes(int n, int count, int percent = 0) {
     for (int i = 0; i < n; ++i) {
       play(count, percent);
     }
   }
 
-  ScriptedRandom& random() { return m_random; }
+  ScriptedRandomSource& random() { return m_random; }
 
  private:
   Tarnis& m_t;
-  ScriptedRandom m_random;
+  ScriptedRandomSource m_random;
 };
 
 }  // namespace testing_support

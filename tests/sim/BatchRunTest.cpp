@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "machine/StandardMachine.h"
 #include "runtime/Random.h"
 #include "sim/Report.h"
 #include "sim/SessionPlayer.h"
@@ -25,7 +28,7 @@ SimOptions smallRun(std::uint64_t seed, int threads) {
 }
 
 std::string reportWithoutThreads(const SimOptions& options) {
-  Json report = buildReport(options, BatchRun(options).run());
+  Json report = buildReport(standardMachine(), options, BatchRun(standardMachine(), options).run());
   report.erase("threads");
   return report.dump();
 }
@@ -37,15 +40,17 @@ TEST(BatchRunTest, ASeedGivesTheSameReportWithAnyNumberOfThreads) {
 }
 
 TEST(BatchRunTest, DifferentSeedsGiveDifferentFigures) {
-  const Json a = buildReport(smallRun(7, 2), BatchRun(smallRun(7, 2)).run());
-  const Json b = buildReport(smallRun(8, 2), BatchRun(smallRun(8, 2)).run());
+  const Json a = buildReport(standardMachine(), smallRun(7, 2),
+                             BatchRun(standardMachine(), smallRun(7, 2)).run());
+  const Json b = buildReport(standardMachine(), smallRun(8, 2),
+                             BatchRun(standardMachine(), smallRun(8, 2)).run());
   EXPECT_NE(a["runs"][0]["medals_out"], b["runs"][0]["medals_out"]);
   EXPECT_NE(a["runs"][1]["days"]["balance_mean"], b["runs"][1]["days"]["balance_mean"]);
 }
 
 TEST(BatchRunTest, PlaysExactlyTheCountedGamesAskedForInSessionsOfAtMost30000) {
   const SimOptions options = smallRun(3, 2);
-  const std::vector<SettingResult> results = BatchRun(options).run();
+  const std::vector<SettingResult> results = BatchRun(standardMachine(), options).run();
   ASSERT_EQ(results.size(), 2u);
   for (const SettingResult& result : results) {
     EXPECT_EQ(result.games.games, 95'000);
@@ -72,6 +77,62 @@ TEST(BatchRunTest, BlocksCoverEverySessionOnceAndStayFewerThanTheCap) {
   }
 }
 
+TEST(BatchRunTest, ASecondMachineIsPlayedAndReportedWithItsOwnRoles) {
+  // The machine without its cherry, and its plum known as スイカ: seven roles.
+  MachineDescription other = standardMachine();
+  ASSERT_EQ(other.roles[4].pattern, "チェリー");
+  other.roles.erase(other.roles.begin() + 4);
+  other.roles[2].pattern = "スイカ";
+  SimOptions options;
+  options.settings = {1};
+  options.games = 30'000;
+  options.seed = 5;
+  const std::vector<SettingResult> results = BatchRun(other, options).run();
+  const Json report = buildReport(other, options, results);
+  const Json& low = report["runs"][0]["roles"]["states"][0];
+  const std::vector<std::string> names = {
+      "BIG：７７７(15)",       "REG：ＢＡＲ(10)",           "子役：スイカ(10)",  "子役：ベル(8)",
+      "リプレイ：リプレイ(0)", "ボーナスイン：リプレイ(4)", "Jac：リプレイ(15)", "none"};
+  ASSERT_EQ(low["roles"].size(), names.size());
+  const std::unique_ptr<Gain> chain = other.buildRoleChain();
+  const Gain* role = chain.get();
+  std::int64_t draws = 0;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    SCOPED_TRACE(names[i]);
+    const Json& entry = low["roles"][i];
+    EXPECT_EQ(entry["role"], names[i]);
+    if (role != nullptr) {
+      EXPECT_EQ(entry["count"], role->count(0, 0));
+      role = role->m_pNext.get();
+    }
+    draws += entry["draws"].get<std::int64_t>();
+  }
+  EXPECT_EQ(draws, low["draws"].get<std::int64_t>());
+  // Without the cherry the low state draws no role 136 counts more often.
+  EXPECT_EQ(low["roles"][7]["count"], 12069 + 136);
+  EXPECT_GT(low["draws"].get<std::int64_t>(), 0);
+  // In every state a role is drawn exactly when it has counts there.
+  for (const Json& state : report["runs"][0]["roles"]["states"]) {
+    for (const Json& entry : state["roles"]) {
+      EXPECT_EQ(entry["draws"].get<std::int64_t>() > 0, entry["count"].get<int>() > 0)
+          << state["name"] << " " << entry["role"];
+    }
+  }
+}
+
+TEST(BatchRunTest, AMachineWithMoreRolesThanTheTallyCountsIsRefused) {
+  MachineDescription crowded = standardMachine();
+  RoleDescription rare;
+  rare.odds[0].fill(16384.0);  // one count in the low state
+  rare.pattern = "ブランク";
+  crowded.roles.resize(kDrawKinds, rare);  // one more than the tally has columns for
+  const SessionPlayer player(crowded, SessionSetup{});
+  UniformRandom stream;
+  stream.seed(1, 0);
+  GameTally tally;
+  EXPECT_THROW(player.play(10, stream, tally), std::runtime_error);
+}
+
 struct LedgerCase {
   const char* name;
   SessionSetup setup;
@@ -80,7 +141,7 @@ struct LedgerCase {
 class SessionLedgerTest : public ::testing::TestWithParam<LedgerCase> {};
 
 TEST_P(SessionLedgerTest, EverySessionBalancesItsMedalsAndStopsAtItsLimit) {
-  const SessionPlayer player(GetParam().setup);
+  const SessionPlayer player(standardMachine(), GetParam().setup);
   UniformRandom stream;
   stream.seed(11, 0);
   GameTally tally;
@@ -124,7 +185,7 @@ TEST(SessionDayTest, ADayKeptByTheSessionHasTheWindowsCountsAndNoneIsKeptOtherwi
     SCOPED_TRACE(keep ? "kept" : "not kept");
     SessionSetup setup{4, 90, 21, "7"};
     setup.keepDay = keep;
-    const SessionPlayer player(setup);
+    const SessionPlayer player(standardMachine(), setup);
     UniformRandom stream;
     stream.seed(23, 0);
     GameTally tally;
@@ -146,7 +207,7 @@ TEST(BatchRunTest, TheLedgerOfEveryRunBalances) {
   options.settings = {1, 2, 3, 4, 5, 6};
   options.stopRate = 70;
   options.hazushi = 25;
-  for (const SettingResult& result : BatchRun(options).run()) {
+  for (const SettingResult& result : BatchRun(standardMachine(), options).run()) {
     EXPECT_EQ(result.games.ledgerBreaks, 0) << "setting " << result.setting;
     EXPECT_EQ(result.games.recordBreaks, 0) << "setting " << result.setting;
     EXPECT_EQ(result.days.ledgerBreaks, 0) << "setting " << result.setting;
@@ -164,7 +225,8 @@ TEST(BatchRunTest, RoleFrequenciesPerStatePassTheirChiSquare) {
 #endif
   options.seed = 2024;
   options.threads = 4;
-  const Json report = buildReport(options, BatchRun(options).run());
+  const Json report =
+      buildReport(standardMachine(), options, BatchRun(standardMachine(), options).run());
   for (const Json& run : report["runs"]) {
     const Json& roles = run["roles"];
     EXPECT_EQ(roles["impossible_draws"], 0);
@@ -180,7 +242,8 @@ TEST(BatchRunTest, RoleFrequenciesPerStatePassTheirChiSquare) {
 
 TEST(BatchRunTest, TheReportHoldsTheFiguresOfEveryRun) {
   const SimOptions options = smallRun(9, 2);
-  const Json report = buildReport(options, BatchRun(options).run());
+  const Json report =
+      buildReport(standardMachine(), options, BatchRun(standardMachine(), options).run());
   ASSERT_EQ(report["runs"].size(), 2u);
   for (const Json& run : report["runs"]) {
     for (const char* key : {"setting", "games", "medals_in", "medals_out", "payout_rate",

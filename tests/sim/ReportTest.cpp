@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "machine/StandardMachine.h"
 #include "sim/BatchRun.h"
 #include "sim/GameTally.h"
 
@@ -46,7 +47,8 @@ TEST(ReportTest, TheDailyBalanceSpreadIsTheSampleStandardDeviation) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const Json report = buildReport(SimOptions{}, {daysWithBalances(c.balances)});
+    const Json report =
+        buildReport(standardMachine(), SimOptions{}, {daysWithBalances(c.balances)});
     const Json& days = report["runs"][0]["days"];
     EXPECT_DOUBLE_EQ(days["balance_mean"].get<double>(), c.mean);
     if (c.sd) {
@@ -58,20 +60,20 @@ TEST(ReportTest, TheDailyBalanceSpreadIsTheSampleStandardDeviation) {
   }
 }
 
-// Draws per role in chain order, then no role: the machine's counts out of 16384 at setting 1,
-// so each state's chi-square is 0 but for the JAC game's, which is 100 draws off each way.
+// Draws on no role, then per role in chain order: the machine's counts out of 16384 at setting
+// 1, so each state's chi-square is 0 but for the JAC game's, which is 100 draws off each way.
 constexpr std::array<std::array<std::int64_t, kDrawKinds>, kStateCount> kDrawsAtSetting1{{
-    {55, 33, 68, 1778, 136, 2245, 0, 0, 12069},
-    {55, 33, 69, 1926, 1131, 2245, 0, 0, 10925},
-    {0, 0, 1600, 6100, 32, 0, 5000, 0, 3652},
-    {0, 0, 0, 0, 0, 0, 0, 14747 + 100, 1637 - 100},
+    {12069, 55, 33, 68, 1778, 136, 2245, 0, 0},
+    {10925, 55, 33, 69, 1926, 1131, 2245, 0, 0},
+    {3652, 0, 0, 1600, 6100, 32, 0, 5000, 0},
+    {1637 - 100, 0, 0, 0, 0, 0, 0, 0, 14747 + 100},
 }};
 
 TEST(ReportTest, EachStateIsTestedOnOneDegreeOfFreedomFewerThanTheRolesItCanDraw) {
   SettingResult result;
   result.setting = 1;
   result.games.draws = kDrawsAtSetting1;
-  const Json report = buildReport(SimOptions{}, {result});
+  const Json report = buildReport(standardMachine(), SimOptions{}, {result});
   const Json& roles = report["runs"][0]["roles"];
   const double jacChi = 100.0 * 100.0 / 14747.0 + 100.0 * 100.0 / 1637.0;  // 6.7868
 

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "machine/Gain.h"
+#include "machine/StandardMachine.h"
 #include "sim/BatchRun.h"
 #include "sim/SimOptions.h"
 
@@ -143,7 +144,7 @@ TEST_P(SignatureTest, AFixedSeedRunGivesThePinnedFiguresAtEverySetting) {
   options.hazushi = pinned.hazushi;
   options.seed = kSignatureSeed;
   options.threads = GetParam().threads;
-  const std::vector<SettingResult> results = BatchRun(options).run();
+  const std::vector<SettingResult> results = BatchRun(standardMachine(), options).run();
   ASSERT_EQ(results.size(), static_cast<std::size_t>(kSettingCount));
   for (std::size_t i = 0; i < results.size(); ++i) {
     const SettingResult& result = results[i];

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "machine/MachineTable.h"
+#include "machine/StandardMachine.h"
 #include "slot/SlotInf.h"
 
-namespace pachislot::testing {
+namespace pachislot::testing_support {
 namespace {
 
 // Upper 1 % points of the chi-square distribution by degrees of freedom.
@@ -38,7 +38,7 @@ class DrawFrequencyTest : public ::testing::TestWithParam<FrequencyCase> {};
 TEST_P(DrawFrequencyTest, EveryRoleIsDrawnAtItsCountOutOf16384) {
   const FrequencyCase c = GetParam();
   SlotInf slot;
-  slot.setGain(buildRoleChain());
+  slot.setGain(standardMachine().buildRoleChain());
   slot.selectCombo1(c.setting - 1);
   slot.random().seed(0x5107u + static_cast<std::uint64_t>(c.state * 10 + c.setting));
 
@@ -142,7 +142,7 @@ struct PlayCase {
 
 // The role table with the bonus-in drawn at 1 in `odds` Big games instead.
 std::unique_ptr<Gain> chainWithBonusInOdds(double odds) {
-  std::unique_ptr<Gain> chain = buildRoleChain();
+  std::unique_ptr<Gain> chain = standardMachine().buildRoleChain();
   if (odds <= 0) return chain;
   for (Gain* role = chain.get(); role != nullptr; role = role->m_pNext.get()) {
     if (role->Attrib != kAttribBonusIn) continue;
@@ -165,8 +165,8 @@ TEST(LongPlayTest, EveryBonusStaysWithinThirtyGamesAndThreeJacIns) {
     CheckingOwner owner(slot);
     slot.setOwner(&owner);
     slot.setGain(chainWithBonusInOdds(c.bonusInOdds));
-    slot.SetIncValue(kIncValues);
-    slot.SetDecValue(kDecValues);
+    slot.SetIncValue(standardMachine().incValues);
+    slot.SetDecValue(standardMachine().decValues);
     slot.Reset();
     slot.random().seed(77);
     slot.Text1(2).setText(c.rate);
@@ -187,4 +187,4 @@ TEST(LongPlayTest, EveryBonusStaysWithinThirtyGamesAndThreeJacIns) {
 }
 
 }  // namespace
-}  // namespace pachislot::testing
+}  // namespace pachislot::testing_support

@@ -8,7 +8,7 @@
 #include "SlotTestSupport.h"
 #include "runtime/RuntimeError.h"
 
-namespace pachislot::testing {
+namespace pachislot::testing_support {
 namespace {
 
 using Events = std::vector<std::string>;
@@ -59,7 +59,7 @@ TEST_F(CreditTest, BetTakesMedalsAfterTheOwnerToppedUpTheCreditDuringLackCoin) {
 
 TEST(CreditWithoutOwnerTest, ShortCreditFailsAndChangesNothing) {
   SlotInf slot;
-  slot.SetDecValue(kDecValues);
+  slot.SetDecValue(standardMachine().decValues);
   slot.InsertCoins(2);
   EXPECT_FALSE(slot.decCredits(3, false));
   EXPECT_EQ(slot.Credits(), 2);
@@ -217,4 +217,4 @@ TEST(SlotWithoutDisplayTest, PropertiesKeepThePanelModel) {
 }
 
 }  // namespace
-}  // namespace pachislot::testing
+}  // namespace pachislot::testing_support

@@ -7,7 +7,7 @@
 
 #include "SlotTestSupport.h"
 
-namespace pachislot::testing {
+namespace pachislot::testing_support {
 namespace {
 
 using Events = std::vector<std::string>;
@@ -225,4 +225,4 @@ TEST(GameCycleWithoutChainTest, DrawWithNoRegisteredChainDrawsNothing) {
 }
 
 }  // namespace
-}  // namespace pachislot::testing
+}  // namespace pachislot::testing_support

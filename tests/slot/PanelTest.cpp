@@ -10,7 +10,7 @@
 #include "SlotTestSupport.h"
 #include "runtime/RuntimeError.h"
 
-namespace pachislot::testing {
+namespace pachislot::testing_support {
 namespace {
 
 using Events = std::vector<std::string>;
@@ -32,7 +32,7 @@ TEST(RoleListTest, RegisteringTheChainAddsOneButtonPerRoleInChainOrder) {
   SlotInf slot;
   FakeDisplay display;
   slot.setDisplay(&display);
-  slot.setGain(buildRoleChain());
+  slot.setGain(standardMachine().buildRoleChain());
 
   const std::vector<std::string> captions{"BIG：７７７(15)",           "REG：ＢＡＲ(10)",
                                           "子役：プラム(10)",          "子役：ベル(8)",
@@ -55,10 +55,10 @@ TEST(RoleListTest, SecondRegistrationFailsWithError1000AndChangesNothing) {
   SlotInf slot;
   FakeDisplay display;
   slot.setDisplay(&display);
-  slot.setGain(buildRoleChain());
+  slot.setGain(standardMachine().buildRoleChain());
   const Gain* first = slot.gainTop();
 
-  std::unique_ptr<Gain> second = buildRoleChain();
+  std::unique_ptr<Gain> second = standardMachine().buildRoleChain();
   const Gain* secondHead = second.get();
   try {
     slot.setGain(std::move(second));
@@ -81,14 +81,14 @@ TEST(RoleListTest, NullRegistersNothingAndAChainIsAcceptedAfterIt) {
   slot.setGain(nullptr);
   EXPECT_EQ(slot.gainTop(), nullptr);
   EXPECT_TRUE(display.added.empty());
-  slot.setGain(buildRoleChain());
+  slot.setGain(standardMachine().buildRoleChain());
   EXPECT_NE(slot.gainTop(), nullptr);
   EXPECT_EQ(display.added.size(), 8u);
 }
 
 TEST(RoleListTest, WithoutADisplayTheRolesStillGetTheirButtonIndices) {
   SlotInf slot;
-  slot.setGain(buildRoleChain());
+  slot.setGain(standardMachine().buildRoleChain());
   int i = 1;
   for (const Gain* role = slot.gainTop(); role != nullptr; role = role->m_pNext.get()) {
     EXPECT_EQ(role->m_pOption, i++);
@@ -283,4 +283,4 @@ TEST(AutoPlayWithoutTimerTest, TheBuiltInTimerTellsWhetherAutoPlayRuns) {
 }
 
 }  // namespace
-}  // namespace pachislot::testing
+}  // namespace pachislot::testing_support

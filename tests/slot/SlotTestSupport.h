@@ -1,23 +1,22 @@
 // Test doubles for the slot machine: a display that records what each control shows, an owner
-// that records the events in order, a scripted random source for exact draws and stops, and a
-// fixture with the machine of the role table, reset and ready to play.
+// that records the events in order, and a fixture with the standard machine, reset and ready to
+// play from a scripted random source (support/ScriptedRandomSource.h).
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <map>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "machine/MachineTable.h"
+#include "machine/StandardMachine.h"
 #include "slot/SlotInf.h"
+#include "support/ScriptedRandomSource.h"
 
-namespace pachislot::testing {
+namespace pachislot::testing_support {
 
 // Records the panel as shown: texts by control name ("Text1(3)"), every text a control was
 // given in order, check boxes and buttons by name, the role buttons added and the selections.
@@ -117,67 +116,6 @@ class FakeOwner final : public SlotInfEvents {
   void log(std::string line) { events.push_back(std::move(line)); }
 };
 
-// Gives the machine exactly the draws and percents a test asks for. A wanted count or percent
-// is turned into the offset from the machine's carried value at the moment it is drawn; raw
-// 24-bit values test the arithmetic itself (a value v is the integer v * 2^24).
-class ScriptedRandom final : public RandomSource {
- public:
-  explicit ScriptedRandom(const SlotInf& machine) : m_machine(machine) {}
-
-  void bits(std::uint32_t value) { m_steps.push_back({Kind::Bits, value}); }
-  void count(int wanted) { m_steps.push_back({Kind::Count, static_cast<std::uint32_t>(wanted)}); }
-  void percent(int wanted) {
-    m_steps.push_back({Kind::Percent, static_cast<std::uint32_t>(wanted)});
-  }
-  bool empty() const noexcept { return m_steps.empty(); }
-
-  std::uint32_t next24() override {
-    if (m_steps.empty()) throw std::logic_error("the random script has run out");
-    const Step step = m_steps.front();
-    m_steps.pop_front();
-    switch (step.kind) {
-      case Kind::Bits:
-        return step.value;
-      case Kind::Count: {
-        // r * 16384 is the whole offset exactly: 1024 steps of 2^-24 per count.
-        const std::uint32_t offset =
-            (step.value + 16384u - static_cast<std::uint32_t>(m_machine.lastCount())) % 16384u;
-        return offset * 1024u;
-      }
-      case Kind::Percent: {
-        const std::uint32_t offset =
-            (step.value + 100u - static_cast<std::uint32_t>(m_machine.lastPercent())) % 100u;
-        // The nearest 24-bit value to offset / 100, within a few millionths of the offset.
-        return static_cast<std::uint32_t>((offset * 16777216ull + 50u) / 100u);
-      }
-    }
-    return 0;
-  }
-
- private:
-  enum class Kind { Bits, Count, Percent };
-  struct Step {
-    Kind kind;
-    std::uint32_t value;
-  };
-  const SlotInf& m_machine;
-  std::deque<Step> m_steps;
-};
-
-// Counts of the role table at setting 1 that fall on one role in both ordinary states (0 and
-// 1), in the Big small-role state (2) or in the JAC state (3).
-inline constexpr int kCountBig = 0;
-inline constexpr int kCountReg = 60;
-inline constexpr int kCountPlum = 100;
-inline constexpr int kCountBell = 1000;
-inline constexpr int kCountReplay = 4000;
-inline constexpr int kCountNone = 16000;
-inline constexpr int kCountBigBell = 2000;
-inline constexpr int kCountBonusIn = 10000;
-inline constexpr int kCountBigNone = 15000;
-inline constexpr int kCountJac = 0;
-inline constexpr int kCountJacNone = 15000;
-
 inline double fixedClock() {
   return 0.5;
 }
@@ -192,9 +130,9 @@ class SlotRig {
     slot.setOwner(&owner);
     slot.setDisplay(&display);
     slot.setTimeOfDay(&fixedClock);
-    slot.setGain(buildRoleChain());
-    slot.SetIncValue(kIncValues);
-    slot.SetDecValue(kDecValues);
+    slot.setGain(standardMachine().buildRoleChain());
+    slot.SetIncValue(standardMachine().incValues);
+    slot.SetDecValue(standardMachine().decValues);
     slot.Reset();
     slot.random().setSource(&script);
     owner.onLackCoin = [this] { slot.InsertCoins(kStartCredit); };
@@ -242,9 +180,9 @@ class SlotRig {
   SlotInf slot;
   FakeOwner owner;
   FakeDisplay display;
-  ScriptedRandom script{slot};
+  ScriptedRandomSource script{slot};
 };
 
 class SlotFixture : public ::testing::Test, public SlotRig {};
 
-}  // namespace pachislot::testing
+}  // namespace pachislot::testing_support

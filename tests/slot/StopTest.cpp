@@ -8,7 +8,7 @@
 
 #include "SlotTestSupport.h"
 
-namespace pachislot::testing {
+namespace pachislot::testing_support {
 namespace {
 
 using Events = std::vector<std::string>;
@@ -397,4 +397,4 @@ TEST_F(StopTest, RegTakenInTheThirtiethBigGameEndsTheBigWithItsJacSet) {
 }
 
 }  // namespace
-}  // namespace pachislot::testing
+}  // namespace pachislot::testing_support

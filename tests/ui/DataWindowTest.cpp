@@ -77,7 +77,7 @@ class StandaloneDataWindowTest : public testing::Test {
   }
 
   RecordingBoundary boundary;
-  Tarnis tarnis;
+  Tarnis tarnis{standardMachine()};
   DayData day;
   std::unique_ptr<DataWindow> window;
 };
@@ -464,7 +464,8 @@ TEST_F(DataWindowTest, TheTableIsMadeAgainWhenTheRateOrHazushiChanges) {
 // The program as it starts, with the machine's own exact analysis behind the table.
 class ExactDataWindowTest : public DataWindowTest {
  protected:
-  DataWindow::AnalysisFunction analysis() override { return &analysis::settingRows; }
+  // None given: the main window makes the table with the exact analysis of its day's machine.
+  DataWindow::AnalysisFunction analysis() override { return {}; }
 };
 
 TEST_F(ExactDataWindowTest, TheProgramShowsTheExactAnalysisAndTheDaysPosterior) {

@@ -36,7 +36,7 @@ TEST(ErrorBoundaryTest, AnUncaughtErrorIsShownAndEndsTheProgram) {
 TEST(ErrorBoundaryTest, AnErrorOutOfAMachineHandlerStopsTheGameAtTheBoundary) {
   RecordingBoundary boundary;
   MessageBoxCloser closer;
-  MainWindow window;
+  MainWindow window(std::make_unique<Day>(standardMachine()));
   window.show();
   // A second registration of a role chain is error 1000 from "SlotInf"; here a handler on the
   // coin button raises it just before the button's own click handler would run.

@@ -7,10 +7,15 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableWidget>
 #include <QTest>
 #include <initializer_list>
+#include <memory>
+#include <stdexcept>
+#include <vector>
 
 #include "UiTestSupport.h"
+#include "analysis/DayEstimate.h"
 #include "ui/LampShape.h"
 #include "ui/Twips.h"
 
@@ -319,6 +324,56 @@ TEST_F(MainWindowTest, ClosingTheMainWindowEndsTheProgramEvenDuringAutoPlay) {
   QTest::qWait(30);
   EXPECT_EQ(tarnis().games(), games);
   EXPECT_EQ(slot().daiMode(), daiMode);
+}
+
+// The standard machine without its cherry, its plum known as スイカ.
+MachineDescription otherMachine() {
+  MachineDescription machine = standardMachine();
+  machine.roles.erase(machine.roles.begin() + 4);
+  machine.roles[2].pattern = "スイカ";
+  return machine;
+}
+
+TEST(MainWindowDayTest, TheWindowShowsTheDayItIsHandedAndTheAnalysisOfItsMachine) {
+  RecordingBoundary boundary;
+  const MachineDescription machine = otherMachine();
+  auto handed = std::make_unique<Day>(machine);
+  Day* day = handed.get();
+  MainWindow window(std::move(handed));
+  EXPECT_EQ(&window.day(), day);
+  EXPECT_EQ(&window.tarnis(), &day->tarnis());
+  EXPECT_EQ(&window.dayData(), day->data());
+  EXPECT_FALSE(day->started());
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  EXPECT_TRUE(day->started());
+
+  // The panel lists the day's machine: "なし" and its seven roles.
+  SlotPanelWidget& panel = *window.panel();
+  ASSERT_EQ(panel.option1Count(), 8);
+  EXPECT_EQ(panel.option1(3)->text(), QStringLiteral("子役：スイカ(10)"));
+  // A press on the live button plays the day: the first coin buys a lot of it.
+  QTest::mouseClick(panel.command1(0), Qt::LeftButton);
+  EXPECT_EQ(day->tarnis().money(), 99000);
+  EXPECT_EQ(window.text1(0)->text(), QStringLiteral("99000"));
+
+  // With no analysis given the table is the exact analysis of the day's machine.
+  DataWindow& data = *window.dataWindow();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !data.analysisRunning(); }, 120000));
+  const std::vector<SettingRow> rows = analysis::settingRows(machine, 100, std::nullopt);
+  const std::vector<SettingRow> standard =
+      analysis::settingRows(standardMachine(), 100, std::nullopt);
+  ASSERT_NE(data.analysisTable()->item(0, 4), nullptr);
+  EXPECT_EQ(data.analysisTable()->item(0, 4)->text(),
+            QStringLiteral("%1 %").arg(100.0 * rows[0].payoutRate, 0, 'f', 2));
+  EXPECT_NE(rows[0].payoutRate, standard[0].payoutRate);
+}
+
+TEST(MainWindowDayTest, ADayWithoutItsDataOrNoDayIsRefused) {
+  RecordingBoundary boundary;
+  EXPECT_THROW(MainWindow(std::make_unique<Day>(standardMachine(), Day::Data::NotKept)),
+               std::invalid_argument);
+  EXPECT_THROW(MainWindow(std::unique_ptr<Day>()), std::invalid_argument);
 }
 
 }  // namespace

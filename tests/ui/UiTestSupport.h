@@ -15,6 +15,8 @@
 #include <QWindow>
 #include <memory>
 
+#include "machine/StandardMachine.h"
+#include "player/Day.h"
 #include "ui/ErrorBoundary.h"
 #include "ui/MainWindow.h"
 #include "ui/RecordWindow.h"
@@ -120,7 +122,7 @@ class MainWindowTest : public testing::Test {
   virtual DataWindow::AnalysisFunction analysis() { return &quickRows; }
 
   void SetUp() override {
-    window = std::make_unique<MainWindow>(analysis());
+    window = std::make_unique<MainWindow>(std::make_unique<Day>(standardMachine()), analysis());
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     // The main window has the keyboard, as after the program starts: focus moves as it would.

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "analysis/Analysis.h"
+#include "machine/StandardMachine.h"
 #include "sim/BatchRun.h"
 #include "sim/EstimateReport.h"
 
@@ -26,11 +27,12 @@ TEST(CalibrationTest, PosteriorsOfSixThousandGameDaysComeTrueAsOftenAsTheySay) {
   options.estimate = true;
   options.seed = 11;
   options.threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-  const analysis::AnalysisOutcome figures = analysis::analyse(analysis::PlayStyle{});
+  const analysis::AnalysisOutcome figures =
+      analysis::analyse(standardMachine(), analysis::PlayStyle{});
   ASSERT_FALSE(figures.error);
 
   CalibrationTally tally;
-  for (const SettingResult& result : BatchRun(options, &figures).run()) {
+  for (const SettingResult& result : BatchRun(standardMachine(), options, &figures).run()) {
     tally.add(result.calibration);
   }
   for (const CalibrationTally::Way* way : {&tally.counts, &tally.bells}) {

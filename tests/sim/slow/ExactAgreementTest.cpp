@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "analysis/Analysis.h"
+#include "machine/StandardMachine.h"
 #include "sim/BatchRun.h"
 #include "sim/Statistics.h"
 
@@ -53,9 +54,9 @@ void expectAgreement(const Style& style, std::int64_t games, double z, bool odds
   analysis::PlayStyle play;
   play.stopRate = style.stopRate;
   play.hazushi = style.hazushi;
-  const analysis::AnalysisOutcome exact = analysis::analyse(play);
+  const analysis::AnalysisOutcome exact = analysis::analyse(standardMachine(), play);
   ASSERT_FALSE(exact.error) << *exact.error;
-  for (const SettingResult& run : BatchRun(options).run()) {
+  for (const SettingResult& run : BatchRun(standardMachine(), options).run()) {
     const analysis::SettingFigures& f = exact.figures[static_cast<std::size_t>(run.setting - 1)];
     struct Figure {
       const char* name;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <thread>
 
+#include "machine/StandardMachine.h"
 #include "sim/BatchRun.h"
 #include "sim/Report.h"
 
@@ -20,7 +21,8 @@ TEST(SettingOrderTest, SettingSixPaysMoreThanSettingOneBeyondTheirIntervals) {
 #endif
   options.seed = 6;
   options.threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-  const Json report = buildReport(options, BatchRun(options).run());
+  const Json report =
+      buildReport(standardMachine(), options, BatchRun(standardMachine(), options).run());
   const Json& one = report["runs"][0];
   const Json& six = report["runs"][1];
   ASSERT_EQ(one["setting"], 1);

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "machine/Gain.h"
-#include "machine/MachineTable.h"
+#include "machine/StandardMachine.h"
 
 namespace pachislot {
 namespace {
@@ -80,8 +80,8 @@ std::vector<const Gain*> chainOf(const Gain& head) {
   return roles;
 }
 
-TEST(MachineTableTest, TheChainHoldsTheEightRolesInLotteryOrderWithTheirFields) {
-  const std::unique_ptr<Gain> head = buildRoleChain();
+TEST(StandardMachineTest, TheChainHoldsTheEightRolesInLotteryOrderWithTheirFields) {
+  const std::unique_ptr<Gain> head = standardMachine().buildRoleChain();
   ASSERT_NE(head, nullptr);
   const std::vector<const Gain*> roles = chainOf(*head);
   ASSERT_EQ(roles.size(), std::size(kExpected));
@@ -94,8 +94,8 @@ TEST(MachineTableTest, TheChainHoldsTheEightRolesInLotteryOrderWithTheirFields) 
   }
 }
 
-TEST(MachineTableTest, TheOddsGiveTheMachinesWholeTableOfCounts) {
-  const std::unique_ptr<Gain> head = buildRoleChain();
+TEST(StandardMachineTest, TheOddsGiveTheMachinesWholeTableOfCounts) {
+  const std::unique_ptr<Gain> head = standardMachine().buildRoleChain();
   const std::vector<const Gain*> roles = chainOf(*head);
   ASSERT_EQ(roles.size(), std::size(kExpected));
   for (std::size_t i = 0; i < roles.size(); ++i) {
@@ -109,8 +109,8 @@ TEST(MachineTableTest, TheOddsGiveTheMachinesWholeTableOfCounts) {
   }
 }
 
-TEST(MachineTableTest, EveryStateAndSettingSumsToTheListedTotalAndLeavesTheRestToNoRole) {
-  const std::unique_ptr<Gain> head = buildRoleChain();
+TEST(StandardMachineTest, EveryStateAndSettingSumsToTheListedTotalAndLeavesTheRestToNoRole) {
+  const std::unique_ptr<Gain> head = standardMachine().buildRoleChain();
   for (int state = 0; state < kStateCount; ++state) {
     for (int setting = 0; setting < kSettingCount; ++setting) {
       int sum = 0;
@@ -133,7 +133,7 @@ constexpr int kNone = -1;
 constexpr int kSeven = 0, kBar = 1, kPlum = 2, kBell = 3, kCherry = 4, kReplay = 5, kBonusIn = 6,
               kJac = 7;
 
-TEST(MachineTableTest, CountsFallOnTheRolesOfTheirRanges) {
+TEST(StandardMachineTest, CountsFallOnTheRolesOfTheirRanges) {
   struct Range {
     int state;
     int setting;  // 1..6
@@ -187,7 +187,7 @@ TEST(MachineTableTest, CountsFallOnTheRolesOfTheirRanges) {
       {3, 6, 0, 14746, kJac},
       {3, 6, 14747, 16383, kNone},
   };
-  const std::unique_ptr<Gain> head = buildRoleChain();
+  const std::unique_ptr<Gain> head = standardMachine().buildRoleChain();
   const std::vector<const Gain*> roles = chainOf(*head);
   for (const Range& r : ranges) {
     const Gain* expected = r.role == kNone ? nullptr : roles[static_cast<std::size_t>(r.role)];
@@ -201,8 +201,8 @@ TEST(MachineTableTest, CountsFallOnTheRolesOfTheirRanges) {
   }
 }
 
-TEST(MachineTableTest, NoBonusOrPlainReplayIsEverDrawnInTheBigSmallRoleGame) {
-  const std::unique_ptr<Gain> head = buildRoleChain();
+TEST(StandardMachineTest, NoBonusOrPlainReplayIsEverDrawnInTheBigSmallRoleGame) {
+  const std::unique_ptr<Gain> head = standardMachine().buildRoleChain();
   for (int setting = 0; setting < kSettingCount; ++setting) {
     for (int count = 0; count < 16384; ++count) {
       const Gain* g = head->getGainByCount(static_cast<std::int16_t>(count), 2, setting);
@@ -215,9 +215,22 @@ TEST(MachineTableTest, NoBonusOrPlainReplayIsEverDrawnInTheBigSmallRoleGame) {
   }
 }
 
-TEST(MachineTableTest, TheCounterMultipliersFollowTheSettings) {
-  EXPECT_EQ(kIncValues, (std::array<double, kSettingCount>{256, 256, 256, 256, 256, 256}));
-  EXPECT_EQ(kDecValues, (std::array<double, kSettingCount>{98, 98, 98, 98, 101, 104}));
+TEST(StandardMachineTest, TheCounterMultipliersFollowTheSettings) {
+  EXPECT_EQ(standardMachine().incValues,
+            (std::array<double, kSettingCount>{256, 256, 256, 256, 256, 256}));
+  EXPECT_EQ(standardMachine().decValues,
+            (std::array<double, kSettingCount>{98, 98, 98, 98, 101, 104}));
+}
+
+TEST(StandardMachineTest, IsOneValueWithTheCompiledRulesAndTheBell) {
+  const MachineDescription& machine = standardMachine();
+  EXPECT_EQ(&standardMachine(), &machine);  // built once
+  EXPECT_EQ(machine.rules, kMachineRules);
+  EXPECT_EQ(machine.bellPattern, "ベル");
+  ASSERT_EQ(machine.roles.size(), std::size(kExpected));
+  // The bell is the fourth role of the chain, the small role paying 8.
+  EXPECT_EQ(machine.roles[3].pattern, machine.bellPattern);
+  EXPECT_EQ(machine.roles[3].medals, 8);
 }
 
 }  // namespace

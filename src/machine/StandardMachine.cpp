@@ -1,7 +1,6 @@
-#include "machine/MachineTable.h"
+#include "machine/StandardMachine.h"
 
-#include <string>
-#include <utility>
+#include <array>
 
 namespace pachislot {
 
@@ -12,7 +11,7 @@ using Row = std::array<double, kSettingCount>;
 constexpr Row kNever{0, 0, 0, 0, 0, 0};
 
 // One role of the machine: its odds denominators by state (rows 0..3), then what it is.
-struct RoleDefinition {
+struct RoleRow {
   std::array<Row, kStateCount> odds;
   std::int16_t attrib;
   std::int16_t medals;
@@ -21,7 +20,7 @@ struct RoleDefinition {
 
 // The roles in chain order, which is the order of the lottery. The denominators are kept as
 // written; each role turns them into counts out of 16384.
-const RoleDefinition kRoles[] = {
+const RoleRow kRoles[] = {
     {{{{297.891, 287.439, 273.067, 256, 244.537, 240.941},
        {297.891, 287.439, 273.067, 256, 244.537, 240.941},
        kNever,
@@ -74,30 +73,23 @@ const RoleDefinition kRoles[] = {
      "リプレイ"},
 };
 
-std::unique_ptr<Gain> buildRole(const RoleDefinition& definition) {
-  auto role = std::make_unique<Gain>();
-  ProbTable odds;
-  for (const Row& row : definition.odds) odds.emplace_back(row.begin(), row.end());
-  role->setProbs(odds);
-  role->Attrib = definition.attrib;
-  role->Medals = definition.medals;
-  role->Pattern = definition.pattern;
-  return role;
+MachineDescription describe() {
+  MachineDescription machine;
+  for (const RoleRow& row : kRoles) {
+    machine.roles.push_back({row.odds, row.attrib, row.medals, row.pattern});
+  }
+  machine.incValues = {256, 256, 256, 256, 256, 256};
+  machine.decValues = {98, 98, 98, 98, 101, 104};
+  machine.rules = kMachineRules;
+  machine.bellPattern = "ベル";
+  return machine;
 }
 
 }  // namespace
 
-std::unique_ptr<Gain> buildRoleChain() {
-  std::unique_ptr<Gain> head;
-  for (const RoleDefinition& definition : kRoles) {
-    std::unique_ptr<Gain> role = buildRole(definition);
-    if (!head) {
-      head = std::move(role);
-    } else {
-      head->Add(std::move(role));
-    }
-  }
-  return head;
+const MachineDescription& standardMachine() {
+  static const MachineDescription machine = describe();
+  return machine;
 }
 
 }  // namespace pachislot
