@@ -30,9 +30,13 @@ void DayData::setDisplay(DataDisplay* display) {
 void DayData::settledGame(const SettledGame& game) {
   m_counts.medalsBet = game.medalsBet;
   m_counts.medalsPaid = game.medalsPaid;
+  ++m_counts.draws;
+  if (m_log.size() < kLogCap) m_log.push_back(game.draw);
   if (game.bigGame) {
     ++m_counts.bigGames;
     if (game.bell) ++m_counts.bigBells;
+    if (game.jacIn) ++m_counts.jacIns;
+    if (game.bonusInDrawn) ++m_counts.bonusInDraws;
   }
   if (game.counted) {
     ++m_counts.games;
@@ -89,6 +93,7 @@ void DayData::push() {
   view.markers = m_markers;
   view.markersUnchanged = std::min(m_markersShown, m_markers.size());
   view.counts = m_counts;
+  view.log = m_log;
   m_seriesShown = m_series.size();
   m_markersShown = m_markers.size();
   m_pDisplay->showDay(view);

@@ -6,6 +6,7 @@
 
 #include "analysis/PlayedDay.h"
 #include "machine/StandardMachine.h"
+#include "player/Day.h"
 
 namespace pachislot::analysis {
 namespace {
@@ -90,6 +91,35 @@ TEST(DaySequenceTest, ADrawItCannotReadStopsTheSequenceThereAndAShorterLogStarts
   fresh.follow(log);
   EXPECT_EQ(sequence.estimator().logLikelihood(), fresh.estimator().logLikelihood());
   EXPECT_EQ(sequence.points().size(), fresh.points().size());
+}
+
+// The log the main window keeps of a whole day of auto play reads without a fault, and counts the
+// games the window counted.
+TEST(DaySequenceTest, TheMainWindowsOwnLogOfADayReadsWhole) {
+  struct Style {
+    int setting;
+    const char* stopRate;
+    bool hazushi;
+  } styles[] = {{6, "100", false}, {2, "80", true}, {4, "40", false}};
+  for (const Style& style : styles) {
+    SCOPED_TRACE(style.setting);
+    Day day(standardMachine());
+    day.start();
+    Tarnis& t = day.tarnis();
+    t.SlotInf1.random().seed(91, static_cast<std::uint64_t>(style.setting));
+    t.SlotInf1.selectCombo1(style.setting - 1);
+    t.SlotInf1.Text1(2).setText(style.stopRate);
+    t.SlotInf1.setCheck2(style.hazushi);
+    t.Text2.setText("3000");
+    t.Command2_Click();
+    while (t.SlotInf1.isAuto()) t.SlotInf1.Timer1_Timer();
+    DaySequence sequence(machineEstimator());
+    sequence.follow(day.data()->log());
+    ASSERT_FALSE(sequence.stopped()) << sequence.stopped()->fault.reason;
+    EXPECT_EQ(sequence.estimator().draws(), day.data()->counts().draws);
+    EXPECT_EQ(sequence.estimator().countedGames(), t.games());
+    EXPECT_EQ(t.games(), 3000);
+  }
 }
 
 }  // namespace

@@ -24,6 +24,7 @@ class FakeDataDisplay final : public DataDisplay {
                    view.markers.end());
     stride = view.stride;
     counts = view.counts;
+    log.assign(view.log.begin(), view.log.end());
   }
 
   int pushes = 0;
@@ -32,6 +33,7 @@ class FakeDataDisplay final : public DataDisplay {
   std::vector<DayMarker> markers;
   std::int64_t stride = 0;
   DayCounts counts;
+  std::vector<DrawRecord> log;
 };
 
 }  // namespace pachislot::testing_support
