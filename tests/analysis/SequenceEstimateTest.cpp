@@ -461,5 +461,57 @@ TEST(SequenceEstimateTest, UnderTheTrueSettingTheReplayedCounterIsTheMachinesGam
   }
 }
 
+// A day's log with one field of one draw changed at random: the estimator either refuses a draw
+// at or after the change, leaving what it had, or takes the whole log; its sums stay numbers or
+// -infinity and never grow above 0.
+TEST(SequenceEstimateTest, ALogWithOneFieldChangedAnywhereIsReadOrRefusedCleanly) {
+  std::vector<Row> day;
+  for (const testing::PlayedDraw& played : testing::playDay({5, "60", true}, 400, 5)) {
+    day.push_back(played.row);
+  }
+  const SequenceEstimator fresh = *SequenceEstimator::create(standardMachine()).estimator;
+  std::uint64_t state = 12345;
+  const auto next = [&state](std::uint64_t below) {
+    state = state * 6364136223846793005ull + 1442695040888963407ull;
+    return (state >> 33) % below;
+  };
+  int refused = 0;
+  for (int trial = 0; trial < 3000; ++trial) {
+    std::vector<Row> log = day;
+    const std::size_t at = next(log.size());
+    Row& row = log[at];
+    switch (next(4)) {
+      case 0:
+        row.kind = static_cast<DrawKind>(next(3));
+        break;
+      case 1:
+        row.role = static_cast<std::uint8_t>(next(12));
+        break;
+      case 2:
+        row.bet = static_cast<std::int16_t>(next(5));
+        break;
+      default:
+        row.paid = static_cast<std::int16_t>(next(17));
+        break;
+    }
+    SequenceEstimator estimator = fresh;
+    for (std::size_t i = 0; i < log.size(); ++i) {
+      const Sums before = estimator.logLikelihood();
+      if (const auto bad = estimator.add(log[i])) {
+        EXPECT_GE(i, at) << "a draw before the change was refused: " << bad->reason;
+        EXPECT_EQ(estimator.logLikelihood(), before);
+        EXPECT_EQ(estimator.draws(), static_cast<std::int64_t>(i));
+        ++refused;
+        break;
+      }
+    }
+    for (const double sum : estimator.logLikelihood()) {
+      EXPECT_FALSE(std::isnan(sum));
+      EXPECT_LE(sum, 0.0);
+    }
+  }
+  EXPECT_GT(refused, 1000);
+}
+
 }  // namespace
 }  // namespace pachislot::analysis
