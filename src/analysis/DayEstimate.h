@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "analysis/Analysis.h"
+#include "analysis/SettingRow.h"
 #include "record/DataDisplay.h"
 
 namespace pachislot::analysis {

@@ -11,6 +11,8 @@ namespace pachislot::analysis {
 struct PlayStyle {
   int stopRate = 100;          // skill-stop rate in percent, 1..100
   std::optional<int> hazushi;  // the hazushi box ticked with this many games (1..32767)
+
+  bool operator==(const PlayStyle&) const = default;
 };
 
 }  // namespace pachislot::analysis

@@ -52,15 +52,6 @@ struct DayView {
   DayCounts counts;
 };
 
-// One row of the analysis table: a setting's long-run figures for a skill-stop rate and hazushi.
-struct SettingRow {
-  int setting = 1;             // 1..6
-  double bigsPerGame = 0;      // Bigs per counted game
-  double regsPerGame = 0;      // Regs per counted game
-  double payoutRate = 0;       // medals paid / medals bet
-  double bigGameBellRate = 0;  // chance that a Big small-role game wins a bell
-};
-
 class DataDisplay {
  public:
   virtual ~DataDisplay() = default;

@@ -5,7 +5,8 @@
 // machine owns the role chain registered with setGain and keeps three more pointers into it (the
 // BIG role, the REG role and the role drawn in this game). The owner, display and timer are
 // attached from outside and not owned; each may be null (no events, nothing shown, the built-in
-// ManualTimer).
+// ManualTimer). So is the play-style listener (PlayStyleListener), told when the rate, the
+// hazushi games or the hazushi box the machine plays by changes.
 //
 // Toolkit-free: the panel's widgets reach the machine through its inputs (presses, the setting
 // choice, the rate and hazushi boxes, the Big/Reg boxes, the hazushi box) and see it through
@@ -24,6 +25,7 @@
 #include "machine/MachineRules.h"
 #include "runtime/Random.h"
 #include "slot/AutoTimer.h"
+#include "slot/PlayStyleListener.h"
 #include "slot/SlotInfEvents.h"
 #include "slot/SlotPanelDisplay.h"
 
@@ -51,6 +53,8 @@ class SlotInf {
   void setOwner(SlotInfEvents* owner) noexcept { m_pOwner = owner; }
   // Attaching a display does not replay what was shown before; attach it first.
   void setDisplay(SlotPanelDisplay* display) noexcept { m_pDisplay = display; }
+  // Null detaches. Attaching tells nothing: read playStyle() for the style at that moment.
+  void setPlayStyleListener(PlayStyleListener* listener) noexcept;
   // Null goes back to the built-in ManualTimer.
   void setTimer(AutoTimer* timer);
   // The clock that Reset reseeds from: time of day as a fraction of a day.
@@ -114,7 +118,7 @@ class SlotInf {
   // Panel inputs, as the player (or a test) gives them.
   EntryBox& Text1(int index);  // the editable boxes: 2 skill-stop rate, 6 hazushi games
   void clickCheck1(int index, bool ticked);  // the Big (1) and Reg (0) boxes
-  void setCheck2(bool ticked) noexcept { m_bCheck2 = ticked; }
+  void setCheck2(bool ticked);
   bool Check2() const noexcept { return m_bCheck2; }
   void selectCombo1(int listIndex);  // the setting box, items 0..5
 
@@ -143,6 +147,8 @@ class SlotInf {
   std::int16_t jacHits() const noexcept { return m_iJacHits; }
   std::int16_t stopRate() const noexcept { return m_iStopRate; }
   std::int16_t hazushiGames() const noexcept { return m_iHazushiGames; }
+  // The rate, the hazushi games and the hazushi box together, as the stop judgement reads them.
+  SlotPlayStyle playStyle() const noexcept { return {m_iStopRate, m_iHazushiGames, m_bCheck2}; }
 
  private:
   void UserControl_Initialize();
@@ -151,6 +157,8 @@ class SlotInf {
   void drawPhase();
   void stopPhase();
   void setTimerInterval(int milliseconds);
+  // Tells the listener the style when it differs from the one told last.
+  void announcePlayStyle();
 
   // The panel's controls as the machine sets them: each keeps the model and shows it when a
   // display is attached. A changed Check1 box runs Check1_Click, as a click would.
@@ -208,6 +216,8 @@ class SlotInf {
 
   SlotInfEvents* m_pOwner = nullptr;
   SlotPanelDisplay* m_pDisplay = nullptr;
+  PlayStyleListener* m_pStyleListener = nullptr;
+  SlotPlayStyle m_announced;  // the style last told, or the one at creation or attachment
   ManualTimer m_ownTimer;
   AutoTimer* m_pTimer = &m_ownTimer;
   int m_iTimerInterval = 0;  // what the timer was last set to

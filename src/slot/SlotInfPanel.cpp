@@ -45,6 +45,7 @@ void SlotInf::UserControl_Initialize() {
   selectCombo1(0);
   m_iStopRate = toInt16(toNumberStrict(m_text1Rate.textRef()));
   m_iHazushiGames = toInt16(toNumberStrict(m_text1Hazushi.textRef()));
+  m_announced = playStyle();
 }
 
 void SlotInf::setTimer(AutoTimer* timer) {
@@ -122,6 +123,28 @@ void SlotInf::Text1_Change(std::int16_t Index) {
   Module1::CheckNumber(*box, Module1::kKindInteger);
   const double value = valLenient(box->textRef());
   if (value > 0) *field = toInt16(value);
+  announcePlayStyle();
+}
+
+// --- Hazushi box -------------------------------------------------------------------------------
+
+void SlotInf::setCheck2(bool ticked) {
+  m_bCheck2 = ticked;
+  announcePlayStyle();
+}
+
+void SlotInf::setPlayStyleListener(PlayStyleListener* listener) noexcept {
+  m_pStyleListener = listener;
+  m_announced = playStyle();
+}
+
+void SlotInf::announcePlayStyle() {
+  // Against the style last told, not the one before this handler: the check's rewrite runs the
+  // handler again inside this one, and the inner run has told the listener already.
+  const SlotPlayStyle now = playStyle();
+  if (now == m_announced) return;
+  m_announced = now;
+  if (m_pStyleListener != nullptr) m_pStyleListener->playStyleChanged(now);
 }
 
 // --- Setting box -------------------------------------------------------------------------------

@@ -1,6 +1,5 @@
 #include "ui/MainWindow.h"
 
-#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGuiApplication>
@@ -155,27 +154,19 @@ MainWindow::MainWindow(std::unique_ptr<Day> day, DataWindow::AnalysisFunction an
   // The record window, a top-level window of its own, opened by Form_Load.
   m_pRecordWindow = std::make_unique<RecordWindow>(m_pDay->scoreGraph());
 
-  // The data window, a third top-level window, fed with the day as the machine plays it. It
-  // rereads the skill-stop rate and hazushi once the machine has taken each edit.
+  // The data window, a third top-level window, fed with the day as the machine plays it. The
+  // machine tells it the skill-stop rate and hazushi it plays by whenever it takes new ones.
   m_pDataWindow = std::make_unique<DataWindow>(*m_pDay->data(), m_pDay->slot(),
                                                m_pDay->scoreGraph().ScoreGrid1);
-  DataWindow* dayWindow = m_pDataWindow.get();
-  dayWindow->setEstimator(&analysis::dayPosterior);
+  m_pDay->slot().setPlayStyleListener(m_pDataWindow.get());
+  m_pDataWindow->setEstimator(&analysis::dayPosterior);
   if (!analysis) {
     // A copy of the description goes to the worker, which may still run after the day is gone.
     analysis = [machine = m_pDay->machine()](int stopRate, std::optional<int> hazushi) {
       return analysis::settingRows(machine, stopRate, hazushi);
     };
   }
-  dayWindow->setAnalysis(std::move(analysis));
-  for (QLineEdit* box : {m_pPanel->text1(2), m_pPanel->text1(6)}) {
-    connect(
-        box, &QLineEdit::textChanged, dayWindow, [dayWindow] { dayWindow->playStyleChanged(); },
-        Qt::QueuedConnection);
-  }
-  connect(
-      m_pPanel->check2(), &QCheckBox::toggled, dayWindow,
-      [dayWindow] { dayWindow->playStyleChanged(); }, Qt::QueuedConnection);
+  m_pDataWindow->setAnalysis(std::move(analysis));
 
   tarnis.setDisplay(this);
 
@@ -188,6 +179,7 @@ MainWindow::MainWindow(std::unique_ptr<Day> day, DataWindow::AnalysisFunction an
 MainWindow::~MainWindow() {
   m_lampTimer.stop();
   m_pDay->tarnis().setDisplay(nullptr);
+  m_pDay->slot().setPlayStyleListener(nullptr);
   // The widgets go before the day, whose machine, boxes, record grid and data they show.
   m_pDataWindow.reset();
   m_pRecordWindow.reset();

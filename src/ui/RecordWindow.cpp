@@ -8,6 +8,7 @@
 #include <QTableWidgetItem>
 
 #include "ui/ErrorBoundary.h"
+#include "ui/MinimiseOnClose.h"
 #include "ui/Twips.h"
 #include "ui/Utf8Text.h"
 
@@ -105,14 +106,7 @@ void RecordWindow::closeEvent(QCloseEvent* event) {
   bool cancel = false;
   const std::int16_t reason = event->spontaneous() ? ScoreGraph::kUnloadByUser : kUnloadByCode;
   ErrorBoundary::guardHandler([&] { cancel = m_graph.Form_QueryUnload(reason); });
-  if (!cancel) {
-    event->accept();
-    return;
-  }
-  event->ignore();
-  if (!isMinimized()) {
-    showMinimized();
-  }
+  minimiseOnClose(*this, *event, cancel);
 }
 
 }  // namespace pachislot

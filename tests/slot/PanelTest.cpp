@@ -9,6 +9,7 @@
 
 #include "SlotTestSupport.h"
 #include "runtime/RuntimeError.h"
+#include "support/FakePlayStyleListener.h"
 
 namespace pachislot::testing_support {
 namespace {
@@ -126,6 +127,58 @@ TEST(EntryBoxTest, OnlyTheRateAndHazushiBoxesAreEditable) {
   EXPECT_THROW(slot.Text1(3), RuntimeError);
   slot.Text1_Change(3);  // another box's change does nothing
   EXPECT_EQ(slot.stopRate(), 100);
+}
+
+TEST(PlayStyleTest, TheListenerIsToldTheStyleTheMachinePlaysOnceWhenItChanges) {
+  using testing_support::FakePlayStyleListener;
+  struct Case {
+    const char* what;
+    int box;            // 2 the rate, 6 the hazushi games; 0 the hazushi box
+    const char* typed;  // the box's new text; for the hazushi box "1" ticks it, "" unticks it
+    std::vector<SlotPlayStyle> told;
+  };
+  const std::vector<Case> cases{
+      {"a new rate", 2, "80", {{80, 20, false}}},
+      {"a rewritten rate, told once", 2, "12.6", {{13, 20, false}}},
+      {"new hazushi games", 6, "35", {{100, 35, false}}},
+      {"the same rate written otherwise", 2, "100.0", {}},
+      {"no number", 2, "abc", {}},
+      {"zero", 6, "0", {}},
+      {"an empty box", 2, "", {}},
+      {"too large for the box", 2, "40000", {}},
+      {"the hazushi box ticked", 0, "1", {{100, 20, true}}},
+      {"the hazushi box left as it was", 0, "", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SlotInf slot;
+    FakePlayStyleListener listener;
+    slot.setPlayStyleListener(&listener);
+    if (c.box == 0) {
+      slot.setCheck2(*c.typed != '\0');
+    } else {
+      slot.Text1(c.box).setText(c.typed);
+    }
+    EXPECT_EQ(listener.told, c.told);
+    EXPECT_EQ(slot.playStyle(),
+              (SlotPlayStyle{slot.stopRate(), slot.hazushiGames(), slot.Check2()}));
+  }
+}
+
+TEST(PlayStyleTest, ADetachedListenerHearsNothingAndAttachingTellsNothing) {
+  testing_support::FakePlayStyleListener listener;
+  SlotInf slot;
+  slot.Text1(2).setText("90");  // before the attachment: the style it starts from
+  slot.setPlayStyleListener(&listener);
+  EXPECT_TRUE(listener.told.empty());
+  slot.setCheck2(true);
+  slot.setCheck2(true);           // ticked again: nothing changes
+  slot.Text1(2).setText("90.4");  // rewritten to 90: the rate it had
+  slot.setPlayStyleListener(nullptr);
+  slot.Text1(6).setText("25");
+  slot.setPlayStyleListener(&listener);
+  slot.setCheck2(false);
+  EXPECT_EQ(listener.told, (std::vector<SlotPlayStyle>{{90, 20, true}, {90, 25, false}}));
 }
 
 class SettingTest : public SlotFixture {};

@@ -1,7 +1,8 @@
 // The data window: the slump graph and its markers as the day's data pushes them, the counters,
 // the estimate's bars and the analysis table from injected computations (the table made off the
-// window thread), the CSV files and a write error, a user close that only minimises it, and the
-// place start-up gives the three windows.
+// window thread) for the play style the machine takes from the boxes as they are typed key by
+// key, the CSV files and a write error, a user close that only minimises it, and the place
+// start-up gives the three windows.
 #include <QBarSet>
 #include <QCheckBox>
 #include <QDir>
@@ -24,7 +25,11 @@
 #include "UiTestSupport.h"
 #include "analysis/DayEstimate.h"
 #include "record/DayCsv.h"
+#include "ui/AnalysisPanel.h"
+#include "ui/CounterPanel.h"
 #include "ui/DataWindow.h"
+#include "ui/EstimatePanel.h"
+#include "ui/SlumpPanel.h"
 #include "ui/WindowPlacement.h"
 
 namespace pachislot::uitest {
@@ -40,8 +45,8 @@ SettledGame counted(std::int64_t bet, std::int64_t paid, bool autoPlay = false) 
   return game;
 }
 
-std::vector<SettingRow> fakeRows(int stopRate, std::optional<int> hazushi) {
-  std::vector<SettingRow> rows;
+std::vector<analysis::SettingRow> fakeRows(int stopRate, std::optional<int> hazushi) {
+  std::vector<analysis::SettingRow> rows;
   for (int s = 1; s <= 6; ++s) {
     // Figures that tell the rate and hazushi they were made for.
     rows.push_back({s, 1.0 / (300.0 - 10 * s), 1.0 / (400.0 - 10 * s),
@@ -51,7 +56,8 @@ std::vector<SettingRow> fakeRows(int stopRate, std::optional<int> hazushi) {
 }
 
 // A posterior that leans to setting 6 more the more Bigs: always sums to 1.
-std::array<double, 6> fakePosterior(const DayCounts& counts, const std::vector<SettingRow>& rows) {
+std::array<double, 6> fakePosterior(const DayCounts& counts,
+                                    const std::vector<analysis::SettingRow>& rows) {
   std::array<double, 6> p{};
   for (std::size_t i = 0; i < 6; ++i) p[i] = 1.0 + static_cast<double>(i) * counts.bigs;
   const double sum = std::accumulate(p.begin(), p.end(), 0.0);
@@ -86,17 +92,18 @@ TEST_F(StandaloneDataWindowTest, ThreePointsInTheDayShowAsThreePointsAfterTheOri
   day.settledGame(counted(3, 0));
   day.settledGame(counted(6, 15));
   day.settledGame(counted(9, 15));
-  const QList<QPointF> points = window->slumpSeries()->points();
+  const QList<QPointF> points = window->slumpPanel().slumpSeries()->points();
   ASSERT_EQ(points.size(), 4);
   EXPECT_EQ(points[0], QPointF(0, 0));
   EXPECT_EQ(points[1], QPointF(1, -3));
   EXPECT_EQ(points[2], QPointF(2, 9));
   EXPECT_EQ(points[3], QPointF(3, 6));
-  EXPECT_EQ(window->currentLabel()->text(), QStringLiteral("現在 3 ゲーム　差枚 +6 枚"));
+  EXPECT_EQ(window->slumpPanel().currentLabel()->text(),
+            QStringLiteral("現在 3 ゲーム　差枚 +6 枚"));
 }
 
 TEST(DataWindowDrawingTest, ALongDayIsDrawnWithItsLowsAndHighsInABoundedNumberOfPoints) {
-  for (const qsizetype count : {qsizetype{10}, DataWindow::kDrawnPoints, qsizetype{5000},
+  for (const qsizetype count : {qsizetype{10}, SlumpPanel::kDrawnPoints, qsizetype{5000},
                                 qsizetype{32768}, qsizetype{65537}}) {
     SCOPED_TRACE(count);
     QList<QPointF> points;
@@ -107,13 +114,13 @@ TEST(DataWindowDrawingTest, ALongDayIsDrawnWithItsLowsAndHighsInABoundedNumberOf
       if (i == 2 * count / 3) y = -5000.0;
       points.append(QPointF(static_cast<double>(i), y));
     }
-    const QList<QPointF> drawn = DataWindow::drawnPoints(points);
-    if (count <= DataWindow::kDrawnPoints) {
+    const QList<QPointF> drawn = SlumpPanel::drawnPoints(points);
+    if (count <= SlumpPanel::kDrawnPoints) {
       EXPECT_EQ(drawn, points);
       continue;
     }
-    EXPECT_LE(drawn.size(), DataWindow::kDrawnPoints);
-    EXPECT_GT(drawn.size(), DataWindow::kDrawnPoints / 2);
+    EXPECT_LE(drawn.size(), SlumpPanel::kDrawnPoints);
+    EXPECT_GT(drawn.size(), SlumpPanel::kDrawnPoints / 2);
     EXPECT_EQ(drawn.front(), points.front());
     EXPECT_EQ(drawn.back(), points.back());
     EXPECT_TRUE(drawn.contains(points[count / 3]));
@@ -126,16 +133,16 @@ TEST_F(StandaloneDataWindowTest, PushesCloseTogetherAreDrawnTogetherAtTheEndOfTh
   window->setRedrawInterval(DataWindow::kRedrawMs);
   QTest::qWait(DataWindow::kRedrawMs + 50);
   day.settledGame(counted(3, 0));  // the first push after a quiet while is drawn at once
-  EXPECT_EQ(window->slumpSeries()->count(), 2);
+  EXPECT_EQ(window->slumpPanel().slumpSeries()->count(), 2);
   day.settledGame(counted(6, 0));
   day.settledGame(counted(9, 0));
   day.bonusStarted(true);
-  EXPECT_EQ(window->slumpSeries()->count(), 2);
-  EXPECT_EQ(window->bigMarkers()->count(), 0);
-  EXPECT_TRUE(QTest::qWaitFor([this] { return window->slumpSeries()->count() == 4; },
+  EXPECT_EQ(window->slumpPanel().slumpSeries()->count(), 2);
+  EXPECT_EQ(window->slumpPanel().bigMarkers()->count(), 0);
+  EXPECT_TRUE(QTest::qWaitFor([this] { return window->slumpPanel().slumpSeries()->count() == 4; },
                               4 * DataWindow::kRedrawMs));
-  EXPECT_EQ(window->bigMarkers()->count(), 1);
-  EXPECT_EQ(window->counter(QStringLiteral("games"))->text(), QStringLiteral("3"));
+  EXPECT_EQ(window->slumpPanel().bigMarkers()->count(), 1);
+  EXPECT_EQ(window->counterPanel().value(DayCounter::Games)->text(), QStringLiteral("3"));
 }
 
 TEST_F(StandaloneDataWindowTest, MarkersSitWhereEachBonusBeganRedForBigBlueForReg) {
@@ -145,19 +152,19 @@ TEST_F(StandaloneDataWindowTest, MarkersSitWhereEachBonusBeganRedForBigBlueForRe
   day.bonusEnded();
   for (int g = 41; g <= 50; ++g) day.settledGame(counted(3 * g, g + 300));
   day.bonusStarted(false);
-  ASSERT_EQ(window->bigMarkers()->count(), 1);
-  ASSERT_EQ(window->regMarkers()->count(), 2);
-  EXPECT_EQ(window->bigMarkers()->at(0), QPointF(40, -80));
-  EXPECT_EQ(window->regMarkers()->at(0), QPointF(40, -80));
-  EXPECT_EQ(window->regMarkers()->at(1), QPointF(50, 200));
-  EXPECT_EQ(window->bigMarkers()->color(), QColor(220, 0, 0));
-  EXPECT_EQ(window->regMarkers()->color(), QColor(0, 70, 230));
+  ASSERT_EQ(window->slumpPanel().bigMarkers()->count(), 1);
+  ASSERT_EQ(window->slumpPanel().regMarkers()->count(), 2);
+  EXPECT_EQ(window->slumpPanel().bigMarkers()->at(0), QPointF(40, -80));
+  EXPECT_EQ(window->slumpPanel().regMarkers()->at(0), QPointF(40, -80));
+  EXPECT_EQ(window->slumpPanel().regMarkers()->at(1), QPointF(50, 200));
+  EXPECT_EQ(window->slumpPanel().bigMarkers()->color(), QColor(220, 0, 0));
+  EXPECT_EQ(window->slumpPanel().regMarkers()->color(), QColor(0, 70, 230));
 }
 
 TEST_F(StandaloneDataWindowTest, TheAxesGrowWithTheDayAndKeepTheLineInside) {
-  EXPECT_EQ(window->gamesAxis()->titleText(), QStringLiteral("ゲーム数"));
-  EXPECT_EQ(window->medalsAxis()->titleText(), QStringLiteral("差枚"));
-  EXPECT_GE(window->gamesAxis()->max(), 100);
+  EXPECT_EQ(window->slumpPanel().gamesAxis()->titleText(), QStringLiteral("ゲーム数"));
+  EXPECT_EQ(window->slumpPanel().medalsAxis()->titleText(), QStringLiteral("差枚"));
+  EXPECT_GE(window->slumpPanel().gamesAxis()->max(), 100);
   std::int64_t bet = 0;
   std::int64_t paid = 0;
   for (int g = 1; g <= 2500; ++g) {
@@ -166,36 +173,40 @@ TEST_F(StandaloneDataWindowTest, TheAxesGrowWithTheDayAndKeepTheLineInside) {
     day.settledGame(counted(bet, paid, true));
   }
   day.autoStopped();
-  EXPECT_GE(window->gamesAxis()->max(), 2500);
-  EXPECT_LE(window->gamesAxis()->max(), 5000);
-  EXPECT_LE(window->medalsAxis()->min(), -7500 + 2000);
-  EXPECT_GE(window->medalsAxis()->max(), 2000 - 3 * 1199);
-  EXPECT_LE(window->medalsAxis()->min(), 0);
-  EXPECT_GE(window->medalsAxis()->max(), 0);
+  EXPECT_GE(window->slumpPanel().gamesAxis()->max(), 2500);
+  EXPECT_LE(window->slumpPanel().gamesAxis()->max(), 5000);
+  EXPECT_LE(window->slumpPanel().medalsAxis()->min(), -7500 + 2000);
+  EXPECT_GE(window->slumpPanel().medalsAxis()->max(), 2000 - 3 * 1199);
+  EXPECT_LE(window->slumpPanel().medalsAxis()->min(), 0);
+  EXPECT_GE(window->slumpPanel().medalsAxis()->max(), 0);
   // The zero line runs across the whole games axis.
-  ASSERT_EQ(window->zeroLine()->count(), 2);
-  EXPECT_EQ(window->zeroLine()->at(1), QPointF(window->gamesAxis()->max(), 0));
+  ASSERT_EQ(window->slumpPanel().zeroLine()->count(), 2);
+  EXPECT_EQ(window->slumpPanel().zeroLine()->at(1),
+            QPointF(window->slumpPanel().gamesAxis()->max(), 0));
 }
 
 TEST_F(StandaloneDataWindowTest, TheCountersShowTheDaysFigures) {
   struct Case {
-    const char* name;
+    DayCounter counter;
+    const char* name;    // its figure's object name
     const char* before;  // no game yet
     const char* after;   // 300 games, 2 Bigs, 1 Reg, the Big games below
   } cases[] = {
-      {"games", "0", "300"},
-      {"big", "0 回 (---)", "2 回 (1/150.0)"},
-      {"reg", "0 回 (---)", "1 回 (1/300.0)"},
-      {"combined", "---", "1/100.0"},
-      {"net", "0 枚", "-300 枚"},
-      {"payout", "---", "66.67 % (600/900)"},
-      {"longest", "0 G", "160 G"},
-      {"bells", "--- (0/0)", "1/2.5 (24/60)"},
+      {DayCounter::Games, "games", "0", "300"},
+      {DayCounter::Big, "big", "0 回 (---)", "2 回 (1/150.0)"},
+      {DayCounter::Reg, "reg", "0 回 (---)", "1 回 (1/300.0)"},
+      {DayCounter::Combined, "combined", "---", "1/100.0"},
+      {DayCounter::Net, "net", "0 枚", "-300 枚"},
+      {DayCounter::Payout, "payout", "---", "66.67 % (600/900)"},
+      {DayCounter::Longest, "longest", "0 G", "160 G"},
+      {DayCounter::Bells, "bells", "--- (0/0)", "1/2.5 (24/60)"},
   };
+  ASSERT_EQ(std::size(cases), kDayCounters.size());
+  const CounterPanel& counters = window->counterPanel();
   for (const Case& c : cases) {
-    ASSERT_NE(window->counter(QString::fromUtf8(c.name)), nullptr) << c.name;
-    EXPECT_EQ(window->counter(QString::fromUtf8(c.name))->text(), QString::fromUtf8(c.before))
-        << c.name;
+    ASSERT_NE(counters.value(c.counter), nullptr) << c.name;
+    EXPECT_EQ(counters.value(c.counter)->objectName(), QString::fromUtf8(c.name));
+    EXPECT_EQ(counters.value(c.counter)->text(), QString::fromUtf8(c.before)) << c.name;
   }
   auto play = [this](int from, int to) {
     for (int g = from; g <= to; ++g) day.settledGame(counted(3 * g, 2 * g));
@@ -215,16 +226,15 @@ TEST_F(StandaloneDataWindowTest, TheCountersShowTheDaysFigures) {
   play(141, 300);
   day.bonusStarted(true);
   for (const Case& c : cases) {
-    EXPECT_EQ(window->counter(QString::fromUtf8(c.name))->text(), QString::fromUtf8(c.after))
-        << c.name;
+    EXPECT_EQ(counters.value(c.counter)->text(), QString::fromUtf8(c.after)) << c.name;
   }
 }
 
 TEST_F(StandaloneDataWindowTest, WithNoComputationGivenThePanelsSaySo) {
-  EXPECT_EQ(window->estimateLabel()->text(), QStringLiteral("推定なし"));
-  EXPECT_TRUE(window->analysisLabel()->text().endsWith(QStringLiteral("解析なし")));
-  EXPECT_TRUE(window->analysisTable()->item(0, 1)->text().isEmpty());
-  for (int i = 0; i < 6; ++i) EXPECT_EQ(window->estimateBars()->at(i), 0.0);
+  EXPECT_EQ(window->estimatePanel().label()->text(), QStringLiteral("推定なし"));
+  EXPECT_TRUE(window->analysisPanel().label()->text().endsWith(QStringLiteral("解析なし")));
+  EXPECT_TRUE(window->analysisPanel().table()->item(0, 1)->text().isEmpty());
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(window->estimatePanel().bars()->at(i), 0.0);
   EXPECT_FALSE(window->analysisRunning());
 }
 
@@ -243,10 +253,10 @@ TEST_F(StandaloneDataWindowTest, TheTableIsMadeOffTheWindowThreadAndTheBarsSumTo
   });
   // The window goes on while the table is being made: the day is shown, the panels wait.
   EXPECT_TRUE(window->analysisRunning());
-  EXPECT_TRUE(window->analysisLabel()->text().endsWith(QStringLiteral("計算中…")));
-  EXPECT_EQ(window->estimateLabel()->text(), QStringLiteral("計算中…"));
+  EXPECT_TRUE(window->analysisPanel().label()->text().endsWith(QStringLiteral("計算中…")));
+  EXPECT_EQ(window->estimatePanel().label()->text(), QStringLiteral("計算中…"));
   day.settledGame(counted(3, 0));
-  EXPECT_EQ(window->slumpSeries()->count(), 2);
+  EXPECT_EQ(window->slumpPanel().slumpSeries()->count(), 2);
   release = true;
   ASSERT_TRUE(waitForAnalysis());
   {
@@ -254,7 +264,7 @@ TEST_F(StandaloneDataWindowTest, TheTableIsMadeOffTheWindowThreadAndTheBarsSumTo
     EXPECT_NE(ranOn, std::this_thread::get_id());
   }
 
-  const QTableWidget* table = window->analysisTable();
+  const QTableWidget* table = window->analysisPanel().table();
   ASSERT_EQ(table->rowCount(), 6);
   ASSERT_EQ(table->columnCount(), 5);
   EXPECT_EQ(table->horizontalHeaderItem(4)->text(), QStringLiteral("機械割"));
@@ -264,36 +274,37 @@ TEST_F(StandaloneDataWindowTest, TheTableIsMadeOffTheWindowThreadAndTheBarsSumTo
     EXPECT_EQ(table->item(0, c)->text(), QString::fromUtf8(row1[c])) << "column " << c;
     EXPECT_EQ(table->item(5, c)->text(), QString::fromUtf8(row6[c])) << "column " << c;
   }
-  EXPECT_EQ(window->analysisLabel()->text(), QStringLiteral("目押し率 100 %　ハズシなし"));
+  EXPECT_EQ(window->analysisPanel().label()->text(), QStringLiteral("目押し率 100 %　ハズシなし"));
 
   // The estimate follows the day at every push.
   double sum = 0;
-  for (int i = 0; i < 6; ++i) sum += window->estimateBars()->at(i);
+  for (int i = 0; i < 6; ++i) sum += window->estimatePanel().bars()->at(i);
   EXPECT_NEAR(sum, 1.0, 1e-12);
-  EXPECT_DOUBLE_EQ(window->estimateBars()->at(0), 1.0 / 6.0);  // no Big yet: all alike
+  EXPECT_DOUBLE_EQ(window->estimatePanel().bars()->at(0), 1.0 / 6.0);  // no Big yet: all alike
   day.bonusStarted(true);
   day.bonusStarted(true);
   sum = 0;
-  for (int i = 0; i < 6; ++i) sum += window->estimateBars()->at(i);
+  for (int i = 0; i < 6; ++i) sum += window->estimatePanel().bars()->at(i);
   EXPECT_NEAR(sum, 1.0, 1e-12);
-  EXPECT_DOUBLE_EQ(window->estimateBars()->at(5), 11.0 / 36.0);
-  EXPECT_EQ(window->estimateLabel()->text(), QStringLiteral("設定6が最有力 (30.6 %)"));
+  EXPECT_DOUBLE_EQ(window->estimatePanel().bars()->at(5), 11.0 / 36.0);
+  EXPECT_EQ(window->estimatePanel().label()->text(), QStringLiteral("設定6が最有力 (30.6 %)"));
 }
 
 TEST_F(StandaloneDataWindowTest, AFailingComputationIsShownAndTheWindowGoesOn) {
   window->setEstimator(
-      [](const DayCounts&, const std::vector<SettingRow>&) -> std::array<double, 6> {
+      [](const DayCounts&, const std::vector<analysis::SettingRow>&) -> std::array<double, 6> {
         throw std::runtime_error("no figures");
       });
-  window->setAnalysis([](int, std::optional<int>) -> std::vector<SettingRow> {
+  window->setAnalysis([](int, std::optional<int>) -> std::vector<analysis::SettingRow> {
     throw std::runtime_error("bad rate");
   });
   ASSERT_TRUE(waitForAnalysis());
-  EXPECT_TRUE(window->analysisLabel()->text().endsWith(QStringLiteral("解析できません: bad rate")));
+  EXPECT_TRUE(
+      window->analysisPanel().label()->text().endsWith(QStringLiteral("解析できません: bad rate")));
   window->setAnalysis(&fakeRows);
   ASSERT_TRUE(waitForAnalysis());
   day.settledGame(counted(3, 0));
-  EXPECT_EQ(window->estimateLabel()->text(), QStringLiteral("推定できません: no figures"));
+  EXPECT_EQ(window->estimatePanel().label()->text(), QStringLiteral("推定できません: no figures"));
   EXPECT_FALSE(boundary.ending());
 }
 
@@ -315,7 +326,7 @@ TEST_F(StandaloneDataWindowTest, TheCsvFilesHoldTheRecordsAndTheSeries) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   const QString chosen = dir.filePath(QStringLiteral("今日.csv"));
-  window->setPathChooser([&] { return chosen; });
+  window->saver().setPathChooser([&] { return chosen; });
   QTest::mouseClick(window->saveButton(), Qt::LeftButton);
 
   auto read = [](const QString& path) {
@@ -323,17 +334,17 @@ TEST_F(StandaloneDataWindowTest, TheCsvFilesHoldTheRecordsAndTheSeries) {
     EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
     return QString::fromUtf8(file.readAll());
   };
-  EXPECT_EQ(DataWindow::bonusesPath(chosen), dir.filePath(QStringLiteral("今日-bonuses.csv")));
-  EXPECT_EQ(read(DataWindow::bonusesPath(chosen)),
+  EXPECT_EQ(DaySaver::bonusesPath(chosen), dir.filePath(QStringLiteral("今日-bonuses.csv")));
+  EXPECT_EQ(read(DaySaver::bonusesPath(chosen)),
             QStringLiteral("投資,投入,ゲーム数,子役ｶｳﾝﾀ,絵柄,Big内ｹﾞｰﾑ数,JACｹﾞｰﾑ数,獲得枚数\n"
                            "2000,250,84,512,Big,27,3,371\n"));
-  EXPECT_EQ(read(DataWindow::seriesPath(chosen)), QStringLiteral("game,net_medals\n1,-3\n2,-4\n"));
+  EXPECT_EQ(read(DaySaver::seriesPath(chosen)), QStringLiteral("game,net_medals\n1,-3\n2,-4\n"));
 }
 
 TEST_F(StandaloneDataWindowTest, AWriteErrorIsShownAndNothingIsLost) {
   day.settledGame(counted(3, 0));
   MessageBoxCloser closer;
-  window->setPathChooser([] { return QStringLiteral("/no/such/folder/day.csv"); });
+  window->saver().setPathChooser([] { return QStringLiteral("/no/such/folder/day.csv"); });
   QTest::mouseClick(window->saveButton(), Qt::LeftButton);
   EXPECT_EQ(closer.seen().shown, 1);
   EXPECT_EQ(closer.seen().title, QStringLiteral("保存できません"));
@@ -343,11 +354,11 @@ TEST_F(StandaloneDataWindowTest, AWriteErrorIsShownAndNothingIsLost) {
   // The day goes on as it was.
   EXPECT_EQ(day.series().size(), 1u);
   day.settledGame(counted(6, 0));
-  EXPECT_EQ(window->slumpSeries()->count(), 3);
+  EXPECT_EQ(window->slumpPanel().slumpSeries()->count(), 3);
   EXPECT_FALSE(boundary.ending());
 
   // A cancelled choice writes nothing and shows nothing.
-  window->setPathChooser([] { return QString(); });
+  window->saver().setPathChooser([] { return QString(); });
   QTest::mouseClick(window->saveButton(), Qt::LeftButton);
   EXPECT_EQ(closer.seen().shown, 1);
 }
@@ -358,7 +369,7 @@ TEST_F(StandaloneDataWindowTest, AUserCloseMinimisesTheWindowAndAProgramCloseIsL
   EXPECT_TRUE(window->isMinimized());
   EXPECT_TRUE(window->isVisible());
   day.settledGame(counted(6, 0));
-  EXPECT_EQ(window->slumpSeries()->count(), 3);
+  EXPECT_EQ(window->slumpPanel().slumpSeries()->count(), 3);
   EXPECT_TRUE(window->close());
   EXPECT_FALSE(window->isVisible());
 }
@@ -368,6 +379,7 @@ TEST_F(StandaloneDataWindowTest, AUserCloseMinimisesTheWindowAndAProgramCloseIsL
 class DataWindowTest : public MainWindowTest {
  protected:
   DataWindow& data() { return *window->dataWindow(); }
+  DayData& day() { return window->dayData(); }
 };
 
 TEST_F(DataWindowTest, StartUpOpensTheDataWindowAfterTheRecordWindow) {
@@ -376,7 +388,7 @@ TEST_F(DataWindowTest, StartUpOpensTheDataWindowAfterTheRecordWindow) {
   EXPECT_TRUE(window->recordWindow()->isVisible());
   EXPECT_EQ(data().windowTitle(), QStringLiteral("データ"));
   EXPECT_TRUE(data().isWindow());
-  EXPECT_EQ(data().slumpSeries()->count(), 1);  // the origin only
+  EXPECT_EQ(data().slumpPanel().slumpSeries()->count(), 1);  // the origin only
 }
 
 TEST_F(DataWindowTest, GamesByHandShowAfterEveryGameWithTheLedgersNet) {
@@ -388,9 +400,10 @@ TEST_F(DataWindowTest, GamesByHandShowAfterEveryGameWithTheLedgersNet) {
     if (games == before + 1) {
       // A counted game: its value holds everything paid and bet up to it. Games played faster
       // than the redraw interval are drawn at its end.
-      ASSERT_TRUE(QTest::qWaitFor([&] { return data().slumpSeries()->count() == games + 1; },
-                                  4 * DataWindow::kRedrawMs));
-      EXPECT_EQ(data().slumpSeries()->points().back(),
+      ASSERT_TRUE(
+          QTest::qWaitFor([&] { return data().slumpPanel().slumpSeries()->count() == games + 1; },
+                          4 * DataWindow::kRedrawMs));
+      EXPECT_EQ(data().slumpPanel().slumpSeries()->points().back(),
                 QPointF(games, static_cast<double>(tarnis().medalsPaidTotal() -
                                                    tarnis().medalsBetTotal())));
     }
@@ -398,7 +411,8 @@ TEST_F(DataWindowTest, GamesByHandShowAfterEveryGameWithTheLedgersNet) {
   EXPECT_GE(games, 12);
   EXPECT_TRUE(QTest::qWaitFor(
       [&] {
-        return data().counter(QStringLiteral("games"))->text() == QString::number(tarnis().games());
+        return data().counterPanel().value(DayCounter::Games)->text() ==
+               QString::number(tarnis().games());
       },
       4 * DataWindow::kRedrawMs));
 }
@@ -409,13 +423,13 @@ TEST_F(DataWindowTest, AutoPlayShowsTheWholeDayWhenItStops) {
   QTest::mouseClick(window->command2(), Qt::LeftButton);
   ASSERT_TRUE(QTest::qWaitFor([this] { return !slot().isAuto(); }, 20000));
   ASSERT_EQ(tarnis().games(), 95);
-  ASSERT_TRUE(QTest::qWaitFor([this] { return data().slumpSeries()->count() == 96; },
+  ASSERT_TRUE(QTest::qWaitFor([this] { return data().slumpPanel().slumpSeries()->count() == 96; },
                               4 * DataWindow::kRedrawMs));
-  const QList<QPointF> points = data().slumpSeries()->points();
+  const QList<QPointF> points = data().slumpPanel().slumpSeries()->points();
   ASSERT_EQ(points.size(), 96);
   EXPECT_EQ(points.back(), QPointF(95, static_cast<double>(window->dayData().lastCountedNet())));
-  EXPECT_EQ(data().bigMarkers()->count(), tarnis().bigCount());
-  EXPECT_EQ(data().regMarkers()->count(), tarnis().regCount());
+  EXPECT_EQ(data().slumpPanel().bigMarkers()->count(), tarnis().bigCount());
+  EXPECT_EQ(data().slumpPanel().regMarkers()->count(), tarnis().regCount());
   EXPECT_EQ(window->dayData().counts().games, tarnis().games());
   EXPECT_EQ(window->dayData().counts().bigs, tarnis().bigCount());
   EXPECT_EQ(window->dayData().counts().regs, tarnis().regCount());
@@ -457,9 +471,117 @@ TEST_F(DataWindowTest, TheTableIsMadeAgainWhenTheRateOrHazushiChanges) {
   // Each style is asked for once at most: 100 at start, 90 once typed, the tick at 20 games,
   // then 25 once typed.
   EXPECT_LE(calls.size(), 4u);
-  EXPECT_EQ(data().analysisLabel()->text(), QStringLiteral("目押し率 90 %　ハズシ 25 G"));
-  EXPECT_EQ(data().analysisTable()->item(5, 4)->text(), QStringLiteral("97.15 %"));
+  EXPECT_EQ(data().analysisPanel().label()->text(), QStringLiteral("目押し率 90 %　ハズシ 25 G"));
+  EXPECT_EQ(data().analysisPanel().table()->item(5, 4)->text(), QStringLiteral("97.15 %"));
 }
+
+// ---- The play style the window reads is the one the machine plays -----------------------------
+
+// How a typed number is finished: each after the event loop has run, as a player's next action is.
+enum class Finish { Enter, Tab, ClickElsewhere, GamePress, AutoPlay };
+
+struct TypedStyle {
+  const char* what;
+  int box;  // the panel's Text1 index: 2 the skill-stop rate, 6 the hazushi games
+  Finish finish;
+};
+
+void PrintTo(const TypedStyle& c, std::ostream* out) {
+  *out << c.what;
+}
+
+class TypedStyleTest : public DataWindowTest, public testing::WithParamInterface<TypedStyle> {
+ protected:
+  // Waits until the table asked for last is shown and every push is drawn.
+  bool settle() {
+    QTest::qWait(30);
+    return QTest::qWaitFor([this] { return !data().analysisRunning(); }, 5000);
+  }
+};
+
+TEST_P(TypedStyleTest, TheWindowShowsTheTableAndEstimateOfTheStyleTheMachinePlays) {
+  const TypedStyle& c = GetParam();
+  std::vector<analysis::SettingRow> estimatedWith;  // the rows the last estimate was made from
+  data().setEstimator([&](const DayCounts& counts, const std::vector<analysis::SettingRow>& rows) {
+    estimatedWith = rows;
+    return fakePosterior(counts, rows);
+  });
+  data().setAnalysis(&fakeRows);
+  data().setRedrawInterval(0);
+  if (c.finish == Finish::AutoPlay) typeWhole(window->text2(), QStringLiteral("3"));
+  if (c.box == 6) {
+    // The games count once the box is ticked; the tick alone reaches the window.
+    QTest::mouseClick(panel().check2(), Qt::LeftButton);
+    ASSERT_TRUE(settle());
+    ASSERT_TRUE(slot().Check2());
+    EXPECT_EQ(data().analysisPanel().label()->text(),
+              QStringLiteral("目押し率 100 %　ハズシ 20 G"));
+  }
+  ASSERT_TRUE(settle());
+
+  QLineEdit* box = panel().text1(c.box);
+  typeKeys(box, c.box == 2 ? QStringLiteral("80") : QStringLiteral("15"), 20);
+  switch (c.finish) {
+    case Finish::Enter:
+      QTest::keyClick(box, Qt::Key_Return, Qt::NoModifier, 20);
+      break;
+    case Finish::Tab:
+      QTest::keyClick(box, Qt::Key_Tab, Qt::NoModifier, 20);
+      break;
+    case Finish::ClickElsewhere:
+      QTest::mouseClick(window->text2(), Qt::LeftButton, Qt::NoModifier, QPoint(), 20);
+      break;
+    case Finish::GamePress:
+      QTest::qWait(20);
+      ASSERT_TRUE(pressLiveButton());
+      break;
+    case Finish::AutoPlay:
+      QTest::qWait(20);
+      QTest::mouseClick(window->command2(), Qt::LeftButton);
+      ASSERT_TRUE(QTest::qWaitFor([this] { return !slot().isAuto(); }, 10000));
+      break;
+  }
+  ASSERT_TRUE(settle());
+
+  // The style the machine plays by ...
+  const int stopRate = slot().stopRate();
+  const std::optional<int> hazushi =
+      slot().Check2() ? std::optional<int>(slot().hazushiGames()) : std::nullopt;
+  ASSERT_EQ(stopRate, c.box == 2 ? 80 : 100);
+  ASSERT_EQ(hazushi, c.box == 2 ? std::nullopt : std::optional<int>(15));
+  // ... is the one the window names, tabulates and estimates with.
+  const QString named =
+      QStringLiteral("目押し率 %1 %　").arg(stopRate) +
+      (hazushi ? QStringLiteral("ハズシ %1 G").arg(*hazushi) : QStringLiteral("ハズシなし"));
+  EXPECT_EQ(data().analysisPanel().label()->text().toStdString(), named.toStdString());
+  const std::vector<analysis::SettingRow> played = fakeRows(stopRate, hazushi);
+  for (int r = 0; r < 6; ++r) {
+    EXPECT_EQ(data().analysisPanel().table()->item(r, 4)->text().toStdString(),
+              QStringLiteral("%1 %")
+                  .arg(100.0 * played[static_cast<std::size_t>(r)].payoutRate, 0, 'f', 2)
+                  .toStdString())
+        << "setting " << r + 1;
+  }
+  day().autoStopped();  // one more push, the day unchanged: the estimate is made again
+  ASSERT_EQ(estimatedWith.size(), 6u);
+  for (std::size_t r = 0; r < 6; ++r) {
+    EXPECT_EQ(estimatedWith[r].payoutRate, played[r].payoutRate) << "setting " << r + 1;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BothBoxes, TypedStyleTest,
+    testing::Values(TypedStyle{"RateByEnter", 2, Finish::Enter},
+                    TypedStyle{"RateByTab", 2, Finish::Tab},
+                    TypedStyle{"RateByAClickElsewhere", 2, Finish::ClickElsewhere},
+                    TypedStyle{"RateByAGamePress", 2, Finish::GamePress},
+                    TypedStyle{"RateByAutoPlay", 2, Finish::AutoPlay},
+                    TypedStyle{"HazushiByEnter", 6, Finish::Enter},
+                    TypedStyle{"HazushiByTab", 6, Finish::Tab},
+                    TypedStyle{"HazushiByAClickElsewhere", 6, Finish::ClickElsewhere},
+                    TypedStyle{"HazushiByAGamePress", 6, Finish::GamePress},
+                    TypedStyle{"HazushiByAutoPlay", 6, Finish::AutoPlay}),
+    [](const testing::TestParamInfo<TypedStyle>& param) { return std::string(param.param.what); });
 
 // The program as it starts, with the machine's own exact analysis behind the table.
 class ExactDataWindowTest : public DataWindowTest {
@@ -471,24 +593,25 @@ class ExactDataWindowTest : public DataWindowTest {
 TEST_F(ExactDataWindowTest, TheProgramShowsTheExactAnalysisAndTheDaysPosterior) {
   // The table is made on a worker; the sanitizer build takes its time.
   ASSERT_TRUE(QTest::qWaitFor([this] { return !data().analysisRunning(); }, 120000));
-  EXPECT_EQ(data().analysisTable()->item(0, 4)->text(), QStringLiteral("96.33 %"));
-  EXPECT_EQ(data().analysisTable()->item(5, 4)->text(), QStringLiteral("112.52 %"));
-  EXPECT_EQ(data().analysisTable()->item(0, 1)->text(), QStringLiteral("1/296.3"));
+  EXPECT_EQ(data().analysisPanel().table()->item(0, 4)->text(), QStringLiteral("96.33 %"));
+  EXPECT_EQ(data().analysisPanel().table()->item(5, 4)->text(), QStringLiteral("112.52 %"));
+  EXPECT_EQ(data().analysisPanel().table()->item(0, 1)->text(), QStringLiteral("1/296.3"));
   // Before the first game every setting is as likely: none is named.
   EXPECT_TRUE(QTest::qWaitFor(
       [this] {
-        return data().estimateLabel()->text().startsWith(QStringLiteral("最有力の設定なし"));
+        return data().estimatePanel().label()->text().startsWith(
+            QStringLiteral("最有力の設定なし"));
       },
       4 * DataWindow::kRedrawMs))
-      << data().estimateLabel()->text().toStdString();
+      << data().estimatePanel().label()->text().toStdString();
   for (int press = 0; press < 30; ++press) ASSERT_TRUE(pressLiveButton());
-  ASSERT_TRUE(QTest::qWaitFor([this] { return data().estimateBars()->at(0) > 0.0; },
+  ASSERT_TRUE(QTest::qWaitFor([this] { return data().estimatePanel().bars()->at(0) > 0.0; },
                               4 * DataWindow::kRedrawMs));
   double sum = 0.0;
-  for (int i = 0; i < 6; ++i) sum += data().estimateBars()->at(i);
+  for (int i = 0; i < 6; ++i) sum += data().estimatePanel().bars()->at(i);
   EXPECT_NEAR(sum, 1.0, 1e-9);
-  EXPECT_TRUE(data().estimateLabel()->text().contains(QStringLiteral("設定")))
-      << data().estimateLabel()->text().toStdString();
+  EXPECT_TRUE(data().estimatePanel().label()->text().contains(QStringLiteral("設定")))
+      << data().estimatePanel().label()->text().toStdString();
 }
 
 TEST_F(DataWindowTest, ClosingTheDataWindowLeavesTheProgramRunning) {

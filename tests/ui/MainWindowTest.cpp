@@ -16,6 +16,7 @@
 
 #include "UiTestSupport.h"
 #include "analysis/DayEstimate.h"
+#include "ui/AnalysisPanel.h"
 #include "ui/LampShape.h"
 #include "ui/Twips.h"
 
@@ -360,11 +361,11 @@ TEST(MainWindowDayTest, TheWindowShowsTheDayItIsHandedAndTheAnalysisOfItsMachine
   // With no analysis given the table is the exact analysis of the day's machine.
   DataWindow& data = *window.dataWindow();
   ASSERT_TRUE(QTest::qWaitFor([&] { return !data.analysisRunning(); }, 120000));
-  const std::vector<SettingRow> rows = analysis::settingRows(machine, 100, std::nullopt);
-  const std::vector<SettingRow> standard =
+  const std::vector<analysis::SettingRow> rows = analysis::settingRows(machine, 100, std::nullopt);
+  const std::vector<analysis::SettingRow> standard =
       analysis::settingRows(standardMachine(), 100, std::nullopt);
-  ASSERT_NE(data.analysisTable()->item(0, 4), nullptr);
-  EXPECT_EQ(data.analysisTable()->item(0, 4)->text(),
+  ASSERT_NE(data.analysisPanel().table()->item(0, 4), nullptr);
+  EXPECT_EQ(data.analysisPanel().table()->item(0, 4)->text(),
             QStringLiteral("%1 %").arg(100.0 * rows[0].payoutRate, 0, 'f', 2));
   EXPECT_NE(rows[0].payoutRate, standard[0].payoutRate);
 }

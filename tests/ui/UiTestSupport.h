@@ -110,8 +110,8 @@ class MainWindowTest : public testing::Test {
  protected:
   // The data window's table from a quick stand-in: the exact analysis takes a second (many in
   // the sanitizer build) on a worker, which no test but the data window's own needs.
-  static std::vector<SettingRow> quickRows(int stopRate, std::optional<int> hazushi) {
-    std::vector<SettingRow> rows;
+  static std::vector<analysis::SettingRow> quickRows(int stopRate, std::optional<int> hazushi) {
+    std::vector<analysis::SettingRow> rows;
     for (int s = 1; s <= 6; ++s) {
       rows.push_back({s, 1.0 / (300.0 - 10 * s), 1.0 / (450.0 - 20 * s),
                       0.95 + 0.03 * s + (hazushi ? 0.01 : 0.0) - (100 - stopRate) * 0.002,

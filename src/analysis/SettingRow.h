@@ -1,0 +1,17 @@
+// One row of the analysis table: a setting's long-run figures for a skill-stop rate and hazushi,
+// as the data window shows them and the setting estimate reads them.
+//
+// Ownership: a plain value.
+#pragma once
+
+namespace pachislot::analysis {
+
+struct SettingRow {
+  int setting = 1;             // 1..6
+  double bigsPerGame = 0;      // Bigs per counted game
+  double regsPerGame = 0;      // Regs per counted game
+  double payoutRate = 0;       // medals paid / medals bet
+  double bigGameBellRate = 0;  // chance that a Big small-role game wins a bell
+};
+
+}  // namespace pachislot::analysis
