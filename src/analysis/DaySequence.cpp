@@ -2,12 +2,23 @@
 
 #include <utility>
 
+#include "analysis/SettingEstimate.h"
+
 namespace pachislot::analysis {
 
 DaySequence::DaySequence(SequenceEstimator fresh)
     : m_fresh(std::move(fresh)), m_estimator(m_fresh) {
   m_points.reserve(kPointCap);
   m_points.push_back({0, m_estimator.logLikelihood()});
+}
+
+std::array<double, kSettingCount> DaySequence::posteriorOf(const Point& point) {
+  // The draws weighed so far are those of a day one setting gave, so some setting is left.
+  return analysis::posteriorOf(point.logLikelihood, kUniformPrior, {}).estimate.posterior;
+}
+
+std::array<double, kSettingCount> DaySequence::posterior() const {
+  return posteriorOf({m_estimator.countedGames(), m_estimator.logLikelihood()});
 }
 
 void DaySequence::restart() {

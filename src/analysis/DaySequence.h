@@ -44,6 +44,9 @@ class DaySequence {
   void follow(std::span<const DrawRecord> log);
 
   const SequenceEstimator& estimator() const noexcept { return m_estimator; }
+  // The posterior of settings 1..6 from the uniform prior, as it stands.
+  std::array<double, kSettingCount> posterior() const;
+  static std::array<double, kSettingCount> posteriorOf(const Point& point);
   // Point i after counted game i * stride(); point 0 before any draw.
   std::span<const Point> points() const noexcept { return m_points; }
   std::int64_t stride() const noexcept { return m_stride; }

@@ -1,8 +1,14 @@
-// The data window "データ" on screen: the slump graph (SlumpPanel), the data counter
-// (CounterPanel) with the button that saves the day as two CSV files (DaySaver), the setting
-// estimate (EstimatePanel) and the analysis table (AnalysisPanel) of the play style the machine
-// plays. It is the day's DataDisplay and hands each push to its panels at its drawing pace, and
-// the machine's PlayStyleListener, whose style goes to the table and the estimate (DayAnalysis).
+// The data window "データ" on screen: the slump graph (SlumpPanel) with the picture of each
+// setting's posterior under it (PosteriorPanel), the data counter (CounterPanel) with the button
+// that saves the day as three CSV files (DaySaver), the setting estimate (EstimatePanel) and the
+// analysis table (AnalysisPanel) of the play style the machine plays. It is the day's DataDisplay
+// and hands each push to its panels at its drawing pace, and the machine's PlayStyleListener,
+// whose style goes to the table and the estimate from counts (DayAnalysis).
+//
+// The day is also read draw by draw from its game log (analysis::DaySequence) once the window is
+// given the machine it is played on (setMachine): every push takes the draws it adds, at some
+// tens of nanoseconds a draw, and each drawing shows the posterior in the estimate's bars and in
+// the picture.
 //
 // The two computations are given from outside. The analysis (a table of rows for a skill-stop
 // rate and hazushi, which may take seconds) runs on a worker thread of Qt's pool (AnalysisWorker)
@@ -24,8 +30,11 @@
 #include <QElapsedTimer>
 #include <QTimer>
 #include <QWidget>
+#include <optional>
 
 #include "analysis/DayAnalysis.h"
+#include "analysis/DaySequence.h"
+#include "machine/MachineDescription.h"
 #include "record/DataDisplay.h"
 #include "record/DayData.h"
 #include "record/ScoreGrid.h"
@@ -40,6 +49,7 @@ namespace pachislot {
 class AnalysisPanel;
 class CounterPanel;
 class EstimatePanel;
+class PosteriorPanel;
 class SlotInf;
 class SlumpPanel;
 
@@ -69,6 +79,10 @@ class DataWindow final : public QWidget, public DataDisplay, public PlayStyleLis
   // PlayStyleListener: the table and the estimate follow the style the machine plays.
   void playStyleChanged(const SlotPlayStyle& style) override;
 
+  // The machine the day is played on: the day is read draw by draw from here on (a machine the
+  // sequence cannot follow is named in the panel), and the saved game log names its roles.
+  void setMachine(const MachineDescription& machine);
+
   // The computations; setting the analysis starts it for the current style.
   void setAnalysis(AnalysisFunction analysis);
   void setEstimator(EstimateFunction estimator);
@@ -77,6 +91,9 @@ class DataWindow final : public QWidget, public DataDisplay, public PlayStyleLis
 
   // The panels and the saver, for tests.
   SlumpPanel& slumpPanel() const { return *m_pSlump; }
+  PosteriorPanel& posteriorPanel() const { return *m_pPosterior; }
+  // The day read draw by draw; none before setMachine.
+  const std::optional<analysis::DaySequence>& sequence() const { return m_sequence; }
   CounterPanel& counterPanel() const { return *m_pCounters; }
   EstimatePanel& estimatePanel() const { return *m_pEstimate; }
   AnalysisPanel& analysisPanel() const { return *m_pAnalysisPanel; }
@@ -92,6 +109,7 @@ class DataWindow final : public QWidget, public DataDisplay, public PlayStyleLis
   DayData& m_day;
   // The panels are children of the window, made first: the analysis feeds two of them.
   SlumpPanel* m_pSlump;
+  PosteriorPanel* m_pPosterior;
   CounterPanel* m_pCounters;
   EstimatePanel* m_pEstimate;
   AnalysisPanel* m_pAnalysisPanel;
@@ -100,6 +118,7 @@ class DataWindow final : public QWidget, public DataDisplay, public PlayStyleLis
   AnalysisWorker m_worker;
   analysis::DayAnalysis m_analysis;  // after the panels and the worker it feeds
   DayCounts m_counts;                // as the next drawing shows them
+  std::optional<analysis::DaySequence> m_sequence;
   int m_iRedrawMs = kRedrawMs;
   QElapsedTimer m_sinceRedraw;
   QTimer m_redrawTimer;

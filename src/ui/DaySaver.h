@@ -1,6 +1,8 @@
-// Saves the day as two CSV files: asks for a path (a file dialog unless a chooser is set) and
-// writes <path without .csv>-bonuses.csv (the record grid) and -series.csv (the day's net-medals
-// series). A write error is shown in a message box; nothing of the day is touched either way.
+// Saves the day as three CSV files: asks for a path (a file dialog unless a chooser is set) and
+// writes <path without .csv>-bonuses.csv (the record grid), -series.csv (the day's net-medals
+// series) and -log.csv (the game log, UTF-8 with a byte-order mark, each role by its name in the
+// machine's description). A write error is shown in a message box; nothing of the day is touched
+// either way.
 //
 // Ownership: the day's data and the record grid belong to the caller and must outlive the saver;
 // the dialogs open over `parent`. Threads: the window thread only; save() blocks while a dialog
@@ -10,6 +12,7 @@
 #include <QString>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "record/DayData.h"
 #include "record/ScoreGrid.h"
@@ -31,6 +34,11 @@ class DaySaver {
   // The two files a chosen path gives.
   static QString bonusesPath(const QString& chosen);
   static QString seriesPath(const QString& chosen);
+  static QString logPath(const QString& chosen);
+
+  // The game log's role names by their button (MachineDescription::logNames); a button with no
+  // name is written as its number.
+  void setRoleNames(std::vector<std::string> names) { m_roleNames = std::move(names); }
 
  private:
   bool writeFile(const QString& path, const std::string& text);
@@ -39,6 +47,7 @@ class DaySaver {
   const ScoreGrid& m_grid;
   QWidget* m_pParent;
   PathChooser m_chooser;
+  std::vector<std::string> m_roleNames;
 };
 
 }  // namespace pachislot

@@ -1,0 +1,42 @@
+// The data window's picture of the day being read: each setting's posterior from the uniform
+// prior against counted games, one line a setting in the colours of the estimate's bars, on the
+// games axis of the slump graph above it.
+//
+// Memory: the lines hold at most the sequence's points (analysis::DaySequence::kPointCap) and
+// its latest game, six times.
+// Threads: the window thread only.
+#pragma once
+
+#include <QWidget>
+#include <array>
+#include <cstdint>
+
+#include "analysis/DaySequence.h"
+
+class QLineSeries;
+class QValueAxis;
+
+namespace pachislot {
+
+class PosteriorPanel final : public QWidget {
+ public:
+  explicit PosteriorPanel(QWidget* parent = nullptr);
+
+  // Draws the sequence's posteriors on a games axis from 0 to `gamesMax`; lines already drawn
+  // for as many draws are left as they are.
+  void draw(const analysis::DaySequence& sequence, double gamesMax);
+  // Empties the lines: there is no sequence to draw.
+  void clear();
+
+  QLineSeries* line(int setting) const;  // 1..6
+  QValueAxis* gamesAxis() const { return m_pAxisX; }
+  QValueAxis* shareAxis() const { return m_pAxisY; }
+
+ private:
+  std::array<QLineSeries*, kSettingCount> m_lines{};
+  QValueAxis* m_pAxisX = nullptr;
+  QValueAxis* m_pAxisY = nullptr;
+  std::int64_t m_drawnDraws = -1;  // the sequence's draws when the lines were last drawn
+};
+
+}  // namespace pachislot
