@@ -68,6 +68,8 @@ DataWindow::DataWindow(DayData& day, const SlotInf& slot, const ScoreGrid& grid,
 
   m_redrawTimer.setSingleShot(true);
   connect(&m_redrawTimer, &QTimer::timeout, this, [this] { redraw(); });
+  m_pictureTimer.setSingleShot(true);
+  connect(&m_pictureTimer, &QTimer::timeout, this, [this] { drawPicture(); });
 
   m_day.setDisplay(this);
 }
@@ -94,6 +96,7 @@ void DataWindow::setRedrawInterval(int milliseconds) {
     m_redrawTimer.stop();
     redraw();
   }
+  if (m_pictureTimer.isActive()) drawPicture();
 }
 
 void DataWindow::redraw() {
@@ -106,7 +109,22 @@ void DataWindow::redraw() {
     const bool logFull = m_counts.draws > static_cast<std::int64_t>(m_day.log().size());
     m_pEstimate->showSequence(m_sequence->posterior(),
                               analysis::sequenceWords(*m_sequence, logFull));
-    m_pPosterior->draw(*m_sequence, m_pSlump->gamesAxis()->max());
+    // The picture at its own pace; the drawing due is done when its interval is over.
+    const int every = kPictureEvery * m_iRedrawMs;
+    if (every <= 0 || !m_sincePicture.isValid() || m_sincePicture.elapsed() >= every) {
+      drawPicture();
+    } else if (!m_pictureTimer.isActive()) {
+      m_pictureTimer.start(static_cast<int>(every - m_sincePicture.elapsed()));
+    }
+  }
+}
+
+void DataWindow::drawPicture() {
+  m_pictureTimer.stop();
+  m_sincePicture.start();
+  if (m_sequence) {
+    m_pPosterior->draw(*m_sequence, m_pSlump->gamesAxis()->max(),
+                       m_pSlump->gamesAxis()->tickInterval());
   }
 }
 

@@ -62,6 +62,9 @@ class DataWindow final : public QWidget, public DataDisplay, public PlayStyleLis
   // pushes every 10 counted games, some 30 times a second, and each drawing of a long line
   // takes time from the 1 ms auto-play timer. By hand games are further apart.
   static constexpr int kRedrawMs = 250;
+  // The picture of the posteriors is drawn at most once every this many drawings: its lines move
+  // slowly, and it is the window's dearest drawing. The last drawing is always followed by one.
+  static constexpr int kPictureEvery = 4;
 
   using AnalysisFunction = analysis::DayAnalysis::AnalysisFunction;
   using EstimateFunction = analysis::DayAnalysis::EstimateFunction;
@@ -105,6 +108,7 @@ class DataWindow final : public QWidget, public DataDisplay, public PlayStyleLis
 
  private:
   void redraw();
+  void drawPicture();
 
   DayData& m_day;
   // The panels are children of the window, made first: the analysis feeds two of them.
@@ -122,6 +126,8 @@ class DataWindow final : public QWidget, public DataDisplay, public PlayStyleLis
   int m_iRedrawMs = kRedrawMs;
   QElapsedTimer m_sinceRedraw;
   QTimer m_redrawTimer;
+  QElapsedTimer m_sincePicture;
+  QTimer m_pictureTimer;
 };
 
 }  // namespace pachislot

@@ -26,9 +26,14 @@ EstimatePanel::EstimatePanel(QWidget* parent) : QGroupBox(QStringLiteral("設定
   layout->setContentsMargins(6, 4, 6, 4);
   layout->setSpacing(2);
 
+  // The words change with every drawing: a label whose size follows its text would lay the
+  // whole window out again each time, so the labels keep the room they are given, two lines of
+  // wrapped words (the whole text is in the tooltip too).
   m_pText = new QLabel(QStringLiteral("履歴の推定なし"));
   m_pText->setObjectName(QStringLiteral("EstimateText"));
   m_pText->setWordWrap(true);
+  m_pText->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+  m_pText->setFixedHeight(2 * m_pText->fontMetrics().lineSpacing() + 2);
   layout->addWidget(m_pText);
 
   // Stacked sets, each with a value at its own setting only: one bar a setting, in its colour.
@@ -48,8 +53,8 @@ EstimatePanel::EstimatePanel(QWidget* parent) : QGroupBox(QStringLiteral("設定
   chart->setMargins(QMargins(2, 2, 2, 2));
   chart->setBackgroundRoundness(0);
   auto* settings = new QBarCategoryAxis;
+  // The settings by number; no axis title takes the bars' room.
   for (int i = 1; i <= kSettingCount; ++i) settings->append(QString::number(i));
-  settings->setTitleText(QStringLiteral("設定"));
   auto* share = new QValueAxis;
   share->setRange(0.0, 1.0);
   share->setTickCount(3);
@@ -65,10 +70,12 @@ EstimatePanel::EstimatePanel(QWidget* parent) : QGroupBox(QStringLiteral("設定
 
   m_pCounts = new QLabel(kCountsPrefix + QStringLiteral("推定なし"));
   m_pCounts->setObjectName(QStringLiteral("CountsEstimateText"));
-  m_pCounts->setWordWrap(true);
   QFont thin = m_pCounts->font();
   thin.setPointSizeF(thin.pointSizeF() * 0.85);
   m_pCounts->setFont(thin);
+  m_pCounts->setWordWrap(true);
+  m_pCounts->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+  m_pCounts->setFixedHeight(2 * m_pCounts->fontMetrics().lineSpacing() + 2);
   layout->addWidget(m_pCounts);
 }
 
@@ -82,6 +89,7 @@ void EstimatePanel::showSequence(const std::array<double, kSettingCount>& poster
     m_bars[static_cast<std::size_t>(s)]->replace(s, posterior[static_cast<std::size_t>(s)]);
   }
   m_pText->setText(fromUtf8(words));
+  m_pText->setToolTip(m_pText->text());
 }
 
 void EstimatePanel::showPosterior(const std::array<double, kSettingCount>& posterior) {
@@ -89,7 +97,10 @@ void EstimatePanel::showPosterior(const std::array<double, kSettingCount>& poste
   // All zeros: no estimate to show, and the state that follows says why.
   bool any = false;
   for (const double p : posterior) any = any || p > 0.0;
-  if (any) m_pCounts->setText(kCountsPrefix + fromUtf8(analysis::leadWords(posterior)));
+  if (any) {
+    m_pCounts->setText(kCountsPrefix + fromUtf8(analysis::leadWords(posterior)));
+    m_pCounts->setToolTip(m_pCounts->text());
+  }
 }
 
 void EstimatePanel::showEstimateState(analysis::EstimateState state, std::string_view error) {

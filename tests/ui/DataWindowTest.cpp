@@ -149,6 +149,30 @@ TEST_F(StandaloneDataWindowTest, PushesCloseTogetherAreDrawnTogetherAtTheEndOfTh
   EXPECT_EQ(window->counterPanel().value(DayCounter::Games)->text(), QStringLiteral("3"));
 }
 
+// The picture of the posteriors is drawn at its own, slower pace, and the last push is always
+// drawn in the end.
+TEST_F(StandaloneDataWindowTest, ThePictureIsDrawnAtItsOwnPaceAndTheLastPushAlways) {
+  window->setMachine(standardMachine());
+  window->setRedrawInterval(DataWindow::kRedrawMs);
+  QTest::qWait(DataWindow::kPictureEvery * DataWindow::kRedrawMs + 50);
+  auto play = [this](int games) {
+    for (int g = 0; g < games; ++g) {
+      SettledGame game = counted(3 * (day.counts().games + 1), 0);
+      game.draw = {DrawKind::Ordinary, 0, 3, 0};  // nothing drawn
+      day.settledGame(game);
+    }
+  };
+  play(1);  // after a quiet while: drawn at once
+  EXPECT_EQ(window->posteriorPanel().line(1)->count(), 2);
+  play(5);
+  EXPECT_EQ(window->posteriorPanel().line(1)->count(), 2);
+  QTest::qWait(2 * DataWindow::kRedrawMs);
+  EXPECT_EQ(window->posteriorPanel().line(1)->count(), 2);  // the bars are drawn, not the picture
+  EXPECT_TRUE(QTest::qWaitFor([this] { return window->posteriorPanel().line(1)->count() == 7; },
+                              2 * DataWindow::kPictureEvery * DataWindow::kRedrawMs));
+  EXPECT_EQ(window->posteriorPanel().line(1)->points().back().x(), 6.0);
+}
+
 TEST_F(StandaloneDataWindowTest, MarkersSitWhereEachBonusBeganRedForBigBlueForReg) {
   for (int g = 1; g <= 40; ++g) day.settledGame(counted(3 * g, g));
   day.bonusStarted(true);
@@ -467,7 +491,8 @@ TEST_F(DataWindowTest, TheEstimateAndThePictureShowTheDayReadDrawByDraw) {
   ASSERT_TRUE(QTest::qWaitFor(
       [this] { return data().sequence()->estimator().countedGames() == tarnis().games(); },
       4 * DataWindow::kRedrawMs));
-  QTest::qWait(2 * DataWindow::kRedrawMs);  // the drawing after the last push
+  // The drawing after the last push, and the picture's at its own pace.
+  QTest::qWait((DataWindow::kPictureEvery + 1) * DataWindow::kRedrawMs);
 
   analysis::DaySequence read(*analysis::SequenceEstimator::create(standardMachine()).estimator);
   read.follow(day().log());
@@ -486,9 +511,12 @@ TEST_F(DataWindowTest, TheEstimateAndThePictureShowTheDayReadDrawByDraw) {
     }
     const QLineSeries* line = picture.line(s);
     EXPECT_EQ(line->pen().color(), estimate.bar(s)->color());
-    const bool latest = read.points().back().game != tarnis().games();  // a point of its own
-    ASSERT_EQ(line->count(), static_cast<int>(read.points().size()) + (latest ? 1 : 0));
+    // Every second or third point of the 602 (games 0 to 601), and the last.
+    ASSERT_EQ(read.points().size(), 602u);
+    ASSERT_EQ(line->count(), 202);
     EXPECT_EQ(line->at(0), QPointF(0, 1.0 / 6.0));
+    EXPECT_EQ(line->at(1).x(), 3.0);
+    EXPECT_DOUBLE_EQ(line->at(1).y(), analysis::DaySequence::posteriorOf(read.points()[3])[s - 1]);
     EXPECT_EQ(line->points().back(),
               QPointF(tarnis().games(), posterior[static_cast<std::size_t>(s - 1)]));
   }
