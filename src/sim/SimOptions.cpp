@@ -39,8 +39,8 @@ constexpr OptionSpec kSeed{"--seed", "S", "Seed of the random streams (default 1
 constexpr OptionSpec kThreads{"--threads", "T", "Worker threads (default: all cores)"};
 constexpr OptionSpec kEstimateDays{
     "--estimate", nullptr,
-    "With --days: estimate each day's setting from its own counts and report how well the "
-    "estimate is calibrated"};
+    "With --days: estimate each day's setting from its own counts and from its game log draw by "
+    "draw, and report how well each estimate is calibrated"};
 
 constexpr OptionSpec kObservedGames{"--games", "G", "Counted games"};
 constexpr OptionSpec kBig{"--big", "B", "Bigs begun"};
