@@ -4,9 +4,8 @@
 
 #include <vector>
 
-#include "analysis/PlayedDay.h"
 #include "machine/StandardMachine.h"
-#include "player/Day.h"
+#include "support/PlayedDay.h"
 
 namespace pachislot::analysis {
 namespace {
@@ -15,14 +14,14 @@ SequenceEstimator machineEstimator() {
   return std::move(*SequenceEstimator::create(standardMachine()).estimator);
 }
 
-std::vector<DrawRecord> logOf(const std::vector<testing::PlayedDraw>& day) {
+std::vector<DrawRecord> logOf(const std::vector<testing_support::PlayedDraw>& day) {
   std::vector<DrawRecord> log;
-  for (const testing::PlayedDraw& draw : day) log.push_back(draw.row);
+  for (const testing_support::PlayedDraw& draw : day) log.push_back(draw.row);
   return log;
 }
 
 TEST(DaySequenceTest, TheLogTakenInPiecesReadsAsTheLogTakenWhole) {
-  const std::vector<DrawRecord> log = logOf(testing::playDay({4, "100", false}, 900, 7));
+  const std::vector<DrawRecord> log = logOf(testing_support::playDay({4, "100", false}, 900, 7));
   DaySequence whole(machineEstimator());
   whole.follow(log);
   DaySequence pieces(machineEstimator());
@@ -40,7 +39,8 @@ TEST(DaySequenceTest, TheLogTakenInPiecesReadsAsTheLogTakenWhole) {
 }
 
 TEST(DaySequenceTest, ALongDayKeepsAtMostItsCapOfPointsEachAtTheGameItNames) {
-  const std::vector<testing::PlayedDraw> day = testing::playDay({6, "100", false}, 4000, 11);
+  const std::vector<testing_support::PlayedDraw> day =
+      testing_support::playDay({6, "100", false}, 4000, 11);
   const std::vector<DrawRecord> log = logOf(day);
   DaySequence sequence(machineEstimator());
   sequence.follow(log);
@@ -70,7 +70,7 @@ TEST(DaySequenceTest, ALongDayKeepsAtMostItsCapOfPointsEachAtTheGameItNames) {
 }
 
 TEST(DaySequenceTest, ADrawItCannotReadStopsTheSequenceThereAndAShorterLogStartsAgain) {
-  std::vector<DrawRecord> log = logOf(testing::playDay({2, "100", false}, 300, 3));
+  std::vector<DrawRecord> log = logOf(testing_support::playDay({2, "100", false}, 300, 3));
   std::vector<DrawRecord> broken = log;
   broken[120].paid = 5;  // no role pays 5
   DaySequence sequence(machineEstimator());
@@ -96,29 +96,16 @@ TEST(DaySequenceTest, ADrawItCannotReadStopsTheSequenceThereAndAShorterLogStarts
 // The log the main window keeps of a whole day of auto play reads without a fault, and counts the
 // games the window counted.
 TEST(DaySequenceTest, TheMainWindowsOwnLogOfADayReadsWhole) {
-  struct Style {
-    int setting;
-    const char* stopRate;
-    bool hazushi;
-  } styles[] = {{6, "100", false}, {2, "80", true}, {4, "40", false}};
-  for (const Style& style : styles) {
+  for (const testing_support::DayStyle style :
+       {testing_support::DayStyle{6, "100", false}, testing_support::DayStyle{2, "80", true},
+        testing_support::DayStyle{4, "40", false}}) {
     SCOPED_TRACE(style.setting);
-    Day day(standardMachine());
-    day.start();
-    Tarnis& t = day.tarnis();
-    t.SlotInf1.random().seed(91, static_cast<std::uint64_t>(style.setting));
-    t.SlotInf1.selectCombo1(style.setting - 1);
-    t.SlotInf1.Text1(2).setText(style.stopRate);
-    t.SlotInf1.setCheck2(style.hazushi);
-    t.Text2.setText("3000");
-    t.Command2_Click();
-    while (t.SlotInf1.isAuto()) t.SlotInf1.Timer1_Timer();
+    const std::vector<DrawRecord> log = testing_support::autoPlayedLog(style, 3000, 91);
     DaySequence sequence(machineEstimator());
-    sequence.follow(day.data()->log());
+    sequence.follow(log);
     ASSERT_FALSE(sequence.stopped()) << sequence.stopped()->fault.reason;
-    EXPECT_EQ(sequence.estimator().draws(), day.data()->counts().draws);
-    EXPECT_EQ(sequence.estimator().countedGames(), t.games());
-    EXPECT_EQ(t.games(), 3000);
+    EXPECT_EQ(sequence.estimator().draws(), static_cast<std::int64_t>(log.size()));
+    EXPECT_EQ(sequence.estimator().countedGames(), 3000);
   }
 }
 

@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "analysis/PlayedDay.h"
 #include "machine/StandardMachine.h"
+#include "support/PlayedDay.h"
 
 namespace pachislot::analysis {
 namespace {
@@ -429,7 +429,7 @@ TEST(SequenceEstimateTest, UnderTheTrueSettingTheReplayedCounterIsTheMachinesGam
   const std::unique_ptr<Gain> chain = machine.buildRoleChain();
   const auto models = modelsOf(chain.get(), machine.incValues, machine.decValues, machine.rules);
   struct Style {
-    testing::DayStyle day;
+    testing_support::DayStyle day;
     int draws;
   } styles[] = {{{6, "100", false}, 20000}, {{5, "80", true}, 20000}, {{1, "25", false}, 40000}};
   for (const Style& style : styles) {
@@ -440,7 +440,8 @@ TEST(SequenceEstimateTest, UnderTheTrueSettingTheReplayedCounterIsTheMachinesGam
     int replays = 0;
     int clearings = 0;
     int draw = 0;
-    for (const testing::PlayedDraw& played : testing::playDay(style.day, style.draws, 20240601)) {
+    for (const testing_support::PlayedDraw& played :
+         testing_support::playDay(style.day, style.draws, 20240601)) {
       ++draw;
       if (played.row.bet == 0) ++replays;
       if (played.cleared) ++clearings;
@@ -466,7 +467,8 @@ TEST(SequenceEstimateTest, UnderTheTrueSettingTheReplayedCounterIsTheMachinesGam
 // -infinity and never grow above 0.
 TEST(SequenceEstimateTest, ALogWithOneFieldChangedAnywhereIsReadOrRefusedCleanly) {
   std::vector<Row> day;
-  for (const testing::PlayedDraw& played : testing::playDay({5, "60", true}, 400, 5)) {
+  for (const testing_support::PlayedDraw& played :
+       testing_support::playDay({5, "60", true}, 400, 5)) {
     day.push_back(played.row);
   }
   const SequenceEstimator fresh = *SequenceEstimator::create(standardMachine()).estimator;

@@ -14,6 +14,7 @@
 #include "machine/StandardMachine.h"
 #include "sim/MessageText.h"
 #include "sim/Program.h"
+#include "sim/ReportTestSupport.h"
 
 namespace pachislot::sim {
 namespace {
@@ -336,13 +337,7 @@ std::string replaced(std::string text, const std::string& path) {
   return text;
 }
 
-std::string contents(std::FILE* file) {
-  std::string text;
-  std::rewind(file);
-  char buffer[4096];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) text.append(buffer, n);
-  return text;
-}
+using testing::contents;
 
 TEST(BadInputTest, EveryBadInputEndsWithCodeTwoAndOneSafeLineNamingWhatIsWrong) {
   const std::string path = ::testing::TempDir() + "pachislot_sim_bad_input.csv";

@@ -15,27 +15,17 @@
 
 #include "analysis/DaySequence.h"
 #include "machine/StandardMachine.h"
-#include "player/Day.h"
 #include "record/DayCsv.h"
 #include "sim/Program.h"
+#include "sim/ReportTestSupport.h"
+#include "support/PlayedDay.h"
 
 namespace pachislot::sim {
 namespace {
 
 // A day of auto play on the standard machine, as the desktop plays it.
 std::vector<DrawRecord> playedLog(int setting, const char* stopRate, bool hazushi, int games) {
-  Day day(standardMachine());
-  day.start();
-  Tarnis& t = day.tarnis();
-  t.SlotInf1.random().seed(2024, static_cast<std::uint64_t>(setting));
-  t.SlotInf1.selectCombo1(setting - 1);
-  t.SlotInf1.Text1(2).setText(stopRate);
-  t.SlotInf1.setCheck2(hazushi);
-  t.Text2.setText(std::to_string(games));
-  t.Command2_Click();
-  while (t.SlotInf1.isAuto()) t.SlotInf1.Timer1_Timer();
-  const std::span<const DrawRecord> log = day.data()->log();
-  return {log.begin(), log.end()};
+  return testing_support::autoPlayedLog({setting, stopRate, hazushi}, games, 2024);
 }
 
 std::string savedText(const std::vector<DrawRecord>& log) {
@@ -46,13 +36,7 @@ analysis::SequenceEstimator fresh(analysis::DayStart start = analysis::DayStart:
   return *analysis::SequenceEstimator::create(standardMachine(), start).estimator;
 }
 
-std::string contents(std::FILE* file) {
-  std::string text;
-  std::rewind(file);
-  char buffer[4096];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) text.append(buffer, n);
-  return text;
-}
+using testing::contents;
 
 TEST(GameLogCsvTest, ASavedDayReadsBackAsTheDaysOwnDraws) {
   const std::vector<DrawRecord> log = playedLog(5, "80", true, 2000);

@@ -1,17 +1,20 @@
-// A day played by the machine itself and written down draw by draw as the player sees it (the
-// day's game log), with what the machine knew of each draw: the state it played it in, its
-// small-role counter after the stop, the games the main window had counted and whether a bonus
-// end cleared the counter.
+// Days played on the standard machine for the suites and benchmarks that read game logs: one
+// played by the machine itself and written down draw by draw as the player sees it, with what
+// the machine knew of each draw (the state it played it in, its small-role counter after the
+// stop, the games the main window had counted, whether a bonus end cleared the counter); and one
+// auto-played by a whole Day as the desktop plays it, whose day's data keeps the log.
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "machine/StandardMachine.h"
+#include "player/Day.h"
 #include "record/GameLog.h"
 #include "slot/SlotInf.h"
 
-namespace pachislot::analysis::testing {
+namespace pachislot::testing_support {
 
 struct PlayedDraw {
   DrawRecord row;
@@ -85,4 +88,20 @@ inline std::vector<PlayedDraw> playDay(const DayStyle& style, int draws, std::ui
   return day;
 }
 
-}  // namespace pachislot::analysis::testing
+// The game log of a Day auto-played to `games` counted games on its machine's stream `seed`.
+inline std::vector<DrawRecord> autoPlayedLog(const DayStyle& style, int games, std::uint64_t seed) {
+  Day day(standardMachine());
+  day.start();
+  Tarnis& t = day.tarnis();
+  t.SlotInf1.random().seed(seed, static_cast<std::uint64_t>(style.setting));
+  t.SlotInf1.selectCombo1(style.setting - 1);
+  t.SlotInf1.Text1(2).setText(style.stopRate);
+  t.SlotInf1.setCheck2(style.hazushi);
+  t.Text2.setText(std::to_string(games));
+  t.Command2_Click();
+  while (t.SlotInf1.isAuto()) t.SlotInf1.Timer1_Timer();
+  const std::span<const DrawRecord> log = day.data()->log();
+  return {log.begin(), log.end()};
+}
+
+}  // namespace pachislot::testing_support
