@@ -54,6 +54,10 @@ class DayAnalysis {
   // The day as the window draws it: the estimate is made again from its counts.
   void showDay(const DayCounts& counts);
 
+  // The estimate of a day with these counts from the table of the style asked for, as the
+  // estimate panel would show it; none while there is no table or no estimator, or it fails.
+  std::optional<std::array<double, kSettingCount>> posteriorOf(const DayCounts& counts) const;
+
   // True from the start of a table's making until its outcome is back.
   bool computing() const noexcept { return m_bComputing; }
 

@@ -79,8 +79,10 @@ std::array<double, kSettingCount> dayPosterior(const DayCounts& day,
   observation.regs = day.regs;
   observation.bigGames = day.bigGames;
   observation.bigBells = day.bigBells;
-  observation.jacIns = day.jacIns;
-  observation.bonusInDraws = day.bonusInDraws;
+  if (day.bonusInsCounted) {
+    observation.jacIns = day.jacIns;
+    observation.bonusInDraws = day.bonusInDraws;
+  }
   if (const auto fault = checkObservation(observation)) {
     throw std::runtime_error("the day's counts are impossible: " + fault->reason);
   }

@@ -53,7 +53,9 @@ std::string leadWords(const std::array<double, kSettingCount>& posterior) {
 
 std::string sequenceWords(const DaySequence& sequence, bool logFull) {
   std::string words = std::string(kUniformPriorWords) + "から: " + leadWords(sequence.posterior());
-  if (sequence.stopped()) {
+  if (!sequence.estimator().fromDraw()) {
+    words += "　続きから再開した日は、子役カウンタが最初にクリアされた次の抽選から読みます";
+  } else if (sequence.stopped()) {
     words += "　" + std::to_string(sequence.stopped()->draw) +
              "回目の抽選が機械の動きと合わないため、その前までの推定";
   } else if (logFull) {

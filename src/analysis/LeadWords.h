@@ -37,7 +37,8 @@ inline constexpr const char* kUniformPriorWords = "一様な事前分布";
 
 // The words of the day read draw by draw: from the uniform prior, the lead, and where the reading
 // stopped when a draw could not be read (a flag ticked by hand pays out of nothing drawn) or the
-// log was full (`logFull`: the day drew more than the log keeps).
+// log was full (`logFull`: the day drew more than the log keeps), or that a day put back from its
+// kept state (a log from mid-day) is read only from the draw after its first clearing.
 std::string sequenceWords(const DaySequence& sequence, bool logFull);
 
 }  // namespace pachislot::analysis

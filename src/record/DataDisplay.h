@@ -21,14 +21,18 @@ struct DayCounts {
   std::int64_t regs = 0;          // Reg bonuses begun
   std::int64_t bigGames = 0;      // Big small-role games played
   std::int64_t bigBells = 0;      // bells won in those games
-  std::int64_t jacIns = 0;        // bonus-ins won in those games
-  std::int64_t bonusInDraws = 0;  // those games that drew a bonus-in, won or missed
-  std::int64_t draws = 0;         // every draw: counted games, free games and bonus games
   std::int64_t longestRun = 0;    // counted games: the longest run with no bonus begun
   std::int64_t medalsBet = 0;     // medals, since start-up, up to the last settled game
   std::int64_t medalsPaid = 0;    // medals, likewise
+  std::int64_t jacIns = 0;        // bonus-ins won in the Big small-role games
+  std::int64_t bonusInDraws = 0;  // those games that drew a bonus-in, won or missed
+  std::int64_t draws = 0;         // every draw: counted games, free games and bonus games
+  // jacIns and bonusInDraws hold for every Big game of the day; not for a day kept before they
+  // were counted, which the estimate then reads without them.
+  bool bonusInsCounted = true;
 
   std::int64_t netMedals() const noexcept { return medalsPaid - medalsBet; }
+  bool operator==(const DayCounts&) const = default;
 };
 
 // Where a bonus began on the graph.
@@ -36,6 +40,8 @@ struct DayMarker {
   std::int64_t game = 0;       // counted games played before it began
   std::int32_t netMedals = 0;  // medals: the series' value at that game (0 before the first)
   bool isBig = false;          // Big (true) or Reg (false)
+
+  bool operator==(const DayMarker&) const = default;
 };
 
 // One push: the whole day, with how much of it the display already shows.
@@ -47,8 +53,12 @@ struct DayView {
   std::size_t seriesUnchanged = 0;
   std::span<const DayMarker> markers;
   std::size_t markersUnchanged = 0;
-  // The day's game log, every draw in order up to DayData::kLogCap; it only grows.
+  // The day's game log, every draw in order up to DayData::kLogCap, from draw logFirstDraw of the
+  // day (1 for the first); it only grows while the day goes on. A day put back from its kept state
+  // keeps its log from there on, no longer from the machine's reset.
   std::span<const DrawRecord> log;
+  std::int64_t logFirstDraw = 1;
+  bool logFromReset = true;
   DayCounts counts;
 };
 

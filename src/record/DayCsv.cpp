@@ -4,9 +4,7 @@
 
 namespace pachislot {
 
-namespace {
-
-void appendField(std::string& out, std::string_view field) {
+void appendCsvField(std::string& out, std::string_view field) {
   if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
     out += field;
     return;
@@ -19,14 +17,12 @@ void appendField(std::string& out, std::string_view field) {
   out += '"';
 }
 
-}  // namespace
-
 std::string recordsCsv(const ScoreGrid& grid) {
   std::string out;
   for (int row = 0; row <= grid.recordCount(); ++row) {
     for (int col = 0; col < grid.Cols(); ++col) {
       if (col > 0) out += ',';
-      appendField(out, grid.TextMatrix(row, col));
+      appendCsvField(out, grid.TextMatrix(row, col));
     }
     out += '\n';
   }
@@ -46,10 +42,11 @@ std::string seriesCsv(const DayData& day) {
   return out;
 }
 
-std::string gameLogCsv(std::span<const DrawRecord> log, std::span<const std::string> roleNames) {
+std::string gameLogCsv(std::span<const DrawRecord> log, std::span<const std::string> roleNames,
+                       std::int64_t firstDraw) {
   std::string out = "draw,kind,role,bet,paid\n";
   out.reserve(out.size() + log.size() * 24);
-  std::int64_t number = 0;
+  std::int64_t number = firstDraw - 1;
   for (const DrawRecord& draw : log) {
     out += std::to_string(++number);
     switch (draw.kind) {
@@ -64,7 +61,7 @@ std::string gameLogCsv(std::span<const DrawRecord> log, std::span<const std::str
         break;
     }
     if (draw.role < roleNames.size()) {
-      appendField(out, roleNames[draw.role]);
+      appendCsvField(out, roleNames[draw.role]);
     } else {
       out += std::to_string(draw.role);
     }

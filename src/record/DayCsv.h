@@ -17,6 +17,9 @@
 
 namespace pachislot {
 
+// Appends one field, quoted (its quotes doubled) when it holds a comma, a quote or a line break.
+void appendCsvField(std::string& out, std::string_view field);
+
 // The grid's header row and one line per record appended, cells left empty as the grid leaves
 // them.
 std::string recordsCsv(const ScoreGrid& grid);
@@ -28,10 +31,12 @@ std::string seriesCsv(const DayData& day);
 inline constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
 // The day's game log: "draw,kind,role,bet,paid" and one line per draw, in order: the draw's
-// number (1 for the first), its kind ("ordinary", "big" for a Big small-role game, "jac"), the
+// number in the day (`firstDraw` for the log's first: 1 for a log from the machine's reset), its
+// kind ("ordinary", "big" for a Big small-role game, "jac"), the
 // role list's button by its name in `roleNames` (index 0 for nothing drawn; a button past the
 // names is written as its number), and the medals its coin press bet (0 for a free game) and its
 // stop paid.
-std::string gameLogCsv(std::span<const DrawRecord> log, std::span<const std::string> roleNames);
+std::string gameLogCsv(std::span<const DrawRecord> log, std::span<const std::string> roleNames,
+                       std::int64_t firstDraw = 1);
 
 }  // namespace pachislot

@@ -85,6 +85,34 @@ void DayData::autoStopped() {
   if (m_pDisplay != nullptr) push();
 }
 
+DayDataState DayData::state() const {
+  DayDataState state;
+  state.counts = m_counts;
+  state.run = m_run;
+  state.lastCountedNet = m_lastCountedNet;
+  state.series.stride = m_stride;
+  state.series.points = m_series;
+  state.series.markers = m_markers;
+  return state;
+}
+
+void DayData::restore(const DayDataState& state) {
+  m_counts = state.counts;
+  m_run = state.run;
+  m_lastCountedNet = state.lastCountedNet;
+  m_stride = std::max<std::int64_t>(state.series.stride, 1);
+  m_series = state.series.points;
+  m_markers = state.series.markers;
+  if (m_series.size() > kSeriesCap) m_series.resize(kSeriesCap);
+  if (m_markers.size() > kMarkerCap) m_markers.resize(kMarkerCap);
+  m_log.clear();
+  m_logFirstDraw = m_counts.draws + 1;
+  m_bLogFromReset = false;
+  m_seriesShown = 0;
+  m_markersShown = 0;
+  if (m_pDisplay != nullptr) push();
+}
+
 void DayData::push() {
   DayView view;
   view.series = m_series;
@@ -94,6 +122,8 @@ void DayData::push() {
   view.markersUnchanged = std::min(m_markersShown, m_markers.size());
   view.counts = m_counts;
   view.log = m_log;
+  view.logFirstDraw = m_logFirstDraw;
+  view.logFromReset = m_bLogFromReset;
   m_seriesShown = m_series.size();
   m_markersShown = m_markers.size();
   m_pDisplay->showDay(view);

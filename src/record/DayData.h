@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "record/DataDisplay.h"
+#include "record/KeptDay.h"
 
 namespace pachislot {
 
@@ -41,6 +42,16 @@ struct SettledGame {
   bool bonusInDrawn = false;    // a bonus-in drawn in that game, won or missed (likewise)
   bool autoPlay = false;        // auto play was running
   DrawRecord draw;              // the draw as the player saw it
+};
+
+// The day's data as a value: what a DayData needs to go on exactly where another left off.
+struct DayDataState {
+  DayCounts counts;
+  std::int64_t run = 0;             // counted games since the last bonus began
+  std::int32_t lastCountedNet = 0;  // medals: net after the last counted game
+  KeptSeries series;                // the series with its stride, and the markers
+
+  bool operator==(const DayDataState&) const = default;
 };
 
 class DayData {
@@ -63,6 +74,12 @@ class DayData {
   void bonusEnded();
   void autoStopped();
 
+  // The whole day as a value, and the day put back to one (the display attached is given the
+  // whole day). restore expects a stride of at least 1 and no more points and markers than the
+  // caps: a state this class made.
+  DayDataState state() const;
+  void restore(const DayDataState& state);
+
   const DayCounts& counts() const noexcept { return m_counts; }
   // Net medals after counted game (i + 1) * stride().
   std::span<const std::int32_t> series() const noexcept { return m_series; }
@@ -70,8 +87,12 @@ class DayData {
   std::span<const DayMarker> markers() const noexcept { return m_markers; }
   // Net medals after the last counted game (0 before the first), exact whatever the stride.
   std::int32_t lastCountedNet() const noexcept { return m_lastCountedNet; }
-  // The game log: every draw in order, the first kLogCap of a longer day.
+  // The game log: every draw in order, the first kLogCap of a longer day. A day put back by
+  // restore keeps it from the draw after the state it was put back to (the log is not part of the
+  // state), so from the machine's reset only when logFromReset().
   std::span<const DrawRecord> log() const noexcept { return m_log; }
+  std::int64_t logFirstDraw() const noexcept { return m_logFirstDraw; }
+  bool logFromReset() const noexcept { return m_bLogFromReset; }
 
  private:
   void addPoint(std::int32_t net);
@@ -84,6 +105,8 @@ class DayData {
   std::int64_t m_stride = 1;
   std::vector<DayMarker> m_markers;
   std::vector<DrawRecord> m_log;
+  std::int64_t m_logFirstDraw = 1;  // the day's draw the log begins with
+  bool m_bLogFromReset = true;
   std::size_t m_seriesShown = 0;  // what the display has been given
   std::size_t m_markersShown = 0;
   DataDisplay* m_pDisplay = nullptr;

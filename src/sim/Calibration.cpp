@@ -94,8 +94,10 @@ void CalibrationTally::addDay(int setting, const DayCounts& day,
   addEstimate(counts, setting, analysis::estimateSetting(observation, figures));
   observation.bigGames = day.bigGames;
   observation.bigBells = day.bigBells;
-  observation.jacIns = day.jacIns;
-  observation.bonusInDraws = day.bonusInDraws;
+  if (day.bonusInsCounted) {
+    observation.jacIns = day.jacIns;
+    observation.bonusInDraws = day.bonusInDraws;
+  }
   addEstimate(bells, setting, analysis::estimateSetting(observation, figures));
   if (sequenceLog != nullptr) {
     std::array<double, kSettingCount> rates{};

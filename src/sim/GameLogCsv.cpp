@@ -92,6 +92,11 @@ LogReading readGameLog(std::istream& in, const MachineDescription& machine,
       }
       const std::int64_t expected =
           lastNumber ? *lastNumber + 1 : (start == analysis::DayStart::Reset ? 1 : *number);
+      if (!lastNumber && *number != expected) {
+        return fail(row, kColumns[kDraw],
+                    "the log begins at draw " + std::to_string(*number) +
+                        ", not at the machine's reset: read it with --mid-day");
+      }
       if (*number != expected) {
         return fail(row, kColumns[kDraw],
                     std::to_string(*number) + " where draw " + std::to_string(expected) +

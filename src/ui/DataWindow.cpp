@@ -59,7 +59,20 @@ DataWindow::DataWindow(DayData& day, const SlotInf& slot, const ScoreGrid& grid,
   m_pSave->setAutoDefault(false);
   connect(m_pSave, &QPushButton::clicked, this,
           [this] { ErrorBoundary::guardHandler([this] { m_saver.save(); }); });
-  middle->addWidget(m_pSave);
+  // Beside it, once the program keeps days: the history of the days kept (setHistoryOpener).
+  m_pHistory = new QPushButton(QStringLiteral("履歴…"));
+  m_pHistory->setObjectName(QStringLiteral("HistoryButton"));
+  m_pHistory->setAutoDefault(false);
+  m_pHistory->hide();
+  connect(m_pHistory, &QPushButton::clicked, this, [this] {
+    ErrorBoundary::guardHandler([this] {
+      if (m_openHistory) m_openHistory();
+    });
+  });
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(m_pSave, 1);
+  buttons->addWidget(m_pHistory, 1);
+  middle->addLayout(buttons);
   layout->addLayout(middle, 4);
   auto* right = new QVBoxLayout;
   right->addWidget(m_pEstimate, 1);
@@ -81,6 +94,7 @@ DataWindow::~DataWindow() {
 void DataWindow::showDay(const DayView& view) {
   m_pSlump->showDay(view);
   m_counts = view.counts;
+  if (m_pMachine != nullptr && view.logFromReset != m_bSequenceFromReset) startSequence();
   if (m_sequence) m_sequence->follow(view.log);
   // At most one drawing every m_iRedrawMs: the last push within it is drawn when it is over.
   if (m_iRedrawMs <= 0 || !m_sinceRedraw.isValid() || m_sinceRedraw.elapsed() >= m_iRedrawMs) {
@@ -130,16 +144,26 @@ void DataWindow::drawPicture() {
 
 void DataWindow::setMachine(const MachineDescription& machine) {
   m_saver.setRoleNames(machine.logNames());
-  analysis::SequenceOutcome made = analysis::SequenceEstimator::create(machine);
+  m_pMachine = &machine;
+  startSequence();
+  redraw();
+}
+
+// A log from the machine's reset is weighed from its first draw; one kept only from a day put
+// back (its counter unknown to the log) from the draw after its first clearing.
+void DataWindow::startSequence() {
+  m_bSequenceFromReset = m_day.logFromReset();
+  const analysis::DayStart start =
+      m_bSequenceFromReset ? analysis::DayStart::Reset : analysis::DayStart::MidDay;
+  analysis::SequenceOutcome made = analysis::SequenceEstimator::create(*m_pMachine, start);
+  m_pPosterior->clear();
   if (made.error) {
     m_sequence.reset();
-    m_pPosterior->clear();
     m_pEstimate->showSequence({}, "履歴の推定なし: " + *made.error);
     return;
   }
   m_sequence.emplace(std::move(*made.estimator));
   m_sequence->follow(m_day.log());
-  redraw();
 }
 
 void DataWindow::playStyleChanged(const SlotPlayStyle& style) {
@@ -157,6 +181,11 @@ void DataWindow::setEstimator(EstimateFunction estimator) {
 // A close by the user minimises the window; one from the program is let through.
 void DataWindow::closeEvent(QCloseEvent* event) {
   minimiseOnClose(*this, *event, event->spontaneous());
+}
+
+void DataWindow::setHistoryOpener(std::function<void()> open) {
+  m_openHistory = std::move(open);
+  m_pHistory->setVisible(static_cast<bool>(m_openHistory));
 }
 
 }  // namespace pachislot

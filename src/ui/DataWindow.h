@@ -30,6 +30,7 @@
 #include <QElapsedTimer>
 #include <QTimer>
 #include <QWidget>
+#include <functional>
 #include <optional>
 
 #include "analysis/DayAnalysis.h"
@@ -82,13 +83,19 @@ class DataWindow final : public QWidget, public DataDisplay, public PlayStyleLis
   // PlayStyleListener: the table and the estimate follow the style the machine plays.
   void playStyleChanged(const SlotPlayStyle& style) override;
 
-  // The machine the day is played on: the day is read draw by draw from here on (a machine the
-  // sequence cannot follow is named in the panel), and the saved game log names its roles.
+  // The machine the day is played on, which must outlive the window: the day is read draw by draw
+  // from here on (a machine the sequence cannot follow is named in the panel; a day put back from
+  // its kept state is read as a log from mid-day), and the saved game log names its roles.
   void setMachine(const MachineDescription& machine);
 
   // The computations; setting the analysis starts it for the current style.
   void setAnalysis(AnalysisFunction analysis);
   void setEstimator(EstimateFunction estimator);
+  // The setting estimate of the day as it stands, as the estimate panel shows it at its next
+  // drawing; none while the table is being made or there is no estimate.
+  std::optional<std::array<double, kSettingCount>> estimate() const {
+    return m_analysis.posteriorOf(m_day.counts());
+  }
   // True from the start of a table's making until its rows (or its error) are shown.
   bool analysisRunning() const { return m_analysis.computing(); }
 
@@ -102,6 +109,9 @@ class DataWindow final : public QWidget, public DataDisplay, public PlayStyleLis
   AnalysisPanel& analysisPanel() const { return *m_pAnalysisPanel; }
   DaySaver& saver() { return m_saver; }
   QPushButton* saveButton() const { return m_pSave; }
+  // The button "履歴…" beside CSV保存…, shown only while an opener of the history is given.
+  void setHistoryOpener(std::function<void()> open);
+  QPushButton* historyButton() const { return m_pHistory; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -109,6 +119,8 @@ class DataWindow final : public QWidget, public DataDisplay, public PlayStyleLis
  private:
   void redraw();
   void drawPicture();
+  // Reads the day's log afresh with an estimator for where it begins.
+  void startSequence();
 
   DayData& m_day;
   // The panels are children of the window, made first: the analysis feeds two of them.
@@ -118,11 +130,15 @@ class DataWindow final : public QWidget, public DataDisplay, public PlayStyleLis
   EstimatePanel* m_pEstimate;
   AnalysisPanel* m_pAnalysisPanel;
   QPushButton* m_pSave = nullptr;
+  QPushButton* m_pHistory = nullptr;
+  std::function<void()> m_openHistory;
   DaySaver m_saver;
   AnalysisWorker m_worker;
-  analysis::DayAnalysis m_analysis;  // after the panels and the worker it feeds
-  DayCounts m_counts;                // as the next drawing shows them
+  analysis::DayAnalysis m_analysis;                // after the panels and the worker it feeds
+  DayCounts m_counts;                              // as the next drawing shows them
+  const MachineDescription* m_pMachine = nullptr;  // the machine given, for a day put back
   std::optional<analysis::DaySequence> m_sequence;
+  bool m_bSequenceFromReset = true;  // the day's log m_sequence reads begins at the reset
   int m_iRedrawMs = kRedrawMs;
   QElapsedTimer m_sinceRedraw;
   QTimer m_redrawTimer;

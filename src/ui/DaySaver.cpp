@@ -42,12 +42,13 @@ void DaySaver::save() {
                 QStringLiteral("pachislot-day.csv"), QStringLiteral("CSV (*.csv)"));
   if (chosen.isEmpty()) return;
   // Each file is written whole or not at all; a failure leaves the day as it is.
-  if (!writeFile(bonusesPath(chosen), recordsCsv(m_grid))) return;
-  if (!writeFile(seriesPath(chosen), seriesCsv(m_day))) return;
-  writeFile(logPath(chosen), std::string(kUtf8Bom) + gameLogCsv(m_day.log(), m_roleNames));
+  if (!writeFile(m_pParent, bonusesPath(chosen), recordsCsv(m_grid))) return;
+  if (!writeFile(m_pParent, seriesPath(chosen), seriesCsv(m_day))) return;
+  writeFile(m_pParent, logPath(chosen),
+            std::string(kUtf8Bom) + gameLogCsv(m_day.log(), m_roleNames, m_day.logFirstDraw()));
 }
 
-bool DaySaver::writeFile(const QString& path, const std::string& text) {
+bool DaySaver::writeFile(QWidget* parent, const QString& path, const std::string& text) {
   QSaveFile file(path);
   const bool written = file.open(QIODevice::WriteOnly) &&
                        file.write(text.data(), static_cast<qint64>(text.size())) ==
@@ -55,7 +56,7 @@ bool DaySaver::writeFile(const QString& path, const std::string& text) {
                        file.commit();
   if (!written) {
     QMessageBox::warning(
-        m_pParent, QStringLiteral("保存できません"),
+        parent, QStringLiteral("保存できません"),
         QStringLiteral("ファイルに書き込めませんでした。\n%1\n%2").arg(path, file.errorString()));
   }
   return written;

@@ -1,8 +1,9 @@
 // Saves the day as three CSV files: asks for a path (a file dialog unless a chooser is set) and
 // writes <path without .csv>-bonuses.csv (the record grid), -series.csv (the day's net-medals
 // series) and -log.csv (the game log, UTF-8 with a byte-order mark, each role by its name in the
-// machine's description). A write error is shown in a message box; nothing of the day is touched
-// either way.
+// machine's description, each draw by its number in the day: a day put back from its kept state
+// logs from the draw after it, and its file is read with estimate --log --mid-day). A write error
+// is shown in a message box; nothing of the day is touched either way.
 //
 // Ownership: the day's data and the record grid belong to the caller and must outlive the saver;
 // the dialogs open over `parent`. Threads: the window thread only; save() blocks while a dialog
@@ -40,9 +41,11 @@ class DaySaver {
   // name is written as its number.
   void setRoleNames(std::vector<std::string> names) { m_roleNames = std::move(names); }
 
- private:
-  bool writeFile(const QString& path, const std::string& text);
+  // Writes one file whole, or leaves the old one as it was and says so in a message box over
+  // `parent`; true when it was written.
+  static bool writeFile(QWidget* parent, const QString& path, const std::string& text);
 
+ private:
   const DayData& m_day;
   const ScoreGrid& m_grid;
   QWidget* m_pParent;

@@ -52,6 +52,11 @@ TEST(LeadWordsTest, TheDayReadDrawByDrawNamesItsPriorAndWhereItStopped) {
   EXPECT_EQ(sequenceWords(sequence, false),
             "一様な事前分布から: まだどの設定とも言えない (最も高い設定1で16.7 %)"
             "　2回目の抽選が機械の動きと合わないため、その前までの推定");
+  DaySequence resumed(*SequenceEstimator::create(standardMachine(), DayStart::MidDay).estimator);
+  resumed.follow(std::span(log).first(1));
+  EXPECT_EQ(sequenceWords(resumed, false),
+            "一様な事前分布から: まだどの設定とも言えない (最も高い設定1で16.7 %)"
+            "　続きから再開した日は、子役カウンタが最初にクリアされた次の抽選から読みます");
   DaySequence full(*SequenceEstimator::create(standardMachine()).estimator);
   full.follow(std::span(log).first(1));
   EXPECT_EQ(sequenceWords(full, true),

@@ -78,6 +78,11 @@ TEST(DayCsvTest, TheGameLogHasOneLinePerDrawWithItsKindRoleBetAndPayout) {
             "4,ordinary,none,0,0\n"
             "5,ordinary,7,3,0\n");
   EXPECT_EQ(gameLogCsv({}, names), "draw,kind,role,bet,paid\n");
+  // A log kept from the middle of a day numbers its draws from there.
+  EXPECT_EQ(gameLogCsv(std::span(log).first(2), names, 5001),
+            "draw,kind,role,bet,paid\n"
+            "5001,ordinary,big,3,15\n"
+            "5002,big,none,3,0\n");
 }
 
 }  // namespace

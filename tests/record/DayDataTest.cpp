@@ -210,6 +210,31 @@ TEST(DayDataTest, TheGameLogKeepsEveryDrawInOrderUpToItsCapAndTheDisplaySeesIt) 
   EXPECT_EQ(day.log().back(), second);
 }
 
+// The log is not part of the day's state: a day put back keeps it from the draw after the state,
+// no longer from the machine's reset, and its counts as they were.
+TEST(DayDataTest, ADayPutBackLogsFromTheDrawAfterItsState) {
+  DayData played;
+  SettledGame game;
+  game.draw = {DrawKind::Ordinary, 4, 3, 8};
+  for (int i = 0; i < 5; ++i) played.settledGame(game);
+  EXPECT_TRUE(played.logFromReset());
+  EXPECT_EQ(played.logFirstDraw(), 1);
+  DayData resumed;
+  FakeDataDisplay display;
+  resumed.setDisplay(&display);
+  resumed.restore(played.state());
+  EXPECT_EQ(resumed.counts(), played.counts());
+  EXPECT_TRUE(resumed.log().empty());
+  EXPECT_FALSE(resumed.logFromReset());
+  EXPECT_EQ(resumed.logFirstDraw(), 6);
+  resumed.settledGame(game);
+  ASSERT_EQ(resumed.log().size(), 1u);
+  EXPECT_EQ(resumed.counts().draws, 6);
+  ASSERT_EQ(display.log.size(), 1u);
+  EXPECT_EQ(display.logFirstDraw, 6);
+  EXPECT_FALSE(display.logFromReset);
+}
+
 TEST(DayDataTest, MarkersPastTheCapKeepEveryOtherOneAndTheCountsStayExact) {
   DayData day;
   for (std::size_t i = 0; i < DayData::kMarkerCap; ++i) {

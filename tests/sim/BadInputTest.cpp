@@ -15,6 +15,7 @@
 #include "sim/MessageText.h"
 #include "sim/Program.h"
 #include "sim/ReportTestSupport.h"
+#include "support/TempPath.h"
 
 namespace pachislot::sim {
 namespace {
@@ -264,7 +265,8 @@ const BadInput kBadInputs[] = {
      "FILE:3: column 'draw': 3 where draw 2 comes next"},
     {{"estimate", "--log", "FILE"},
      "draw,kind,role,bet,paid\n2,ordinary,none,3,0\n",
-     "FILE:2: column 'draw'"},
+     "FILE:2: column 'draw': the log begins at draw 2, not at the machine's reset: read it with "
+     "--mid-day"},
     {{"estimate", "--log", "FILE"},
      "draw,kind,role,bet,paid\n1,bonus,none,3,0\n",
      "FILE:2: column 'kind': 'bonus' is not"},
@@ -340,7 +342,7 @@ std::string replaced(std::string text, const std::string& path) {
 using testing::contents;
 
 TEST(BadInputTest, EveryBadInputEndsWithCodeTwoAndOneSafeLineNamingWhatIsWrong) {
-  const std::string path = ::testing::TempDir() + "pachislot_sim_bad_input.csv";
+  const std::string path = testing_support::tempPath("sim_bad_input.csv");
   for (const BadInput& bad : kBadInputs) {
     std::string trace;
     std::vector<std::string> args;

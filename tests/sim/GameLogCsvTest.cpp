@@ -19,6 +19,7 @@
 #include "sim/Program.h"
 #include "sim/ReportTestSupport.h"
 #include "support/PlayedDay.h"
+#include "support/TempPath.h"
 
 namespace pachislot::sim {
 namespace {
@@ -53,7 +54,7 @@ TEST(GameLogCsvTest, ASavedDayReadsBackAsTheDaysOwnDraws) {
 
 TEST(GameLogCsvTest, TheProgramPrintsThePosteriorTheDataWindowShows) {
   const std::vector<DrawRecord> log = playedLog(6, "100", false, 3000);
-  const std::string path = ::testing::TempDir() + "pachislot_sim_game_log.csv";
+  const std::string path = testing_support::tempPath("sim_game_log.csv");
   std::ofstream(path, std::ios::binary) << savedText(log);
   analysis::DaySequence window(fresh());
   window.follow(log);

@@ -25,6 +25,8 @@ class FakeDataDisplay final : public DataDisplay {
     stride = view.stride;
     counts = view.counts;
     log.assign(view.log.begin(), view.log.end());
+    logFirstDraw = view.logFirstDraw;
+    logFromReset = view.logFromReset;
   }
 
   int pushes = 0;
@@ -34,6 +36,8 @@ class FakeDataDisplay final : public DataDisplay {
   std::int64_t stride = 0;
   DayCounts counts;
   std::vector<DrawRecord> log;
+  std::int64_t logFirstDraw = 0;
+  bool logFromReset = false;
 };
 
 }  // namespace pachislot::testing_support

@@ -173,6 +173,27 @@ TEST_F(StandaloneDataWindowTest, ThePictureIsDrawnAtItsOwnPaceAndTheLastPushAlwa
   EXPECT_EQ(window->posteriorPanel().line(1)->points().back().x(), 6.0);
 }
 
+// A day put back from its kept state logs from there on: the window reads it as a log from
+// mid-day, weighed only after its first clearing, and says so.
+TEST_F(StandaloneDataWindowTest, ADayPutBackIsReadFromItsFirstClearing) {
+  window->setMachine(standardMachine());
+  SettledGame game = counted(3, 8);
+  game.draw = {DrawKind::Ordinary, 4, 3, 8};  // a bell
+  day.settledGame(game);
+  ASSERT_TRUE(window->sequence()->estimator().fromDraw());
+  day.restore(day.state());
+  ASSERT_TRUE(window->sequence().has_value());
+  EXPECT_EQ(window->sequence()->estimator().draws(), 0);
+  EXPECT_FALSE(window->sequence()->estimator().fromDraw());
+  game = counted(6, 8);
+  game.draw = {DrawKind::Ordinary, 0, 3, 0};
+  day.settledGame(game);
+  EXPECT_EQ(window->sequence()->estimator().draws(), 1);
+  EXPECT_TRUE(window->estimatePanel().label()->text().endsWith(
+      QStringLiteral("子役カウンタが最初にクリアされた次の抽選から読みます")))
+      << window->estimatePanel().label()->text().toStdString();
+}
+
 TEST_F(StandaloneDataWindowTest, MarkersSitWhereEachBonusBeganRedForBigBlueForReg) {
   for (int g = 1; g <= 40; ++g) day.settledGame(counted(3 * g, g));
   day.bonusStarted(true);
