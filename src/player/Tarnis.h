@@ -157,14 +157,20 @@ class Tarnis final : private SlotInfEvents {
 
   // SlotInfEvents: forwarded to the SlotInf1_ handlers. Only the machine raises them; final, so
   // that the machine's cycle raised on this type (SlotInf::autoGame) calls them directly.
-  void AbsorbGame(bool isGain) final { SlotInf1_AbsorbGame(isGain); }
+  void AbsorbGame(bool isGain) final {
+    SlotInf1_AbsorbGame(isGain);
+    m_iDrawBet = 0;
+    m_iDrawPaid = 0;
+  }
   void OverCoin(std::int16_t Coins) final { SlotInf1_OverCoin(Coins); }
   void inputCoin(std::int16_t Coins) final {
     m_llCoinInTotal += Coins;
+    m_iDrawBet = Coins;
     SlotInf1_inputCoin(Coins);
   }
   void outputCoin(std::int16_t Coins) final {
     m_llCoinOutTotal += Coins;
+    m_iDrawPaid = Coins;
     SlotInf1_outputCoin(Coins);
   }
   void autoStart() final { SlotInf1_autoStart(); }
@@ -188,7 +194,9 @@ class Tarnis final : private SlotInfEvents {
   std::int16_t m_iRegCount = 0;
   std::int64_t m_llCoinInTotal = 0;
   std::int64_t m_llCoinOutTotal = 0;
-  Score* m_pScore = nullptr;            // the current or last bonus's record
+  std::int16_t m_iDrawBet = 0;   // the bet and payout of the game in progress, for the game log
+  std::int16_t m_iDrawPaid = 0;  // (a free game bets nothing, a miss pays nothing)
+  Score* m_pScore = nullptr;     // the current or last bonus's record
   std::unique_ptr<Score> m_pOpenScore;  // the record of the bonus under way, until appended
   bool m_bBlink = false;
   bool m_bLampLit = false;

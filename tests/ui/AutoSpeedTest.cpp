@@ -12,6 +12,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <map>
 #include <string>
 
@@ -145,6 +146,11 @@ TEST_P(AutoSpeedTest, TheSameSeedShowsTheSameDayAsTheDesignedPace) {
     ASSERT_NE(it, atThisPace.end()) << control;
     EXPECT_EQ(it->second.toStdString(), text.toStdString()) << control;
   }
+  // The game log the whole-day estimate reads is the same draw for draw.
+  const auto slowLog = designed.window->dayData().log();
+  const auto fastLog = paced.window->dayData().log();
+  ASSERT_GE(slowLog.size(), static_cast<std::size_t>(kLimit));
+  EXPECT_TRUE(std::equal(slowLog.begin(), slowLog.end(), fastLog.begin(), fastLog.end()));
 }
 
 TEST_P(AutoSpeedTest, StopAtTheLimitOrByTheButtonShowsTheGamesPlayedAndPlaysNoMore) {
