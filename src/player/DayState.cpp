@@ -105,6 +105,11 @@ void eachField(State& s, Visit&& visitSince) {
   visit("data.longestRun", d.counts.longestRun);
   visit("data.medalsBet", d.counts.medalsBet);
   visit("data.medalsPaid", d.counts.medalsPaid);
+  // Since the third version: the draws and the bonus-ins of the Big games.
+  visit("data.draws", d.counts.draws, 3);
+  visit("data.jacIns", d.counts.jacIns, 3);
+  visit("data.bonusInDraws", d.counts.bonusInDraws, 3);
+  visit("data.bonusInsCounted", d.counts.bonusInsCounted, 3);
   visit("data.run", d.run);
   visit("data.lastCountedNet", d.lastCountedNet);
 }
@@ -319,6 +324,13 @@ std::optional<std::string> readDayStateText(std::string_view text, DayState& sta
     read.slot.shownSymbol = 0;
     read.slot.shownRole = 0;
     read.slot.shownPayout = -1;
+  }
+  if (version < 3) {
+    // A text before the third version knew no draws and no bonus-ins of the Big games.
+    read.data.counts.draws = 0;
+    read.data.counts.jacIns = 0;
+    read.data.counts.bonusInDraws = 0;
+    read.data.counts.bonusInsCounted = false;
   }
   std::optional<std::string> error;
   eachField(read, [&](const std::string& name, auto& value, int since) {

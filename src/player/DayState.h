@@ -66,9 +66,11 @@ struct DayState {
 };
 
 // The version of the text dayStateText writes. Version 1 had no shown values of the machine's
-// boxes (a first version's text reads as every number box set, the symbol and payout empty); a
-// text of a later version is refused.
-inline constexpr int kDayStateTextVersion = 2;
+// boxes (a first version's text reads as every number box set, the symbol and payout empty);
+// version 2 had no draws and no JAC-ins or bonus-in draws of the Big games (a day kept before
+// reads with the draws at 0 and those counts marked as not counted); a text of a later version is
+// refused.
+inline constexpr int kDayStateTextVersion = 3;
 
 // Every value of the state but the records, the series and the markers, one "name value" line
 // each after a first line that names the text and its version, with the number of records the

@@ -123,28 +123,17 @@ void Tarnis::CalcSyusi() {
   }
 }
 
-void Tarnis::SlotInf1_AbsorbGame(bool isGain) {
-  if (m_pDayData != nullptr) feedDayData(isGain);
-  if (!SlotInf1.isBonus) {
-    m_lHamari = addSaturated32(m_lHamari, 1);
-    m_lGames = addSaturated32(m_lGames, 1);
-    if (m_pDisplay != nullptr) {
-      m_pDisplay->showText1(2, integerText(m_lGames));
-      m_pDisplay->showText1(3, integerText(m_lHamari));
-    }
-    if (m_lGames >= m_lAutoGames) {
-      SlotInf1.autoStop();
-    }
-  }
-  if (!SlotInf1.isAuto() || m_lGames % 10 == 0) {
-    CalcSyusi();
-  }
+void Tarnis::showGames() {
+  m_pDisplay->showText1(2, integerText(m_lGames));
+  m_pDisplay->showText1(3, integerText(m_lHamari));
 }
 
 // The game as the day's data keeps it. The machine's state of the game is known from the coin
 // phase: a bonus game (state 2 or 3) taking the ordinary bet was played in state 2, the Big
 // small-role state (a JAC game takes the JAC bet).
-// A bell is won when the drawn role (the one judged, when one was drawn) is the bell and hit.
+// A bell is won when the drawn role (the one judged, when one was drawn) is the bell and hit; a
+// bonus-in likewise. The game log's draw is what the panel showed: the state's kind, the role
+// list's button, and the medals the game's coin press bet and its stop paid.
 void Tarnis::feedDayData(bool isGain) {
   SettledGame game;
   game.counted = !SlotInf1.isBonus;
@@ -153,7 +142,17 @@ void Tarnis::feedDayData(bool isGain) {
   game.bigGame = SlotInf1.isBonusGame && SlotInf1.bet() == m_machine.rules.bet;
   const Gain* drawn = SlotInf1.nowGain();
   game.bell = game.bigGame && isGain && drawn != nullptr && drawn->Pattern == m_machine.bellPattern;
+  const bool bonusIn = game.bigGame && drawn != nullptr && drawn->Attrib == kAttribBonusIn;
+  game.bonusInDrawn = bonusIn;
+  game.jacIn = bonusIn && isGain;
   game.autoPlay = SlotInf1.isAuto();
+  game.draw.kind = !SlotInf1.isBonusGame ? DrawKind::Ordinary
+                   : game.bigGame        ? DrawKind::Big
+                                         : DrawKind::Jac;
+  game.draw.role = static_cast<std::uint8_t>(
+      drawn != nullptr && drawn->m_pOption > 0 && drawn->m_pOption <= 255 ? drawn->m_pOption : 0);
+  game.draw.bet = m_iDrawBet;
+  game.draw.paid = m_iDrawPaid;
   m_pDayData->settledGame(game);
 }
 

@@ -43,4 +43,36 @@ std::string seriesCsv(const DayData& day) {
   return out;
 }
 
+std::string gameLogCsv(std::span<const DrawRecord> log, std::span<const std::string> roleNames,
+                       std::int64_t firstDraw) {
+  std::string out = "draw,kind,role,bet,paid\n";
+  out.reserve(out.size() + log.size() * 24);
+  std::int64_t number = firstDraw - 1;
+  for (const DrawRecord& draw : log) {
+    out += std::to_string(++number);
+    switch (draw.kind) {
+      case DrawKind::Ordinary:
+        out += ",ordinary,";
+        break;
+      case DrawKind::Big:
+        out += ",big,";
+        break;
+      case DrawKind::Jac:
+        out += ",jac,";
+        break;
+    }
+    if (draw.role < roleNames.size()) {
+      appendCsvField(out, roleNames[draw.role]);
+    } else {
+      out += std::to_string(draw.role);
+    }
+    out += ',';
+    out += std::to_string(draw.bet);
+    out += ',';
+    out += std::to_string(draw.paid);
+    out += '\n';
+  }
+  return out;
+}
+
 }  // namespace pachislot

@@ -1,13 +1,15 @@
 // The day of play as a picture: per counted game the net medals since start-up (medals paid -
 // medals bet), a marker where each Big and each Reg began, and the day's counts (DayCounts). The
 // main window's Tarnis feeds it from its event handlers when one is attached (Tarnis::setDayData);
-// the data window shows it through DataDisplay, and a simulator day reads counts() at its end.
+// the data window shows it through DataDisplay, and a simulator day reads counts() and the game
+// log at its end.
 //
 // Memory: the series keeps one int32 per counted game up to kSeriesCap points (256 KiB); when a
 // point would pass the cap it keeps every other point and doubles its stride, so a day of any
 // length holds at most kSeriesCap points and a 32767-game day stays exact (4 bytes a game). The
 // markers likewise: up to kMarkerCap (16 bytes each, 1 MiB), then every other one is dropped; the
-// counts stay exact whatever is dropped.
+// counts stay exact whatever is dropped. The game log keeps 6 bytes a draw, the whole of a day of
+// up to kLogCap draws (24 MiB; a 32767-game day takes about 40000 draws), and stops there.
 //
 // Pace: with a display attached, the day is pushed after every settled game by hand; during auto
 // play after every kAutoPace-th counted game; and at every bonus start and end and when auto play
@@ -36,7 +38,10 @@ struct SettledGame {
   std::int64_t medalsPaid = 0;  // medals paid since start-up, this game included
   bool bigGame = false;         // played in the Big small-role state
   bool bell = false;            // a bell won in that game (ignored outside Big games)
+  bool jacIn = false;           // a bonus-in won in that game (likewise)
+  bool bonusInDrawn = false;    // a bonus-in drawn in that game, won or missed (likewise)
   bool autoPlay = false;        // auto play was running
+  DrawRecord draw;              // the draw as the player saw it
 };
 
 // The day's data as a value: what a DayData needs to go on exactly where another left off.
@@ -54,6 +59,7 @@ class DayData {
   static constexpr std::size_t kSeriesCap = 65536;
   static constexpr std::size_t kMarkerCap = 65536;
   static constexpr std::int64_t kAutoPace = 10;  // counted games between pushes in auto play
+  static constexpr std::size_t kLogCap = std::size_t{1} << 22;  // draws the game log keeps
 
   DayData();
   DayData(const DayData&) = delete;
@@ -81,6 +87,12 @@ class DayData {
   std::span<const DayMarker> markers() const noexcept { return m_markers; }
   // Net medals after the last counted game (0 before the first), exact whatever the stride.
   std::int32_t lastCountedNet() const noexcept { return m_lastCountedNet; }
+  // The game log: every draw in order, the first kLogCap of a longer day. A day put back by
+  // restore keeps it from the draw after the state it was put back to (the log is not part of the
+  // state), so from the machine's reset only when logFromReset().
+  std::span<const DrawRecord> log() const noexcept { return m_log; }
+  std::int64_t logFirstDraw() const noexcept { return m_logFirstDraw; }
+  bool logFromReset() const noexcept { return m_bLogFromReset; }
 
  private:
   void addPoint(std::int32_t net);
@@ -92,6 +104,9 @@ class DayData {
   std::vector<std::int32_t> m_series;
   std::int64_t m_stride = 1;
   std::vector<DayMarker> m_markers;
+  std::vector<DrawRecord> m_log;
+  std::int64_t m_logFirstDraw = 1;  // the day's draw the log begins with
+  bool m_bLogFromReset = true;
   std::size_t m_seriesShown = 0;  // what the display has been given
   std::size_t m_markersShown = 0;
   DataDisplay* m_pDisplay = nullptr;

@@ -75,6 +75,11 @@ BatchRun::BatchRun(const MachineDescription& machine, const SimulateOptions& opt
       throw std::invalid_argument("days whose settings are drawn need the six settings in order");
     }
   }
+  if (m_pEstimate != nullptr) {
+    analysis::SequenceOutcome made = analysis::SequenceEstimator::create(machine);
+    if (made.error) throw std::invalid_argument(*made.error);
+    m_sequence.emplace(std::move(*made.estimator));
+  }
 }
 
 std::int64_t BatchRun::totalGames() const noexcept {
@@ -145,6 +150,7 @@ std::vector<SettingResult> BatchRun::run(std::atomic<std::int64_t>* gamesDone) c
       setup.hazushi = m_options.style.hazushi;
       setup.exchangeRate = rateBoxText(m_options.exchangeRate);
       setup.keepDay = job.kind != BlockKind::Games;
+      if (setup.keepDay && m_sequence) setup.sequence = &*m_sequence;
       players.emplace_back(m_machine, setup);
     }
     const BlockPlan& plan = drawnDays                      ? drawnPlan
@@ -173,7 +179,8 @@ std::vector<SettingResult> BatchRun::run(std::atomic<std::int64_t>* gamesDone) c
           ++share.daysWithoutBalance;
         }
         if (m_pEstimate != nullptr && end.day) {
-          share.calibration.addDay(setting, *end.day, m_pEstimate->figures, prior);
+          share.calibration.addDay(setting, *end.day, m_pEstimate->figures,
+                                   end.sequenceLog ? &*end.sequenceLog : nullptr, prior);
         }
       }
       if (gamesDone != nullptr) {

@@ -12,9 +12,11 @@
 
 #include <atomic>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "analysis/Analysis.h"
+#include "analysis/SequenceEstimate.h"
 #include "machine/MachineDescription.h"
 #include "sim/BalanceTally.h"
 #include "sim/Calibration.h"
@@ -76,10 +78,11 @@ struct SettingResult {
 class BatchRun {
  public:
   // Plays `machine`, which must outlive the run (as must `estimate`). With `estimate` (the
-  // analysis of the run's play style), every day of the run is estimated from its own counts
-  // into its setting's calibration tally, with the weights the days are drawn from as the prior
-  // (uniform when they are not drawn). Drawn days need the six settings in order 1..6
-  // (std::invalid_argument otherwise).
+  // analysis of the run's play style), every day of the run is estimated from its own counts and
+  // from its own game log into its setting's calibration tally, with the weights the days are
+  // drawn from as the prior (uniform when they are not drawn); a machine whose log the sequence
+  // estimate cannot follow raises std::invalid_argument with why, and so do drawn days without
+  // the six settings in order 1..6.
   BatchRun(const MachineDescription& machine, const SimulateOptions& options,
            const analysis::AnalysisOutcome* estimate = nullptr);
 
@@ -95,6 +98,7 @@ class BatchRun {
   const MachineDescription& m_machine;
   SimulateOptions m_options;
   const analysis::AnalysisOutcome* m_pEstimate;
+  std::optional<analysis::SequenceEstimator> m_sequence;  // the estimator each day starts with
 };
 
 }  // namespace pachislot::sim

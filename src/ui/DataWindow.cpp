@@ -4,14 +4,18 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QValueAxis>
 
+#include "analysis/LeadWords.h"
 #include "slot/SlotInf.h"
 #include "ui/AnalysisPanel.h"
 #include "ui/CounterPanel.h"
 #include "ui/ErrorBoundary.h"
 #include "ui/EstimatePanel.h"
 #include "ui/MinimiseOnClose.h"
+#include "ui/PosteriorPanel.h"
 #include "ui/SlumpPanel.h"
+#include "ui/Utf8Text.h"
 
 namespace pachislot {
 
@@ -31,6 +35,7 @@ DataWindow::DataWindow(DayData& day, const SlotInf& slot, const ScoreGrid& grid,
     : QWidget(parent),
       m_day(day),
       m_pSlump(new SlumpPanel(this)),
+      m_pPosterior(new PosteriorPanel(this)),
       m_pCounters(new CounterPanel(this)),
       m_pEstimate(new EstimatePanel(this)),
       m_pAnalysisPanel(new AnalysisPanel(this)),
@@ -42,7 +47,10 @@ DataWindow::DataWindow(DayData& day, const SlotInf& slot, const ScoreGrid& grid,
 
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(6, 6, 6, 6);
-  layout->addWidget(m_pSlump, 11);
+  auto* left = new QVBoxLayout;
+  left->addWidget(m_pSlump, 3);
+  left->addWidget(m_pPosterior, 2);
+  layout->addLayout(left, 11);
   auto* middle = new QVBoxLayout;
   middle->addWidget(m_pCounters);
   middle->addStretch(1);
@@ -73,6 +81,8 @@ DataWindow::DataWindow(DayData& day, const SlotInf& slot, const ScoreGrid& grid,
 
   m_redrawTimer.setSingleShot(true);
   connect(&m_redrawTimer, &QTimer::timeout, this, [this] { redraw(); });
+  m_pictureTimer.setSingleShot(true);
+  connect(&m_pictureTimer, &QTimer::timeout, this, [this] { drawPicture(); });
 
   m_day.setDisplay(this);
 }
@@ -84,6 +94,8 @@ DataWindow::~DataWindow() {
 void DataWindow::showDay(const DayView& view) {
   m_pSlump->showDay(view);
   m_counts = view.counts;
+  if (m_pMachine != nullptr && view.logFromReset != m_bSequenceFromReset) startSequence();
+  if (m_sequence) m_sequence->follow(view.log);
   // At most one drawing every m_iRedrawMs: the last push within it is drawn when it is over.
   if (m_iRedrawMs <= 0 || !m_sinceRedraw.isValid() || m_sinceRedraw.elapsed() >= m_iRedrawMs) {
     redraw();
@@ -98,6 +110,7 @@ void DataWindow::setRedrawInterval(int milliseconds) {
     m_redrawTimer.stop();
     redraw();
   }
+  if (m_pictureTimer.isActive()) drawPicture();
 }
 
 void DataWindow::redraw() {
@@ -106,6 +119,51 @@ void DataWindow::redraw() {
   m_pSlump->draw();
   m_pCounters->showCounts(m_counts);
   m_analysis.showDay(m_counts);
+  if (m_sequence) {
+    const bool logFull = m_counts.draws > static_cast<std::int64_t>(m_day.log().size());
+    m_pEstimate->showSequence(m_sequence->posterior(),
+                              analysis::sequenceWords(*m_sequence, logFull));
+    // The picture at its own pace; the drawing due is done when its interval is over.
+    const int every = kPictureEvery * m_iRedrawMs;
+    if (every <= 0 || !m_sincePicture.isValid() || m_sincePicture.elapsed() >= every) {
+      drawPicture();
+    } else if (!m_pictureTimer.isActive()) {
+      m_pictureTimer.start(static_cast<int>(every - m_sincePicture.elapsed()));
+    }
+  }
+}
+
+void DataWindow::drawPicture() {
+  m_pictureTimer.stop();
+  m_sincePicture.start();
+  if (m_sequence) {
+    m_pPosterior->draw(*m_sequence, m_pSlump->gamesAxis()->max(),
+                       m_pSlump->gamesAxis()->tickInterval());
+  }
+}
+
+void DataWindow::setMachine(const MachineDescription& machine) {
+  m_saver.setRoleNames(machine.logNames());
+  m_pMachine = &machine;
+  startSequence();
+  redraw();
+}
+
+// A log from the machine's reset is weighed from its first draw; one kept only from a day put
+// back (its counter unknown to the log) from the draw after its first clearing.
+void DataWindow::startSequence() {
+  m_bSequenceFromReset = m_day.logFromReset();
+  const analysis::DayStart start =
+      m_bSequenceFromReset ? analysis::DayStart::Reset : analysis::DayStart::MidDay;
+  analysis::SequenceOutcome made = analysis::SequenceEstimator::create(*m_pMachine, start);
+  m_pPosterior->clear();
+  if (made.error) {
+    m_sequence.reset();
+    m_pEstimate->showSequence({}, "履歴の推定なし: " + *made.error);
+    return;
+  }
+  m_sequence.emplace(std::move(*made.estimator));
+  m_sequence->follow(m_day.log());
 }
 
 void DataWindow::playStyleChanged(const SlotPlayStyle& style) {

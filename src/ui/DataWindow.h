@@ -1,8 +1,14 @@
-// The data window "データ" on screen: the slump graph (SlumpPanel), the data counter
-// (CounterPanel) with the button that saves the day as two CSV files (DaySaver), the setting
-// estimate (EstimatePanel) and the analysis table (AnalysisPanel) of the play style the machine
-// plays. It is the day's DataDisplay and hands each push to its panels at its drawing pace, and
-// the machine's PlayStyleListener, whose style goes to the table and the estimate (DayAnalysis).
+// The data window "データ" on screen: the slump graph (SlumpPanel) with the picture of each
+// setting's posterior under it (PosteriorPanel), the data counter (CounterPanel) with the button
+// that saves the day as three CSV files (DaySaver), the setting estimate (EstimatePanel) and the
+// analysis table (AnalysisPanel) of the play style the machine plays. It is the day's DataDisplay
+// and hands each push to its panels at its drawing pace, and the machine's PlayStyleListener,
+// whose style goes to the table and the estimate from counts (DayAnalysis).
+//
+// The day is also read draw by draw from its game log (analysis::DaySequence) once the window is
+// given the machine it is played on (setMachine): every push takes the draws it adds, at some
+// tens of nanoseconds a draw, and each drawing shows the posterior in the estimate's bars and in
+// the picture.
 //
 // The two computations are given from outside. The analysis (a table of rows for a skill-stop
 // rate and hazushi, which may take seconds) runs on a worker thread of Qt's pool (AnalysisWorker)
@@ -25,8 +31,11 @@
 #include <QTimer>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 #include "analysis/DayAnalysis.h"
+#include "analysis/DaySequence.h"
+#include "machine/MachineDescription.h"
 #include "record/DataDisplay.h"
 #include "record/DayData.h"
 #include "record/ScoreGrid.h"
@@ -41,6 +50,7 @@ namespace pachislot {
 class AnalysisPanel;
 class CounterPanel;
 class EstimatePanel;
+class PosteriorPanel;
 class SlotInf;
 class SlumpPanel;
 
@@ -53,6 +63,9 @@ class DataWindow final : public QWidget, public DataDisplay, public PlayStyleLis
   // pushes every 10 counted games, some 30 times a second, and each drawing of a long line
   // takes time from the 1 ms auto-play timer. By hand games are further apart.
   static constexpr int kRedrawMs = 250;
+  // The picture of the posteriors is drawn at most once every this many drawings: its lines move
+  // slowly, and it is the window's dearest drawing. The last drawing is always followed by one.
+  static constexpr int kPictureEvery = 4;
 
   using AnalysisFunction = analysis::DayAnalysis::AnalysisFunction;
   using EstimateFunction = analysis::DayAnalysis::EstimateFunction;
@@ -70,6 +83,11 @@ class DataWindow final : public QWidget, public DataDisplay, public PlayStyleLis
   // PlayStyleListener: the table and the estimate follow the style the machine plays.
   void playStyleChanged(const SlotPlayStyle& style) override;
 
+  // The machine the day is played on, which must outlive the window: the day is read draw by draw
+  // from here on (a machine the sequence cannot follow is named in the panel; a day put back from
+  // its kept state is read as a log from mid-day), and the saved game log names its roles.
+  void setMachine(const MachineDescription& machine);
+
   // The computations; setting the analysis starts it for the current style.
   void setAnalysis(AnalysisFunction analysis);
   void setEstimator(EstimateFunction estimator);
@@ -83,6 +101,9 @@ class DataWindow final : public QWidget, public DataDisplay, public PlayStyleLis
 
   // The panels and the saver, for tests.
   SlumpPanel& slumpPanel() const { return *m_pSlump; }
+  PosteriorPanel& posteriorPanel() const { return *m_pPosterior; }
+  // The day read draw by draw; none before setMachine.
+  const std::optional<analysis::DaySequence>& sequence() const { return m_sequence; }
   CounterPanel& counterPanel() const { return *m_pCounters; }
   EstimatePanel& estimatePanel() const { return *m_pEstimate; }
   AnalysisPanel& analysisPanel() const { return *m_pAnalysisPanel; }
@@ -97,10 +118,14 @@ class DataWindow final : public QWidget, public DataDisplay, public PlayStyleLis
 
  private:
   void redraw();
+  void drawPicture();
+  // Reads the day's log afresh with an estimator for where it begins.
+  void startSequence();
 
   DayData& m_day;
   // The panels are children of the window, made first: the analysis feeds two of them.
   SlumpPanel* m_pSlump;
+  PosteriorPanel* m_pPosterior;
   CounterPanel* m_pCounters;
   EstimatePanel* m_pEstimate;
   AnalysisPanel* m_pAnalysisPanel;
@@ -109,11 +134,16 @@ class DataWindow final : public QWidget, public DataDisplay, public PlayStyleLis
   std::function<void()> m_openHistory;
   DaySaver m_saver;
   AnalysisWorker m_worker;
-  analysis::DayAnalysis m_analysis;  // after the panels and the worker it feeds
-  DayCounts m_counts;                // as the next drawing shows them
+  analysis::DayAnalysis m_analysis;                // after the panels and the worker it feeds
+  DayCounts m_counts;                              // as the next drawing shows them
+  const MachineDescription* m_pMachine = nullptr;  // the machine given, for a day put back
+  std::optional<analysis::DaySequence> m_sequence;
+  bool m_bSequenceFromReset = true;  // the day's log m_sequence reads begins at the reset
   int m_iRedrawMs = kRedrawMs;
   QElapsedTimer m_sinceRedraw;
   QTimer m_redrawTimer;
+  QElapsedTimer m_sincePicture;
+  QTimer m_pictureTimer;
 };
 
 }  // namespace pachislot

@@ -29,6 +29,7 @@ DayHost::~DayHost() {
 
 std::unique_ptr<MainWindow> DayHost::newWindow() {
   auto window = std::make_unique<MainWindow>(std::make_unique<Day>(m_machine), m_analysis);
+  window->setAutoSpeed(m_pWindow != nullptr ? m_pWindow->autoSpeed() : m_speed);
   ++m_iDaysShown;
   window->setPracticeHandlers(
       {[this] { askHiddenDay(); }, [this] { askGuess(); }, [this] { showPracticeRecord(); }});

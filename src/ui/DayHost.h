@@ -32,6 +32,7 @@
 #include "machine/MachineDescription.h"
 #include "record/Practice.h"
 #include "runtime/Random.h"
+#include "ui/AutoSpeed.h"
 #include "ui/DataWindow.h"
 #include "ui/DayKeeper.h"
 
@@ -57,6 +58,9 @@ class DayHost final : public QObject {
   void open(std::optional<DayKeeper::Unended> resumed, const std::optional<DaySummary>& previous);
   // The main window of the day being played; open() must have run.
   MainWindow& window() const { return *m_pWindow; }
+  // The pace of auto play the first day's window starts with; a new day's window keeps the pace
+  // of the window it replaces.
+  void setAutoSpeed(AutoSpeed speed) noexcept { m_speed = speed; }
   // How many days the host has shown: 1 from open() on, one more for each new day.
   int daysShown() const noexcept { return m_iDaysShown; }
 
@@ -95,6 +99,7 @@ class DayHost final : public QObject {
   UniformRandom m_draw;
   std::unique_ptr<MainWindow> m_pWindow;
   int m_iDaysShown = 0;
+  AutoSpeed m_speed = AutoSpeed::Designed;
   std::unique_ptr<HiddenDayDialog> m_pHiddenDay;
   std::unique_ptr<GuessDialog> m_pGuess;
   std::unique_ptr<AnswerWindow> m_pAnswer;

@@ -29,19 +29,26 @@ QString DaySaver::seriesPath(const QString& chosen) {
   return withoutCsv(chosen) + QStringLiteral("-series.csv");
 }
 
+QString DaySaver::logPath(const QString& chosen) {
+  return withoutCsv(chosen) + QStringLiteral("-log.csv");
+}
+
 void DaySaver::save() {
   const QString chosen =
-      m_chooser ? m_chooser()
-                : QFileDialog::getSaveFileName(
-                      m_pParent, QStringLiteral("CSV保存 (ボーナス履歴と差枚の2ファイル)"),
-                      QStringLiteral("pachislot-day.csv"), QStringLiteral("CSV (*.csv)"));
+      m_chooser
+          ? m_chooser()
+          : QFileDialog::getSaveFileName(
+                m_pParent, QStringLiteral("CSV保存 (ボーナス履歴・差枚・抽選履歴の3ファイル)"),
+                QStringLiteral("pachislot-day.csv"), QStringLiteral("CSV (*.csv)"));
   if (chosen.isEmpty()) return;
   // Each file is written whole or not at all; a failure leaves the day as it is.
   if (!writeFile(
           m_pParent, bonusesPath(chosen),
           recordsCsv(m_grid, m_bCounterHidden ? CounterCells::Empty : CounterCells::Written)))
     return;
-  writeFile(m_pParent, seriesPath(chosen), seriesCsv(m_day));
+  if (!writeFile(m_pParent, seriesPath(chosen), seriesCsv(m_day))) return;
+  writeFile(m_pParent, logPath(chosen),
+            std::string(kUtf8Bom) + gameLogCsv(m_day.log(), m_roleNames, m_day.logFirstDraw()));
 }
 
 bool DaySaver::writeFile(QWidget* parent, const QString& path, const std::string& text) {

@@ -1,6 +1,9 @@
-// Saves the day as two CSV files: asks for a path (a file dialog unless a chooser is set) and
-// writes <path without .csv>-bonuses.csv (the record grid) and -series.csv (the day's net-medals
-// series). A write error is shown in a message box; nothing of the day is touched either way.
+// Saves the day as three CSV files: asks for a path (a file dialog unless a chooser is set) and
+// writes <path without .csv>-bonuses.csv (the record grid), -series.csv (the day's net-medals
+// series) and -log.csv (the game log, UTF-8 with a byte-order mark, each role by its name in the
+// machine's description, each draw by its number in the day: a day put back from its kept state
+// logs from the draw after it, and its file is read with estimate --log --mid-day). A write error
+// is shown in a message box; nothing of the day is touched either way.
 //
 // Ownership: the day's data and the record grid belong to the caller and must outlive the saver;
 // the dialogs open over `parent`. Threads: the window thread only; save() blocks while a dialog
@@ -10,6 +13,7 @@
 #include <QString>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "record/DayData.h"
 #include "record/ScoreGrid.h"
@@ -34,6 +38,11 @@ class DaySaver {
   // The two files a chosen path gives.
   static QString bonusesPath(const QString& chosen);
   static QString seriesPath(const QString& chosen);
+  static QString logPath(const QString& chosen);
+
+  // The game log's role names by their button (MachineDescription::logNames); a button with no
+  // name is written as its number.
+  void setRoleNames(std::vector<std::string> names) { m_roleNames = std::move(names); }
 
   // Writes one file whole, or leaves the old one as it was and says so in a message box over
   // `parent`; true when it was written.
@@ -45,6 +54,7 @@ class DaySaver {
   QWidget* m_pParent;
   PathChooser m_chooser;
   bool m_bCounterHidden = false;
+  std::vector<std::string> m_roleNames;
 };
 
 }  // namespace pachislot

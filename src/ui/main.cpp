@@ -54,8 +54,10 @@ int main(int argc, char** argv) {
     std::optional<pachislot::DaySummary> previous;
     if (unended && !resume) previous = unended->summary;
 
-    // The day's windows, made anew for each day the player starts (a hidden one).
+    // The day's windows, made anew for each day the player starts (a hidden one), at the pace
+    // --speed gives until the player picks another.
     pachislot::DayHost host(pachislot::standardMachine(), keeper, &settings);
+    host.setAutoSpeed(startup.speed);
     host.open(resume ? std::move(unended) : std::nullopt, previous);  // runs the day's start-up
     pachislot::ErrorBoundary& boundary = pachislot::ErrorBoundary::current();
     exitCode = boundary.ending() ? boundary.exitCode() : pachislot::PachislotApplication::exec();

@@ -2,6 +2,7 @@
 // is not one whole state of this version is refused with the reason and changes nothing.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <limits>
 
 #include "player/DayState.h"
@@ -74,7 +75,7 @@ DayState everyValueSet() {
   a.shown[5] = "333.333333333333";
   a.shown[10] = "---";
   DayDataState& d = s.data;
-  d.counts = {32767, 40, 25, 900, 330, 1500, 98304, 97000};
+  d.counts = {32767, 40, 25, 900, 330, 1500, 98304, 97000, 120, 131, 41000, false};
   d.run = 77;
   d.lastCountedNet = -1304;
   return s;
@@ -83,7 +84,7 @@ DayState everyValueSet() {
 TEST(DayStateTextTest, EveryValueComesBackAsItWas) {
   const DayState state = everyValueSet();
   const std::string text = dayStateText(state);
-  EXPECT_EQ(text.rfind("pachislot day state 2\n", 0), 0u) << text;
+  EXPECT_EQ(text.rfind("pachislot day state 3\n", 0), 0u) << text;
   DayState read;
   const auto error = readDayStateText(text, read);
   ASSERT_FALSE(error.has_value()) << *error;
@@ -96,16 +97,26 @@ TEST(DayStateTextTest, EveryValueComesBackAsItWas) {
   EXPECT_EQ(back, plain);
 }
 
-// A first version's text: the same but for the shown values of the machine's boxes.
-std::string firstVersionText(const DayState& state) {
-  std::string text = dayStateText(state);
-  text.replace(0, std::string("pachislot day state 2").size(), "pachislot day state 1");
-  for (const char* name :
-       {"slot.shownNumbers ", "slot.shownSymbol ", "slot.shownRole ", "slot.shownPayout "}) {
+// The text of an earlier version: the same but for the values it did not know.
+std::string withoutValues(std::string text, int version, std::initializer_list<const char*> names) {
+  text.replace(0, std::string("pachislot day state 3").size(),
+               "pachislot day state " + std::to_string(version));
+  for (const char* name : names) {
     const std::size_t at = text.find(std::string("\n") + name);
     text.erase(at + 1, text.find('\n', at + 1) - at);
   }
   return text;
+}
+
+constexpr std::initializer_list<const char*> kThirdVersionValues = {
+    "data.draws ", "data.jacIns ", "data.bonusInDraws ", "data.bonusInsCounted "};
+
+// A first version's text: the same but for the shown values of the machine's boxes, and the
+// third version's values.
+std::string firstVersionText(const DayState& state) {
+  return withoutValues(
+      withoutValues(dayStateText(state), 1, kThirdVersionValues), 1,
+      {"slot.shownNumbers ", "slot.shownSymbol ", "slot.shownRole ", "slot.shownPayout "});
 }
 
 TEST(DayStateTextTest, AFirstVersionsTextReadsWithItsNumberBoxesSetAndTheStopsBoxesEmpty) {
@@ -124,6 +135,28 @@ TEST(DayStateTextTest, AFirstVersionsTextReadsWithItsNumberBoxesSetAndTheStopsBo
   expected.slot.shownSymbol = 0;
   expected.slot.shownRole = 0;
   expected.slot.shownPayout = -1;
+  expected.data.counts.draws = 0;
+  expected.data.counts.jacIns = 0;
+  expected.data.counts.bonusInDraws = 0;
+  expected.data.counts.bonusInsCounted = false;
+  EXPECT_EQ(read, expected);
+}
+
+// A second version's text knew no draws and no bonus-ins of the Big games: they read as not
+// counted, so that the estimate reads the day without them.
+TEST(DayStateTextTest, ASecondVersionsTextReadsWithTheBonusInsOfTheBigGamesNotCounted) {
+  DayState state = everyValueSet();
+  state.data.counts.bonusInsCounted = true;
+  const std::string text = withoutValues(dayStateText(state), 2, kThirdVersionValues);
+  ASSERT_EQ(text.find("data.jacIns"), std::string::npos) << text;
+  DayState read;
+  const auto error = readDayStateText(text, read);
+  ASSERT_FALSE(error.has_value()) << *error;
+  DayState expected = state;
+  expected.data.counts.draws = 0;
+  expected.data.counts.jacIns = 0;
+  expected.data.counts.bonusInDraws = 0;
+  expected.data.counts.bonusInsCounted = false;
   EXPECT_EQ(read, expected);
 }
 
@@ -159,12 +192,14 @@ TEST(DayStateTextTest, ATextThatIsNotOneWholeStateIsRefusedAndChangesNothing) {
       {"empty", "", "not a day's state"},
       {"another title", replaced(good, "pachislot day state", "a shopping list"),
        "not a day's state"},
-      {"a later version", replaced(good, "pachislot day state 2", "pachislot day state 3"),
+      {"a later version", replaced(good, "pachislot day state 3", "pachislot day state 4"),
        "another version"},
-      {"version none", replaced(good, "pachislot day state 2", "pachislot day state 0"),
+      {"version none", replaced(good, "pachislot day state 3", "pachislot day state 0"),
        "another version"},
-      {"a first version's text with the second's values",
-       replaced(good, "pachislot day state 2", "pachislot day state 1"), "slot.shown"},
+      {"a first version's text with the later ones' values",
+       replaced(good, "pachislot day state 3", "pachislot day state 1"), "unknown value"},
+      {"a second version's text with the third's values",
+       replaced(good, "pachislot day state 3", "pachislot day state 2"), "unknown value data."},
       {"a value missing", replaced(good, "slot.credits 47\n", ""), "slot.credits"},
       {"a name unknown", good + "slot.reels 3\n", "slot.reels"},
       {"a value twice", good + "slot.credits 47\n", "twice"},

@@ -1,10 +1,12 @@
-// The day as CSV text: the record grid's rows under its header row, and the series as
-// game,net_medals.
+// The day as CSV text: the record grid's rows under its header row, the series as
+// game,net_medals, and the game log draw by draw.
 #include "record/DayCsv.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace pachislot {
 namespace {
@@ -59,6 +61,28 @@ TEST(DayCsvTest, APointPastTheCapIsWrittenAtItsStride) {
   const std::string csv = seriesCsv(day);
   EXPECT_EQ(csv.substr(0, 30), "game,net_medals\n2,-2\n4,-4\n6,-6");
   EXPECT_NE(csv.find("\n65536,-65536\n"), std::string::npos);
+}
+
+TEST(DayCsvTest, TheGameLogHasOneLinePerDrawWithItsKindRoleBetAndPayout) {
+  const std::vector<std::string> names = {"none", "big", "ba,r"};
+  const std::vector<DrawRecord> log = {{DrawKind::Ordinary, 1, 3, 15},
+                                       {DrawKind::Big, 0, 3, 0},
+                                       {DrawKind::Jac, 2, 1, 15},
+                                       {DrawKind::Ordinary, 0, 0, 0},
+                                       {DrawKind::Ordinary, 7, 3, 0}};
+  EXPECT_EQ(gameLogCsv(log, names),
+            "draw,kind,role,bet,paid\n"
+            "1,ordinary,big,3,15\n"
+            "2,big,none,3,0\n"
+            "3,jac,\"ba,r\",1,15\n"
+            "4,ordinary,none,0,0\n"
+            "5,ordinary,7,3,0\n");
+  EXPECT_EQ(gameLogCsv({}, names), "draw,kind,role,bet,paid\n");
+  // A log kept from the middle of a day numbers its draws from there.
+  EXPECT_EQ(gameLogCsv(std::span(log).first(2), names, 5001),
+            "draw,kind,role,bet,paid\n"
+            "5001,ordinary,big,3,15\n"
+            "5002,big,none,3,0\n");
 }
 
 }  // namespace

@@ -152,7 +152,8 @@ TEST(DrawnDaysTest, EveryEstimateOfTheCalibrationTakesTheWeightsAsItsPrior) {
     options.estimate = true;
     const Json report = buildReport(standardMachine(), options,
                                     BatchRun(standardMachine(), options, &figures).run());
-    for (const char* way : {"counts", "bells"}) {
+    for (const char* way : {"counts", "bells", "sequence"}) {
+      SCOPED_TRACE(way);
       const Json& calibration = report["calibration"][way];
       EXPECT_EQ(calibration["per_setting"][5]["days"], 30);
       EXPECT_DOUBLE_EQ(calibration["per_setting"][5]["mean_true_posterior"].get<double>(), 1.0);
@@ -190,7 +191,11 @@ TEST(DrawnDaysTest, TheTableNamesTheWeightsAndWhatThePriorAloneScores) {
                        "settings 1..6.\n"),
             std::string::npos)
       << table;
-  EXPECT_NE(table.find("(prior 35,25,20,10,6,4, the weights the days were drawn from)"),
+  EXPECT_NE(table.find("from its own counts (prior 35,25,20,10,6,4, the weights the days were "
+                       "drawn from)"),
+            std::string::npos);
+  EXPECT_NE(table.find("draw by draw (prior 35,25,20,10,6,4, the weights the days were drawn "
+                       "from)"),
             std::string::npos);
   // -(1/N) sum over the days of ln(weight / 100), from the days each setting got.
   double loss = 0.0;

@@ -20,8 +20,9 @@ struct Row {
 
 // A day with its bells (most likely setting 3) and one without (setting 6).
 const std::vector<Row> kRows = {
-    {{6000, 25, 14, 250, 110}, {{0.1, 0.2, 0.3, 0.15, 0.15, 0.1}, 3, 1.0123}},
-    {{3000, 9, 12, std::nullopt, std::nullopt}, {{0.0, 0.05, 0.05, 0.1, 0.2, 0.6}, 6, 0.985}},
+    {{6000, 25, 14, 250, 110, {}, {}}, {{0.1, 0.2, 0.3, 0.15, 0.15, 0.1}, 3, 1.0123}},
+    {{3000, 9, 12, std::nullopt, std::nullopt, {}, {}},
+     {{0.0, 0.05, 0.05, 0.1, 0.2, 0.6}, 6, 0.985}},
 };
 
 EstimateOptions options(bool json) {

@@ -24,6 +24,9 @@ class FakeDataDisplay final : public DataDisplay {
                    view.markers.end());
     stride = view.stride;
     counts = view.counts;
+    log.assign(view.log.begin(), view.log.end());
+    logFirstDraw = view.logFirstDraw;
+    logFromReset = view.logFromReset;
   }
 
   int pushes = 0;
@@ -32,6 +35,9 @@ class FakeDataDisplay final : public DataDisplay {
   std::vector<DayMarker> markers;
   std::int64_t stride = 0;
   DayCounts counts;
+  std::vector<DrawRecord> log;
+  std::int64_t logFirstDraw = 0;
+  bool logFromReset = false;
 };
 
 }  // namespace pachislot::testing_support

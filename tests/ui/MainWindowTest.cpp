@@ -72,7 +72,7 @@ TEST_F(MainWindowTest, ThePracticeButtonIsThereOnlyWhenThePracticeIsGiven) {
   int asked = 0;
   window->setPracticeHandlers({[&asked] { ++asked; }, {}, {}});
   EXPECT_TRUE(window->practiceButton()->isVisible());
-  EXPECT_EQ(window->practiceButton()->geometry(), Twips::rect(5160, 7560, 1575, 375));
+  EXPECT_EQ(window->practiceButton()->geometry(), Twips::rect(5985, 7560, 750, 375));
   window->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
   QTest::keyClick(window.get(), Qt::Key_H, Qt::ControlModifier | Qt::ShiftModifier);
