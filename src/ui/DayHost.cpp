@@ -137,7 +137,7 @@ void DayHost::answer(const SettingGuess& guess) {
   result.setting = day.slot().level() + 1;
   result.guess = guess;
   result.weights = m_keeper.summary().drawnFrom.value_or(analysis::kUniformPrior);
-  result.posterior = m_pWindow->dataWindow()->estimate();
+  result.posterior = m_pWindow->dataWindow()->leadingEstimate();
   if (result.posterior) result.mostLikely = mostLikelySetting(*result.posterior);
   const QString figures = figuresText();
 

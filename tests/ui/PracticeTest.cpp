@@ -550,8 +550,12 @@ TEST_F(PracticeTest, TheGuessShowsTheTrueSettingAndBringsThePanelBack) {
   playBonuses(2);
   expectConcealed();
   EXPECT_TRUE(window().guessAction()->isEnabled());
-  const auto estimate = window().dataWindow()->estimate();
+  // The answer gives the estimate the data window leads with: the day read draw by draw.
+  const auto estimate = window().dataWindow()->leadingEstimate();
   ASSERT_TRUE(estimate.has_value());
+  ASSERT_TRUE(window().dataWindow()->sequence().has_value());
+  EXPECT_EQ(estimate, window().dataWindow()->sequence()->posterior());
+  EXPECT_NE(estimate, window().dataWindow()->estimate()) << "the two estimates tell apart";
   const DayCounts counts = window().dayData().counts();
 
   guess(&pickSetting2);
