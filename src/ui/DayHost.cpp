@@ -29,7 +29,7 @@ DayHost::~DayHost() {
 
 std::unique_ptr<MainWindow> DayHost::newWindow() {
   auto window = std::make_unique<MainWindow>(std::make_unique<Day>(m_machine), m_analysis);
-  window->setAutoSpeed(m_pWindow != nullptr ? m_pWindow->autoSpeed() : m_speed);
+  window->setAutoSpeed(m_speed);
   ++m_iDaysShown;
   window->setPracticeHandlers(
       {[this] { askHiddenDay(); }, [this] { askGuess(); }, [this] { showPracticeRecord(); }});
@@ -81,6 +81,7 @@ void DayHost::startHiddenDay(const analysis::Prior& weights) {
   if (m_pGuess != nullptr) m_pGuess->reject();
   stopAutoPlay();
   m_keeper.endDay();
+  m_speed = m_pWindow->autoSpeed();  // the new day's window goes on at the player's pace
   m_pWindow.reset();
 
   m_pWindow = newWindow();

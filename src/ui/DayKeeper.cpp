@@ -459,6 +459,7 @@ void DayKeeper::saveWindowPlaces() {
   m_pSettings->saveWindow(QStringLiteral("data"), *m_pWindow->dataWindow());
   if (m_pHistory != nullptr) m_pSettings->saveWindow(QStringLiteral("history"), *m_pHistory);
   if (m_pPractice != nullptr) m_pSettings->saveWindow(QStringLiteral("practice"), *m_pPractice);
+  m_pSettings->setAutoSpeed(m_pWindow->autoSpeed());
   m_pSettings->sync();
 }
 

@@ -137,6 +137,7 @@ class DayKeeper final : public QObject, private DayMilestones {
   void writePending();
   void refreshPractice();
   void placeWindows();
+  // The windows' places and the pace of auto play, for the next start.
   void saveWindowPlaces();
 
   DayStore* m_pStore;

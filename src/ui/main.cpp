@@ -55,9 +55,9 @@ int main(int argc, char** argv) {
     if (unended && !resume) previous = unended->summary;
 
     // The day's windows, made anew for each day the player starts (a hidden one), at the pace
-    // --speed gives until the player picks another.
+    // --speed gives, else the one last chosen, until the player picks another.
     pachislot::DayHost host(pachislot::standardMachine(), keeper, &settings);
-    host.setAutoSpeed(startup.speed);
+    host.setAutoSpeed(settings.startingSpeed(startup.speed));
     host.open(resume ? std::move(unended) : std::nullopt, previous);  // runs the day's start-up
     pachislot::ErrorBoundary& boundary = pachislot::ErrorBoundary::current();
     exitCode = boundary.ending() ? boundary.exitCode() : pachislot::PachislotApplication::exec();

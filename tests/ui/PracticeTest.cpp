@@ -367,6 +367,26 @@ TEST_F(PracticeTest, TheProgramStartsWithTheSettingShownAndPracticeOnlyOnTheButt
 
 // The button's menu, by real clicks: the choice of weights (typed key by key), and a new day
 // from its start-up in new windows where the old ones were; the day before ends and is kept.
+// The pace the host is given is the first window's; a hidden day's new window keeps the pace the
+// player chose in the speed box of the window it replaces.
+TEST_F(PracticeTest, ANewDaysWindowKeepsThePaceOfTheOneItReplaces) {
+  m_pSettings->setAutoSpeed(AutoSpeed::Fast);
+  m_pKeeper = std::make_unique<DayKeeper>(m_pStore.get(), m_pSettings.get(), m_opened);
+  m_pHost = std::make_unique<DayHost>(standardMachine(), *m_pKeeper, m_pSettings.get(),
+                                      &quickAnalysisRows);
+  m_pHost->drawStream().setSource(&m_draws);
+  m_pHost->setAutoSpeed(AutoSpeed::Fast);
+  m_pHost->open(std::nullopt, std::nullopt);
+  settle();
+  EXPECT_EQ(window().autoSpeed(), AutoSpeed::Fast);
+  emit window().speedBox()->activated(2);  // the player picks 最速
+  ASSERT_EQ(window().autoSpeed(), AutoSpeed::Fastest);
+  startHiddenDay(4);
+  EXPECT_EQ(m_pHost->daysShown(), 2);
+  EXPECT_EQ(window().autoSpeed(), AutoSpeed::Fastest);
+  EXPECT_EQ(window().speedBox()->currentIndex(), 2);
+}
+
 TEST_F(PracticeTest, TheMenuStartsAHiddenDayFromStartUpInNewWindowsWhereTheOldOnesWere) {
   startProgram();
   press(30);
