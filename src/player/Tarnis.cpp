@@ -144,7 +144,8 @@ void Tarnis::SlotInf1_AbsorbGame(bool isGain) {
 // The game as the day's data keeps it. The machine's state of the game is known from the coin
 // phase: a bonus game (state 2 or 3) taking the ordinary bet was played in state 2, the Big
 // small-role state (a JAC game takes the JAC bet).
-// A bell is won when the drawn role (the one judged, when one was drawn) is the bell and hit.
+// A bell is won when the drawn role (the one judged, when one was drawn) is the bell and hit; a
+// bonus-in likewise.
 void Tarnis::feedDayData(bool isGain) {
   SettledGame game;
   game.counted = !SlotInf1.isBonus;
@@ -153,6 +154,8 @@ void Tarnis::feedDayData(bool isGain) {
   game.bigGame = SlotInf1.isBonusGame && SlotInf1.bet() == m_machine.rules.bet;
   const Gain* drawn = SlotInf1.nowGain();
   game.bell = game.bigGame && isGain && drawn != nullptr && drawn->Pattern == m_machine.bellPattern;
+  const bool bonusIn = game.bigGame && drawn != nullptr && drawn->Attrib == kAttribBonusIn;
+  game.jacIn = bonusIn && isGain;
   game.autoPlay = SlotInf1.isAuto();
   m_pDayData->settledGame(game);
 }
@@ -211,6 +214,7 @@ void Tarnis::closeRecord(std::int16_t inGames, std::int16_t inJacs) {
   score.setInGames(inGames);
   score.inJacs = inJacs;
   score.sCounter = SlotInf1.s_CounterBk;
+  if (m_pDayData != nullptr) m_pDayData->bonusClosed(score.Medals);
   m_scoreGraph.ScoreGrid1.append(std::move(m_pOpenScore));  // leaves m_pOpenScore null
   if (m_pDisplay != nullptr) {
     if (score.isBig) {

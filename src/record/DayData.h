@@ -1,13 +1,15 @@
 // The day of play as a picture: per counted game the net medals since start-up (medals paid -
-// medals bet), a marker where each Big and each Reg began, and the day's counts (DayCounts). The
-// main window's Tarnis feeds it from its event handlers when one is attached (Tarnis::setDayData);
+// medals bet), a marker where each Big and each Reg began, the day's counts (DayCounts) and its
+// bonuses one by one (DayBonus). The main window's Tarnis feeds it from its event handlers when
+// one is attached (Tarnis::setDayData);
 // the data window shows it through DataDisplay, and a simulator day reads counts() at its end.
 //
 // Memory: the series keeps one int32 per counted game up to kSeriesCap points (256 KiB); when a
 // point would pass the cap it keeps every other point and doubles its stride, so a day of any
 // length holds at most kSeriesCap points and a 32767-game day stays exact (4 bytes a game). The
-// markers likewise: up to kMarkerCap (16 bytes each, 1 MiB), then every other one is dropped; the
-// counts stay exact whatever is dropped.
+// markers likewise: up to kMarkerCap (16 bytes each, 1 MiB), then every other one is dropped. The
+// bonus list keeps the last kBonusCap bonuses (32 bytes each, 2 MiB), dropping the older half
+// when it is full. The counts stay exact whatever is dropped.
 //
 // Pace: with a display attached, the day is pushed after every settled game by hand; during auto
 // play after every kAutoPace-th counted game; and at every bonus start and end and when auto play
@@ -35,6 +37,7 @@ struct SettledGame {
   std::int64_t medalsPaid = 0;  // medals paid since start-up, this game included
   bool bigGame = false;         // played in the Big small-role state
   bool bell = false;            // a bell won in that game (ignored outside Big games)
+  bool jacIn = false;           // a bonus-in won in that game (likewise)
   bool autoPlay = false;        // auto play was running
 };
 
@@ -42,6 +45,7 @@ class DayData {
  public:
   static constexpr std::size_t kSeriesCap = 65536;
   static constexpr std::size_t kMarkerCap = 65536;
+  static constexpr std::size_t kBonusCap = 65536;
   static constexpr std::int64_t kAutoPace = 10;  // counted games between pushes in auto play
 
   DayData();
@@ -54,6 +58,9 @@ class DayData {
   // The feed, from the main window's handlers.
   void settledGame(const SettledGame& game);
   void bonusStarted(bool isBig);
+  // The record of the oldest bonus not yet closed is closed with `medals` won (at its end, or at
+  // the start of a bonus begun inside it).
+  void bonusClosed(std::int32_t medals);
   void bonusEnded();
   void autoStopped();
 
@@ -62,6 +69,8 @@ class DayData {
   std::span<const std::int32_t> series() const noexcept { return m_series; }
   std::int64_t stride() const noexcept { return m_stride; }
   std::span<const DayMarker> markers() const noexcept { return m_markers; }
+  // The bonuses in the order they began (the last kBonusCap at most).
+  std::span<const DayBonus> bonuses() const noexcept { return m_bonuses; }
   // Net medals after the last counted game (0 before the first), exact whatever the stride.
   std::int32_t lastCountedNet() const noexcept { return m_lastCountedNet; }
 
@@ -70,13 +79,15 @@ class DayData {
   void push();
 
   DayCounts m_counts;
-  std::int64_t m_run = 0;  // counted games since the last bonus began
   std::int32_t m_lastCountedNet = 0;
   std::vector<std::int32_t> m_series;
   std::int64_t m_stride = 1;
   std::vector<DayMarker> m_markers;
+  std::vector<DayBonus> m_bonuses;
+  std::size_t m_firstOpen = 0;    // the first bonus of m_bonuses whose record is not closed
   std::size_t m_seriesShown = 0;  // what the display has been given
   std::size_t m_markersShown = 0;
+  std::size_t m_bonusesShown = 0;  // leading bonuses given in their final form
   DataDisplay* m_pDisplay = nullptr;
 };
 

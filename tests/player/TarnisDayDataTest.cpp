@@ -1,9 +1,10 @@
 // The day's data fed by a headless main window through whole days of auto play: after every
 // counted game the series' last value is the ledger's paid - bet, a marker sits at every bonus
 // begun (one begun inside another included), the Big small-role games and their bells are those
-// the machine played, and the counts are the window's own.
+// the machine played, the bonus list is the record grid's, and the counts are the window's own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -41,6 +42,9 @@ TEST_P(TarnisDayDataTest, TheSeriesMarkersAndCountsFollowTheWholeDay) {
   std::vector<DayMarker> markers;  // as seen from the window's own counts
   std::int64_t bigGames = 0;
   std::int64_t bells = 0;
+  std::int64_t jacIns = 0;   // Big games whose stop took one of the JAC-ins left
+  std::int64_t highest = 0;  // net medals after settled games, and 0 at start-up
+  std::int64_t lowest = 0;
   int nested = 0;
   t.Command2_Click();
   for (int tick = 0; t.SlotInf1.isAuto() && tick < 200000; ++tick) {
@@ -51,12 +55,21 @@ TEST_P(TarnisDayDataTest, TheSeriesMarkersAndCountsFollowTheWholeDay) {
     const bool bigState = t.SlotInf1.nowMode == 2;  // the state this stop is played in
     const bool bonusBefore = t.SlotInf1.isBonus;
     const std::int64_t paidBefore = t.medalsPaidTotal();
+    const std::int16_t jacInsLeft = t.SlotInf1.retJacGameCount();
     t.SlotInf1.Timer1_Timer();
 
+    if (stopNext) {
+      highest = std::max(highest, t.medalsPaidTotal() - t.medalsBetTotal());
+      lowest = std::min(lowest, t.medalsPaidTotal() - t.medalsBetTotal());
+    }
     if (stopNext && bigState) {
       ++bigGames;
       // A Big small-role game pays 8 for a bell and 10, 2 or 4 for the other roles.
       if (t.medalsPaidTotal() - paidBefore == 8) ++bells;
+      // A Reg begun in a Big game sets the JAC-ins left to its own one, and the Big's end clears
+      // them: neither is a JAC-in.
+      const bool began = t.bigCount() + t.regCount() > bonusesBefore;
+      if (!began && t.SlotInf1.isBonus && t.SlotInf1.retJacGameCount() < jacInsLeft) ++jacIns;
     }
     if (t.bigCount() + t.regCount() > bonusesBefore) {
       // One stop begins at most one bonus, and no game of it is counted.
@@ -84,6 +97,36 @@ TEST_P(TarnisDayDataTest, TheSeriesMarkersAndCountsFollowTheWholeDay) {
   EXPECT_GT(counts.bigGames, 0);
   EXPECT_GT(counts.bigBells, 0);
   EXPECT_LT(counts.bigBells, counts.bigGames);
+  EXPECT_EQ(counts.currentRun, t.hamari());
+  EXPECT_EQ(counts.highestNet, highest);
+  EXPECT_EQ(counts.lowestNet, lowest);
+  EXPECT_GT(highest, lowest);
+
+  // The bonus list is the record grid's, row for row. The JAC-ins are the Big records' when no
+  // bonus began inside a Big, whose record is closed then with the JAC-ins it has had so far.
+  const ScoreGrid& grid = t.scoreGraph().ScoreGrid1;
+  ASSERT_EQ(day.bonuses().size(), static_cast<std::size_t>(grid.recordCount()));
+  std::int64_t bigJacIns = 0;
+  HamariBins bins{};
+  std::size_t row = 0;
+  for (const Score* s = grid.first(); s != nullptr; s = s->getNext(), ++row) {
+    SCOPED_TRACE("bonus " + std::to_string(row));
+    const DayBonus& bonus = day.bonuses()[row];
+    EXPECT_TRUE(bonus.ended);
+    EXPECT_EQ(bonus.isBig, s->isBig);
+    EXPECT_EQ(bonus.hamari, s->Hamari);
+    EXPECT_EQ(bonus.medals, s->Medals);
+    EXPECT_EQ(bonus.game, day.markers()[row].game);
+    if (s->isBig) bigJacIns += s->inJacs;
+    ++bins[hamariBin(s->Hamari)];
+  }
+  EXPECT_EQ(counts.jacIns, jacIns);
+  if (c.nested) {
+    EXPECT_GE(counts.jacIns, bigJacIns);
+  } else {
+    EXPECT_EQ(counts.jacIns, bigJacIns);
+  }
+  EXPECT_EQ(counts.hamariBins, bins);
 
   ASSERT_EQ(day.markers().size(), markers.size());
   for (std::size_t i = 0; i < markers.size(); ++i) {
