@@ -29,7 +29,9 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${PACHISLOT_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The windows' captions are set in Noto Sans CJK JP; without a Japanese font they show boxes.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-noto-cjk)
+# The windows' captions are set in Noto Sans CJK JP; without a Japanese font they show boxes. The
+# toolkit's dialogs take their Japanese words from Qt's translations; without them they speak
+# English.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-cjk, qt6-translations-l10n")
 
 include(CPack)

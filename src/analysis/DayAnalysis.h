@@ -54,6 +54,8 @@ class DayAnalysis {
   // The day as the window draws it: the estimate is made again from its counts.
   void showDay(const DayCounts& counts);
 
+  // The style the machine plays by, as the table and the estimate follow it.
+  const PlayStyle& playStyle() const noexcept { return m_style; }
   // True from the start of a table's making until its outcome is back.
   bool computing() const noexcept { return m_bComputing; }
 

@@ -46,4 +46,22 @@ std::string seriesCsv(const DayData& day) {
   return out;
 }
 
+std::string summaryCsv(const DaySummary& summary) {
+  const DayCounts& c = summary.counts;
+  std::string out = "games,big,reg,big_games,big_bells,jac_ins,stop_rate,hazushi,setting,prior\n";
+  for (const std::int64_t count : {c.games, c.bigs, c.regs, c.bigGames, c.bigBells, c.jacIns}) {
+    out += std::to_string(count);
+    out += ',';
+  }
+  out += std::to_string(summary.stopRate);
+  out += ',';
+  if (summary.hazushi) out += std::to_string(*summary.hazushi);
+  out += ',';
+  if (summary.setting) out += std::to_string(*summary.setting);
+  out += ',';
+  appendField(out, summary.prior);
+  out += '\n';
+  return out;
+}
+
 }  // namespace pachislot

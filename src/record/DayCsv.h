@@ -1,12 +1,15 @@
 // The day written out as CSV text (UTF-8, one header row, lines ending in "\n"): the bonus records
-// as the record grid shows them, column for column, and the net-medals series of the day's data
-// as game,net_medals. Fields holding a comma, a quote or a line break are quoted.
+// as the record grid shows them, column for column, the net-medals series of the day's data as
+// game,net_medals, and the day's summary row as the setting estimate reads it. Fields holding a
+// comma, a quote or a line break are quoted. A file written from these begins with kUtf8Bom.
 //
 // Pure functions of what they are given; they keep nothing. Threads: any, with the inputs not
 // being changed meanwhile.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "record/DayData.h"
 #include "record/ScoreGrid.h"
@@ -19,5 +22,22 @@ std::string recordsCsv(const ScoreGrid& grid);
 
 // "game,net_medals" and one line per point of the series, game (i + 1) * stride.
 std::string seriesCsv(const DayData& day);
+
+// The byte-order mark that UTF-8 files read by spreadsheets on Japanese systems begin with.
+inline constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+
+// What the setting estimate of a day is made from: its counts, the play style and the prior the
+// estimate used, and the setting played.
+struct DaySummary {
+  DayCounts counts;
+  int stopRate = 100;          // skill-stop rate, 1..100, as the estimate read it
+  std::optional<int> hazushi;  // hazushi games with the box ticked; none: unticked
+  std::optional<int> setting;  // the setting played (1..6), when the player could see it
+  std::string prior;           // the hall weights "w1,...,w6" of settings 1..6; empty: uniform
+};
+
+// "games,big,reg,big_games,big_bells,jac_ins,stop_rate,hazushi,setting,prior" and the day's row;
+// a hazushi, setting or prior that is not there is an empty field.
+std::string summaryCsv(const DaySummary& summary);
 
 }  // namespace pachislot

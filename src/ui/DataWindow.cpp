@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "slot/SlotInf.h"
 #include "ui/AnalysisPanel.h"
@@ -30,6 +31,7 @@ analysis::PlayStyle analysedStyle(const SlotPlayStyle& style) {
 DataWindow::DataWindow(DayData& day, const SlotInf& slot, const ScoreGrid& grid, QWidget* parent)
     : QWidget(parent),
       m_day(day),
+      m_slot(slot),
       m_pSlump(new SlumpPanel(this)),
       m_pCounters(new CounterPanel(this)),
       m_pEstimate(new EstimatePanel(this)),
@@ -49,8 +51,12 @@ DataWindow::DataWindow(DayData& day, const SlotInf& slot, const ScoreGrid& grid,
   m_pSave = new QPushButton(QStringLiteral("CSV保存…"));
   m_pSave->setObjectName(QStringLiteral("SaveButton"));
   m_pSave->setAutoDefault(false);
-  connect(m_pSave, &QPushButton::clicked, this,
-          [this] { ErrorBoundary::guardHandler([this] { m_saver.save(); }); });
+  m_saver.setSummarySource([this] { return summary(); });
+  connect(m_pSave, &QPushButton::clicked, this, [this] {
+    // The files hold the day as the window shows it: a drawing still waiting is done first.
+    if (m_redrawTimer.isActive()) redraw();
+    ErrorBoundary::guardHandler([this] { m_saver.save(); });
+  });
   middle->addWidget(m_pSave);
   layout->addLayout(middle, 4);
   auto* right = new QVBoxLayout;
@@ -93,6 +99,15 @@ void DataWindow::redraw() {
   m_pSlump->draw();
   m_pCounters->showCounts(m_counts);
   m_analysis.showDay(m_counts);
+}
+
+DaySummary DataWindow::summary() const {
+  DaySummary summary;
+  summary.counts = m_counts;
+  summary.stopRate = std::min(m_analysis.playStyle().stopRate, 100);  // above 100 plays as 100
+  summary.hazushi = m_analysis.playStyle().hazushi;
+  summary.setting = m_slot.level() + 1;
+  return summary;
 }
 
 void DataWindow::playStyleChanged(const SlotPlayStyle& style) {

@@ -89,7 +89,12 @@ class DataWindow final : public QWidget, public DataDisplay, public PlayStyleLis
  private:
   void redraw();
 
+  // What the summary file holds: the day's counts as the estimate reads them, the style it
+  // follows and the setting played.
+  DaySummary summary() const;
+
   DayData& m_day;
+  const SlotInf& m_slot;
   // The panels are children of the window, made first: the analysis feeds two of them.
   SlumpPanel* m_pSlump;
   CounterPanel* m_pCounters;

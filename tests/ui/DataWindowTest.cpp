@@ -1,8 +1,8 @@
 // The data window: the slump graph and its markers as the day's data pushes them, the counters,
 // the estimate's bars and the analysis table from injected computations (the table made off the
 // window thread) for the play style the machine takes from the boxes as they are typed key by
-// key, the CSV files and a write error, a user close that only minimises it, and the place
-// start-up gives the three windows.
+// key, a user close that only minimises it, and the place start-up gives the three windows. The
+// saving of the day is DaySaverTest's.
 #include <QBarSet>
 #include <QCheckBox>
 #include <QDir>
@@ -22,7 +22,7 @@
 #include <numeric>
 #include <thread>
 
-#include "UiTestSupport.h"
+#include "DataWindowTestSupport.h"
 #include "analysis/DayEstimate.h"
 #include "record/DayCsv.h"
 #include "ui/AnalysisPanel.h"
@@ -34,59 +34,6 @@
 
 namespace pachislot::uitest {
 namespace {
-
-// A day fed by hand: counted games whose net medals are known.
-SettledGame counted(std::int64_t bet, std::int64_t paid, bool autoPlay = false) {
-  SettledGame game;
-  game.counted = true;
-  game.medalsBet = bet;
-  game.medalsPaid = paid;
-  game.autoPlay = autoPlay;
-  return game;
-}
-
-std::vector<analysis::SettingRow> fakeRows(int stopRate, std::optional<int> hazushi) {
-  std::vector<analysis::SettingRow> rows;
-  for (int s = 1; s <= 6; ++s) {
-    // Figures that tell the rate and hazushi they were made for.
-    rows.push_back({s, 1.0 / (300.0 - 10 * s), 1.0 / (400.0 - 10 * s),
-                    0.9 + 0.01 * s + stopRate / 10000.0 + (hazushi ? 0.0001 * *hazushi : 0.0)});
-  }
-  return rows;
-}
-
-// A posterior that leans to setting 6 more the more Bigs: always sums to 1.
-std::array<double, 6> fakePosterior(const DayCounts& counts,
-                                    const std::vector<analysis::SettingRow>& rows) {
-  std::array<double, 6> p{};
-  for (std::size_t i = 0; i < 6; ++i) p[i] = 1.0 + static_cast<double>(i) * counts.bigs;
-  const double sum = std::accumulate(p.begin(), p.end(), 0.0);
-  for (double& v : p) v /= sum;
-  EXPECT_EQ(rows.size(), 6u);
-  return p;
-}
-
-// A data window on a day of its own, next to a headless machine and record grid.
-class StandaloneDataWindowTest : public testing::Test {
- protected:
-  void SetUp() override {
-    tarnis.Form_Load();
-    window = std::make_unique<DataWindow>(day, tarnis.SlotInf1, tarnis.scoreGraph().ScoreGrid1);
-    window->setRedrawInterval(0);  // every push drawn at once
-    window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-  }
-  void TearDown() override { window.reset(); }
-
-  bool waitForAnalysis() {
-    return QTest::qWaitFor([this] { return !window->analysisRunning(); }, 5000);
-  }
-
-  RecordingBoundary boundary;
-  Tarnis tarnis{standardMachine()};
-  DayData day;
-  std::unique_ptr<DataWindow> window;
-};
 
 TEST_F(StandaloneDataWindowTest, ThreePointsInTheDayShowAsThreePointsAfterTheOrigin) {
   day.settledGame(counted(3, 0));
@@ -306,61 +253,6 @@ TEST_F(StandaloneDataWindowTest, AFailingComputationIsShownAndTheWindowGoesOn) {
   day.settledGame(counted(3, 0));
   EXPECT_EQ(window->estimatePanel().label()->text(), QStringLiteral("推定できません: no figures"));
   EXPECT_FALSE(boundary.ending());
-}
-
-TEST_F(StandaloneDataWindowTest, TheCsvFilesHoldTheRecordsAndTheSeries) {
-  ScoreGrid& grid = tarnis.scoreGraph().ScoreGrid1;
-  auto score = std::make_unique<Score>();
-  score->isBig = true;
-  score->Gold = 2000;
-  score->Tounyu = 250;
-  score->Hamari = 84;
-  score->sCounter = 512;
-  score->setInGames(27);
-  score->inJacs = 3;
-  score->Medals = 371;
-  grid.append(std::move(score));
-  day.settledGame(counted(3, 0));
-  day.settledGame(counted(6, 2));
-
-  QTemporaryDir dir;
-  ASSERT_TRUE(dir.isValid());
-  const QString chosen = dir.filePath(QStringLiteral("今日.csv"));
-  window->saver().setPathChooser([&] { return chosen; });
-  QTest::mouseClick(window->saveButton(), Qt::LeftButton);
-
-  auto read = [](const QString& path) {
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-    return QString::fromUtf8(file.readAll());
-  };
-  EXPECT_EQ(DaySaver::bonusesPath(chosen), dir.filePath(QStringLiteral("今日-bonuses.csv")));
-  EXPECT_EQ(read(DaySaver::bonusesPath(chosen)),
-            QStringLiteral("投資,投入,ゲーム数,子役ｶｳﾝﾀ,絵柄,Big内ｹﾞｰﾑ数,JACｹﾞｰﾑ数,獲得枚数\n"
-                           "2000,250,84,512,Big,27,3,371\n"));
-  EXPECT_EQ(read(DaySaver::seriesPath(chosen)), QStringLiteral("game,net_medals\n1,-3\n2,-4\n"));
-}
-
-TEST_F(StandaloneDataWindowTest, AWriteErrorIsShownAndNothingIsLost) {
-  day.settledGame(counted(3, 0));
-  MessageBoxCloser closer;
-  window->saver().setPathChooser([] { return QStringLiteral("/no/such/folder/day.csv"); });
-  QTest::mouseClick(window->saveButton(), Qt::LeftButton);
-  EXPECT_EQ(closer.seen().shown, 1);
-  EXPECT_EQ(closer.seen().title, QStringLiteral("保存できません"));
-  EXPECT_TRUE(closer.seen().text.contains(QStringLiteral("/no/such/folder/day-bonuses.csv")));
-  EXPECT_EQ(closer.seen().icon, QMessageBox::Warning);
-  EXPECT_FALSE(QFile::exists(QStringLiteral("/no/such/folder/day-series.csv")));
-  // The day goes on as it was.
-  EXPECT_EQ(day.series().size(), 1u);
-  day.settledGame(counted(6, 0));
-  EXPECT_EQ(window->slumpPanel().slumpSeries()->count(), 3);
-  EXPECT_FALSE(boundary.ending());
-
-  // A cancelled choice writes nothing and shows nothing.
-  window->saver().setPathChooser([] { return QString(); });
-  QTest::mouseClick(window->saveButton(), Qt::LeftButton);
-  EXPECT_EQ(closer.seen().shown, 1);
 }
 
 TEST_F(StandaloneDataWindowTest, AUserCloseMinimisesTheWindowAndAProgramCloseIsLetThrough) {
