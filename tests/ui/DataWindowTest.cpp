@@ -95,17 +95,77 @@ TEST_F(StandaloneDataWindowTest, PushesCloseTogetherAreDrawnTogetherAtTheEndOfTh
 TEST_F(StandaloneDataWindowTest, MarkersSitWhereEachBonusBeganRedForBigBlueForReg) {
   for (int g = 1; g <= 40; ++g) day.settledGame(counted(3 * g, g));
   day.bonusStarted(true);
-  day.bonusStarted(false);  // a Reg taken inside the Big: a marker of its own
+  day.bonusStarted(false);  // a Reg taken inside the Big: a marker of its own, a ring
   day.bonusEnded();
   for (int g = 41; g <= 50; ++g) day.settledGame(counted(3 * g, g + 300));
   day.bonusStarted(false);
   ASSERT_EQ(window->slumpPanel().bigMarkers()->count(), 1);
-  ASSERT_EQ(window->slumpPanel().regMarkers()->count(), 2);
+  ASSERT_EQ(window->slumpPanel().regMarkers()->count(), 1);
+  ASSERT_EQ(window->slumpPanel().markerSeries().size(), 4);  // the dots and one ring each
   EXPECT_EQ(window->slumpPanel().bigMarkers()->at(0), QPointF(40, -80));
-  EXPECT_EQ(window->slumpPanel().regMarkers()->at(0), QPointF(40, -80));
-  EXPECT_EQ(window->slumpPanel().regMarkers()->at(1), QPointF(50, 200));
+  EXPECT_EQ(window->slumpPanel().markerSeries()[3]->at(0), QPointF(40, -80));
+  EXPECT_EQ(window->slumpPanel().regMarkers()->at(0), QPointF(50, 200));
   EXPECT_EQ(window->slumpPanel().bigMarkers()->color(), QColor(220, 0, 0));
   EXPECT_EQ(window->slumpPanel().regMarkers()->color(), QColor(0, 70, 230));
+}
+
+// A marker as the chart draws it: where, how wide, and whether it is filled.
+struct DrawnMarker {
+  QPointF at;
+  qreal size = 0;
+  bool filled = true;
+  bool isBig = false;
+};
+
+// Every marker of the graph's marker series, with the width and fill it is drawn with.
+std::vector<DrawnMarker> drawnMarkers(const SlumpPanel& panel) {
+  std::vector<DrawnMarker> drawn;
+  for (QScatterSeries* series : panel.markerSeries()) {
+    const bool big = series->name() == QStringLiteral("BIG");
+    EXPECT_TRUE(series->pointsConfiguration().isEmpty());  // every point as its series draws it
+    for (int i = 0; i < series->count(); ++i) {
+      drawn.push_back({series->at(i), series->markerSize(), series->color().alpha() > 0, big});
+    }
+  }
+  return drawn;
+}
+
+TEST_F(StandaloneDataWindowTest, EveryMarkerAtOnePointStaysVisibleAsADotOrARingAroundIt) {
+  for (int g = 1; g <= 40; ++g) day.settledGame(counted(3 * g, g));
+  day.bonusStarted(true);
+  day.bonusStarted(false);  // a Reg taken inside the Big
+  day.bonusEnded();
+  day.bonusStarted(true);  // a Big on the first game after: no counted game between
+  day.bonusEnded();
+  for (int g = 41; g <= 50; ++g) day.settledGame(counted(3 * g, g + 300));
+  day.bonusStarted(false);
+
+  const std::vector<DrawnMarker> drawn = drawnMarkers(window->slumpPanel());
+  ASSERT_EQ(drawn.size(), 4u);
+  std::vector<DrawnMarker> shared;
+  for (const DrawnMarker& m : drawn) {
+    if (m.at == QPointF(40, -80)) shared.push_back(m);
+  }
+  ASSERT_EQ(shared.size(), 3u);
+  // At most one of them is filled, and each is wider than the others: none covers another.
+  int filled = 0;
+  for (std::size_t i = 0; i < shared.size(); ++i) {
+    filled += shared[i].filled ? 1 : 0;
+    for (std::size_t j = 0; j < i; ++j) EXPECT_NE(shared[i].size, shared[j].size);
+  }
+  EXPECT_EQ(filled, 1);
+  // The first to begin is the dot: the Big, at the dot's size; the rings grow outward in order.
+  const auto dot = std::find_if(shared.begin(), shared.end(), [](auto& m) { return m.filled; });
+  EXPECT_TRUE(dot->isBig);
+  EXPECT_EQ(dot->size, SlumpPanel::kMarkerSize);
+  const auto reg = std::find_if(shared.begin(), shared.end(), [](auto& m) { return !m.isBig; });
+  EXPECT_EQ(reg->size, SlumpPanel::kMarkerSize + SlumpPanel::kRingStep);
+  // A marker alone at its point is a dot.
+  const auto alone =
+      std::find_if(drawn.begin(), drawn.end(), [](auto& m) { return m.at == QPointF(50, 200); });
+  ASSERT_NE(alone, drawn.end());
+  EXPECT_TRUE(alone->filled);
+  EXPECT_EQ(alone->size, SlumpPanel::kMarkerSize);
 }
 
 TEST_F(StandaloneDataWindowTest, TheAxesGrowWithTheDayAndKeepTheLineInside) {
@@ -320,8 +380,13 @@ TEST_F(DataWindowTest, AutoPlayShowsTheWholeDayWhenItStops) {
   const QList<QPointF> points = data().slumpPanel().slumpSeries()->points();
   ASSERT_EQ(points.size(), 96);
   EXPECT_EQ(points.back(), QPointF(95, static_cast<double>(window->dayData().lastCountedNet())));
-  EXPECT_EQ(data().slumpPanel().bigMarkers()->count(), tarnis().bigCount());
-  EXPECT_EQ(data().slumpPanel().regMarkers()->count(), tarnis().regCount());
+  int bigs = 0;
+  int regs = 0;
+  for (const QScatterSeries* series : data().slumpPanel().markerSeries()) {
+    (series->name() == QStringLiteral("BIG") ? bigs : regs) += series->count();
+  }
+  EXPECT_EQ(bigs, tarnis().bigCount());
+  EXPECT_EQ(regs, tarnis().regCount());
   EXPECT_EQ(window->dayData().counts().games, tarnis().games());
   EXPECT_EQ(window->dayData().counts().bigs, tarnis().bigCount());
   EXPECT_EQ(window->dayData().counts().regs, tarnis().regCount());
