@@ -17,9 +17,10 @@ namespace {
 
 using Kernels = std::array<std::array<StepKernel, kFlagSets>, 2>;
 
-// The loosest tolerance and cell floor a rarely weighted walk is given.
+// The loosest tolerance, cell floor and fold floor a rarely weighted walk is given.
 constexpr double kLooseTolerance = 1e-9;
 constexpr double kLooseFloor = 1e-14;
+constexpr double kLooseFold = 1e-14;
 
 bool sameRoles(const std::vector<RoleChance>& a, const std::vector<RoleChance>& b) {
   if (a.size() != b.size()) return false;
@@ -145,6 +146,7 @@ Weights walkWeights(const Kernels& kernels, const MachineModel& model, const Sol
     WalkLimits walkLimits;
     walkLimits.tolerance = std::min(kLooseTolerance, limits.walkTolerance / often);
     walkLimits.cellFloor = std::min(kLooseFloor, limits.cellFloor / often);
+    walkLimits.foldFloor = std::min(kLooseFold, limits.foldFloor / often);
     WalkResult walk =
         walkCounter(kernels, model.incValue, model.decValue, model.rules.bet, from, walkLimits);
     if (!walk.settled) {
@@ -171,7 +173,9 @@ Weights walkWeights(const Kernels& kernels, const MachineModel& model, const Sol
             share * walk.occupancy[static_cast<std::size_t>(s)][static_cast<std::size_t>(f)];
       }
     }
-    weights.lost += share * walk.lost;
+    // A folded way that would have risen above 0 went on in the pool instead: the two courses
+    // differ by at most what each would have run, so it counts twice.
+    weights.lost += share * (walk.lost + 2.0 * walk.folded);
     weights.remaining = std::max(weights.remaining, walk.decay > 0.0 ? 1.0 / walk.decay : 1.0);
     weights.walkSteps = std::max(weights.walkSteps, walk.steps);
     weights.walkWidth = std::max(weights.walkWidth, walk.widest);

@@ -21,10 +21,13 @@
 // - the long run: figures per game over endless play, not over a day that starts at 0.
 //
 // Numerical error: the counter walk is followed until less than 1e-13 of it has not cleared,
-// dropping cells below 1e-22; payoutErrorBound estimates what the dropped chance could move.
+// dropping cells below 1e-22; cells deep below 0 go on as a pool without the counter once their
+// chance of rising above 0 again before a clearing, weighed by their own chance, is below 1e-18
+// a column (ReturnBound.h). payoutErrorBound estimates what the dropped chance, and twice the
+// chance that a pooled way would have risen again, could move.
 //
 // Blocking, pure and thread-safe: the same input gives the same figures, bit for bit. All six
-// settings of the machine take well under a second at full skill stop.
+// settings of the machine take well under half a second at every skill-stop rate.
 #pragma once
 
 #include <array>
@@ -57,7 +60,8 @@ struct SettingFigures {
 
   double payoutErrorBound = 0;   // estimated bound on the payout rate's numerical error
   double percentDependence = 0;  // bound on a hit chance's dependence on the carried percent
-  double lostChance = 0;         // chance of the walk dropped or left over, per clearing
+  double lostChance = 0;         // chance of the walk dropped or left over, per clearing, with
+                                 // twice the chance that a pooled way would have risen again
   std::int64_t walkSteps = 0;    // steps of the longest counter walk
   std::int64_t walkWidth = 0;    // widest range of the counter's q followed
 
@@ -77,6 +81,8 @@ struct SolveOutcome {
 struct SolveLimits {
   double walkTolerance = 1e-13;
   double cellFloor = 1e-22;
+  double foldFloor = 1e-18;  // pools deep columns of the counter walk whose chance of rising
+                             // again is below this (CounterWalk.h); 0 follows every cell
   double replayTolerance = 1e-18;
 };
 

@@ -4,8 +4,10 @@
 // hazushi rule, and the end that clears the small-role counter after two or more JAC-ins. Every
 // state of the machine that matters to the rest of the bonus is kept (games and JAC-ins left,
 // JAC-ins so far, the JAC set's games and wins, the held flag, which record is open), and the
-// chance of every way the bonus can go is followed stop by stop until none is left, so the
-// figures are exact up to the rounding of the sums.
+// chance of every way the bonus can go is followed until none is left, so the figures are exact
+// up to the rounding of the sums. Every stop takes a held flag, a Big game or a JAC game, or ends
+// a JAC set, so the states can be played in an order where all the ways into a state come before
+// it: each state is played once, with the chance gathered from every stop that leads to it.
 //
 // Ownership: holds references to the model and the stop odds, which must outlive it.
 // Blocking and pure: the same input gives the same figures, bit for bit.

@@ -27,13 +27,15 @@ bool isLive(const EntryBinding* binding) {
 
 }  // namespace
 
-EntryBinding::EntryBinding(QLineEdit* edit, EntryBox& box, Shown shown, Commit commit)
+EntryBinding::EntryBinding(QLineEdit* edit, EntryBox& box, Shown shown, Commit commit,
+                           KeptText kept)
     : QObject(edit),
       m_pEdit(edit),
       m_pEntry(dynamic_cast<EntryLineEdit*>(edit)),
       m_box(box),
       m_shown(shown),
-      m_commit(commit) {
+      m_commit(commit),
+      m_kept(std::move(kept)) {
   if (m_commit == Commit::OnFinish && m_pEntry == nullptr) {
     throw std::logic_error("EntryBinding: an edit finished later needs an EntryLineEdit");
   }
@@ -50,7 +52,7 @@ EntryBinding::EntryBinding(QLineEdit* edit, EntryBox& box, Shown shown, Commit c
     if (m_commit == Commit::OnFinish && m_pEntry->typing()) {
       return;  // held in the line edit until the edit is finished
     }
-    giveToBox(text);
+    giveToBox(text.toStdString());
   });
   if (m_commit == Commit::OnFinish) {
     connect(m_pEdit, &QLineEdit::returnPressed, this, [this] { finishEdit(); });
@@ -79,8 +81,21 @@ bool EntryBinding::editing() const {
 }
 
 void EntryBinding::finishEdit() {
+  if (m_bGiving) {
+    return;  // the edit is being finished: its warning is open
+  }
+  const QPointer<EntryBinding> self(this);  // a warning's message box runs events while open
   if (editing()) {
-    giveToBox(m_pEdit->text());
+    giveToBox(m_pEdit->text().toStdString());
+  }
+  if (self && m_kept) {
+    // The box's own rule decides what the field takes; only what the box shows afterwards is
+    // mended. The kept value goes through the box's change handler like any text, and the check
+    // leaves it as it is.
+    const std::string kept = m_kept();
+    if (m_box.textRef() != kept) {
+      giveToBox(kept);
+    }
   }
 }
 
@@ -95,8 +110,13 @@ void EntryBinding::finishEdits() {
   }
 }
 
-void EntryBinding::giveToBox(const QString& text) {
-  ErrorBoundary::guardHandler([&] { m_box.setText(text.toStdString()); });
+void EntryBinding::giveToBox(const std::string& text) {
+  const QPointer<EntryBinding> self(this);
+  m_bGiving = true;
+  ErrorBoundary::guardHandler([&] { m_box.setText(text); });
+  if (self) {
+    m_bGiving = false;
+  }
 }
 
 }  // namespace pachislot

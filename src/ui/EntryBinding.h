@@ -14,6 +14,11 @@
 // an edit under way. A text put in from code raises no edit signal, so nothing runs twice and the
 // entry check's nested change ends after one level.
 //
+// A number box may say what value the game keeps from it (its field: the limit, the rate, the
+// hazushi games). The entry check leaves the field as it was for an empty box, a 0 or a number
+// that its warning emptied; when the edit is finished (as above) the box is then given the field's
+// value back, so that it shows the number the game goes by, never "" or "0" over another one.
+//
 // While an edit is under way the box keeps the text it had and the game the value it took from it:
 // the game never takes a number the player is still typing. The auto-play timer finishes no edit,
 // so that typing 32000 into the limit box never makes 3, 32 or 320 the limit.
@@ -24,6 +29,8 @@
 #pragma once
 
 #include <QObject>
+#include <functional>
+#include <string>
 
 #include "entry/EntryBox.h"
 
@@ -41,28 +48,34 @@ class EntryBinding final : public QObject {
   // When an edit of the player's reaches the box (above).
   enum class Commit { OnFinish, AtOnce };
 
+  // The text of the value the game keeps from the box; none for a box with no such value.
+  using KeptText = std::function<std::string()>;
+
   // OnFinish needs an EntryLineEdit, to tell typing from a paste; std::logic_error otherwise.
-  EntryBinding(QLineEdit* edit, EntryBox& box, Shown shown, Commit commit);
+  EntryBinding(QLineEdit* edit, EntryBox& box, Shown shown, Commit commit, KeptText kept = {});
   ~EntryBinding() override;
   EntryBinding(const EntryBinding&) = delete;
   EntryBinding& operator=(const EntryBinding&) = delete;
 
   // True while the line edit shows typed text that the box has not been given yet.
   bool editing() const;
-  // Gives the box the text of an edit under way; its change handler runs (and may warn).
+  // Gives the box the text of an edit under way; its change handler runs (and may warn). Then a
+  // box that holds another text than the value the game keeps is given that value.
   void finishEdit();
   // Finishes the edit under way in every box: a press of the game calls it before it runs, so
   // that the press never goes by a value hidden behind typed text.
   static void finishEdits();
 
  private:
-  void giveToBox(const QString& text);
+  void giveToBox(const std::string& text);
 
   QLineEdit* m_pEdit;
   EntryLineEdit* m_pEntry;  // the same widget for OnFinish, else null
   EntryBox& m_box;
   Shown m_shown;
   Commit m_commit;
+  KeptText m_kept;
+  bool m_bGiving = false;  // the box's change handler runs (its warning may be open)
 };
 
 }  // namespace pachislot

@@ -23,24 +23,25 @@ class TypingScope {
 
 }  // namespace
 
-EntryLineEdit::EntryLineEdit(const QString& text, QWidget* parent) : QLineEdit(text, parent) {}
+EntryLineEdit::EntryLineEdit(const QString& text, QWidget* parent)
+    : FittingLineEdit(text, parent) {}
 
 void EntryLineEdit::keyPressEvent(QKeyEvent* event) {
   if (event->matches(QKeySequence::Paste)) {
-    QLineEdit::keyPressEvent(event);  // a paste, though by the keyboard
+    FittingLineEdit::keyPressEvent(event);  // a paste, though by the keyboard
     return;
   }
   const TypingScope scope(m_iTyping);
-  QLineEdit::keyPressEvent(event);
+  FittingLineEdit::keyPressEvent(event);
 }
 
 void EntryLineEdit::inputMethodEvent(QInputMethodEvent* event) {
   const TypingScope scope(m_iTyping);
-  QLineEdit::inputMethodEvent(event);
+  FittingLineEdit::inputMethodEvent(event);
 }
 
 void EntryLineEdit::focusOutEvent(QFocusEvent* event) {
-  QLineEdit::focusOutEvent(event);
+  FittingLineEdit::focusOutEvent(event);
   const Qt::FocusReason reason = event->reason();
   if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && m_onFocusLeft) {
     m_onFocusLeft();

@@ -2,18 +2,20 @@
 // other edits of its text (a paste, a drop), and tells its owner when the keyboard focus leaves it
 // for another control of the window (Tab, a click elsewhere). The window losing the keyboard (the
 // player turns to another window, a message box opens) and a popup of the box's own (its context
-// menu) do not count as leaving: the edit is still under way.
+// menu) do not count as leaving: the edit is still under way. It fits its text as any box does
+// (FittingLineEdit).
 //
 // Ownership: a widget like any other, owned by its parent; the focus-left handler is the owner's.
 // Threads: the GUI thread only.
 #pragma once
 
-#include <QLineEdit>
 #include <functional>
+
+#include "ui/FittingLineEdit.h"
 
 namespace pachislot {
 
-class EntryLineEdit final : public QLineEdit {
+class EntryLineEdit final : public FittingLineEdit {
  public:
   explicit EntryLineEdit(const QString& text, QWidget* parent = nullptr);
 

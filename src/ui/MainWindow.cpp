@@ -16,11 +16,14 @@
 #include <utility>
 
 #include "analysis/DayEstimate.h"
+#include "runtime/Text.h"
 #include "ui/CaptionLabel.h"
 #include "ui/DataWindow.h"
+#include "ui/EditableComboBox.h"
 #include "ui/EntryBinding.h"
 #include "ui/EntryLineEdit.h"
 #include "ui/ErrorBoundary.h"
+#include "ui/FittingLineEdit.h"
 #include "ui/LampShape.h"
 #include "ui/QtWarningSink.h"
 #include "ui/RecordWindow.h"
@@ -112,21 +115,15 @@ MainWindow::MainWindow(std::unique_ptr<Day> day, DataWindow::AnalysisFunction an
   addLabel(8, "枚", 6360, 7200, kWidthTwips);
 
   // The exchange rate: typing goes to Combo1's change handler at every key, a pick from the list
-  // to its click. No completion: a completed text would show a rate that the balance does not
-  // use (typing "1" would show "10").
-  m_pCombo1 = new QComboBox(this);
+  // to its click.
+  m_pCombo1 = new EditableComboBox({QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7"),
+                                    QStringLiteral("8"), QStringLiteral("9"), QStringLiteral("10")},
+                                   this);
   m_pCombo1->setObjectName(QStringLiteral("Combo1"));
-  m_pCombo1->setEditable(true);
-  m_pCombo1->setInsertPolicy(QComboBox::NoInsert);
-  m_pCombo1->setCompleter(nullptr);
-  for (int rate = 5; rate <= 10; ++rate) {
-    m_pCombo1->addItem(QString::number(rate));
-  }
   m_pCombo1->setGeometry(Twips::rect(720, 7560, 750, 300));
-  connect(m_pCombo1->lineEdit(), &QLineEdit::textChanged, this, [this] { showCombo1ListIndex(); });
   new EntryBinding(m_pCombo1->lineEdit(), tarnis.Combo1, EntryBinding::Shown::ByBinding,
                    EntryBinding::Commit::AtOnce);
-  connect(m_pCombo1, &QComboBox::activated, this, [this](int listIndex) {
+  m_pCombo1->setPickHandler([this](int listIndex) {
     ErrorBoundary::guardHandler([&] { m_pDay->tarnis().pickCombo1(listIndex); });
   });
   addLabel(12, "枚交換", 1560, 7680, 2400);
@@ -137,7 +134,8 @@ MainWindow::MainWindow(std::unique_ptr<Day> day, DataWindow::AnalysisFunction an
   m_pText2->setObjectName(QStringLiteral("Text2"));
   m_pText2->setGeometry(Twips::rect(3480, 7560, 615, 375));
   new EntryBinding(m_pText2, tarnis.Text2, EntryBinding::Shown::ByBinding,
-                   EntryBinding::Commit::OnFinish);
+                   EntryBinding::Commit::OnFinish,
+                   [this] { return integerText(m_pDay->tarnis().autoGames()); });
   m_pCommand2 = new QPushButton(fromUtf8(tarnis.command2Caption()), this);
   m_pCommand2->setObjectName(QStringLiteral("Command2"));
   m_pCommand2->setGeometry(Twips::rect(4200, 7560, 735, 375));
@@ -200,7 +198,7 @@ void MainWindow::addLabel(int index, const char* caption, int left, int top, int
 }
 
 QLineEdit* MainWindow::addTextBox(int index, int left, int top, int width, int height) {
-  auto* edit = new QLineEdit(this);
+  auto* edit = new FittingLineEdit(QString(), this);
   edit->setObjectName(QStringLiteral("Text1(%1)").arg(index));
   edit->setGeometry(Twips::rect(left, top, width, height));
   edit->setReadOnly(true);
@@ -253,31 +251,8 @@ void MainWindow::showText1(int index, std::string_view text) {
   QLineEdit* edit = m_apText1.at(static_cast<std::size_t>(index));
   const QString shown = fromUtf8(text);
   if (edit->text() != shown) {
-    edit->setText(shown);
-    edit->setCursorPosition(0);  // a text too long for the box shows its start,
-    edit->setToolTip(shown);     // and the whole of it when the pointer rests on the box
+    edit->setText(shown);  // the box fits it, with the whole of it as its tooltip
   }
-}
-
-void MainWindow::showCombo1ListIndex() {
-  if (m_bShowingListIndex) {
-    return;
-  }
-  QLineEdit* edit = m_pCombo1->lineEdit();
-  const QString text = edit->text();
-  const int index = m_pCombo1->findText(text, Qt::MatchFixedString | Qt::MatchCaseSensitive);
-  if (m_pCombo1->currentIndex() == index) {
-    return;
-  }
-  // Making no entry current empties the text part; the text and the cursor are put back.
-  m_bShowingListIndex = true;
-  const int cursor = edit->cursorPosition();
-  m_pCombo1->setCurrentIndex(index);
-  if (edit->text() != text) {
-    edit->setText(text);
-    edit->setCursorPosition(cursor);
-  }
-  m_bShowingListIndex = false;
 }
 
 void MainWindow::showCommand2Caption(std::string_view caption) {

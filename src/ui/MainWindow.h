@@ -7,11 +7,12 @@
 // Form_Load (the day's start()) runs once, just before the window is first shown; it opens the
 // record window, the data window opens after it, and the window opens with the keyboard focus on
 // the live game button. Where the screen has room, the three are first placed side by side and
-// under each other (WindowPlacement). The lamp timer (160 ms) runs from creation. The read-only
-// boxes take no focus and show their whole text as a tooltip; the limit box is checked when its
-// edit is finished, the exchange rate at every key (EntryBinding). Closing this window ends the
-// program at once, also during auto play; the record and data windows then go without their own
-// close handling.
+// under each other (WindowPlacement). The lamp timer (160 ms) runs from creation. Every box shows
+// its whole value (FittingLineEdit); the read-only boxes take no focus. The limit box is checked
+// when its edit is finished, and then shows the limit the game keeps; the exchange rate goes at
+// every key (EntryBinding), and its list follows the text without spoiling its undo
+// (EditableComboBox). Closing this window ends the program at once, also during auto play; the
+// record and data windows then go without their own close handling.
 //
 // Ownership: the window owns its Day (handed over at construction), the panel widget (a child),
 // the record window and the data window (separate top-level windows). The widgets hold
@@ -31,12 +32,12 @@
 #include "player/MainWindowDisplay.h"
 #include "ui/DataWindow.h"
 
-class QComboBox;
 class QLineEdit;
 class QPushButton;
 
 namespace pachislot {
 
+class EditableComboBox;
 class LampShape;
 class RecordWindow;
 class SlotPanelWidget;
@@ -77,7 +78,7 @@ class MainWindow final : public QWidget, public MainWindowDisplay {
   DayData& dayData() noexcept { return *m_pDay->data(); }
   QLineEdit* text1(int index) const { return m_apText1.at(static_cast<std::size_t>(index)); }
   QLineEdit* text2() const { return m_pText2; }
-  QComboBox* combo1() const { return m_pCombo1; }
+  EditableComboBox* combo1() const { return m_pCombo1; }
   QPushButton* command2() const { return m_pCommand2; }
   LampShape* lamp(Lamp which) const { return m_apLamps.at(static_cast<std::size_t>(which)); }
   const QTimer& lampTimer() const { return m_lampTimer; }
@@ -88,9 +89,6 @@ class MainWindow final : public QWidget, public MainWindowDisplay {
  private:
   // A caption at its designed place, kept clear of the control whose left is at `right` (twips).
   void addLabel(int index, const char* caption, int left, int top, int right);
-  // Keeps the exchange-rate list's current entry in step with the text: the entry of that text,
-  // or none for a text that is not in the list.
-  void showCombo1ListIndex();
   void placeWindows();
   QLineEdit* addTextBox(int index, int left, int top, int width, int height);
 
@@ -102,9 +100,8 @@ class MainWindow final : public QWidget, public MainWindowDisplay {
   std::array<QLineEdit*, 11> m_apText1{};
   std::array<LampShape*, 3> m_apLamps{};  // indexed by Lamp
   QLineEdit* m_pText2 = nullptr;
-  QComboBox* m_pCombo1 = nullptr;
+  EditableComboBox* m_pCombo1 = nullptr;
   QPushButton* m_pCommand2 = nullptr;
-  bool m_bShowingListIndex = false;
   QTimer m_lampTimer;
 };
 

@@ -10,10 +10,12 @@
 #include <QRadioButton>
 #include <QString>
 
+#include "runtime/Text.h"
 #include "ui/CaptionLabel.h"
 #include "ui/EntryBinding.h"
 #include "ui/EntryLineEdit.h"
 #include "ui/ErrorBoundary.h"
+#include "ui/FittingLineEdit.h"
 #include "ui/QtWarningSink.h"
 #include "ui/Twips.h"
 #include "ui/Utf8Text.h"
@@ -22,16 +24,18 @@ namespace pachislot {
 
 namespace {
 
-// A read-only box shows the start of a text too long for it, as a text box set from code does,
-// and the whole text as its tooltip.
+// The box fits the text it is given (FittingLineEdit).
 void setTextIfDifferent(QLineEdit* edit, const QString& text) {
   if (edit->text() != text) {
     edit->setText(text);
-    if (edit->isReadOnly()) {
-      edit->setCursorPosition(0);
-      edit->setToolTip(text);
-    }
   }
+}
+
+// A control that only shows what the machine did (the role list, the state, the JAC lamps): the
+// player may click it, which changes only what it shows, but the keyboard goes past it, so that
+// no key marks a role as drawn.
+void showOnly(QAbstractButton* control) {
+  control->setFocusPolicy(Qt::NoFocus);
 }
 
 // Checks or unchecks without a click: the machine's own values raise no handler of the widget.
@@ -89,6 +93,7 @@ SlotPanelWidget::SlotPanelWidget(SlotInf& slot, QWidget* parent) : QWidget(paren
   for (std::size_t i = 0; i < m_apCheck3.size(); ++i) {
     auto* lamp = new QCheckBox(this);
     lamp->setObjectName(QStringLiteral("Check3(%1)").arg(i));
+    showOnly(lamp);
     lamp->setGeometry(Twips::rect(kCheck3Left.at(i), 120, 255, 255));
     m_apCheck3.at(i) = lamp;
   }
@@ -127,7 +132,8 @@ SlotPanelWidget::SlotPanelWidget(SlotInf& slot, QWidget* parent) : QWidget(paren
   addLabel(2, "目押し率", 360, 1140, 1320);
   m_apText1[2] = addTextBox("Text1(2)", "100", 1320, 1080, 735, 270, false);
   new EntryBinding(m_apText1[2], m_slot.Text1(2), EntryBinding::Shown::ByOwner,
-                   EntryBinding::Commit::OnFinish);
+                   EntryBinding::Commit::OnFinish,
+                   [this] { return integerText(m_slot.stopRate()); });
 
   m_pCheck2 = new QCheckBox(QStringLiteral("ハズシ"), this);
   m_pCheck2->setObjectName(QStringLiteral("Check2"));
@@ -136,7 +142,8 @@ SlotPanelWidget::SlotPanelWidget(SlotInf& slot, QWidget* parent) : QWidget(paren
           [this](bool ticked) { ErrorBoundary::guardHandler([&] { m_slot.setCheck2(ticked); }); });
   m_apText1[6] = addTextBox("Text1(6)", "20", 1320, 1560, 735, 270, false);
   new EntryBinding(m_apText1[6], m_slot.Text1(6), EntryBinding::Shown::ByOwner,
-                   EntryBinding::Commit::OnFinish);
+                   EntryBinding::Commit::OnFinish,
+                   [this] { return integerText(m_slot.hazushiGames()); });
   addLabel(9, "ゲームまで", 2160, 1605, 3120);
 
   // The role list: "なし" and, from setGain on, one button per role, in one exclusive group.
@@ -148,6 +155,7 @@ SlotPanelWidget::SlotPanelWidget(SlotInf& slot, QWidget* parent) : QWidget(paren
   m_pOption1Group->setExclusive(true);
   auto* none = new QRadioButton(QStringLiteral("なし"), m_pFrame2);
   none->setObjectName(QStringLiteral("Option1(0)"));
+  showOnly(none);
   none->setGeometry(Twips::rect(kOption1Left, kOption1Top, kOption1Width, kOption1Height));
   m_pOption1Group->addButton(none, 0);
   m_apOption1.push_back(none);
@@ -189,6 +197,8 @@ SlotPanelWidget::SlotPanelWidget(SlotInf& slot, QWidget* parent) : QWidget(paren
   m_apOption2[1]->setGeometry(Twips::rect(960, 240, 495, 255));
   m_apOption2[0]->setObjectName(QStringLiteral("Option2(0)"));
   m_apOption2[1]->setObjectName(QStringLiteral("Option2(1)"));
+  showOnly(m_apOption2[0]);
+  showOnly(m_apOption2[1]);
 
   // The auto-play timer: stopped until autoStart.
   m_timer.setTimerType(Qt::PreciseTimer);
@@ -215,7 +225,7 @@ QLabel* SlotPanelWidget::addLabel(int index, const char* caption, int left, int 
 
 QLineEdit* SlotPanelWidget::addTextBox(const char* name, const char* text, int left, int top,
                                        int width, int height, bool readOnly) {
-  QLineEdit* edit = readOnly ? new QLineEdit(QString::fromUtf8(text), this)
+  QLineEdit* edit = readOnly ? new FittingLineEdit(QString::fromUtf8(text), this)
                              : new EntryLineEdit(QString::fromUtf8(text), this);
   edit->setObjectName(QString::fromUtf8(name));
   edit->setGeometry(Twips::rect(left, top, width, height));
@@ -223,7 +233,6 @@ QLineEdit* SlotPanelWidget::addTextBox(const char* name, const char* text, int l
   if (readOnly) {
     // The player only reads it: the keyboard goes past it, to the buttons and the boxes to edit.
     edit->setFocusPolicy(Qt::NoFocus);
-    edit->setToolTip(edit->text());
   }
   return edit;
 }
@@ -313,6 +322,7 @@ void SlotPanelWidget::addOption1(int index, std::string_view caption, float top,
   }
   auto* button = new QRadioButton(fromUtf8(caption), m_pFrame2);
   button->setObjectName(QStringLiteral("Option1(%1)").arg(index));
+  showOnly(button);
   button->setGeometry(Twips::rect(left, top, kOption1Width, kOption1Height));
   m_pOption1Group->addButton(button, index);
   if (static_cast<std::size_t>(index) >= m_apOption1.size()) {

@@ -7,8 +7,12 @@
 // boundary. A press first finishes an edit under way in any box (EntryBinding::finishEdits);
 // neither a press nor a tick runs a phase while the entry warning is open.
 //
-// Keyboard: the read-only boxes take no focus (they show their whole text as a tooltip), and a
-// game button that has the focus hands it on to the next live one, so Space plays game by game.
+// Every box shows its whole value (FittingLineEdit); the rate and hazushi boxes show the value the
+// machine keeps once an edit is finished (EntryBinding).
+//
+// Keyboard: the read-only boxes and the controls that only show what the machine did (the role
+// list, the state buttons, the JAC lamps) take no focus, and a game button that has the focus
+// hands it on to the next live one, so Space plays game by game.
 //
 // Ownership: the machine belongs to the main window's Tarnis and must outlive this widget; the
 // widget attaches itself as the machine's display and timer and detaches itself when it goes.

@@ -2,14 +2,17 @@
 // to press, so that Space plays game after game; Tab reaches every box the player edits and none
 // of the boxes that only show figures.
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <set>
 #include <vector>
 
 #include "UiTestSupport.h"
+#include "ui/EditableComboBox.h"
 
 namespace pachislot::uitest {
 namespace {
@@ -37,6 +40,21 @@ class FocusTest : public MainWindowTest {
       boxes.push_back(window->text1(i));
     }
     return boxes;
+  }
+
+  // The controls that only show what the machine did: the role list, the state buttons and the
+  // JAC lamps. The player may click them, which changes only what they show.
+  std::vector<QAbstractButton*> displayOnlyControls() {
+    std::vector<QAbstractButton*> controls;
+    for (int i = 0; i < panel().option1Count(); ++i) {
+      controls.push_back(panel().option1(i));
+    }
+    controls.push_back(panel().option2(0));
+    controls.push_back(panel().option2(1));
+    for (int i = 0; i < 12; ++i) {
+      controls.push_back(panel().check3(i));
+    }
+    return controls;
   }
 };
 
@@ -106,6 +124,47 @@ TEST_F(FocusTest, TypingInABoxDuringAutoPlayKeepsTheFocusThere) {
   QTest::mouseClick(window->command2(), Qt::LeftButton);
   EXPECT_FALSE(slot().isAuto());
   EXPECT_EQ(slot().stopRate(), 9);  // the press finished the edit
+}
+
+TEST_F(FocusTest, ControlsThatOnlyShowStayOutOfTheTabChainAndStillTakeAClick) {
+  const std::vector<QAbstractButton*> shownOnly = displayOnlyControls();
+  ASSERT_EQ(shownOnly.size(), 9u + 2u + 12u);
+  for (QAbstractButton* control : shownOnly) {
+    EXPECT_EQ(control->focusPolicy(), Qt::NoFocus) << control->objectName().toStdString();
+  }
+  // From the live game button round to it again, Tab goes through the controls the player works
+  // and through nothing else.
+  const std::set<QWidget*> worked = {window->combo1(),  window->text2(),   window->command2(),
+                                     panel().check1(0), panel().check1(1), panel().combo1(),
+                                     panel().text1(2),  panel().check2(),  panel().text1(6)};
+  QWidget* start = QApplication::focusWidget();
+  ASSERT_EQ(start, panel().command1(0));
+  std::set<QWidget*> reached;
+  for (int step = 0; step < 100; ++step) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    if (QApplication::focusWidget() == start) {
+      break;
+    }
+    reached.insert(QApplication::focusWidget());
+  }
+  EXPECT_EQ(reached, worked);
+  // Tab from the hazushi box goes to the live game button, not into the role list, whose arrow
+  // keys would mark a role as drawn.
+  panel().text1(6)->setFocus(Qt::OtherFocusReason);
+  QTest::keyClick(panel().text1(6), Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), panel().command1(0));
+
+  // A click still marks a role, a state or a lamp on screen, and the machine stays as it was.
+  const int drawn = slot().Option1Selected();
+  QTest::mouseClick(panel().option1(3), Qt::LeftButton);
+  EXPECT_TRUE(panel().option1(3)->isChecked());
+  EXPECT_EQ(slot().Option1Selected(), drawn);
+  QTest::mouseClick(panel().option2(0), Qt::LeftButton);
+  EXPECT_TRUE(panel().option2(0)->isChecked());
+  QTest::mouseClick(panel().check3(4), Qt::LeftButton);
+  EXPECT_TRUE(panel().check3(4)->isChecked());
+  EXPECT_FALSE(slot().Check3(4));
+  EXPECT_EQ(QApplication::focusWidget(), panel().command1(0)) << "a click takes no keyboard";
 }
 
 }  // namespace

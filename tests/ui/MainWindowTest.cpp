@@ -17,6 +17,8 @@
 #include "UiTestSupport.h"
 #include "analysis/DayEstimate.h"
 #include "ui/AnalysisPanel.h"
+#include "ui/EditableComboBox.h"
+#include "ui/FittingLineEdit.h"
 #include "ui/LampShape.h"
 #include "ui/Twips.h"
 
@@ -38,10 +40,11 @@ TEST_F(MainWindowTest, StartUpShowsTheDesignedTextsAndOpensTheRecordWindow) {
   }
   EXPECT_FALSE(window->text2()->isReadOnly());
   EXPECT_TRUE(window->combo1()->isEditable());
-  ASSERT_EQ(window->combo1()->count(), 6);
+  ASSERT_EQ(window->combo1()->entryCount(), 6);
   for (int i = 0; i < 6; ++i) {
-    EXPECT_EQ(window->combo1()->itemText(i), QString::number(i + 5));
+    EXPECT_EQ(window->combo1()->entryText(i), QString::number(i + 5));
   }
+  EXPECT_EQ(window->combo1()->listIndex(), 2);
   EXPECT_EQ(tarnis().autoGames(), 6000);
   // Reset left the coin button live and "なし" chosen; the state buttons wait for the first coin.
   EXPECT_TRUE(panel().command1(0)->isEnabled());
@@ -188,12 +191,30 @@ TEST_F(MainWindowTest, LampsShowTheirDesignedColoursAtRest) {
   EXPECT_EQ(window->lamp(Lamp::Shape1Left)->backColor(), QColor(255, 255, 0));
 }
 
-TEST_F(MainWindowTest, AFigureTooLongForItsBoxShowsItsStart) {
-  window->showText1(5, "315.789473684211");
-  EXPECT_EQ(window->text1(5)->text(), QStringLiteral("315.789473684211"));
-  EXPECT_EQ(window->text1(5)->cursorPosition(), 0);
-  panel().showText1(4, "-1234567890");
-  EXPECT_EQ(panel().text1(4)->cursorPosition(), 0);
+// The long fraction of a real is too wide for its box at any font that still reads: the box shows
+// the start of the figure, its whole part included, and "…" at its end, and the whole figure as
+// its tooltip; the game's text is untouched.
+TEST_F(MainWindowTest, AFigureTooWideForEveryFontShowsItsStartAndAnEllipsis) {
+  const QString whole = QStringLiteral("315.789473684211");
+  window->showText1(5, whole.toStdString());
+  auto* box = dynamic_cast<FittingLineEdit*>(window->text1(5));
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->text(), whole);
+  EXPECT_TRUE(box->cutShort());
+  EXPECT_TRUE(box->shownText().startsWith(QStringLiteral("315.")))
+      << box->shownText().toStdString();
+  EXPECT_TRUE(box->shownText().endsWith(QStringLiteral("…")));
+  EXPECT_LE(box->fontMetrics().horizontalAdvance(box->shownText()), box->textRoom());
+  EXPECT_EQ(box->toolTip(), whole);
+  EXPECT_GE(box->font().pointSizeF(),
+            window->font().pointSizeF() - FittingLineEdit::kMostShrinkPoints);
+
+  // A figure that fits again is shown whole at the window's font.
+  window->showText1(5, "315.5");
+  EXPECT_FALSE(box->cutShort());
+  EXPECT_EQ(box->shownText(), QStringLiteral("315.5"));
+  panel().showText1(4, "12");
+  EXPECT_EQ(panel().text1(4)->font(), panel().font());
 }
 
 TEST_F(MainWindowTest, AGameByHandGoesThroughTheThreeButtons) {
@@ -270,7 +291,7 @@ TEST_F(MainWindowTest, TheExchangeRateIsTypedOrPickedFromItsList) {
 
   // Picking "10", the last item, from the list by the keyboard: the list's click handler.
   window->combo1()->setFocus();
-  for (int step = 0; step < 6 && window->combo1()->currentIndex() != 5; ++step) {
+  for (int step = 0; step < 6 && window->combo1()->listIndex() != 5; ++step) {
     QTest::keyClick(window->combo1(), Qt::Key_Down);
   }
   EXPECT_EQ(window->combo1()->currentText(), QStringLiteral("10"));

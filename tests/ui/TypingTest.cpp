@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -16,12 +17,18 @@
 #include <string>
 
 #include "UiTestSupport.h"
+#include "ui/EditableComboBox.h"
 
 namespace pachislot::uitest {
 namespace {
 
 class TypingTest : public MainWindowTest {
  protected:
+  // The fields that the number boxes set: the skill-stop rate, the hazushi games, the limit.
+  const std::function<int()> stopRate = [this] { return static_cast<int>(slot().stopRate()); };
+  const std::function<int()> hazushi = [this] { return static_cast<int>(slot().hazushiGames()); };
+  const std::function<int()> limit = [this] { return static_cast<int>(tarnis().autoGames()); };
+
   // The balance the box must show at a whole-number rate, worked out from the accounts.
   QString balanceAtRate(std::int64_t rate) {
     const std::int64_t medals = tarnis().pals() + slot().Credits();
@@ -53,10 +60,10 @@ class TypingTest : public MainWindowTest {
 TEST_F(TypingTest, TheExchangeRateBoxShowsTheRateTheBalanceUses) {
   playByHand(3);
   ASSERT_GT(tarnis().pals() + slot().Credits(), 10);  // enough medals for the rates to differ
-  QComboBox* combo = window->combo1();
+  EditableComboBox* combo = window->combo1();
   // "10" picked from the list by the keyboard, then the text selected and "1" typed over it.
   combo->setFocus();
-  for (int step = 0; step < 6 && combo->currentIndex() != 5; ++step) {
+  for (int step = 0; step < 6 && combo->listIndex() != 5; ++step) {
     QTest::keyClick(combo, Qt::Key_Down);
   }
   ASSERT_EQ(combo->currentText(), QStringLiteral("10"));
@@ -86,8 +93,8 @@ TEST_F(TypingTest, TheExchangeRateBoxShowsTheRateTheBalanceUses) {
 }
 
 TEST_F(TypingTest, TheExchangeRateListKeepsItsCurrentEntryInStepWithTheText) {
-  QComboBox* combo = window->combo1();
-  EXPECT_EQ(combo->currentIndex(), 2);  // "7" after start-up
+  EditableComboBox* combo = window->combo1();
+  EXPECT_EQ(combo->listIndex(), 2);  // "7" after start-up
   combo->setFocus();
   QTest::keyClick(combo, Qt::Key_Down);
   EXPECT_EQ(combo->currentText(), QStringLiteral("8"));
@@ -105,7 +112,7 @@ TEST_F(TypingTest, TheExchangeRateListKeepsItsCurrentEntryInStepWithTheText) {
     }
     EXPECT_EQ(combo->lineEdit()->text(), QString::fromUtf8(c.typed)) << c.typed;
     EXPECT_EQ(tarnis().Combo1.text(), c.typed) << c.typed;
-    EXPECT_EQ(combo->currentIndex(), c.current) << c.typed;
+    EXPECT_EQ(combo->listIndex(), c.current) << c.typed;
   }
   QTest::keyClick(combo, Qt::Key_Down);  // from "5"
   EXPECT_EQ(combo->currentText(), QStringLiteral("6"));
@@ -114,13 +121,33 @@ TEST_F(TypingTest, TheExchangeRateListKeepsItsCurrentEntryInStepWithTheText) {
   // The list opens with the entry of the text highlighted.
   typeKeys(combo, QStringLiteral("9"));
   combo->showPopup();
-  EXPECT_EQ(combo->view()->currentIndex().row(), 4);
+  EXPECT_EQ(combo->view()->currentIndex().data().toString(), QStringLiteral("9"));
   combo->hidePopup();
+  // A text that is no entry highlights none; Down then picks the first entry.
+  typeKeys(combo, QStringLiteral("7.5"));
+  combo->showPopup();
+  auto* list = qobject_cast<QListView*>(combo->view());
+  ASSERT_NE(list, nullptr);
+  EXPECT_TRUE(list->isRowHidden(list->currentIndex().row()));
+  combo->hidePopup();
+  QTest::keyClick(combo, Qt::Key_Down);
+  EXPECT_EQ(combo->lineEdit()->text(), QStringLiteral("5"));
+  EXPECT_EQ(tarnis().Combo1.text(), "5");
+  EXPECT_EQ(combo->listIndex(), 0);
+  // Up from the first entry goes nowhere; from a text that is no entry neither.
+  QTest::keyClick(combo, Qt::Key_Up);
+  EXPECT_EQ(combo->lineEdit()->text(), QStringLiteral("5"));
+  EXPECT_EQ(combo->listIndex(), 0);
+  typeKeys(combo, QStringLiteral("4"));
+  QTest::keyClick(combo, Qt::Key_Up);
+  EXPECT_EQ(combo->lineEdit()->text(), QStringLiteral("4"));
+  EXPECT_EQ(tarnis().Combo1.text(), "4");
+  EXPECT_EQ(combo->listIndex(), -1);
 
   // A text the game puts into the box moves the current entry as well.
   tarnis().Combo1.setText("10");
   EXPECT_EQ(combo->lineEdit()->text(), QStringLiteral("10"));
-  EXPECT_EQ(combo->currentIndex(), 5);
+  EXPECT_EQ(combo->listIndex(), 5);
 }
 
 TEST_F(TypingTest, ABalanceThatIsNoFiniteNumberShowsDashes) {
@@ -132,12 +159,64 @@ TEST_F(TypingTest, ABalanceThatIsNoFiniteNumberShowsDashes) {
   EXPECT_EQ(window->text1(10)->text(), balanceAtRate(7));
 }
 
+// Undo in the exchange-rate box goes back through the texts typed, whether or not they are
+// entries of the list, with the selection as it was; the balance follows every step.
+TEST_F(TypingTest, UndoInTheExchangeRateBoxRestoresEarlierTextsAndTheBalanceFollows) {
+  playByHand(3);
+  EditableComboBox* combo = window->combo1();
+  QLineEdit* edit = combo->lineEdit();
+  const auto expectRate = [&](const char* text, std::int64_t rate) {
+    EXPECT_EQ(edit->text(), QString::fromUtf8(text));
+    EXPECT_EQ(tarnis().Combo1.text(), text);
+    EXPECT_EQ(window->text1(10)->text(), balanceAtRate(rate));
+  };
+  combo->setFocus();
+  edit->end(false);
+  QTest::keyClick(edit, Qt::Key_6);
+  {
+    SCOPED_TRACE("7, then 6 typed");
+    expectRate("76", 76);
+  }
+  QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+  {
+    SCOPED_TRACE("undone once");
+    expectRate("7", 7);
+  }
+  QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+  {
+    SCOPED_TRACE("nothing more to undo");
+    expectRate("7", 7);
+  }
+  QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  {
+    SCOPED_TRACE("redone");
+    expectRate("76", 76);
+  }
+
+  // Over the selection: "12", which is no entry, then "8", which is one; undo brings "12" back
+  // selected, so the next key replaces it.
+  typeKeys(combo, QStringLiteral("12"));
+  typeKeys(combo, QStringLiteral("8"));
+  {
+    SCOPED_TRACE("8 typed over 12");
+    expectRate("8", 8);
+  }
+  QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+  {
+    SCOPED_TRACE("8 undone");
+    expectRate("12", 12);
+    EXPECT_EQ(edit->selectedText(), QStringLiteral("12"));
+  }
+  QTest::keyClick(edit, Qt::Key_5);
+  {
+    SCOPED_TRACE("5 typed over the selection");
+    expectRate("5", 5);
+  }
+}
+
 // ---- Numbers typed key by key -----------------------------------------------------------------
 
 TEST_F(TypingTest, ANumberTypedKeyByKeyIsCheckedWholeWhenTheEditIsFinished) {
-  const auto rate = [this] { return static_cast<int>(slot().stopRate()); };
-  const auto hazushi = [this] { return static_cast<int>(slot().hazushiGames()); };
-  const auto limit = [this] { return static_cast<int>(tarnis().autoGames()); };
   const struct {
     QLineEdit* box;
     std::function<int()> field;
@@ -146,11 +225,11 @@ TEST_F(TypingTest, ANumberTypedKeyByKeyIsCheckedWholeWhenTheEditIsFinished) {
     const char* shown;
     int value;  // the field afterwards; -1 for the value it had
   } cases[] = {
-      {panel().text1(2), rate, "12.6", Qt::Key_Return, "13", 13},
-      {panel().text1(2), rate, "1e3", Qt::Key_Tab, "1000", 1000},
-      {panel().text1(2), rate, "-50", Qt::Key_Enter, "50", 50},
-      {panel().text1(2), rate, "abc", Qt::Key_Return, "0", -1},
-      {panel().text1(2), rate, "0", Qt::Key_Tab, "0", -1},
+      {panel().text1(2), stopRate, "12.6", Qt::Key_Return, "13", 13},
+      {panel().text1(2), stopRate, "1e3", Qt::Key_Tab, "1000", 1000},
+      {panel().text1(2), stopRate, "-50", Qt::Key_Enter, "50", 50},
+      {panel().text1(2), stopRate, "abc", Qt::Key_Return, "50", -1},
+      {panel().text1(2), stopRate, "0", Qt::Key_Tab, "50", -1},
       {panel().text1(6), hazushi, "7.5", Qt::Key_Tab, "8", 8},
       {panel().text1(6), hazushi, "21", Qt::Key_Return, "21", 21},
       {window->text2(), limit, "12.5", Qt::Key_Return, "12", 12},
@@ -170,7 +249,7 @@ TEST_F(TypingTest, ANumberTypedKeyByKeyIsCheckedWholeWhenTheEditIsFinished) {
     EXPECT_EQ(c.box->text(), QString::fromUtf8(c.shown));
     EXPECT_EQ(c.field(), c.value < 0 ? before : c.value);
   }
-  EXPECT_EQ(slot().Text1(2).text(), "0");
+  EXPECT_EQ(slot().Text1(2).text(), "50");
   EXPECT_EQ(slot().Text1(6).text(), "21");
   EXPECT_EQ(tarnis().Text2.text(), "250");
   EXPECT_EQ(closer.seen().shown, 0);
@@ -184,9 +263,9 @@ TEST_F(TypingTest, AnOverflowTypedKeyByKeyLeavesTheFieldAsItWasBeforeTheTyping) 
     const char* typed;
     int value;
   } cases[] = {
-      {panel().text1(6), [this] { return static_cast<int>(slot().hazushiGames()); }, "40000", 20},
-      {panel().text1(2), [this] { return static_cast<int>(slot().stopRate()); }, "-32768", 100},
-      {window->text2(), [this] { return static_cast<int>(tarnis().autoGames()); }, "40000", 6000},
+      {panel().text1(6), hazushi, "40000", 20},
+      {panel().text1(2), stopRate, "-32768", 100},
+      {window->text2(), limit, "40000", 6000},
   };
   int warnings = 0;
   for (const auto& c : cases) {
@@ -199,9 +278,75 @@ TEST_F(TypingTest, AnOverflowTypedKeyByKeyLeavesTheFieldAsItWasBeforeTheTyping) 
     EXPECT_EQ(closer.seen().shown, warnings);
     EXPECT_EQ(closer.seen().title, QStringLiteral("オーバーフロー"));
     EXPECT_EQ(closer.seen().text, QStringLiteral("-32,768 ～ 32,767 の範囲内でなければなりません"));
-    EXPECT_TRUE(c.box->text().isEmpty());
+    // The warning emptied the box; the finished edit shows the value the field kept.
+    EXPECT_EQ(c.box->text(), QString::number(c.value));
     EXPECT_EQ(c.field(), c.value);
   }
+}
+
+// After a finished edit a box shows the value the game goes by. The entry check leaves a field
+// as it was for an empty box, a 0 or a text the warning emptied; the box then shows that value
+// again, not "" or "0".
+TEST_F(TypingTest, AFinishedEditThatLeavesTheFieldAsItWasShowsItsValue) {
+  MessageBoxCloser closer;
+  const struct {
+    QLineEdit* box;
+    std::function<int()> field;
+    std::function<std::string()> gameText;  // the text of the game's own box
+    const char* typed;                      // empty: the text deleted
+    Qt::Key finish;                         // Qt::Key_unknown: a press of a game button
+    int value;
+  } cases[] = {
+      {window->text2(), limit, [this] { return tarnis().Text2.text(); }, "20000", Qt::Key_Return,
+       20000},
+      {window->text2(), limit, [this] { return tarnis().Text2.text(); }, "", Qt::Key_Tab, 20000},
+      {window->text2(), limit, [this] { return tarnis().Text2.text(); }, "0", Qt::Key_Return,
+       20000},
+      {window->text2(), limit, [this] { return tarnis().Text2.text(); }, "40000", Qt::Key_Return,
+       20000},
+      {panel().text1(2), stopRate, [this] { return slot().Text1(2).text(); }, "", Qt::Key_Return,
+       100},
+      {panel().text1(2), stopRate, [this] { return slot().Text1(2).text(); }, "0.4",
+       Qt::Key_unknown, 100},
+      {panel().text1(2), stopRate, [this] { return slot().Text1(2).text(); }, "x", Qt::Key_Tab,
+       100},
+      {panel().text1(6), hazushi, [this] { return slot().Text1(6).text(); }, "0", Qt::Key_Tab, 20},
+      {panel().text1(6), hazushi, [this] { return slot().Text1(6).text(); }, "-32768",
+       Qt::Key_Enter, 20},
+      {panel().text1(6), hazushi, [this] { return slot().Text1(6).text(); }, "", Qt::Key_unknown,
+       20},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("'") + c.typed + "' into " + c.box->objectName().toStdString());
+    // The offscreen platform gives the window back no keyboard when a warning closes; a desktop
+    // does.
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    typeKeys(c.box, QString::fromUtf8(c.typed));
+    if (c.typed[0] == '\0') {
+      QTest::keyClick(c.box, Qt::Key_Delete);
+    }
+    if (c.finish == Qt::Key_unknown) {
+      ASSERT_TRUE(pressLiveButton());
+    } else {
+      QTest::keyClick(c.box, c.finish);
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(c.field(), c.value);
+    EXPECT_EQ(c.box->text(), QString::number(c.value));
+    EXPECT_EQ(c.gameText(), std::to_string(c.value));
+  }
+  EXPECT_EQ(closer.seen().shown, 2);
+
+  // Auto play stops at the limit the box shows.
+  typeKeys(window->text2(), QStringLiteral("12"));
+  QTest::keyClick(window->text2(), Qt::Key_Return);
+  typeKeys(window->text2(), QString());
+  QTest::keyClick(window->text2(), Qt::Key_Delete);
+  QTest::mouseClick(window->command2(), Qt::LeftButton);
+  EXPECT_EQ(window->text2()->text(), QStringLiteral("12"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !slot().isAuto(); }, 10000));
+  EXPECT_EQ(tarnis().games(), window->text2()->text().toInt());
 }
 
 TEST_F(TypingTest, APasteIsCheckedAtOnce) {
@@ -354,7 +499,7 @@ TEST_F(TypingTest, NoGamePhaseRunsWhileTheEntryWarningIsOpen) {
       break;
   }
   const int gamesAfterBox = tarnis().games();
-  EXPECT_TRUE(panel().text1(6)->text().isEmpty());
+  EXPECT_EQ(panel().text1(6)->text(), QStringLiteral("20"));
   EXPECT_EQ(slot().hazushiGames(), 20);
   // Auto play goes on after the box.
   EXPECT_TRUE(slot().isAuto());

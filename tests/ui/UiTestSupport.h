@@ -7,6 +7,7 @@
 #include <QtTest/qtestspontaneevent.h>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFontMetricsF>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -61,6 +62,33 @@ inline void closeByUser(QWidget* window) {
   QCloseEvent close;
   QSpontaneKeyEvent::setSpontaneous(&close);
   QCoreApplication::sendEvent(window->windowHandle(), &close);
+}
+
+// Whether a box shows every character of its text. A QLineEdit scrolls a text too wide for its
+// room so as to keep the cursor in view: with the cursor after the last character such a text
+// starts further left than with the cursor before the first, by more than nothing. (The box
+// gives the cursor's place as the middle of a rectangle a few pixels wide.)
+inline testing::AssertionResult showsWholeText(QLineEdit* box) {
+  const int kept = box->cursorPosition();
+  const auto cursorAt = [box](int position) {
+    box->setCursorPosition(position);
+    box->repaint();  // the box works out how far it scrolls when it paints
+    return box->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+  };
+  const int first = cursorAt(0).center().x();
+  const int last = cursorAt(static_cast<int>(box->text().size())).center().x();
+  box->setCursorPosition(kept);
+  box->repaint();
+  const int advance = qRound(QFontMetricsF(box->font()).horizontalAdvance(box->text()));
+  if (last - first < advance) {
+    return testing::AssertionFailure() << "'" << box->text().toStdString() << "' is scrolled by "
+                                       << advance - (last - first) << " px";
+  }
+  if (last > box->width() - 2) {
+    return testing::AssertionFailure() << "'" << box->text().toStdString() << "' ends at " << last
+                                       << " of " << box->width() << " px";
+  }
+  return testing::AssertionSuccess();
 }
 
 // What a message box showed before the test closed it.
