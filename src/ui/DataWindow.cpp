@@ -3,14 +3,19 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QResizeEvent>
+#include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "analysis/PriorText.h"
 #include "slot/SlotInf.h"
 #include "ui/AnalysisPanel.h"
+#include "ui/BonusListPanel.h"
 #include "ui/CounterPanel.h"
 #include "ui/ErrorBoundary.h"
 #include "ui/EstimatePanel.h"
+#include "ui/HamariPanel.h"
 #include "ui/MinimiseOnClose.h"
 #include "ui/SlumpPanel.h"
 
@@ -34,21 +39,16 @@ DataWindow::DataWindow(DayData& day, const SlotInf& slot, const ScoreGrid& grid,
       m_slot(slot),
       m_pSlump(new SlumpPanel(this)),
       m_pCounters(new CounterPanel(this)),
+      m_pBonusList(new BonusListPanel(this)),
+      m_pHamari(new HamariPanel(this)),
       m_pEstimate(new EstimatePanel(this)),
       m_pAnalysisPanel(new AnalysisPanel(this)),
       m_saver(day, grid, this),
       m_analysis(*m_pAnalysisPanel, *m_pEstimate, m_worker, analysedStyle(slot.playStyle())) {
   setObjectName(QStringLiteral("DataWindow"));
   setWindowTitle(QStringLiteral("データ"));
-  resize(kWidth, kHeight);
 
-  auto* layout = new QHBoxLayout(this);
-  layout->setContentsMargins(6, 6, 6, 6);
-  layout->addWidget(m_pSlump, 11);
-  auto* middle = new QVBoxLayout;
-  middle->addWidget(m_pCounters);
-  middle->addStretch(1);
-  m_pSave = new QPushButton(QStringLiteral("CSV保存…"));
+  m_pSave = new QPushButton(QStringLiteral("CSV保存…"), this);
   m_pSave->setObjectName(QStringLiteral("SaveButton"));
   m_pSave->setAutoDefault(false);
   m_saver.setSummarySource([this] { return summary(); });
@@ -57,17 +57,113 @@ DataWindow::DataWindow(DayData& day, const SlotInf& slot, const ScoreGrid& grid,
     if (m_redrawTimer.isActive()) redraw();
     ErrorBoundary::guardHandler([this] { m_saver.save(); });
   });
-  middle->addWidget(m_pSave);
-  layout->addLayout(middle, 4);
-  auto* right = new QVBoxLayout;
-  right->addWidget(m_pEstimate, 1);
-  right->addWidget(m_pAnalysisPanel, 0);
-  layout->addLayout(right, 6);
+  m_pEstimate->setPriorChooser([this](const std::optional<analysis::Prior>& hallWeights) {
+    m_analysis.setPrior(hallWeights);
+  });
+
+  m_pWideFrame = new QWidget(this);
+  m_pSideTabs = new QTabWidget;
+  m_pSideTabs->setObjectName(QStringLiteral("SideTabs"));
+  m_pAllTabs = new QTabWidget(this);
+  m_pAllTabs->setObjectName(QStringLiteral("AllTabs"));
+  for (QTabWidget* tabs : {m_pSideTabs, m_pAllTabs}) {
+    // Every tab's name whole, and all of them in view: the window is never narrower.
+    tabs->setElideMode(Qt::ElideNone);
+    tabs->setUsesScrollButtons(false);
+  }
+  auto* root = new QVBoxLayout(this);
+  root->setContentsMargins(6, 6, 6, 6);
+  // The window's least size is the tabs' (set below), not the side-by-side frame's.
+  root->setSizeConstraint(QLayout::SetNoConstraint);
+  root->addWidget(m_pWideFrame);
+  root->addWidget(m_pAllTabs);
+
+  // The least sizes of both arrangements, each measured with the panels in it.
+  const QMargins margins = root->contentsMargins();
+  arrange(false);
+  const QSize narrowLeast = m_pAllTabs->minimumSizeHint().grownBy(margins);
+  arrange(true);
+  m_wideLeast = m_pWideFrame->minimumSizeHint().grownBy(margins);
+  setMinimumSize(narrowLeast);
+  resize(std::max(kWidth, m_wideLeast.width()), std::max(kHeight, m_wideLeast.height()));
 
   m_redrawTimer.setSingleShot(true);
   connect(&m_redrawTimer, &QTimer::timeout, this, [this] { redraw(); });
 
   m_day.setDisplay(this);
+}
+
+void DataWindow::arrange(bool wide) {
+  // The page the player was looking at; before the window is first shown, none: the first tab.
+  QWidget* const looked = isVisible() ? tabs()->currentWidget() : nullptr;
+  m_bWide = wide;
+  // Off the tabs they are on first; a layout or a tab takes them in again below.
+  for (QTabWidget* tabs : {m_pSideTabs, m_pAllTabs}) {
+    while (tabs->count() > 0) tabs->removeTab(0);
+    tabs->setCornerWidget(nullptr);
+  }
+  delete m_pWideFrame->layout();
+  if (wide) {
+    auto* frame = new QHBoxLayout(m_pWideFrame);
+    frame->setContentsMargins(0, 0, 0, 0);
+    frame->addWidget(m_pSlump, 11);
+    auto* middle = new QVBoxLayout;
+    middle->addWidget(m_pSideTabs, 1);
+    middle->addWidget(m_pSave);
+    frame->addLayout(middle, 6);
+    frame->addWidget(m_pEstimate, 4);
+    m_pSideTabs->addTab(m_pCounters, QStringLiteral("データ"));
+    m_pSideTabs->addTab(m_pBonusList, QStringLiteral("履歴"));
+    m_pSideTabs->addTab(m_pHamari, QStringLiteral("ハマリ分布"));
+    m_pSideTabs->addTab(m_pAnalysisPanel, QStringLiteral("解析値"));
+  } else {
+    m_pAllTabs->addTab(m_pSlump, QStringLiteral("グラフ"));
+    m_pAllTabs->addTab(m_pCounters, QStringLiteral("データ"));
+    m_pAllTabs->addTab(m_pBonusList, QStringLiteral("履歴"));
+    m_pAllTabs->addTab(m_pHamari, QStringLiteral("ハマリ分布"));
+    m_pAllTabs->addTab(m_pEstimate, QStringLiteral("設定推測"));
+    m_pAllTabs->addTab(m_pAnalysisPanel, QStringLiteral("解析値"));
+    m_pAllTabs->setCornerWidget(m_pSave, Qt::TopRightCorner);
+  }
+  // What came off a tab may have been a hidden page; in a layout it shows. Of the pages on the
+  // tabs only the current one shows, the one looked at before when it is there.
+  if (wide) {
+    m_pSlump->show();
+    m_pEstimate->show();
+  }
+  m_pSave->show();
+  QTabWidget* shown = tabs();
+  shown->setCurrentIndex(looked != nullptr && shown->indexOf(looked) >= 0 ? shown->indexOf(looked)
+                                                                          : 0);
+  for (int i = 0; i < shown->count(); ++i) shown->widget(i)->setVisible(i == shown->currentIndex());
+  m_pWideFrame->setVisible(wide);
+  m_pAllTabs->setVisible(!wide);
+}
+
+QSize DataWindow::wideLeast() const {
+  return m_wideLeast;
+}
+
+void DataWindow::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  const bool wide = width() >= m_wideLeast.width() && height() >= m_wideLeast.height();
+  if (wide != m_bWide) arrange(wide);
+}
+
+QString DataWindow::priorText() const {
+  const auto& weights = m_analysis.hallWeights();
+  return weights ? QString::fromStdString(analysis::priorText(*weights)) : QString();
+}
+
+bool DataWindow::setPriorText(const QString& text) {
+  if (text.trimmed().isEmpty()) {
+    m_analysis.setPrior(std::nullopt);
+    return true;
+  }
+  const analysis::PriorReading reading = analysis::readPrior(text.toStdString());
+  if (!reading.prior) return false;
+  m_analysis.setPrior(*reading.prior);
+  return true;
 }
 
 DataWindow::~DataWindow() {
@@ -76,6 +172,7 @@ DataWindow::~DataWindow() {
 
 void DataWindow::showDay(const DayView& view) {
   m_pSlump->showDay(view);
+  m_pBonusList->showDay(view);
   m_counts = view.counts;
   // At most one drawing every m_iRedrawMs: the last push within it is drawn when it is over.
   if (m_iRedrawMs <= 0 || !m_sinceRedraw.isValid() || m_sinceRedraw.elapsed() >= m_iRedrawMs) {
@@ -98,6 +195,7 @@ void DataWindow::redraw() {
   m_sinceRedraw.start();
   m_pSlump->draw();
   m_pCounters->showCounts(m_counts);
+  m_pHamari->showCounts(m_counts);
   m_analysis.showDay(m_counts);
 }
 
@@ -107,6 +205,7 @@ DaySummary DataWindow::summary() const {
   summary.stopRate = std::min(m_analysis.playStyle().stopRate, 100);  // above 100 plays as 100
   summary.hazushi = m_analysis.playStyle().hazushi;
   summary.setting = m_slot.level() + 1;
+  if (m_analysis.hallWeights()) summary.prior = analysis::priorText(*m_analysis.hallWeights());
   return summary;
 }
 

@@ -1,8 +1,15 @@
 // The data window "データ" on screen: the slump graph (SlumpPanel), the data counter
-// (CounterPanel) with the button that saves the day as two CSV files (DaySaver), the setting
-// estimate (EstimatePanel) and the analysis table (AnalysisPanel) of the play style the machine
-// plays. It is the day's DataDisplay and hands each push to its panels at its drawing pace, and
-// the machine's PlayStyleListener, whose style goes to the table and the estimate (DayAnalysis).
+// (CounterPanel), the bonus history (BonusListPanel) and the hamari distribution (HamariPanel),
+// the button that saves the day as CSV files (DaySaver), the setting estimate with its prior
+// (EstimatePanel) and the analysis table (AnalysisPanel) of the play style the machine plays. It
+// is the day's DataDisplay and hands each push to its panels at its drawing pace, and the
+// machine's PlayStyleListener, whose style goes to the table and the estimate (DayAnalysis).
+//
+// Layout: with room for it (wideLeast()), the graph, the counter with the history, the
+// distribution and the table on tabs beside it, and the estimate side by side; with less, down
+// to its least size, every panel on a tab of its own (the least is no larger than the wide
+// arrangement's, so every size the window allows holds one or the other). No figure is ever cut
+// short at any size the window allows.
 //
 // The two computations are given from outside. The analysis (a table of rows for a skill-stop
 // rate and hazushi, which may take seconds) runs on a worker thread of Qt's pool (AnalysisWorker)
@@ -34,18 +41,22 @@
 #include "ui/DaySaver.h"
 
 class QPushButton;
+class QTabWidget;
 
 namespace pachislot {
 
 class AnalysisPanel;
+class BonusListPanel;
 class CounterPanel;
 class EstimatePanel;
+class HamariPanel;
 class SlotInf;
 class SlumpPanel;
 
 class DataWindow final : public QWidget, public DataDisplay, public PlayStyleListener {
  public:
-  // The designed size in pixels at 96 dpi; start-up may give it the room under the other two.
+  // The designed size in pixels at 96 dpi; start-up may give it the room under the other two,
+  // or beside the main window on a small screen.
   static constexpr int kWidth = 1270;
   static constexpr int kHeight = 420;
   // Pushes closer together than this are drawn together, at the end of the interval: auto play
@@ -75,19 +86,36 @@ class DataWindow final : public QWidget, public DataDisplay, public PlayStyleLis
   // True from the start of a table's making until its rows (or its error) are shown.
   bool analysisRunning() const { return m_analysis.computing(); }
 
+  // The prior of the estimate as one value that can be kept: "" for uniform, else the hall
+  // weights of settings 1..6 as the weights box and --prior take them ("1,1,1,1,2,2").
+  QString priorText() const;
+  // Puts a kept prior back; false (and the prior unchanged) when the text is no prior.
+  bool setPriorText(const QString& text);
+
+  // The size below which the panels go on tabs of their own.
+  QSize wideLeast() const;
+  bool isWide() const { return m_bWide; }
+
   // The panels and the saver, for tests.
   SlumpPanel& slumpPanel() const { return *m_pSlump; }
   CounterPanel& counterPanel() const { return *m_pCounters; }
+  BonusListPanel& bonusListPanel() const { return *m_pBonusList; }
+  HamariPanel& hamariPanel() const { return *m_pHamari; }
   EstimatePanel& estimatePanel() const { return *m_pEstimate; }
   AnalysisPanel& analysisPanel() const { return *m_pAnalysisPanel; }
   DaySaver& saver() { return m_saver; }
   QPushButton* saveButton() const { return m_pSave; }
+  // The tabs the panels are on: those beside the graph when wide, all of them otherwise.
+  QTabWidget* tabs() const { return m_bWide ? m_pSideTabs : m_pAllTabs; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void redraw();
+  // Puts the panels side by side (true) or on tabs of their own.
+  void arrange(bool wide);
 
   // What the summary file holds: the day's counts as the estimate reads them, the style it
   // follows and the setting played.
@@ -98,9 +126,18 @@ class DataWindow final : public QWidget, public DataDisplay, public PlayStyleLis
   // The panels are children of the window, made first: the analysis feeds two of them.
   SlumpPanel* m_pSlump;
   CounterPanel* m_pCounters;
+  BonusListPanel* m_pBonusList;
+  HamariPanel* m_pHamari;
   EstimatePanel* m_pEstimate;
   AnalysisPanel* m_pAnalysisPanel;
   QPushButton* m_pSave = nullptr;
+  // The two arrangements: the wide one's frame with its tabs beside the graph, and the tabs of
+  // the narrow one. The panels move between them.
+  QWidget* m_pWideFrame = nullptr;
+  QTabWidget* m_pSideTabs = nullptr;
+  QTabWidget* m_pAllTabs = nullptr;
+  bool m_bWide = true;
+  QSize m_wideLeast;  // the side-by-side frame's least size, margins included
   DaySaver m_saver;
   AnalysisWorker m_worker;
   analysis::DayAnalysis m_analysis;  // after the panels and the worker it feeds

@@ -5,13 +5,25 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QComboBox>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QVBoxLayout>
 #include <QValueAxis>
 
+#include "analysis/PriorText.h"
+#include "ui/ErrorBoundary.h"
 #include "ui/Utf8Text.h"
 
 namespace pachislot {
+
+namespace {
+
+enum PriorEntry { kUniform, kHall };
+
+}  // namespace
 
 EstimatePanel::EstimatePanel(QWidget* parent) : QGroupBox(QStringLiteral("設定推測"), parent) {
   auto* layout = new QVBoxLayout(this);
@@ -46,8 +58,65 @@ EstimatePanel::EstimatePanel(QWidget* parent) : QGroupBox(QStringLiteral("設定
   series->attachAxis(share);
   auto* view = new QChartView(chart);
   view->setObjectName(QStringLiteral("EstimateGraph"));
-  view->setMinimumHeight(120);
+  // Less, and the chart shortens its axes' labels to "...".
+  view->setMinimumHeight(160);
   layout->addWidget(view, 1);
+
+  auto* priorRow = new QHBoxLayout;
+  priorRow->addWidget(new QLabel(QStringLiteral("事前分布")));
+  m_pPriorList = new QComboBox;
+  m_pPriorList->setObjectName(QStringLiteral("PriorList"));
+  m_pPriorList->addItem(QStringLiteral("一様"));
+  m_pPriorList->addItem(QStringLiteral("ホール配分"));
+  priorRow->addWidget(m_pPriorList);
+  m_pWeights = new QLineEdit(QString::fromStdString(analysis::priorText(m_weights)));
+  m_pWeights->setObjectName(QStringLiteral("PriorWeights"));
+  m_pWeights->setToolTip(QStringLiteral("設定1〜6の重み、コンマ区切り (例 1,1,1,1,2,2)"));
+  m_pWeights->setMinimumWidth(
+      m_pWeights->fontMetrics().horizontalAdvance(QStringLiteral("10,10,10,10,10,10")) + 12);
+  m_pWeights->setEnabled(false);
+  priorRow->addWidget(m_pWeights, 1);
+  layout->addLayout(priorRow);
+
+  connect(m_pPriorList, &QComboBox::activated, this,
+          [this] { ErrorBoundary::guardHandler([this] { choose(); }); });
+  connect(m_pWeights, &QLineEdit::editingFinished, this,
+          [this] { ErrorBoundary::guardHandler([this] { weightsFinished(); }); });
+}
+
+void EstimatePanel::choose() {
+  if (!m_chooser) return;
+  if (m_pPriorList->currentIndex() == kUniform) {
+    m_chooser(std::nullopt);
+  } else {
+    m_chooser(m_weights);
+  }
+}
+
+void EstimatePanel::weightsFinished() {
+  if (m_bWarning) return;  // the warning's own focus change
+  const analysis::PriorReading reading = analysis::readPrior(m_pWeights->text().toStdString());
+  if (!reading.prior) {
+    m_bWarning = true;
+    QMessageBox::warning(this, QStringLiteral("事前分布"),
+                         QStringLiteral("ホール配分には設定1〜6の重みを6つ、0以上の数でコンマで"
+                                        "区切って入れてください (例 1,1,1,1,2,2)。合計は0より"
+                                        "大きくなければなりません。\n入力: %1")
+                             .arg(m_pWeights->text()));
+    m_bWarning = false;
+    m_pWeights->setText(QString::fromStdString(analysis::priorText(m_weights)));
+    return;
+  }
+  m_weights = *reading.prior;
+  m_pWeights->setText(QString::fromStdString(analysis::priorText(m_weights)));
+  if (m_pPriorList->currentIndex() == kHall) choose();
+}
+
+void EstimatePanel::showPrior(const std::optional<analysis::Prior>& hallWeights) {
+  if (hallWeights) m_weights = *hallWeights;
+  m_pPriorList->setCurrentIndex(hallWeights ? kHall : kUniform);
+  m_pWeights->setEnabled(hallWeights.has_value());
+  m_pWeights->setText(QString::fromStdString(analysis::priorText(m_weights)));
 }
 
 void EstimatePanel::showPosterior(const std::array<double, kSettingCount>& posterior) {
@@ -63,11 +132,15 @@ void EstimatePanel::showPosterior(const std::array<double, kSettingCount>& poste
   for (int i = 0; i < kSettingCount; ++i) {
     tied = tied || (i != best && top - posterior[static_cast<std::size_t>(i)] < 1e-9);
   }
-  if (tied) {
-    m_pText->setText(QStringLiteral("最有力の設定なし (最大 %1 %)").arg(100.0 * top, 0, 'f', 1));
-  } else if (top > 0.0) {
+  if (!(top > 0.0)) return;  // none shown: the state's words stay
+  const QString percent = QString::number(100.0 * top, 'f', 1);
+  if (!tied && top >= kNamedShare) {
+    m_pText->setText(QStringLiteral("設定%1が最有力 (%2 %)").arg(best + 1).arg(percent));
+  } else if (tied) {
+    m_pText->setText(QStringLiteral("最有力の設定なし (最大 %1 %)").arg(percent));
+  } else {
     m_pText->setText(
-        QStringLiteral("設定%1が最有力 (%2 %)").arg(best + 1).arg(100.0 * top, 0, 'f', 1));
+        QStringLiteral("最有力の設定なし (最大は設定%1の %2 %)").arg(best + 1).arg(percent));
   }
 }
 

@@ -180,7 +180,7 @@ void SlumpPanel::draw() {
   m_bMarkersChanged = false;
   growAxes(m_games);
   m_pCurrent->setText(
-      QStringLiteral("現在 %1 ゲーム　差枚 %2 枚").arg(m_games).arg(signedText(m_netMedals)));
+      QStringLiteral("総ゲーム数 %1　差枚 %2 枚").arg(m_games).arg(signedText(m_netMedals)));
 }
 
 QList<QScatterSeries*> SlumpPanel::markerSeries() const {

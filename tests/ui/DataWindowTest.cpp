@@ -29,6 +29,7 @@
 #include "ui/CounterPanel.h"
 #include "ui/DataWindow.h"
 #include "ui/EstimatePanel.h"
+#include "ui/RecordWindow.h"
 #include "ui/SlumpPanel.h"
 #include "ui/WindowPlacement.h"
 
@@ -46,7 +47,7 @@ TEST_F(StandaloneDataWindowTest, ThreePointsInTheDayShowAsThreePointsAfterTheOri
   EXPECT_EQ(points[2], QPointF(2, 9));
   EXPECT_EQ(points[3], QPointF(3, 6));
   EXPECT_EQ(window->slumpPanel().currentLabel()->text(),
-            QStringLiteral("現在 3 ゲーム　差枚 +6 枚"));
+            QStringLiteral("総ゲーム数 3　差枚 +6 枚"));
 }
 
 TEST(DataWindowDrawingTest, ALongDayIsDrawnWithItsLowsAndHighsInABoundedNumberOfPoints) {
@@ -200,13 +201,16 @@ TEST_F(StandaloneDataWindowTest, TheCountersShowTheDaysFigures) {
     const char* after;   // 300 games, 2 Bigs, 1 Reg, the Big games below
   } cases[] = {
       {DayCounter::Games, "games", "0", "300"},
+      {DayCounter::Current, "current", "0 G", "0 G"},
       {DayCounter::Big, "big", "0 回 (---)", "2 回 (1/150.0)"},
       {DayCounter::Reg, "reg", "0 回 (---)", "1 回 (1/300.0)"},
       {DayCounter::Combined, "combined", "---", "1/100.0"},
       {DayCounter::Net, "net", "0 枚", "-300 枚"},
+      {DayCounter::Highest, "highest", "0 枚", "0 枚"},
+      {DayCounter::Lowest, "lowest", "0 枚", "-300 枚"},
       {DayCounter::Payout, "payout", "---", "66.67 % (600/900)"},
       {DayCounter::Longest, "longest", "0 G", "160 G"},
-      {DayCounter::Bells, "bells", "--- (0/0)", "1/2.5 (24/60)"},
+      {DayCounter::Bells, "bells", "--- (0/0)", "1/2.50 (24/60)"},
   };
   ASSERT_EQ(std::size(cases), kDayCounters.size());
   const CounterPanel& counters = window->counterPanel();
@@ -237,6 +241,22 @@ TEST_F(StandaloneDataWindowTest, TheCountersShowTheDaysFigures) {
   }
 }
 
+TEST_F(StandaloneDataWindowTest, TheCurrentRunAndTheDaysHighestAndLowestNetFollowThePlay) {
+  for (int g = 1; g <= 20; ++g) day.settledGame(counted(3 * g, 0));  // down to -60
+  EXPECT_EQ(window->counterPanel().value(DayCounter::Current)->text(), QStringLiteral("20 G"));
+  day.bonusStarted(true);
+  SettledGame bonusGame;  // the Big pays 420 over the bet: +357 is the day's highest
+  bonusGame.medalsBet = 63;
+  bonusGame.medalsPaid = 420;
+  day.settledGame(bonusGame);
+  for (int g = 1; g <= 5; ++g) day.settledGame(counted(63 + 3 * g, 420));
+  const CounterPanel& counters = window->counterPanel();
+  EXPECT_EQ(counters.value(DayCounter::Current)->text(), QStringLiteral("5 G"));
+  EXPECT_EQ(counters.value(DayCounter::Highest)->text(), QStringLiteral("+357 枚"));
+  EXPECT_EQ(counters.value(DayCounter::Lowest)->text(), QStringLiteral("-60 枚"));
+  EXPECT_EQ(counters.value(DayCounter::Net)->text(), QStringLiteral("+342 枚"));
+}
+
 TEST_F(StandaloneDataWindowTest, WithNoComputationGivenThePanelsSaySo) {
   EXPECT_EQ(window->estimatePanel().label()->text(), QStringLiteral("推定なし"));
   EXPECT_TRUE(window->analysisPanel().label()->text().endsWith(QStringLiteral("解析なし")));
@@ -249,7 +269,9 @@ TEST_F(StandaloneDataWindowTest, TheTableIsMadeOffTheWindowThreadAndTheBarsSumTo
   std::atomic<bool> release{false};
   std::thread::id ranOn;
   std::mutex ranOnMutex;
-  window->setEstimator(&fakePosterior);
+  window->setEstimator(
+      [](const DayCounts& counts, const std::vector<analysis::SettingRow>& rows,
+         const analysis::Prior& prior) { return fakePosterior(counts, rows, prior); });
   window->setAnalysis([&](int stopRate, std::optional<int> hazushi) {
     {
       std::lock_guard lock(ranOnMutex);
@@ -273,11 +295,12 @@ TEST_F(StandaloneDataWindowTest, TheTableIsMadeOffTheWindowThreadAndTheBarsSumTo
 
   const QTableWidget* table = window->analysisPanel().table();
   ASSERT_EQ(table->rowCount(), 6);
-  ASSERT_EQ(table->columnCount(), 5);
+  ASSERT_EQ(table->columnCount(), 6);
   EXPECT_EQ(table->horizontalHeaderItem(4)->text(), QStringLiteral("機械割"));
-  const char* const row1[] = {"1", "1/290.0", "1/390.0", "1/166.3", "92.00 %"};
-  const char* const row6[] = {"6", "1/240.0", "1/340.0", "1/140.7", "97.00 %"};
-  for (int c = 0; c < 5; ++c) {
+  EXPECT_EQ(table->horizontalHeaderItem(5)->text(), QStringLiteral("BIG中ベル"));
+  const char* const row1[] = {"1", "1/290.0", "1/390.0", "1/166.3", "92.00 %", "1/2.56"};
+  const char* const row6[] = {"6", "1/240.0", "1/340.0", "1/140.7", "97.00 %", "1/2.04"};
+  for (int c = 0; c < 6; ++c) {
     EXPECT_EQ(table->item(0, c)->text(), QString::fromUtf8(row1[c])) << "column " << c;
     EXPECT_EQ(table->item(5, c)->text(), QString::fromUtf8(row6[c])) << "column " << c;
   }
@@ -294,14 +317,16 @@ TEST_F(StandaloneDataWindowTest, TheTableIsMadeOffTheWindowThreadAndTheBarsSumTo
   for (int i = 0; i < 6; ++i) sum += window->estimatePanel().bars()->at(i);
   EXPECT_NEAR(sum, 1.0, 1e-12);
   EXPECT_DOUBLE_EQ(window->estimatePanel().bars()->at(5), 11.0 / 36.0);
-  EXPECT_EQ(window->estimatePanel().label()->text(), QStringLiteral("設定6が最有力 (30.6 %)"));
+  // A lead of 30.6 % names no setting.
+  EXPECT_EQ(window->estimatePanel().label()->text(),
+            QStringLiteral("最有力の設定なし (最大は設定6の 30.6 %)"));
 }
 
 TEST_F(StandaloneDataWindowTest, AFailingComputationIsShownAndTheWindowGoesOn) {
-  window->setEstimator(
-      [](const DayCounts&, const std::vector<analysis::SettingRow>&) -> std::array<double, 6> {
-        throw std::runtime_error("no figures");
-      });
+  window->setEstimator([](const DayCounts&, const std::vector<analysis::SettingRow>&,
+                          const analysis::Prior&) -> std::array<double, 6> {
+    throw std::runtime_error("no figures");
+  });
   window->setAnalysis([](int, std::optional<int>) -> std::vector<analysis::SettingRow> {
     throw std::runtime_error("bad rate");
   });
@@ -327,12 +352,6 @@ TEST_F(StandaloneDataWindowTest, AUserCloseMinimisesTheWindowAndAProgramCloseIsL
 }
 
 // ---- In the program's own windows -----------------------------------------------------------
-
-class DataWindowTest : public MainWindowTest {
- protected:
-  DataWindow& data() { return *window->dataWindow(); }
-  DayData& day() { return window->dayData(); }
-};
 
 TEST_F(DataWindowTest, StartUpOpensTheDataWindowAfterTheRecordWindow) {
   ASSERT_NE(window->dataWindow(), nullptr);
@@ -459,9 +478,10 @@ class TypedStyleTest : public DataWindowTest, public testing::WithParamInterface
 TEST_P(TypedStyleTest, TheWindowShowsTheTableAndEstimateOfTheStyleTheMachinePlays) {
   const TypedStyle& c = GetParam();
   std::vector<analysis::SettingRow> estimatedWith;  // the rows the last estimate was made from
-  data().setEstimator([&](const DayCounts& counts, const std::vector<analysis::SettingRow>& rows) {
+  data().setEstimator([&](const DayCounts& counts, const std::vector<analysis::SettingRow>& rows,
+                          const analysis::Prior& prior) {
     estimatedWith = rows;
-    return fakePosterior(counts, rows);
+    return fakePosterior(counts, rows, prior);
   });
   data().setAnalysis(&fakeRows);
   data().setRedrawInterval(0);
@@ -581,44 +601,73 @@ TEST_F(DataWindowTest, ClosingTheDataWindowLeavesTheProgramRunning) {
 
 // ---- Where start-up puts the windows ------------------------------------------------------
 
-TEST(WindowPlacementTest, OnA1280By1024ScreenTheThreeWindowsDoNotCoverEachOther) {
-  const QRect screen(0, 0, 1280, 1024);
+// The windows' sizes as the program's windows have them: the main and record windows as
+// designed, the data window's least sizes as it measures them.
+WindowSizes sizesOf(const MainWindow& window) {
+  return {window.size(), window.recordWindow()->size(), RecordWindow::kLeastSize,
+          window.dataWindow()->wideLeast(), window.dataWindow()->minimumSize()};
+}
+
+// The three framed windows lie inside the screen and none covers another.
+void expectApart(const QRect& screen, const WindowSizes& sizes, const WindowPlaces& places) {
   const QMargins frame = WindowPlacement::kFrame;
-  const QSize main(461, 538);
-  const QSize record(513, 515);
-  const auto places = WindowPlacement::arrange(screen, main, record);
-  ASSERT_TRUE(places.has_value());
   auto framed = [&](QPoint at, QSize client) { return QRect(at, client.grownBy(frame)); };
-  const QRect m = framed(places->main, main);
-  const QRect r = framed(places->record, record);
-  const QRect d = framed(places->data, places->dataSize);
+  const QRect m = framed(places.main, sizes.main);
+  const QRect r = framed(places.record, places.recordSize);
+  const QRect d = framed(places.data, places.dataSize);
   for (const QRect& w : {m, r, d}) EXPECT_TRUE(screen.contains(w)) << w.x() << "," << w.y();
   EXPECT_FALSE(m.intersects(r));
   EXPECT_FALSE(m.intersects(d));
   EXPECT_FALSE(r.intersects(d));
-  EXPECT_GE(places->dataSize.width(), 1200);
-  EXPECT_GE(places->dataSize.height(), 400);
+  EXPECT_GE(places.recordSize.width(), sizes.recordLeast.width());
+  EXPECT_GE(places.recordSize.height(), sizes.recordLeast.height());
+  EXPECT_GE(places.dataSize.width(), sizes.dataLeast.width());
+  EXPECT_GE(places.dataSize.height(), sizes.dataLeast.height());
 }
 
-TEST(WindowPlacementTest, ASmallScreenLeavesThePlacesToTheSystem) {
+using WindowPlacementTest = DataWindowTest;
+
+TEST_F(WindowPlacementTest, EveryCommonScreenHoldsTheThreeWindowsApart) {
+  struct Case {
+    const char* what;
+    QRect screen;
+    bool under;  // the data window under the other two, with its panels side by side
+  } cases[] = {
+      {"1024 x 768", QRect(0, 0, 1024, 768), false},
+      {"1024 x 768 with a panel at the bottom", QRect(0, 0, 1024, 740), false},
+      {"1280 x 800", QRect(0, 0, 1280, 800), false},
+      {"1280 x 1024", QRect(0, 0, 1280, 1024), true},
+      {"1920 x 1080", QRect(0, 0, 1920, 1080), true},
+      {"a panel on the left", QRect(60, 0, 1220, 1024), true},
+  };
+  const WindowSizes sizes = sizesOf(*window);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto places = WindowPlacement::arrange(c.screen, sizes);
+    ASSERT_TRUE(places.has_value());
+    expectApart(c.screen, sizes, *places);
+    EXPECT_EQ(places->main, c.screen.topLeft());
+    EXPECT_EQ(places->data.x() == c.screen.x(), c.under);
+    if (c.under) {
+      EXPECT_EQ(places->recordSize, sizes.record);
+      EXPECT_GE(places->dataSize.width(), sizes.dataWide.width());
+      EXPECT_GE(places->dataSize.height(), sizes.dataWide.height());
+    }
+  }
+}
+
+TEST_F(WindowPlacementTest, AScreenTooSmallForTheWindowsLeavesThePlacesToTheSystem) {
   struct Case {
     const char* what;
     QRect screen;
   } cases[] = {
-      {"1024 x 768", QRect(0, 0, 1024, 768)},
-      {"too narrow for two side by side", QRect(0, 0, 900, 1200)},
-      {"too low for the data window", QRect(0, 0, 1280, 800)},
+      {"800 x 600", QRect(0, 0, 800, 600)},
+      {"too low for the main window", QRect(0, 0, 1920, 500)},
+      {"1024 x 768 at twice the scale", QRect(0, 0, 512, 384)},
   };
   for (const Case& c : cases) {
-    EXPECT_FALSE(WindowPlacement::arrange(c.screen, QSize(461, 538), QSize(513, 515)).has_value())
-        << c.what;
+    EXPECT_FALSE(WindowPlacement::arrange(c.screen, sizesOf(*window)).has_value()) << c.what;
   }
-  // An area that starts off the origin (a panel on the left) moves all three.
-  const auto places =
-      WindowPlacement::arrange(QRect(60, 0, 1220, 1024), QSize(461, 538), QSize(513, 515));
-  ASSERT_TRUE(places.has_value());
-  EXPECT_EQ(places->main, QPoint(60, 0));
-  EXPECT_EQ(places->data.x(), 60);
 }
 
 }  // namespace

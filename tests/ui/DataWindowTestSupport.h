@@ -36,16 +36,20 @@ inline std::vector<analysis::SettingRow> fakeRows(int stopRate, std::optional<in
   for (int s = 1; s <= 6; ++s) {
     // Figures that tell the rate and hazushi they were made for.
     rows.push_back({s, 1.0 / (300.0 - 10 * s), 1.0 / (400.0 - 10 * s),
-                    0.9 + 0.01 * s + stopRate / 10000.0 + (hazushi ? 0.0001 * *hazushi : 0.0)});
+                    0.9 + 0.01 * s + stopRate / 10000.0 + (hazushi ? 0.0001 * *hazushi : 0.0),
+                    0.37 + 0.02 * s});
   }
   return rows;
 }
 
-// A posterior that leans to setting 6 more the more Bigs: always sums to 1.
+// A posterior that leans to setting 6 more the more Bigs, times the prior: always sums to 1.
 inline std::array<double, 6> fakePosterior(const DayCounts& counts,
-                                           const std::vector<analysis::SettingRow>& rows) {
+                                           const std::vector<analysis::SettingRow>& rows,
+                                           const analysis::Prior& prior = analysis::kUniformPrior) {
   std::array<double, 6> p{};
-  for (std::size_t i = 0; i < 6; ++i) p[i] = 1.0 + static_cast<double>(i) * counts.bigs;
+  for (std::size_t i = 0; i < 6; ++i) {
+    p[i] = prior[i] * (1.0 + static_cast<double>(i) * static_cast<double>(counts.bigs));
+  }
   const double sum = std::accumulate(p.begin(), p.end(), 0.0);
   for (double& v : p) v /= sum;
   EXPECT_EQ(rows.size(), 6u);
@@ -72,6 +76,13 @@ class StandaloneDataWindowTest : public testing::Test {
   Tarnis tarnis{standardMachine()};
   DayData day;
   std::unique_ptr<DataWindow> window;
+};
+
+// The data window in the program's own windows.
+class DataWindowTest : public MainWindowTest {
+ protected:
+  DataWindow& data() { return *window->dataWindow(); }
+  DayData& day() { return window->dayData(); }
 };
 
 // Answers the modal dialogs that open while a test runs, one answer each in the order given, as
