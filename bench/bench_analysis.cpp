@@ -56,7 +56,7 @@ BENCHMARK(BM_AnalyseSixSettings)->Apply(everyStyle);
 BENCHMARK(BM_AnalyseSixSettingsFollowingEveryCell)->Apply(everyStyle);
 
 void BM_SimulateOneSetting(benchmark::State& state) {
-  sim::SimOptions options;
+  sim::SimulateOptions options;
   options.settings = {1};
   options.games = state.range(0);
   options.threads = 1;

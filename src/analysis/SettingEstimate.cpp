@@ -1,7 +1,10 @@
 #include "analysis/SettingEstimate.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+
+#include "machine/MachineRules.h"
 
 namespace pachislot::analysis {
 namespace {
@@ -29,16 +32,52 @@ double logLikelihood(const Observation& o, const SettingFigures& f) {
   return log;
 }
 
+// What the machine lets the Bigs play. A Big ends at the stop of its 30th small-role game, or at
+// the end of the JAC set of its third JAC-in (a Reg begun inside it returns to it and ends it
+// only in one of these two ways). Every JAC-in is a bonus-in won in a small-role game of its own,
+// so a Big that ends before its 30th game has won exactly 3 bonus-ins and played at least 3
+// games. The hazushi rule can only raise that, and a day may tick or untick the box, so 3 is what
+// every Big must have played whatever the style. No Big begins inside another (the state of a
+// Big draws no BIG and its flag is taken when it begins), so of the Bigs begun at most one, the
+// last, may still be under way, having played anything from 0 to 30 so far. With B Bigs begun and
+// G small-role games played in them:
+//   G <= 30 B  and  G >= 3 (B - 1).
+// One game wins one role, so the bells are at most G less the bonus-ins won. Those are fewest
+// when every finished Big but the short ones plays its 30 games: the finished Bigs are then
+// 30 (B - 1) - G games short of 30 each, and one that ended short is short by 1 to 27 games, so at
+// least ceil((30 (B - 1) - G) / 27) of them ended by their third bonus-in:
+//   bells <= G - 3 ceil(max(0, 30 (B - 1) - G) / 27).
+std::optional<ObservationFault> checkBigGames(std::int64_t bigs, std::int64_t games,
+                                              std::int64_t bells, const MachineRules& rules) {
+  const std::int64_t most = rules.bigGames;  // 30
+  const std::int64_t ins = rules.bigJacIns;  // 3: also the fewest games of a short Big
+  const std::int64_t finished = bigs > 0 ? bigs - 1 : 0;
+  if (games > most * bigs) {
+    return ObservationFault{ObservationField::BigGames, "is above the " + std::to_string(most) +
+                                                            " Big small-role games a Big plays"};
+  }
+  if (games < ins * finished) {
+    return ObservationFault{ObservationField::BigGames,
+                            "is below the " + std::to_string(ins) +
+                                " Big small-role games every Big but the last has played"};
+  }
+  const std::int64_t shortBy = std::max<std::int64_t>(0, most * finished - games);
+  const std::int64_t shortBigs = (shortBy + (most - ins) - 1) / (most - ins);
+  if (bells > games - ins * shortBigs) {
+    return ObservationFault{ObservationField::BigBells,
+                            "is above the Big small-role games less the " + std::to_string(ins) +
+                                " bonus-ins won in each Big that ended before its " +
+                                std::to_string(most) + "th game"};
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
-std::optional<ObservationFault> checkObservation(const Observation& o) {
+std::optional<ObservationFault> checkObservation(const Observation& o, const MachineRules& rules) {
   if (o.games < 0) return ObservationFault{ObservationField::Games, "is negative"};
   if (o.bigs < 0) return ObservationFault{ObservationField::Bigs, "is negative"};
   if (o.regs < 0) return ObservationFault{ObservationField::Regs, "is negative"};
-  if (o.bigs > o.games || o.regs > o.games - o.bigs) {
-    return ObservationFault{o.bigs > o.games ? ObservationField::Bigs : ObservationField::Regs,
-                            "makes more Bigs and Regs than counted games"};
-  }
   if (o.bigGames.has_value() != o.bigBells.has_value()) {
     return o.bigGames ? ObservationFault{ObservationField::BigBells,
                                          "is missing: Big games need their bells"}
@@ -51,6 +90,7 @@ std::optional<ObservationFault> checkObservation(const Observation& o) {
     if (*o.bigBells > *o.bigGames) {
       return ObservationFault{ObservationField::BigBells, "is above the Big games"};
     }
+    return checkBigGames(o.bigs, *o.bigGames, *o.bigBells, rules);
   }
   return std::nullopt;
 }

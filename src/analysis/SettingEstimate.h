@@ -20,6 +20,7 @@
 #include <string>
 
 #include "analysis/Analysis.h"
+#include "machine/MachineRules.h"
 
 namespace pachislot::analysis {
 
@@ -38,9 +39,15 @@ struct ObservationFault {
   std::string reason;  // e.g. "is negative"
 };
 
-// Negative counts, Bigs and Regs above the games, bells above the Big games, or Big games
-// without bells (or bells without Big games) are impossible.
-std::optional<ObservationFault> checkObservation(const Observation& observation);
+// Negative counts, Big games without bells (or bells without Big games), and what the machine's
+// Bigs cannot play are impossible (more Bigs and Regs than counted games is not: the game that
+// wins a bonus is not counted, and a bonus may begin inside another): more than 30 Big small-role
+// games per Big, fewer than 3 for every Big but the last (which may still be under way), and
+// more bells than those games less the 3 bonus-ins won in every Big that ended before its 30th
+// game (SettingEstimate.cpp works these out from the machine's rules).
+// `rules` are the machine's whose Bigs were played (the standard machine's by default).
+std::optional<ObservationFault> checkObservation(const Observation& observation,
+                                                 const MachineRules& rules = kMachineRules);
 
 using Prior = std::array<double, kSettingCount>;
 inline constexpr Prior kUniformPrior{1.0, 1.0, 1.0, 1.0, 1.0, 1.0};

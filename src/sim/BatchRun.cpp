@@ -8,16 +8,15 @@
 #include <thread>
 
 #include "runtime/Random.h"
+#include "sim/OptionText.h"
 #include "sim/SessionPlayer.h"
 
 namespace pachislot::sim {
 namespace {
 
-enum class JobKind { Games, Days };
-
 struct Job {
   std::size_t settingIndex;
-  JobKind kind;
+  BlockKind kind;
   int block;
 };
 
@@ -33,6 +32,14 @@ int gameSessionLimit(std::int64_t games, std::int64_t session) {
 
 }  // namespace
 
+std::uint64_t blockStream(int setting, BlockKind kind, int block) noexcept {
+  constexpr int kDayBit = 40;
+  constexpr int kSettingShift = 44;
+  return static_cast<std::uint64_t>(setting - 1) << kSettingShift |
+         (kind == BlockKind::Days ? std::uint64_t{1} << kDayBit : 0) |
+         static_cast<std::uint64_t>(block);
+}
+
 BlockPlan BlockPlan::forSessions(std::int64_t sessions) {
   BlockPlan plan;
   plan.sessions = sessions;
@@ -44,7 +51,7 @@ std::int64_t BlockPlan::firstSession(int block) const noexcept {
   return blocks == 0 ? 0 : sessions * block / blocks;
 }
 
-BatchRun::BatchRun(const MachineDescription& machine, const SimOptions& options,
+BatchRun::BatchRun(const MachineDescription& machine, const SimulateOptions& options,
                    const analysis::AnalysisOutcome* estimate)
     : m_machine(machine),
       m_options(options),
@@ -74,17 +81,20 @@ std::vector<SettingResult> BatchRun::run(std::atomic<std::int64_t>* gamesDone) c
     result.dayBlockMedalsIn.assign(static_cast<std::size_t>(result.dayPlan.blocks), 0);
     result.dayBlockMedalsOut.assign(static_cast<std::size_t>(result.dayPlan.blocks), 0);
     for (int b = 0; b < result.gamePlan.blocks; ++b) {
-      jobs.push_back({i, JobKind::Games, b});
+      jobs.push_back({i, BlockKind::Games, b});
     }
     for (int b = 0; b < result.dayPlan.blocks; ++b) {
-      jobs.push_back({i, JobKind::Days, b});
+      jobs.push_back({i, BlockKind::Days, b});
     }
   }
 
-  // Per job: its tally, and for day blocks the balances of its days (in day order).
+  // Per job: its tally, and for day blocks its days without a balance. The days' balances go
+  // into their setting's tally as each block ends (counts, which add up in any order), so that
+  // only the blocks being played keep balances of their own.
   std::vector<GameTally> tallies(jobs.size());
-  std::vector<std::vector<std::optional<double>>> balances(jobs.size());
+  std::vector<std::int64_t> daysWithoutBalance(jobs.size(), 0);
   std::vector<CalibrationTally> calibrations(jobs.size());
+  std::vector<std::mutex> balanceMutexes(results.size());
 
   std::atomic<std::size_t> nextJob{0};
   std::atomic<bool> failed{false};
@@ -96,26 +106,30 @@ std::vector<SettingResult> BatchRun::run(std::atomic<std::int64_t>* gamesDone) c
     const SettingResult& result = results[job.settingIndex];
     SessionSetup setup;
     setup.setting = result.setting;
-    setup.stopRate = m_options.stopRate;
-    setup.hazushi = m_options.hazushi;
-    setup.exchangeRate = m_options.exchangeRate;
-    setup.keepDay = job.kind == JobKind::Days;
+    setup.stopRate = m_options.style.stopRate;
+    setup.hazushi = m_options.style.hazushi;
+    setup.exchangeRate = rateBoxText(m_options.exchangeRate);
+    setup.keepDay = job.kind == BlockKind::Days;
     const SessionPlayer player(m_machine, setup);
-    const BlockPlan& plan = job.kind == JobKind::Games ? result.gamePlan : result.dayPlan;
+    const BlockPlan& plan = job.kind == BlockKind::Games ? result.gamePlan : result.dayPlan;
     UniformRandom stream;
-    const std::uint64_t streamBase = job.kind == JobKind::Games ? 0 : kDayStreamBase;
-    stream.seed(m_options.seed, streamBase + static_cast<std::uint64_t>(job.block));
+    stream.seed(m_options.seed, blockStream(result.setting, job.kind, job.block));
     // Tallied locally: neighbouring jobs' tallies share cache lines.
     GameTally tally;
+    BalanceTally balances;
     for (std::int64_t s = plan.firstSession(job.block); s < plan.firstSession(job.block + 1); ++s) {
       if (failed.load(std::memory_order_relaxed)) {
         break;
       }
       const int limit =
-          job.kind == JobKind::Games ? gameSessionLimit(m_options.games, s) : m_options.dayGames;
+          job.kind == BlockKind::Games ? gameSessionLimit(m_options.games, s) : m_options.dayGames;
       const SessionEnd end = player.play(limit, stream, tally);
-      if (job.kind == JobKind::Days) {
-        balances[j].push_back(end.balance);
+      if (job.kind == BlockKind::Days) {
+        if (end.balance) {
+          balances.add(*end.balance);
+        } else {
+          ++daysWithoutBalance[j];
+        }
         if (m_pEstimate != nullptr && end.day) {
           calibrations[j].addDay(result.setting, *end.day, m_pEstimate->figures);
         }
@@ -125,6 +139,10 @@ std::vector<SettingResult> BatchRun::run(std::atomic<std::int64_t>* gamesDone) c
       }
     }
     tallies[j] = tally;
+    if (balances.days() > 0) {
+      const std::lock_guard lock(balanceMutexes[job.settingIndex]);
+      results[job.settingIndex].dayBalances.add(balances);
+    }
   };
 
   auto worker = [&] {
@@ -167,7 +185,7 @@ std::vector<SettingResult> BatchRun::run(std::atomic<std::int64_t>* gamesDone) c
     const Job& job = jobs[j];
     SettingResult& result = results[job.settingIndex];
     const auto b = static_cast<std::size_t>(job.block);
-    if (job.kind == JobKind::Games) {
+    if (job.kind == BlockKind::Games) {
       result.games.add(tallies[j]);
       result.blockMedalsIn[b] = tallies[j].medalsIn;
       result.blockMedalsOut[b] = tallies[j].medalsOut;
@@ -179,13 +197,7 @@ std::vector<SettingResult> BatchRun::run(std::atomic<std::int64_t>* gamesDone) c
       result.calibration.add(calibrations[j]);
       result.dayBlockMedalsIn[b] = tallies[j].medalsIn;
       result.dayBlockMedalsOut[b] = tallies[j].medalsOut;
-      for (const std::optional<double>& balance : balances[j]) {
-        if (balance) {
-          result.dayBalances.push_back(*balance);
-        } else {
-          ++result.daysWithoutBalance;
-        }
-      }
+      result.daysWithoutBalance += daysWithoutBalance[j];
     }
   }
   return results;

@@ -1,11 +1,13 @@
 // A batch run: the sessions of every chosen setting split into fixed blocks, the blocks played
 // on worker threads, and the block tallies gathered in block order.
 //
-// Block b of a setting's games draws from random stream b of the seed, block b of its days from
-// stream kDayStreamBase + b; within a block the sessions follow each other on one stream. The
-// blocks depend only on the counts asked for, so a seed gives the same figures with any number
-// of threads. Memory stays flat in the number of games: one Day per thread at a time and one
-// tally per block (the days keep one balance each).
+// Every block of a run draws from a random stream of the seed of its own (blockStream): no two
+// blocks share one, whatever their setting and kind, so the figures of game blocks, day blocks
+// and the settings of one run are independent. Within a block the sessions follow each other on
+// its stream. The blocks depend only on the counts asked for, so a seed gives the same figures
+// with any number of threads, and a setting's figures are the same alone as beside others. Memory
+// stays flat in the number of games and days: one Day per thread at a time, one tally per
+// block, and per setting a count of each different daily balance.
 #pragma once
 
 #include <atomic>
@@ -14,6 +16,7 @@
 
 #include "analysis/Analysis.h"
 #include "machine/MachineDescription.h"
+#include "sim/BalanceTally.h"
 #include "sim/Calibration.h"
 #include "sim/GameTally.h"
 #include "sim/SimOptions.h"
@@ -24,7 +27,15 @@ namespace pachislot::sim {
 inline constexpr int kSessionGames = 30000;
 // At most this many blocks per setting and kind; fewer when there are fewer sessions.
 inline constexpr int kMaxBlocks = 1024;
-inline constexpr std::uint64_t kDayStreamBase = std::uint64_t{1} << 40;
+
+// What a block plays: a share of the counted games, or of the days.
+enum class BlockKind { Games, Days };
+
+// The stream of `block` (0 .. kMaxBlocks - 1) of `kind` at `setting` (1..6): the block in bits
+// 0..39, day blocks with bit 40 set, the setting less one from bit 44 on. Setting 1 keeps the
+// streams its blocks had before the settings had streams of their own. All lie below 2^47, far
+// inside the 63 bits of a PCG stream number.
+std::uint64_t blockStream(int setting, BlockKind kind, int block) noexcept;
 
 // How `units` counted games (or days) are cut into sessions and blocks.
 struct BlockPlan {
@@ -55,7 +66,7 @@ struct SettingResult {
   GameTally days;
   std::vector<std::int64_t> dayBlockMedalsIn;
   std::vector<std::int64_t> dayBlockMedalsOut;
-  std::vector<double> dayBalances;  // in day order; days with no balance left out
+  BalanceTally dayBalances;  // the days' balances in yen; days with no balance left out
   std::int64_t daysWithoutBalance = 0;
   CalibrationTally calibration;  // every day estimated, when the run estimates
 };
@@ -65,7 +76,7 @@ class BatchRun {
   // Plays `machine`, which must outlive the run (as must `estimate`). With `estimate` (the
   // analysis of the run's play style), every day of the run is estimated from its own counts
   // into its setting's calibration tally.
-  BatchRun(const MachineDescription& machine, const SimOptions& options,
+  BatchRun(const MachineDescription& machine, const SimulateOptions& options,
            const analysis::AnalysisOutcome* estimate = nullptr);
 
   // Counted games the whole run plays, days included.
@@ -78,7 +89,7 @@ class BatchRun {
 
  private:
   const MachineDescription& m_machine;
-  SimOptions m_options;
+  SimulateOptions m_options;
   const analysis::AnalysisOutcome* m_pEstimate;
 };
 

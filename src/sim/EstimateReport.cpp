@@ -1,150 +1,74 @@
 #include "sim/EstimateReport.h"
 
 #include <cstdio>
-#include <sstream>
 
 namespace pachislot::sim {
 namespace {
 
-std::string formatted(const char* format, double value) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, format, value);
-  return buffer;
-}
-
-Json wayFigures(const CalibrationTally::Way& way) {
-  Json out;
-  Json perSetting = Json::array();
-  std::int64_t days = 0;
-  for (std::size_t s = 0; s < way.days.size(); ++s) {
-    days += way.days[s];
-    Json row;
-    row["setting"] = static_cast<int>(s) + 1;
-    row["days"] = way.days[s];
-    const double n = static_cast<double>(way.days[s]);
-    row["mean_true_posterior"] = way.days[s] > 0 ? Json(way.truePosterior[s] / n) : Json(nullptr);
-    row["hit_rate"] = way.days[s] > 0 ? Json(static_cast<double>(way.hits[s]) / n) : Json(nullptr);
-    perSetting.push_back(std::move(row));
+// Every line of `text` set `by` spaces further in.
+std::string indented(const std::string& text, std::size_t by) {
+  const std::string margin(by, ' ');
+  std::string out = margin;
+  for (const char c : text) {
+    out += c;
+    if (c == '\n') out += margin;
   }
-  out["days"] = days;
-  out["per_setting"] = std::move(perSetting);
-  out["log_loss"] = days > 0 ? Json(way.logLoss / static_cast<double>(days)) : Json(nullptr);
-  Json bins = Json::array();
-  for (int b = 0; b < CalibrationTally::kBins; ++b) {
-    const auto i = static_cast<std::size_t>(b);
-    Json bin;
-    bin["from"] = static_cast<double>(b) / CalibrationTally::kBins;
-    bin["to"] = static_cast<double>(b + 1) / CalibrationTally::kBins;
-    bin["cases"] = way.binCases[i];
-    const double n = static_cast<double>(way.binCases[i]);
-    bin["mean_posterior"] = way.binCases[i] > 0 ? Json(way.binPosterior[i] / n) : Json(nullptr);
-    bin["observed"] =
-        way.binCases[i] > 0 ? Json(static_cast<double>(way.binTrue[i]) / n) : Json(nullptr);
-    bins.push_back(std::move(bin));
-  }
-  out["reliability"] = std::move(bins);
   return out;
-}
-
-void writeWay(std::ostringstream& out, const char* title, const Json& way) {
-  out << "  " << title << ": log-loss "
-      << (way["log_loss"].is_null() ? std::string("-")
-                                    : formatted("%.4f", way["log_loss"].get<double>()))
-      << " (a uniform guess scores 1.7918)\n";
-  out << "    true setting         ";
-  for (const Json& row : way["per_setting"]) out << "     " << row["setting"].get<int>();
-  out << "\n    mean P(true setting) ";
-  for (const Json& row : way["per_setting"]) {
-    out << (row["mean_true_posterior"].is_null()
-                ? std::string("     -")
-                : formatted("%6.3f", row["mean_true_posterior"].get<double>()));
-  }
-  out << "\n    most likely = true   ";
-  for (const Json& row : way["per_setting"]) {
-    out << (row["hit_rate"].is_null() ? std::string("     -")
-                                      : formatted("%6.3f", row["hit_rate"].get<double>()));
-  }
-  out << "\n    reliability: posterior bin, cases, mean posterior, observed frequency\n";
-  for (const Json& bin : way["reliability"]) {
-    out << "      " << formatted("%.1f", bin["from"].get<double>()) << "-"
-        << formatted("%.1f", bin["to"].get<double>())
-        << formatted("%10.0f", bin["cases"].get<double>())
-        << (bin["mean_posterior"].is_null()
-                ? std::string("        -")
-                : formatted("%9.4f", bin["mean_posterior"].get<double>()))
-        << (bin["observed"].is_null() ? std::string("        -")
-                                      : formatted("%9.4f", bin["observed"].get<double>()))
-        << "\n";
-  }
 }
 
 }  // namespace
 
-Json buildEstimateReport(const SimOptions& options,
-                         const std::vector<analysis::Observation>& observations,
-                         const std::vector<analysis::SettingEstimate>& estimates) {
-  Json report;
-  report["program"] = "pachislot-sim";
-  report["stop_rate"] = options.stopRate;
-  report["hazushi"] = options.hazushi ? Json(*options.hazushi) : Json(nullptr);
-  report["prior"] = options.prior;
-  Json all = Json::array();
-  for (std::size_t i = 0; i < estimates.size() && i < observations.size(); ++i) {
-    const analysis::Observation& o = observations[i];
-    const analysis::SettingEstimate& e = estimates[i];
-    Json row;
-    row["posterior"] = e.posterior;
-    row["most_likely"] = e.mostLikely;
-    row["expected_payout_rate"] = e.expectedPayoutRate;
-    row["games"] = o.games;
-    row["big"] = o.bigs;
-    row["reg"] = o.regs;
-    row["big_games"] = o.bigGames ? Json(*o.bigGames) : Json(nullptr);
-    row["big_bells"] = o.bigBells ? Json(*o.bigBells) : Json(nullptr);
-    all.push_back(std::move(row));
-  }
-  report["estimates"] = std::move(all);
-  return report;
+EstimateReport::EstimateReport(const EstimateOptions& options)
+    : m_bJson(options.json), m_header(reportHeader(options.style)) {
+  m_header["prior"] = options.prior;
 }
 
-std::string formatEstimateTable(const Json& report) {
-  std::ostringstream out;
-  out << "pachislot-sim estimate: skill-stop rate " << report["stop_rate"].get<int>()
-      << " %, hazushi "
-      << (report["hazushi"].is_null() ? std::string("off")
-                                      : std::to_string(report["hazushi"].get<int>()) + " games")
-      << "\n\n";
-  out << "     games    big    reg  big games  bells |  set 1  set 2  set 3  set 4  set 5  set 6 "
+Json EstimateReport::rowOf(const analysis::Observation& o, const analysis::SettingEstimate& e) {
+  Json row;
+  row["posterior"] = e.posterior;
+  row["most_likely"] = e.mostLikely;
+  row["expected_payout_rate"] = e.expectedPayoutRate;
+  row["games"] = o.games;
+  row["big"] = o.bigs;
+  row["reg"] = o.regs;
+  row["big_games"] = o.bigGames ? Json(*o.bigGames) : Json(nullptr);
+  row["big_bells"] = o.bigBells ? Json(*o.bigBells) : Json(nullptr);
+  return row;
+}
+
+std::string EstimateReport::head() const {
+  if (m_bJson) {
+    std::string text = m_header.dump(2);
+    text.erase(text.size() - 2);  // the closing "\n}"
+    return text + ",\n  \"estimates\": [";
+  }
+  return "pachislot-sim estimate: " + styleText(m_header) +
+         "\n\n"
+         "     games    big    reg  big games  bells |  set 1  set 2  set 3  set 4  set 5  set 6 "
          "| likeliest  payout\n";
-  for (const Json& row : report["estimates"]) {
-    char line[256];
-    const auto count = [&row](const char* key) {
-      return row[key].is_null() ? std::string("-") : std::to_string(row[key].get<std::int64_t>());
-    };
-    std::snprintf(line, sizeof line, "%10s %6s %6s %10s %6s |", count("games").c_str(),
-                  count("big").c_str(), count("reg").c_str(), count("big_games").c_str(),
-                  count("big_bells").c_str());
-    out << line;
-    for (const Json& p : row["posterior"]) out << formatted("%6.1f%%", 100.0 * p.get<double>());
-    out << " | " << formatted("%9.0f", row["most_likely"].get<double>())
-        << formatted("%7.2f %%", 100.0 * row["expected_payout_rate"].get<double>()) << "\n";
-  }
-  return out.str();
 }
 
-Json calibrationFigures(const CalibrationTally& tally) {
-  Json out;
-  out["counts"] = wayFigures(tally.counts);
-  out["bells"] = wayFigures(tally.bells);
-  return out;
+std::string EstimateReport::row(const analysis::Observation& o,
+                                const analysis::SettingEstimate& e) {
+  const bool first = m_rows++ == 0;
+  if (m_bJson) return (first ? "\n" : ",\n") + indented(rowOf(o, e).dump(2), 4);
+  const auto count = [](std::int64_t n) { return std::to_string(n); };
+  const auto optional = [](const std::optional<std::int64_t>& n) {
+    return n ? std::to_string(*n) : std::string("-");
+  };
+  char line[256];
+  std::snprintf(line, sizeof line, "%10s %6s %6s %10s %6s |", count(o.games).c_str(),
+                count(o.bigs).c_str(), count(o.regs).c_str(), optional(o.bigGames).c_str(),
+                optional(o.bigBells).c_str());
+  std::string text = line;
+  for (const double p : e.posterior) text += formatted("%6.1f%%", 100.0 * p);
+  return text + " | " + formatted("%9.0f", e.mostLikely) +
+         formatted("%7.2f %%", 100.0 * e.expectedPayoutRate) + "\n";
 }
 
-std::string formatCalibration(const Json& calibration) {
-  std::ostringstream out;
-  out << "\nSetting estimate, each day from its own counts (uniform prior):\n";
-  writeWay(out, "games, Bigs and Regs", calibration["counts"]);
-  writeWay(out, "with the bells of the Big small-role games", calibration["bells"]);
-  return out.str();
+std::string EstimateReport::tail() const {
+  if (!m_bJson) return {};
+  return m_rows == 0 ? "]\n}\n" : "\n  ]\n}\n";
 }
 
 }  // namespace pachislot::sim

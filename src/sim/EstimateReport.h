@@ -1,31 +1,41 @@
-// The reports of the setting estimate: `pachislot-sim estimate` (one estimate per observation,
-// as JSON or a table) and the calibration of a day run with --estimate.
+// The report of `pachislot-sim estimate`: one estimate per observation, as one JSON document or a
+// table, written a row at a time so that a file of any length is reported in flat memory. The
+// document is {program, stop_rate, hazushi, prior, estimates: [{posterior, most_likely,
+// expected_payout_rate, games, big, reg, big_games, big_bells}, ...]}, each row built as one
+// object and set in the document as nlohmann's dump(2) of the whole would set it.
+//
+// Ownership: plain values. Threads: one at a time.
 #pragma once
 
+#include <cstdint>
 #include <string>
-#include <vector>
 
 #include "analysis/SettingEstimate.h"
-#include "sim/Calibration.h"
-#include "sim/Report.h"
+#include "sim/ReportText.h"
 #include "sim/SimOptions.h"
 
 namespace pachislot::sim {
 
-// `estimates`, one object per observation in their order: `posterior` (settings 1..6),
-// `most_likely`, `expected_payout_rate` and the observation's own counts.
-Json buildEstimateReport(const SimOptions& options,
-                         const std::vector<analysis::Observation>& observations,
-                         const std::vector<analysis::SettingEstimate>& estimates);
+class EstimateReport {
+ public:
+  explicit EstimateReport(const EstimateOptions& options);
 
-// The readable table of an estimate report: a line per observation.
-std::string formatEstimateTable(const Json& report);
+  // The report's opening: the document's header, or the table's title and column heads.
+  std::string head() const;
+  // One observation and its estimate, as the next row.
+  std::string row(const analysis::Observation& observation,
+                  const analysis::SettingEstimate& estimate);
+  // The report's close, after the last row.
+  std::string tail() const;
 
-// The calibration of a day run: `counts` (games, Bigs and Regs) and `bells` (with the bells),
-// each with `per_setting`, `log_loss` and `reliability`.
-Json calibrationFigures(const CalibrationTally& tally);
+  // A row as the document holds it.
+  static Json rowOf(const analysis::Observation& observation,
+                    const analysis::SettingEstimate& estimate);
 
-// The calibration as the run's table shows it.
-std::string formatCalibration(const Json& calibration);
+ private:
+  bool m_bJson;
+  Json m_header;
+  std::int64_t m_rows = 0;
+};
 
 }  // namespace pachislot::sim

@@ -5,19 +5,16 @@
 #include <string>
 
 #include "analysis/Analysis.h"
-#include "sim/Report.h"
+#include "sim/ReportText.h"
 #include "sim/SimOptions.h"
 
 namespace pachislot::sim {
 
 // `exact`, one object per chosen setting in the order asked for, and the options that shape
 // the figures.
-Json buildExactReport(const SimOptions& options, const analysis::AnalysisOutcome& analysis);
+Json buildExactReport(const ExactOptions& options, const analysis::AnalysisOutcome& analysis);
 
 // The readable table of an exact report.
 std::string formatExactTable(const Json& report);
-
-// The exact analysis for the run's skill-stop rate and hazushi games.
-analysis::PlayStyle playStyleOf(const SimOptions& options);
 
 }  // namespace pachislot::sim

@@ -3,21 +3,17 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <memory>
 #include <optional>
 #include <sstream>
 
-#include "sim/EstimateReport.h"
+#include "sim/CalibrationReport.h"
+#include "sim/RoleFit.h"
 #include "sim/Statistics.h"
 
 namespace pachislot::sim {
 namespace {
 
 constexpr const char* kStateNames[kStateCount] = {"low", "high", "big_game", "jac_game"};
-
-Json orNull(const std::optional<double>& value) {
-  return value ? Json(*value) : Json(nullptr);
-}
 
 Json interval(const std::optional<std::pair<double, double>>& ci) {
   return ci ? Json::array({ci->first, ci->second}) : Json(nullptr);
@@ -33,110 +29,40 @@ Json average(std::int64_t sum, std::int64_t count) {
   return count > 0 ? Json(static_cast<double>(sum) / static_cast<double>(count)) : Json(nullptr);
 }
 
-// The role list as the machine's panel captions it, and each role's counts out of the draw's range.
-struct RoleTable {
-  std::vector<std::string> names;
-  std::vector<const Gain*> roles;
-  std::unique_ptr<Gain> chain;
-  double counts = 0;
-};
-
-RoleTable machineRoles(const MachineDescription& machine) {
-  RoleTable table;
-  table.chain = machine.buildRoleChain();
-  table.counts = machine.rules.countRange;
-  for (const Gain* role = table.chain.get(); role != nullptr; role = role->m_pNext.get()) {
-    table.roles.push_back(role);
-    table.names.push_back(role->getAttribString() + "：" + role->Pattern + "(" +
-                          std::to_string(role->Medals) + ")");
-  }
-  return table;
+void putFit(Json& out, const FitFigures& fit) {
+  out["chi_square"] = orNull(fit.chiSquare);
+  out["df"] = fit.df;
+  out["p_value"] = orNull(fit.pValue);
+  out["critical_99"] = orNull(fit.critical99);
 }
 
 Json roleFrequencies(const GameTally& tally, int setting, const RoleTable& table) {
-  const int level = setting - 1;
+  const RoleFit fit = fitRoles(tally.draws, setting, table);
   Json states = Json::array();
-  double chiTotal = 0.0;
-  int dfTotal = 0;
-  std::int64_t impossibleTotal = 0;
-  for (int state = 0; state < kStateCount; ++state) {
-    const auto& observed = tally.draws[static_cast<std::size_t>(state)];
-    std::int64_t draws = 0;
-    for (std::int64_t n : observed) {
-      draws += n;
-    }
+  for (const StateFit& state : fit.states) {
     Json roles = Json::array();
-    double chi = 0.0;
-    int categories = 0;
-    std::int64_t impossible = 0;
-    int assigned = 0;
-    // The roles in chain order (the tally's columns 1..n), then no role.
-    for (std::size_t place = 1; place <= table.roles.size() + 1; ++place) {
-      const bool none = place > table.roles.size();
-      const std::size_t kind = none ? kDrawNone : place;
-      int count = 0;
-      if (!none) {
-        count = table.roles[place - 1]->count(state, level);
-        assigned += count;
-      } else {
-        count = static_cast<int>(table.counts) - assigned;
-      }
-      const std::int64_t seen = observed[kind];
-      const double expectedRate = count / table.counts;
+    for (std::size_t kind = 0; kind < state.rows.size(); ++kind) {
+      const RoleFitRow& row = state.rows[kind];
       Json role;
-      role["role"] = none ? std::string("none") : table.names[place - 1];
-      role["count"] = count;
-      role["expected_rate"] = expectedRate;
-      role["draws"] = seen;
-      role["observed_rate"] = draws > 0 ? Json(static_cast<double>(seen) / draws) : Json(nullptr);
+      role["role"] = kind < table.names.size() ? table.names[kind] : std::string("none");
+      role["count"] = row.count;
+      role["expected_rate"] = row.expectedRate;
+      role["draws"] = row.draws;
+      role["observed_rate"] = orNull(row.observedRate);
       roles.push_back(std::move(role));
-      if (count > 0) {
-        const double expected = expectedRate * static_cast<double>(draws);
-        if (draws > 0) {
-          chi += (static_cast<double>(seen) - expected) * (static_cast<double>(seen) - expected) /
-                 expected;
-        }
-        ++categories;
-      } else {
-        impossible += seen;
-      }
     }
     Json entry;
-    entry["state"] = state;
-    entry["name"] = kStateNames[state];
-    entry["draws"] = draws;
-    const int df = categories - 1;
-    if (draws > 0 && df > 0) {
-      entry["chi_square"] = chi;
-      entry["df"] = df;
-      entry["p_value"] = impossible > 0 ? 0.0 : chiSquareUpperTail(chi, df);
-      entry["critical_99"] = chiSquareCritical(df, 0.01);
-      chiTotal += chi;
-      dfTotal += df;
-    } else {
-      entry["chi_square"] = nullptr;
-      entry["df"] = df;
-      entry["p_value"] = nullptr;
-      entry["critical_99"] = df > 0 ? Json(chiSquareCritical(df, 0.01)) : Json(nullptr);
-    }
-    entry["impossible_draws"] = impossible;
+    entry["state"] = state.state;
+    entry["name"] = kStateNames[state.state];
+    entry["draws"] = state.draws;
+    putFit(entry, state.fit);
+    entry["impossible_draws"] = state.fit.impossibleDraws;
     entry["roles"] = std::move(roles);
     states.push_back(std::move(entry));
-    impossibleTotal += impossible;
   }
   Json result;
-  if (dfTotal > 0) {
-    result["chi_square"] = chiTotal;
-    result["df"] = dfTotal;
-    result["p_value"] = impossibleTotal > 0 ? 0.0 : chiSquareUpperTail(chiTotal, dfTotal);
-    result["critical_99"] = chiSquareCritical(dfTotal, 0.01);
-  } else {
-    result["chi_square"] = nullptr;
-    result["df"] = 0;
-    result["p_value"] = nullptr;
-    result["critical_99"] = nullptr;
-  }
-  result["impossible_draws"] = impossibleTotal;
+  putFit(result, fit.fit);
+  result["impossible_draws"] = fit.fit.impossibleDraws;
   result["states"] = std::move(states);
   return result;
 }
@@ -174,31 +100,19 @@ Json dayFigures(const SettingResult& result, const analysis::SettingFigures* exa
   days["days"] = result.daysAsked;
   days["day_games"] = result.dayGames;
   days["games"] = result.days.games;
-  std::vector<double> sorted = result.dayBalances;
-  std::sort(sorted.begin(), sorted.end());
-  if (!sorted.empty()) {
-    double sum = 0.0;
-    std::int64_t winning = 0;
-    for (double balance : sorted) {
-      sum += balance;
-      winning += balance > 0.0 ? 1 : 0;
-    }
-    const double n = static_cast<double>(sorted.size());
-    const double mean = sum / n;
-    double squares = 0.0;
-    for (double balance : sorted) {
-      squares += (balance - mean) * (balance - mean);
-    }
-    days["balance_mean"] = mean;
-    days["balance_sd"] = sorted.size() > 1 ? Json(std::sqrt(squares / (n - 1.0))) : Json(nullptr);
-    days["balance_min"] = sorted.front();
-    days["balance_p5"] = percentileOfSorted(sorted, 0.05);
-    days["balance_p25"] = percentileOfSorted(sorted, 0.25);
-    days["balance_p50"] = percentileOfSorted(sorted, 0.50);
-    days["balance_p75"] = percentileOfSorted(sorted, 0.75);
-    days["balance_p95"] = percentileOfSorted(sorted, 0.95);
-    days["balance_max"] = sorted.back();
-    days["winning_share"] = static_cast<double>(winning) / n;
+  const BalanceTally& balances = result.dayBalances;
+  if (balances.days() > 0) {
+    days["balance_mean"] = balances.mean();
+    days["balance_sd"] = orNull(balances.standardDeviation());
+    days["balance_min"] = balances.min();
+    days["balance_p5"] = balances.percentile(0.05);
+    days["balance_p25"] = balances.percentile(0.25);
+    days["balance_p50"] = balances.percentile(0.50);
+    days["balance_p75"] = balances.percentile(0.75);
+    days["balance_p95"] = balances.percentile(0.95);
+    days["balance_max"] = balances.max();
+    days["winning_share"] =
+        static_cast<double>(balances.winningDays()) / static_cast<double>(balances.days());
   }
   days["days_without_balance"] = result.daysWithoutBalance;
   putGameFigures(days, result.days, result.dayBlockMedalsIn, result.dayBlockMedalsOut, exact);
@@ -206,58 +120,6 @@ Json dayFigures(const SettingResult& result, const analysis::SettingFigures* exa
 }
 
 // --- the table -------------------------------------------------------------------------------
-
-// Columns a text takes on a terminal: full-width forms and CJK take two, half-width katakana one.
-std::size_t displayWidth(const std::string& text) {
-  std::size_t width = 0;
-  for (std::size_t i = 0; i < text.size();) {
-    const auto byte = static_cast<unsigned char>(text[i]);
-    std::uint32_t code = byte;
-    std::size_t length = 1;
-    if (byte >= 0xF0) {
-      length = 4;
-    } else if (byte >= 0xE0) {
-      length = 3;
-      code = ((byte & 0x0Fu) << 12) | ((static_cast<unsigned char>(text[i + 1]) & 0x3Fu) << 6) |
-             (static_cast<unsigned char>(text[i + 2]) & 0x3Fu);
-    } else if (byte >= 0xC0) {
-      length = 2;
-    }
-    const bool wide =
-        length == 4 || (code >= 0x1100 && !(code >= 0xFF61 && code <= 0xFF9F) && length == 3);
-    width += wide ? 2 : 1;
-    i += length;
-  }
-  return width;
-}
-
-std::string padRight(const std::string& text, std::size_t width) {
-  const std::size_t used = displayWidth(text);
-  return used >= width ? text : text + std::string(width - used, ' ');
-}
-
-std::string padLeft(const std::string& text, std::size_t width) {
-  const std::size_t used = displayWidth(text);
-  return used >= width ? text : std::string(width - used, ' ') + text;
-}
-
-std::string fixed(double value, int decimals) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
-  return buffer;
-}
-
-std::string number(const Json& value, int decimals) {
-  return value.is_null() ? std::string("-") : fixed(value.get<double>(), decimals);
-}
-
-std::string percent(const Json& value) {
-  return value.is_null() ? std::string("-") : fixed(100.0 * value.get<double>(), 3) + " %";
-}
-
-std::string oneIn(const Json& value) {
-  return value.is_null() ? std::string("-") : "1/" + fixed(value.get<double>(), 1);
-}
 
 std::string ci(const Json& value) {
   if (value.is_null()) {
@@ -268,18 +130,18 @@ std::string ci(const Json& value) {
 }
 
 void writeGameFigures(std::ostringstream& out, const Json& run) {
-  out << "  payout rate     " << percent(run["payout_rate"]) << "   95 % CI "
+  out << "  payout rate     " << percent(run["payout_rate"], 3) << "   95 % CI "
       << ci(run["payout_ci95"]) << "\n";
   if (run.contains("exact_payout_rate")) {
-    out << "  exact rate      " << percent(run["exact_payout_rate"])
+    out << "  exact rate      " << percent(run["exact_payout_rate"], 3)
         << "   simulated - exact: " << number(run["payout_z"], 2) << " standard errors\n";
   }
   out << "  medals bet      " << run["medals_in"].get<std::int64_t>() << "   paid "
       << run["medals_out"].get<std::int64_t>() << "   lots bought "
       << run["lots_bought"].get<std::int64_t>() << "\n";
   out << "  Big             " << run["big_count"].get<std::int64_t>() << " ("
-      << oneIn(run["big_rate"]) << ")   Reg " << run["reg_count"].get<std::int64_t>() << " ("
-      << oneIn(run["reg_rate"]) << ")   bonus " << oneIn(run["bonus_rate"]) << "\n";
+      << oneIn(run["big_rate"], 1) << ")   Reg " << run["reg_count"].get<std::int64_t>() << " ("
+      << oneIn(run["reg_rate"], 1) << ")   bonus " << oneIn(run["bonus_rate"], 1) << "\n";
   out << "  medals per bonus  Big " << number(run["big_medals_avg"], 2) << "   Reg "
       << number(run["reg_medals_avg"], 2) << "\n";
   if (run["ledger_breaks"].get<std::int64_t>() != 0 ||
@@ -347,17 +209,12 @@ void writeRoles(std::ostringstream& out, const Json& roles) {
 
 }  // namespace
 
-Json buildReport(const MachineDescription& machine, const SimOptions& options,
+Json buildReport(const MachineDescription& machine, const SimulateOptions& options,
                  const std::vector<SettingResult>& results,
                  const analysis::AnalysisOutcome* exact) {
   const RoleTable table = machineRoles(machine);
-  Json report;
-  report["program"] = "pachislot-sim";
-  report["seed"] = options.seed;
-  report["threads"] = options.threads;
-  report["stop_rate"] = options.stopRate;
-  report["hazushi"] = options.hazushi ? Json(*options.hazushi) : Json(nullptr);
-  report["exchange_rate"] = std::stod(options.exchangeRate);
+  Json report = reportHeader(options.style, {{"seed", options.seed}, {"threads", options.threads}});
+  report["exchange_rate"] = options.exchangeRate;
   report["session_games"] = kSessionGames;
   Json runs = Json::array();
   for (const SettingResult& result : results) {
@@ -390,10 +247,7 @@ Json buildReport(const MachineDescription& machine, const SimOptions& options,
 
 std::string formatTable(const Json& report) {
   std::ostringstream out;
-  out << "pachislot-sim: seed " << report["seed"].get<std::uint64_t>() << ", skill-stop rate "
-      << report["stop_rate"].get<int>() << " %, hazushi "
-      << (report["hazushi"].is_null() ? std::string("off")
-                                      : std::to_string(report["hazushi"].get<int>()) + " games")
+  out << "pachislot-sim: seed " << report["seed"].get<std::uint64_t>() << ", " << styleText(report)
       << ", " << report["exchange_rate"].get<double>() << " medals per 100 yen\n";
   out << "Each session is a fresh main window auto-played to at most "
       << report["session_games"].get<int>()

@@ -5,16 +5,13 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "analysis/Analysis.h"
 #include "machine/MachineDescription.h"
 #include "sim/BatchRun.h"
+#include "sim/ReportText.h"
 #include "sim/SimOptions.h"
 
 namespace pachislot::sim {
-
-using Json = nlohmann::ordered_json;
 
 // The whole report: the options that shape the figures and `runs`, one object per setting, the
 // roles named and counted as `machine` (the one the run played) has them.
@@ -22,7 +19,7 @@ using Json = nlohmann::ordered_json;
 // document with any number of threads (the thread count itself is listed).
 // With `exact`, every run also carries the exact payout rate of its setting (exact_payout_rate)
 // and the distance of the simulated one from it in standard errors (payout_z).
-Json buildReport(const MachineDescription& machine, const SimOptions& options,
+Json buildReport(const MachineDescription& machine, const SimulateOptions& options,
                  const std::vector<SettingResult>& results,
                  const analysis::AnalysisOutcome* exact = nullptr);
 

@@ -1,12 +1,17 @@
-// The options of the batch simulator and their parsing. Parsing never throws and never exits: a
-// bad command line comes back as exit code 2 with a one-line message that names the option.
+// The options of the batch simulator, one type per subcommand, and their parsing. Parsing never
+// throws and never exits: a bad command line comes back as exit code 2 with a one-line message
+// that names the option.
+//
+// Ownership: plain values. Threads: any; parsing keeps no state between calls.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
+#include "analysis/PlayStyle.h"
 #include "analysis/SettingEstimate.h"
 
 namespace pachislot::sim {
@@ -19,47 +24,56 @@ inline constexpr std::int64_t kMaxGames = 1'000'000'000'000;  // 10^12 counted g
 inline constexpr std::int64_t kMaxDays = 10'000'000;
 inline constexpr int kMaxThreads = 4096;
 
-// What the program is asked to do: simulate (no subcommand), print the exact analysis, or
-// estimate the setting of observed play.
-enum class Command { Simulate, Exact, Estimate };
-
-struct SimOptions {
-  Command command = Command::Simulate;
+// No subcommand: play the machine and report what it paid.
+struct SimulateOptions {
   std::vector<int> settings;        // 1..6, in the order given, each once
   std::int64_t games = 10'000'000;  // counted games per setting
   std::int64_t days = 0;            // days per setting, 0 for none
   int dayGames = 6000;              // auto-play limit of one day, 1..32767
-  int stopRate = 100;               // skill-stop rate, 1..100
-  std::optional<int> hazushi;       // hazushi games with the box ticked; none: unticked
-  std::string exchangeRate = "7";   // medals per 100 yen, as typed into the rate box
+  analysis::PlayStyle style;        // skill-stop rate and hazushi, typed into the machine's panel
+  double exchangeRate = 7;          // medals per 100 yen (rateBoxText: as typed into the box)
   std::uint64_t seed = 1;
   int threads = 1;  // worker threads, 1..kMaxThreads
   bool json = false;
-  bool estimate = false;  // with --days: estimate every day's setting and report the calibration
+  bool estimate = false;  // with days: estimate every day's setting and report the calibration
+};
 
-  // estimate: one observation from the command line, or the rows of a CSV file.
+// `exact`: the machine's exact analysis, without playing a game.
+struct ExactOptions {
+  std::vector<int> settings{1, 2, 3, 4, 5, 6};  // in the order given, each once
+  analysis::PlayStyle style;
+  bool json = false;
+};
+
+// `estimate`: the setting of observed play, from one observation on the command line or the rows
+// of a CSV file (read when the run starts).
+struct EstimateOptions {
   std::optional<analysis::Observation> observation;
   std::optional<std::string> inputFile;
+  analysis::PlayStyle style;  // the style the observation was played with
   analysis::Prior prior = analysis::kUniformPrior;
+  bool json = false;
 };
+
+using Command = std::variant<SimulateOptions, ExactOptions, EstimateOptions>;
 
 // The option that names each field of an observation on the command line.
 const char* optionOf(analysis::ObservationField field);
 
 struct ParseOutcome {
-  // Empty: run with `options`. Otherwise exit at once with this code: 0 after help or the
-  // version was asked for (`text` is the help, or the name and version on one line),
-  // kExitUsage for a bad command line (`text` is the one-line error).
+  // Empty: run `command`. Otherwise exit at once with this code: 0 after help or the version was
+  // asked for (`text` is the help, or the name and version on one line), kExitUsage for a bad
+  // command line (`text` is the one-line error).
   std::optional<int> exitCode;
   std::string text;
-  SimOptions options;
+  Command command;
 };
 
 // Parses the arguments that follow the program name. `exact` as the first argument asks for the
 // exact analysis, which takes --setting, --stop-rate, --hazushi and --json only; `estimate` for
 // the setting estimate of --games, --big and --reg (with --big-games and --big-bells, or
 // neither) or of the rows of --input, at --stop-rate and --hazushi, with --prior and --json. The
-// counts and the prior are checked here; a CSV file is read when the run starts.
+// counts and the prior are checked here.
 ParseOutcome parseOptions(const std::vector<std::string>& args);
 
 // The help text (also shown by --help).

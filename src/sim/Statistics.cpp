@@ -124,12 +124,4 @@ RatioEstimate ratioWithInterval(std::span<const std::int64_t> numerators,
   return estimate;
 }
 
-double percentileOfSorted(const std::vector<double>& sorted, double p) {
-  const double position = p * static_cast<double>(sorted.size() - 1);
-  const auto below = static_cast<std::size_t>(std::floor(position));
-  const std::size_t above = std::min(below + 1, sorted.size() - 1);
-  const double fraction = position - static_cast<double>(below);
-  return sorted[below] + fraction * (sorted[above] - sorted[below]);
-}
-
 }  // namespace pachislot::sim

@@ -1,5 +1,5 @@
 // The statistics of a batch run: the chi-square tail, the Student t quantile, the confidence
-// interval of a ratio from independent blocks, and percentiles. Plain functions on numbers.
+// interval of a ratio from independent blocks. Plain functions on numbers.
 #pragma once
 
 #include <cstdint>
@@ -30,9 +30,5 @@ struct RatioEstimate {
 };
 RatioEstimate ratioWithInterval(std::span<const std::int64_t> numerators,
                                 std::span<const std::int64_t> denominators);
-
-// The p-th quantile (0 <= p <= 1) of sorted values, linear between neighbours; values must not
-// be empty.
-double percentileOfSorted(const std::vector<double>& sorted, double p);
 
 }  // namespace pachislot::sim

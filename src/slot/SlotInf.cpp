@@ -53,12 +53,26 @@ inline double roundHalfEvenSmall(double x) noexcept {
   display.showText2(index, integerText(value));
 }
 
+// The number boxes the machine has set, as bits of m_uShownNumbers.
+constexpr std::uint8_t kShownCredit = 1;
+constexpr std::uint8_t kShownCounter = 2;
+constexpr std::uint8_t kShownBonusOut = 4;
+constexpr std::uint8_t kShownBigGames = 8;
+constexpr std::uint8_t kShownJacIns = 16;
+
+// The symbol box's last text.
+constexpr std::int8_t kSymbolDesigned = 0;
+constexpr std::int8_t kSymbolNone = 1;
+constexpr std::int8_t kSymbolMissed = 2;
+constexpr std::int8_t kSymbolRole = 3;
+
 }  // namespace
 
 // --- Properties -------------------------------------------------------------------------------
 
 void SlotInf::setCredits(std::int16_t value) {
   m_iCredits = value;
+  m_uShownNumbers |= kShownCredit;
   if (m_pDisplay != nullptr) showNumber1(*m_pDisplay, 0, value);
 }
 
@@ -82,22 +96,26 @@ void SlotInf::setRegFlg(bool value) {
 
 void SlotInf::setS_Counter(std::int32_t value) {
   m_lCounter = value;
+  m_uShownNumbers |= kShownCounter;
   if (m_pDisplay != nullptr) showNumber1(*m_pDisplay, 4, value);
 }
 
 void SlotInf::setBonusOut(std::int16_t value) {
   m_iBonusOut = value;
+  m_uShownNumbers |= kShownBonusOut;
   if (m_pDisplay != nullptr) showNumber1(*m_pDisplay, 5, value);
 }
 
 void SlotInf::setRetBonusCount(std::int16_t value) {
   m_iRetBonusCount = value;
+  m_uShownNumbers |= kShownBigGames;
   // Shown as the games played; the box is text only, so the difference is taken wide.
   if (m_pDisplay != nullptr) showNumber2(*m_pDisplay, 0, std::int64_t{kBigGames} - value);
 }
 
 void SlotInf::setRetJacGameCount(std::int16_t value) {
   m_iRetJacGameCount = value;
+  m_uShownNumbers |= kShownJacIns;
   if (m_pDisplay != nullptr) showNumber2(*m_pDisplay, 1, value);
 }
 
@@ -172,6 +190,7 @@ void SlotInf::incCredits(std::int16_t nb, bool noCountFlg) {
   } else {
     setS_Counter(add32(m_lCounter, mul16(incValue(), nb)));
   }
+  m_iShownPayout = nb;
   if (m_pDisplay != nullptr) showNumber1(*m_pDisplay, 3, nb);
   if (m_pOwner != nullptr) m_pOwner->outputCoin(nb);
 }
@@ -307,6 +326,8 @@ void SlotInf::BonusSub(Gain*& inGain) {
   m_iLastPercent = percent;
 
   if (inGain == nullptr) {
+    m_iShownSymbol = kSymbolNone;
+    m_iShownPayout = -1;
     if (m_pDisplay != nullptr) {
       m_pDisplay->showText1(1, "None");
       m_pDisplay->showText1(3, "");
@@ -336,6 +357,8 @@ void SlotInf::BonusSub(Gain*& inGain) {
   }
 
   if (percent >= threshold) {
+    m_iShownSymbol = kSymbolMissed;
+    m_iShownPayout = -1;
     if (m_pDisplay != nullptr) {
       m_pDisplay->showText1(1, "ハズシ");
       m_pDisplay->showText1(3, "");
@@ -344,6 +367,8 @@ void SlotInf::BonusSub(Gain*& inGain) {
     return;
   }
 
+  m_iShownSymbol = kSymbolRole;
+  m_pShownRole = inGain;
   if (m_pDisplay != nullptr) m_pDisplay->showText1(1, inGain->Pattern);
   switch (inGain->Attrib) {
     case kAttribReplay:
@@ -395,6 +420,45 @@ void SlotInf::EndBonus() {
   setRetJacGameCount(0);
   isBonus = false;
   if (m_iJacIn >= kResetJacIns) setS_Counter(0);
+}
+
+std::string SlotInf::Text1Shown(int index) const {
+  const auto number = [this](std::uint8_t bit, std::int64_t value) {
+    return (m_uShownNumbers & bit) != 0 ? integerText(value) : std::string();
+  };
+  switch (index) {
+    case 0:
+      return integerText(m_iCredits);  // designed "0", as the credit starts
+    case 1:
+      if (m_iShownSymbol == kSymbolNone) return "None";
+      if (m_iShownSymbol == kSymbolMissed) return "ハズシ";
+      if (m_iShownSymbol == kSymbolRole && m_pShownRole != nullptr) return m_pShownRole->Pattern;
+      return {};
+    case 2:
+      return m_text1Rate.textRef();
+    case 3:
+      return m_iShownPayout >= 0 ? integerText(m_iShownPayout) : std::string();
+    case 4:
+      return number(kShownCounter, m_lCounter);
+    case 5:
+      return number(kShownBonusOut, m_iBonusOut);
+    case 6:
+      return m_text1Hazushi.textRef();
+    default:
+      throw std::out_of_range("Text1");
+  }
+}
+
+std::string SlotInf::Text2Shown(int index) const {
+  if (index == 0) {
+    return (m_uShownNumbers & kShownBigGames) != 0
+               ? integerText(std::int64_t{kBigGames} - m_iRetBonusCount)
+               : std::string();
+  }
+  if (index == 1) {
+    return (m_uShownNumbers & kShownJacIns) != 0 ? integerText(m_iRetJacGameCount) : std::string();
+  }
+  throw std::out_of_range("Text2");
 }
 
 void SlotInf::Reset() {

@@ -18,6 +18,7 @@
 #include <memory>
 #include <span>
 #include <stdexcept>
+#include <string>
 
 #include "entry/EntryBox.h"
 #include "machine/Gain.h"
@@ -133,6 +134,10 @@ class SlotInf {
   int Option1Selected() const noexcept { return m_iOption1; }
   int Option2Selected() const noexcept { return m_iOption2; }
   int Combo1ListIndex() const noexcept { return m_iCombo1; }
+  // The text each box shows: Text1(0..6) and Text2(0..1) as the machine last set them, the
+  // designed text while it has set none. Out of range it throws std::out_of_range.
+  std::string Text1Shown(int index) const;
+  std::string Text2Shown(int index) const;
 
   // Read-only views of private fields, for owners that gather figures and for tests.
   const Gain* gainTop() const noexcept { return m_pGainTop.get(); }
@@ -199,6 +204,15 @@ class SlotInf {
   std::int16_t m_iBonusOut = 0;
   std::int16_t m_iRetBonusCount = 0;
   std::int16_t m_iRetJacGameCount = 0;
+
+  // What the number boxes and the two stop boxes show, kept as values so that a machine with no
+  // display formats nothing: a bit per number box once it has been set (kShown...), the symbol
+  // box's last text (none, "None", "ハズシ" or the pattern of m_pShownRole) and the payout box's
+  // medals (-1 while it is empty).
+  std::uint8_t m_uShownNumbers = 0;
+  std::int8_t m_iShownSymbol = 0;
+  const Gain* m_pShownRole = nullptr;
+  std::int32_t m_iShownPayout = -1;
 
   // The panel's own state.
   EntryBox m_text1Rate{ControlKind::TextBox, "100"};    // Text1(2)

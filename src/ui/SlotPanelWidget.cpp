@@ -237,15 +237,22 @@ QLineEdit* SlotPanelWidget::addTextBox(const char* name, const char* text, int l
   return edit;
 }
 
-// The machine was created before this widget: show what it stands at.
+// The machine was created before this widget, and may have played: show what it stands at,
+// every box, lamp and button.
 void SlotPanelWidget::showFromMachine() {
+  for (int i = 0; i < static_cast<int>(m_apText1.size()); ++i) {
+    showText1(i, m_slot.Text1Shown(i));
+  }
+  for (int i = 0; i < static_cast<int>(m_apText2.size()); ++i) {
+    showText2(i, m_slot.Text2Shown(i));
+  }
   for (int i = 0; i < 3; ++i) {
     enableCommand1(i, m_slot.Command1Enabled(i));
   }
-  for (int i = 0; i < 2; ++i) {
+  for (int i = 0; i < static_cast<int>(m_apCheck1.size()); ++i) {
     showCheck1(i, m_slot.Check1(i));
   }
-  for (int i = 0; i < 12; ++i) {
+  for (int i = 0; i < static_cast<int>(m_apCheck3.size()); ++i) {
     showCheck3(i, m_slot.Check3(i));
   }
   setCheckedQuietly(m_pCheck2, m_slot.Check2());

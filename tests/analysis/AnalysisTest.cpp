@@ -184,6 +184,31 @@ TEST(AnalysisTest, SmallMachinesGiveTheFiguresWorkedOutByHand) {
          const double ordinary = 1.0 / h50 + 1.0;
          EXPECT_NEAR(f.payoutRate, (10 + 8 * 15) / (3 * ordinary + 8), 1e-15);
        }},
+      {"a Reg begun while a Big flag is held takes the flag in its JAC games",
+       [] {
+         // Every ordinary game draws the BIG or the REG, each half the time; the Big's 30 games
+         // always draw a small role and its JAC sets never come; a JAC game draws nothing.
+         return chainOf({{kAttribBig, 15, {kHalf, kHalf, 0, 0}},
+                         {kAttribReg, 10, {kHalf, kHalf, 0, 0}},
+                         {kAttribSmall, 2, {0, 0, kAll, 0}}});
+       },
+       rate(50),
+       [h50](const SettingFigures& f) {
+         // A game wins the BIG or the REG with h / 2 each and is counted otherwise (1 - h). A
+         // missed BIG leaves its flag held; a held Reg flag changes nothing (the REG is drawn
+         // anew or never taken, no game drawing nothing outside the Reg). A Reg begun with the
+         // Big flag held judges it in each of its 12 JAC games, so a Big begins inside it with
+         // q = 1 - (1 - h)^12. The flag is held at a game's start with the chance p1 of the
+         // two-state chain: it comes with (1 - h) / 2 and goes with h / 2 (1 + q).
+         const double h = h50;
+         const double q = 1.0 - std::pow(1.0 - h, 12);
+         const double ratio = (1.0 - h) / (h * (1.0 + q));
+         const double held = ratio / (1.0 + ratio);
+         EXPECT_NEAR(f.regsPerGame, h / 2.0 / (1.0 - h), 1e-13);
+         EXPECT_NEAR(f.bigsPerGame, (h / 2.0 + held * h / 2.0 * q) / (1.0 - h), 1e-13);
+         // Every Big, the ones begun inside a Reg too, plays its 30 small-role games.
+         EXPECT_NEAR(f.bigGamesPerBig, 30.0, 1e-12);
+       }},
   };
   for (const KnownMachine& machine : machines) {
     SCOPED_TRACE(machine.what);

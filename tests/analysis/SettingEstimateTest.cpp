@@ -180,14 +180,75 @@ TEST(SettingEstimateTest, ImpossibleCountsAreNamedByTheirField) {
       {{6000, 20, 10, {}, {}}, std::nullopt}, {{6000, 20, 10, 200, 80}, std::nullopt},
       {{0, 0, 0, 0, 0}, std::nullopt},        {{10, 6, 4, {}, {}}, std::nullopt},
       {{-1, 0, 0, {}, {}}, F::Games},         {{100, -2, 0, {}, {}}, F::Bigs},
-      {{100, 0, -2, {}, {}}, F::Regs},        {{10, 11, 0, {}, {}}, F::Bigs},
-      {{10, 6, 5, {}, {}}, F::Regs},          {{100, 2, 1, 60, {}}, F::BigBells},
+      {{100, 0, -2, {}, {}}, F::Regs},        {{100, 2, 1, 60, {}}, F::BigBells},
       {{100, 2, 1, {}, 20}, F::BigGames},     {{100, 2, 1, -1, 0}, F::BigGames},
       {{100, 2, 1, 60, -1}, F::BigBells},     {{100, 2, 1, 60, 61}, F::BigBells},
   };
   for (const Case& c : cases) {
     const std::optional<ObservationFault> fault = checkObservation(c.observation);
     ASSERT_EQ(fault.has_value(), c.field.has_value()) << c.observation.games;
+    if (fault) {
+      EXPECT_EQ(fault->field, *c.field) << fault->reason;
+    }
+  }
+}
+
+// The game that wins a bonus is not counted, and a bonus may begin inside another: a Big on the
+// first game of the day, or more bonuses than counted games, is rare but the machine gives it.
+TEST(SettingEstimateTest, BonusesBegunBeforeAnyCountedGameCanBeEstimated) {
+  for (const Observation& o : {Observation{0, 1, 0, 0, 0}, Observation{0, 0, 1, {}, {}},
+                               Observation{10, 11, 0, {}, {}}, Observation{10, 6, 5, {}, {}}}) {
+    EXPECT_FALSE(checkObservation(o).has_value()) << o.games << " games, " << o.bigs << " Bigs";
+    const EstimateOutcome outcome = estimateSetting(o, madeUp());
+    ASSERT_FALSE(outcome.error.has_value()) << *outcome.error;
+    double sum = 0.0;
+    for (const double p : outcome.estimate.posterior) sum += p;
+    EXPECT_NEAR(sum, 1.0, 1e-12);
+  }
+  // A Big begun before any counted game leans to the settings with more Bigs.
+  const EstimateOutcome first = estimateSetting({0, 1, 0, {}, {}}, madeUp());
+  EXPECT_GT(first.estimate.posterior[5], first.estimate.posterior[0]);
+}
+
+// A Big plays 3 to 30 small-role games and ends before its 30th only by its third bonus-in; the
+// last Big may still be under way. Each row worked out by hand from those rules.
+TEST(SettingEstimateTest, TheBigsBoundTheirSmallRoleGamesAndTheBellsWonInThem) {
+  using F = ObservationField;
+  struct Case {
+    const char* why;
+    std::int64_t bigs, bigGames, bells;
+    std::optional<F> field;
+  } cases[] = {
+      {"no Big, no Big games", 0, 0, 0, std::nullopt},
+      {"no Big, 500 Big games", 0, 500, 100, F::BigGames},
+      {"one Big just begun", 1, 0, 0, std::nullopt},
+      {"one Big: its 30 games", 1, 30, 30, std::nullopt},
+      {"one Big: 31 games", 1, 31, 0, F::BigGames},
+      {"one Big with 100000 games", 1, 100'000, 0, F::BigGames},
+      {"the Big under way may have won no bonus-in", 1, 5, 5, std::nullopt},
+      {"two Bigs: the first played 3 at least", 2, 3, 0, std::nullopt},
+      {"two Bigs in 2 games", 2, 2, 0, F::BigGames},
+      {"two Bigs: 60 games", 2, 60, 0, std::nullopt},
+      {"two Bigs: 61 games", 2, 61, 0, F::BigGames},
+      {"a first Big of 3 games won 3 bonus-ins in them", 2, 3, 1, F::BigBells},
+      {"a first Big of 30 games may have won no bonus-in", 2, 30, 30, std::nullopt},
+      {"ten Bigs need 27 games for the first nine", 10, 26, 0, F::BigGames},
+      {"ten Bigs in 27 games: nine of 3", 10, 27, 0, std::nullopt},
+      {"nine short Bigs won 27 bonus-ins", 10, 28, 2, F::BigBells},
+      {"three Bigs in 6 games: two short ones", 3, 6, 0, std::nullopt},
+      {"three Bigs in 6 games: no room for a bell", 3, 6, 1, F::BigBells},
+      {"34 games: 30 and 4, one short", 3, 34, 31, std::nullopt},
+      {"34 games: one short Big", 3, 34, 32, F::BigBells},
+      {"33 games: 30 and 3, one short", 3, 33, 30, std::nullopt},
+      {"33 games: one short Big", 3, 33, 31, F::BigBells},
+      {"32 games: no 30 fits beside a 3, both short", 3, 32, 26, std::nullopt},
+      {"32 games: both short", 3, 32, 27, F::BigBells},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    const Observation observation{100'000, c.bigs, 0, c.bigGames, c.bells};
+    const std::optional<ObservationFault> fault = checkObservation(observation);
+    ASSERT_EQ(fault.has_value(), c.field.has_value()) << (fault ? fault->reason : "");
     if (fault) {
       EXPECT_EQ(fault->field, *c.field) << fault->reason;
     }

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <memory>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -16,8 +18,8 @@
 namespace pachislot::sim {
 namespace {
 
-SimOptions smallRun(std::uint64_t seed, int threads) {
-  SimOptions options;
+SimulateOptions smallRun(std::uint64_t seed, int threads) {
+  SimulateOptions options;
   options.settings = {1, 6};
   options.games = 95'000;  // four sessions, the last one of 5000 games
   options.days = 3;
@@ -27,7 +29,7 @@ SimOptions smallRun(std::uint64_t seed, int threads) {
   return options;
 }
 
-std::string reportWithoutThreads(const SimOptions& options) {
+std::string reportWithoutThreads(const SimulateOptions& options) {
   Json report = buildReport(standardMachine(), options, BatchRun(standardMachine(), options).run());
   report.erase("threads");
   return report.dump();
@@ -49,7 +51,7 @@ TEST(BatchRunTest, DifferentSeedsGiveDifferentFigures) {
 }
 
 TEST(BatchRunTest, PlaysExactlyTheCountedGamesAskedForInSessionsOfAtMost30000) {
-  const SimOptions options = smallRun(3, 2);
+  const SimulateOptions options = smallRun(3, 2);
   const std::vector<SettingResult> results = BatchRun(standardMachine(), options).run();
   ASSERT_EQ(results.size(), 2u);
   for (const SettingResult& result : results) {
@@ -58,11 +60,25 @@ TEST(BatchRunTest, PlaysExactlyTheCountedGamesAskedForInSessionsOfAtMost30000) {
     EXPECT_EQ(result.gamePlan.blocks, 4);
     EXPECT_EQ(result.days.games, 3 * 2000);
     EXPECT_EQ(result.days.sessions, 3);
-    EXPECT_EQ(result.dayBalances.size(), 3u);
+    EXPECT_EQ(result.dayBalances.days(), 3);
     EXPECT_GT(result.games.medalsIn, 2 * 95'000);  // 3 a game but for replays, and bonus games
   }
   EXPECT_EQ(results[0].setting, 1);
   EXPECT_EQ(results[1].setting, 6);
+}
+
+// The progress display's total is every counted game the run plays, each day its whole length,
+// and the games it counts as done reach that total exactly.
+TEST(BatchRunTest, TheTotalForTheProgressIsEveryCountedGameOfTheRun) {
+  const SimulateOptions options = smallRun(4, 3);
+  const BatchRun run(standardMachine(), options);
+  EXPECT_EQ(run.totalGames(), 2 * (95'000 + 3 * 2000));
+  std::atomic<std::int64_t> done{0};
+  std::int64_t played = 0;
+  for (const SettingResult& result : run.run(&done))
+    played += result.games.games + result.days.games;
+  EXPECT_EQ(played, run.totalGames());
+  EXPECT_EQ(done.load(), run.totalGames());
 }
 
 TEST(BatchRunTest, BlocksCoverEverySessionOnceAndStayFewerThanTheCap) {
@@ -77,13 +93,83 @@ TEST(BatchRunTest, BlocksCoverEverySessionOnceAndStayFewerThanTheCap) {
   }
 }
 
+// No two blocks of a run share a stream, whatever their setting and kind: a PCG stream number
+// keeps 63 bits, and the numbers differ there.
+TEST(BatchRunTest, EveryBlockOfEverySettingAndKindHasAStreamOfItsOwn) {
+  std::set<std::uint64_t> streams;
+  for (int setting = 1; setting <= kSettingCount; ++setting) {
+    for (const BlockKind kind : {BlockKind::Games, BlockKind::Days}) {
+      for (int block = 0; block < kMaxBlocks; ++block) {
+        const std::uint64_t stream = blockStream(setting, kind, block);
+        EXPECT_LT(stream, std::uint64_t{1} << 63);
+        streams.insert(stream);
+      }
+    }
+  }
+  EXPECT_EQ(streams.size(), static_cast<std::size_t>(kSettingCount * 2 * kMaxBlocks));
+  // Setting 1 keeps the streams it played before the settings had their own.
+  EXPECT_EQ(blockStream(1, BlockKind::Games, 7), 7u);
+  EXPECT_EQ(blockStream(1, BlockKind::Days, 7), (std::uint64_t{1} << 40) + 7);
+}
+
+// One session's block of games and one day at two settings: each plays its own setting's stream
+// for its kind, which no other block plays.
+TEST(BatchRunTest, EachBlockPlaysTheStreamOfItsSettingAndKind) {
+  SimulateOptions options;
+  options.settings = {2, 5};
+  options.games = 1500;
+  options.days = 1;
+  options.dayGames = 1500;
+  options.seed = 77;
+  options.threads = 2;
+  const std::vector<SettingResult> results = BatchRun(standardMachine(), options).run();
+  const auto played = [&options](int setting, std::uint64_t stream, bool day) {
+    SessionSetup setup;
+    setup.setting = setting;
+    setup.keepDay = day;
+    UniformRandom random;
+    random.seed(options.seed, stream);
+    GameTally tally;
+    SessionPlayer(standardMachine(), setup).play(1500, random, tally);
+    return tally.medalsIn;
+  };
+  for (const SettingResult& result : results) {
+    SCOPED_TRACE(result.setting);
+    const int other = result.setting == 2 ? 5 : 2;
+    EXPECT_EQ(result.games.medalsIn,
+              played(result.setting, blockStream(result.setting, BlockKind::Games, 0), false));
+    EXPECT_EQ(result.days.medalsIn,
+              played(result.setting, blockStream(result.setting, BlockKind::Days, 0), true));
+    // Games and day alike but for their streams: the same stream would give the same figures.
+    EXPECT_NE(result.games.medalsIn, result.days.medalsIn);
+    EXPECT_NE(result.games.medalsIn,
+              played(result.setting, blockStream(other, BlockKind::Games, 0), false));
+    EXPECT_NE(result.days.medalsIn,
+              played(result.setting, blockStream(other, BlockKind::Days, 0), true));
+  }
+}
+
+// A setting's figures do not depend on the settings run beside it, nor on their order.
+TEST(BatchRunTest, ASettingGivesTheSameFiguresAloneAsBesideOthers) {
+  SimulateOptions alone = smallRun(21, 2);
+  alone.settings = {4};
+  SimulateOptions beside = smallRun(21, 2);
+  beside.settings = {6, 4, 1};
+  const SettingResult one = BatchRun(standardMachine(), alone).run().front();
+  const SettingResult among = BatchRun(standardMachine(), beside).run()[1];
+  ASSERT_EQ(among.setting, 4);
+  EXPECT_EQ(one.games.medalsOut, among.games.medalsOut);
+  EXPECT_EQ(one.days.medalsOut, among.days.medalsOut);
+  EXPECT_EQ(one.games.draws, among.games.draws);
+}
+
 TEST(BatchRunTest, ASecondMachineIsPlayedAndReportedWithItsOwnRoles) {
   // The machine without its cherry, and its plum known as スイカ: seven roles.
   MachineDescription other = standardMachine();
   ASSERT_EQ(other.roles[4].pattern, "チェリー");
   other.roles.erase(other.roles.begin() + 4);
   other.roles[2].pattern = "スイカ";
-  SimOptions options;
+  SimulateOptions options;
   options.settings = {1};
   options.games = 30'000;
   options.seed = 5;
@@ -202,11 +288,28 @@ TEST(SessionDayTest, ADayKeptByTheSessionHasTheWindowsCountsAndNoneIsKeptOtherwi
   }
 }
 
+// A balance is whole lots of 100 yen for the medals held plus the money in hand less the money at
+// start, so many days share few balances: the run keeps a count per balance, not every day's.
+TEST(BatchRunTest, TheDaysBalancesAreKeptAsCountsOfTheirFewValues) {
+  SimulateOptions options;
+  options.settings = {1};
+  options.games = 0;
+  options.days = 2000;
+  options.dayGames = 100;
+  options.threads = 4;
+  const SettingResult result = BatchRun(standardMachine(), options).run().front();
+  const BalanceTally& balances = result.dayBalances;
+  EXPECT_EQ(balances.days() + result.daysWithoutBalance, 2000);
+  EXPECT_LT(balances.distinctBalances(), 200u);
+  EXPECT_EQ(std::fmod(balances.min(), 100.0), 0.0);
+  EXPECT_EQ(std::fmod(balances.max(), 100.0), 0.0);
+}
+
 TEST(BatchRunTest, TheLedgerOfEveryRunBalances) {
-  SimOptions options = smallRun(5, 4);
+  SimulateOptions options = smallRun(5, 4);
   options.settings = {1, 2, 3, 4, 5, 6};
-  options.stopRate = 70;
-  options.hazushi = 25;
+  options.style.stopRate = 70;
+  options.style.hazushi = 25;
   for (const SettingResult& result : BatchRun(standardMachine(), options).run()) {
     EXPECT_EQ(result.games.ledgerBreaks, 0) << "setting " << result.setting;
     EXPECT_EQ(result.games.recordBreaks, 0) << "setting " << result.setting;
@@ -216,7 +319,7 @@ TEST(BatchRunTest, TheLedgerOfEveryRunBalances) {
 }
 
 TEST(BatchRunTest, RoleFrequenciesPerStatePassTheirChiSquare) {
-  SimOptions options;
+  SimulateOptions options;
   options.settings = {1, 6};
 #ifdef PACHISLOT_SIM_SHORT_TESTS
   options.games = 300'000;
@@ -241,7 +344,7 @@ TEST(BatchRunTest, RoleFrequenciesPerStatePassTheirChiSquare) {
 }
 
 TEST(BatchRunTest, TheReportHoldsTheFiguresOfEveryRun) {
-  const SimOptions options = smallRun(9, 2);
+  const SimulateOptions options = smallRun(9, 2);
   const Json report =
       buildReport(standardMachine(), options, BatchRun(standardMachine(), options).run());
   ASSERT_EQ(report["runs"].size(), 2u);

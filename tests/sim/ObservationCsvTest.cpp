@@ -40,36 +40,54 @@ TEST(ObservationCsvTest, ReadsTheNamedColumnsOfEveryRowInAnyOrder) {
   EXPECT_TRUE(read("games,big,reg\n").observations.empty());
 }
 
-TEST(ObservationCsvTest, AFaultNamesItsRowAndColumnAndGivesNoObservation) {
-  struct Case {
-    const char* what;
-    std::string text;
-    std::int64_t row;
-    std::string column;
-  } cases[] = {
-      {"an empty file", "", 0, ""},
-      {"no games column", "big,reg\n1,2\n", 1, "games"},
-      {"a column named twice", "games,big,reg,big\n", 1, "big"},
-      {"Big games without bells", "games,big,reg,big_games\n", 1, "big_bells"},
-      {"bells without Big games", "games,big,reg,big_bells\n", 1, "big_games"},
-      {"a word for a number", "games,big,reg\n6000,20,15\n6000,x,15\n", 3, "big"},
-      {"a negative count", "games,big,reg\n6000,-1,15\n", 2, "big"},
-      {"a decimal count", "games,big,reg\n6000,1.5,15\n", 2, "big"},
-      {"an empty field", "games,big,reg\n6000,,15\n", 2, "big"},
-      {"a short row", "games,big,reg\n6000,20\n", 2, "reg"},
-      {"more bonuses than games", "games,big,reg\n\n10,6,5\n", 3, "reg"},
-      {"more bells than Big games", "games,big,reg,big_games,big_bells\n100,1,1,5,6\n", 2,
-       "big_bells"},
-      {"an unclosed quote", "games,big,reg\n\"6000,1,1\n", 2, ""},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    const CsvOutcome outcome = read(c.text);
-    ASSERT_TRUE(outcome.fault.has_value());
-    EXPECT_EQ(outcome.fault->row, c.row);
-    EXPECT_EQ(outcome.fault->column, c.column);
-    EXPECT_TRUE(outcome.observations.empty());
+// RFC 4180: a quoted field may hold line breaks, commas and doubled quotes; a record is named by
+// the line it begins on.
+TEST(ObservationCsvTest, AQuotedFieldMayHoldLineBreaksAndTheRowIsTheLineItBeginsOn) {
+  const std::string text =
+      "note,games,big,reg\r\n"
+      "\"first\r\nday, hall \"\"A\"\"\",6000,20,15\r\n"
+      "\"second\nday\n\",3000,9,12\n"
+      "third,\"1000\",2,1";
+  std::istringstream in(text);
+  ObservationReader reader(in);
+  std::vector<std::int64_t> rows;
+  std::vector<std::int64_t> games;
+  while (const auto observation = reader.next()) {
+    rows.push_back(reader.row());
+    games.push_back(observation->games);
   }
+  ASSERT_FALSE(reader.fault()) << reader.fault()->reason;
+  EXPECT_EQ(rows, (std::vector<std::int64_t>{2, 4, 7}));
+  EXPECT_EQ(games, (std::vector<std::int64_t>{6000, 3000, 1000}));
+
+  const CsvOutcome bad = read("note,games,big,reg\n\"a\nb\",6000,x,1\n");
+  ASSERT_TRUE(bad.fault.has_value());
+  EXPECT_EQ(bad.fault->row, 2);
+  EXPECT_EQ(bad.fault->column, "big");
+}
+
+// The byte-order mark is three bytes, all of them taken off before the first column's name.
+TEST(ObservationCsvTest, AByteOrderMarkBeforeTheFirstColumnIsPassedOver) {
+  const CsvOutcome outcome = read("\xEF\xBB\xBFgames,big,reg\n6000,20,15\n");
+  ASSERT_FALSE(outcome.fault) << outcome.fault->reason;
+  ASSERT_EQ(outcome.observations.size(), 1u);
+  EXPECT_EQ(outcome.observations[0].games, 6000);
+  const CsvOutcome quoted = read("\xEF\xBB\xBF\"games\",big,reg\n6000,20,15\n");
+  ASSERT_FALSE(quoted.fault) << quoted.fault->reason;
+}
+
+// Counts up to 2^53 are exact in the estimate's arithmetic; one more is refused.
+TEST(ObservationCsvTest, CountsReachTwoToTheFiftyThird) {
+  const CsvOutcome most = read("games,big,reg\n9007199254740992,0,0\n");
+  ASSERT_FALSE(most.fault) << most.fault->reason;
+  EXPECT_EQ(most.observations[0].games, std::int64_t{1} << 53);
+  const CsvOutcome over = read("games,big,reg\n9007199254740993,0,0\n");
+  ASSERT_TRUE(over.fault.has_value());
+  EXPECT_EQ(over.fault->column, "games");
+}
+
+// The faults themselves are rows of the bad-input table (BadInputTest.cpp); this is their text.
+TEST(ObservationCsvTest, AFaultIsDescribedByTheFileItsRowAndItsColumn) {
   EXPECT_EQ(describe("days.csv", {3, "big", "'x' is not a whole number of 0 or more"}),
             "days.csv:3: column 'big': 'x' is not a whole number of 0 or more");
   EXPECT_EQ(describe("days.csv", {0, "", "has no header row"}), "days.csv: has no header row");

@@ -60,14 +60,5 @@ TEST(StatisticsTest, RatioHasNoIntervalFromOneBlockAndNoValueWithoutADenominator
   EXPECT_FALSE(ratioWithInterval(one, zero).ratio.has_value());
 }
 
-TEST(StatisticsTest, PercentilesInterpolateBetweenSortedValues) {
-  const std::vector<double> values{-1000, 0, 100, 300, 1000};
-  EXPECT_DOUBLE_EQ(percentileOfSorted(values, 0.0), -1000);
-  EXPECT_DOUBLE_EQ(percentileOfSorted(values, 0.5), 100);
-  EXPECT_DOUBLE_EQ(percentileOfSorted(values, 0.625), 200);
-  EXPECT_DOUBLE_EQ(percentileOfSorted(values, 1.0), 1000);
-  EXPECT_DOUBLE_EQ(percentileOfSorted({42.0}, 0.95), 42.0);
-}
-
 }  // namespace
 }  // namespace pachislot::sim

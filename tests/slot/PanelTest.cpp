@@ -29,6 +29,52 @@ TEST(PanelCreationTest, StartsAtSettingOneWithRateAndHazushiFromTheBoxes) {
   EXPECT_FALSE(slot.Check2());
 }
 
+// What each box shows, as a panel made over the machine later reads it: the designed texts
+// before anything was shown, then whatever the machine last showed in the box.
+TEST(PanelCreationTest, TheMachineKnowsWhatEveryBoxShows) {
+  const SlotInf fresh;
+  const std::array<const char*, 7> designed{"0", "", "100", "", "", "", "20"};
+  for (int i = 0; i < 7; ++i) EXPECT_EQ(fresh.Text1Shown(i), designed[static_cast<std::size_t>(i)]);
+  EXPECT_EQ(fresh.Text2Shown(0), "");
+  EXPECT_EQ(fresh.Text2Shown(1), "");
+  EXPECT_THROW((void)fresh.Text1Shown(7), std::out_of_range);
+  EXPECT_THROW((void)fresh.Text2Shown(2), std::out_of_range);
+
+  SlotRig rig;
+  const auto expectSameAsShown = [&rig, &designed](const char* after) {
+    SCOPED_TRACE(after);
+    for (int i = 0; i < 7; ++i) {
+      const std::string name = "Text1(" + std::to_string(i) + ")";
+      const std::string shown = rig.display.shows(name);
+      EXPECT_EQ(rig.slot.Text1Shown(i),
+                shown == "<never shown>" ? designed[static_cast<std::size_t>(i)] : shown)
+          << name;
+    }
+    for (int i = 0; i < 2; ++i) {
+      const std::string name = "Text2(" + std::to_string(i) + ")";
+      const std::string shown = rig.display.shows(name);
+      EXPECT_EQ(rig.slot.Text2Shown(i), shown == "<never shown>" ? "" : shown) << name;
+    }
+  };
+  expectSameAsShown("reset");
+  rig.game(kCountNone);
+  expectSameAsShown("a game that draws nothing");
+  rig.game(kCountPlum);
+  expectSameAsShown("a plum");
+  rig.setStopRate("50");
+  rig.game(kCountBell, 99);
+  expectSameAsShown("a missed bell");
+  rig.game(kCountReplay);
+  expectSameAsShown("a replay");
+  rig.winBig();
+  expectSameAsShown("the BIG");
+  rig.playFullJacSet();
+  expectSameAsShown("a JAC set");
+  EXPECT_EQ(rig.slot.Text1Shown(1), "リプレイ");
+  EXPECT_EQ(rig.slot.Text1Shown(3), "15");
+  EXPECT_EQ(rig.slot.Text2Shown(1), "2");
+}
+
 TEST(RoleListTest, RegisteringTheChainAddsOneButtonPerRoleInChainOrder) {
   SlotInf slot;
   FakeDisplay display;

@@ -83,6 +83,31 @@ TEST_F(FocusTest, TheLiveButtonHasTheFocusFromStartUpAndSpacePlaysWholeGames) {
   }
 }
 
+// Space alone, game after game, through the coin, draw and stop of every game and through a Big
+// and a Reg from their first game to their last: after every key the focus is on the one live
+// button, never on a button that is being or has been disabled.
+TEST_F(FocusTest, SpaceAloneCarriesTheFocusThroughEveryPhaseAndTheBonuses) {
+  slot().selectCombo1(5);  // setting 6: the bonuses come sooner
+  int presses = 0;
+  bool sawBig = false;
+  bool sawReg = false;
+  for (; presses < 30000 && !(sawBig && sawReg && !slot().isBonus); ++presses) {
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr) << "press " << presses;
+    ASSERT_TRUE(focused->isEnabled()) << "press " << presses;
+    ASSERT_EQ(focused, liveButton()) << "press " << presses;
+    QTest::keyClick(focused, Qt::Key_Space);
+    sawBig = sawBig || tarnis().bigCount() > 0;
+    sawReg = sawReg || tarnis().regCount() > 0;
+  }
+  EXPECT_TRUE(sawBig);
+  EXPECT_TRUE(sawReg);
+  EXPECT_EQ(QApplication::focusWidget(), liveButton());
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(panel().command1(i)->isEnabled(), slot().Command1Enabled(i)) << i;
+  }
+}
+
 TEST_F(FocusTest, ReadOnlyBoxesTakeNoFocusAndTabReachesEveryBoxToEdit) {
   for (QLineEdit* box : readOnlyBoxes()) {
     EXPECT_EQ(box->focusPolicy(), Qt::NoFocus) << box->objectName().toStdString();

@@ -9,13 +9,13 @@
 #include "analysis/Analysis.h"
 #include "machine/StandardMachine.h"
 #include "sim/BatchRun.h"
-#include "sim/EstimateReport.h"
+#include "sim/CalibrationReport.h"
 
 namespace pachislot::sim {
 namespace {
 
 TEST(CalibrationTest, PosteriorsOfSixThousandGameDaysComeTrueAsOftenAsTheySay) {
-  SimOptions options;
+  SimulateOptions options;
   options.settings = {1, 2, 3, 4, 5, 6};
   options.games = 0;
 #ifdef PACHISLOT_SIM_SHORT_TESTS

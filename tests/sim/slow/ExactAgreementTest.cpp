@@ -44,11 +44,11 @@ std::string describe(const std::string& figure, int setting, double simulated, d
 // the exact one, for the payout rate and, when asked, the Big and Reg odds per counted game.
 void expectAgreement(const Style& style, std::int64_t games, double z, bool odds,
                      std::uint64_t seed) {
-  SimOptions options;
+  SimulateOptions options;
   options.settings = {1, 2, 3, 4, 5, 6};
   options.games = games;
-  options.stopRate = style.stopRate;
-  options.hazushi = style.hazushi;
+  options.style.stopRate = style.stopRate;
+  options.style.hazushi = style.hazushi;
   options.seed = seed;
   options.threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   analysis::PlayStyle play;

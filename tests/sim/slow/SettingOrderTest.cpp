@@ -12,7 +12,7 @@ namespace pachislot::sim {
 namespace {
 
 TEST(SettingOrderTest, SettingSixPaysMoreThanSettingOneBeyondTheirIntervals) {
-  SimOptions options;
+  SimulateOptions options;
   options.settings = {1, 6};
 #ifdef PACHISLOT_SIM_SHORT_TESTS
   options.games = 1'000'000;  // the sanitizer build is many times slower

@@ -1,0 +1,19 @@
+// The calibration of a day run with --estimate, as the run's document and table show it: how
+// well each day's setting estimate from its own counts matched the setting it was played at.
+#pragma once
+
+#include <string>
+
+#include "sim/Calibration.h"
+#include "sim/ReportText.h"
+
+namespace pachislot::sim {
+
+// `counts` (games, Bigs and Regs) and `bells` (with the bells), each with `days`, `per_setting`,
+// `log_loss` and `reliability`.
+Json calibrationFigures(const CalibrationTally& tally);
+
+// The calibration as the run's table shows it.
+std::string formatCalibration(const Json& calibration);
+
+}  // namespace pachislot::sim

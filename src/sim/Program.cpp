@@ -1,0 +1,192 @@
+#include "sim/Program.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <exception>
+#include <future>
+#include <memory>
+#include <optional>
+#include <variant>
+
+#include "analysis/Analysis.h"
+#include "sim/BatchRun.h"
+#include "sim/CheckedOutput.h"
+#include "sim/EstimateReport.h"
+#include "sim/ExactReport.h"
+#include "sim/InputFile.h"
+#include "sim/MessageText.h"
+#include "sim/ObservationCsv.h"
+#include "sim/ProgressMeter.h"
+#include "sim/Report.h"
+#include "sim/SimOptions.h"
+
+namespace pachislot::sim {
+namespace {
+
+// One line on stderr, whatever the message quotes.
+void tell(std::FILE* err, const std::string& message) {
+  std::fputs(("pachislot-sim: " + safeLine(message) + "\n").c_str(), err);
+  std::fflush(err);
+}
+
+// `pachislot-sim exact`.
+int solveExact(const MachineDescription& machine, const ExactOptions& options, CheckedOutput& out,
+               std::FILE* err) {
+  const analysis::AnalysisOutcome exact =
+      analysis::analyse(machine, options.style, {}, options.settings);
+  if (exact.error) {
+    tell(err, *exact.error);
+    return 1;
+  }
+  const Json report = buildExactReport(options, exact);
+  out.write(options.json ? report.dump(2) + "\n" : formatExactTable(report));
+  return 0;
+}
+
+// `pachislot-sim estimate`: every row of a file is read and checked before anything is printed,
+// so a bad row leaves no output that looks like a finished run; then the rows are read again and
+// estimated and printed one at a time, in flat memory however long the file.
+int estimate(const MachineDescription& machine, const EstimateOptions& options, CheckedOutput& out,
+             std::FILE* err) {
+  std::unique_ptr<InputFile> input;
+  std::int64_t rows = 0;
+  if (options.inputFile) {
+    const std::string& path = *options.inputFile;
+    std::string error;
+    input = InputFile::open(path, error);
+    if (!input) {
+      tell(err, "--input: cannot read " + quote(path) + ": " + error);
+      return kExitUsage;
+    }
+    ObservationReader check(input->first());
+    while (check.next()) ++rows;
+    if (check.fault()) {
+      tell(err, describe(path, *check.fault()));
+      return kExitUsage;
+    }
+  }
+  const analysis::AnalysisOutcome figures = analysis::analyse(machine, options.style);
+  if (figures.error) {
+    tell(err, *figures.error);
+    return 1;
+  }
+  EstimateReport report(options);
+  if (!input) {
+    const analysis::EstimateOutcome outcome =
+        analysis::estimateSetting(*options.observation, figures.figures, options.prior);
+    if (outcome.error) {
+      tell(err, *outcome.error);
+      return kExitUsage;
+    }
+    out.write(report.head());
+    out.write(report.row(*options.observation, outcome.estimate));
+    out.write(report.tail());
+    return 0;
+  }
+  const std::string& path = *options.inputFile;
+  std::string error;
+  std::istream* again = input->again(error);
+  if (again == nullptr) {
+    tell(err, "--input: cannot read " + quote(path) + " again: " + error);
+    return 1;
+  }
+  out.write(report.head());
+  ObservationReader reader(*again);
+  std::int64_t seen = 0;
+  while (const auto observation = reader.next()) {
+    ++seen;
+    const analysis::EstimateOutcome outcome =
+        analysis::estimateSetting(*observation, figures.figures, options.prior);
+    if (outcome.error) {
+      tell(err, describe(path, {reader.row(), "", *outcome.error}));
+      return 1;
+    }
+    out.write(report.row(*observation, outcome.estimate));
+  }
+  if (reader.fault() || seen != rows) {
+    tell(err, "--input: " + quote(path) + " changed while it was read");
+    return 1;
+  }
+  out.write(report.tail());
+  return 0;
+}
+
+// No subcommand: play the run and report it.
+int simulate(const MachineDescription& machine, const SimulateOptions& options, CheckedOutput& out,
+             std::FILE* err) {
+  // The exact figures of the run's play style are solved beside the play, on a thread of their
+  // own, and set beside the simulated ones. A run that estimates its days needs all six settings
+  // before the first day ends.
+  std::future<analysis::AnalysisOutcome> exact =
+      std::async(std::launch::async, [&machine, options] {
+        return options.estimate ? analysis::analyse(machine, options.style)
+                                : analysis::analyse(machine, options.style, {}, options.settings);
+      });
+  std::optional<analysis::AnalysisOutcome> figures;
+  if (options.estimate) {
+    figures = exact.get();
+    if (figures->error) {
+      tell(err, *figures->error);
+      return 1;
+    }
+  }
+  const BatchRun run(machine, options, figures ? &*figures : nullptr);
+  std::atomic<std::int64_t> done{0};
+  const bool terminal = isatty(fileno(err)) != 0;
+  const auto start = std::chrono::steady_clock::now();
+  std::vector<SettingResult> results;
+  {
+    ProgressMeter meter(done, run.totalGames(), err, terminal, !options.json || terminal);
+    results = run.run(&done);
+  }
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const analysis::AnalysisOutcome analysis = figures ? *figures : exact.get();
+  const Json report = buildReport(machine, options, results, &analysis);
+  if (options.json) {
+    out.write(report.dump(2) + "\n");
+  } else {
+    out.write(formatTable(report));
+    const auto games = static_cast<double>(run.totalGames());
+    out.write("\n" + std::to_string(run.totalGames()) + " counted games in " +
+              formatted("%.2f", seconds) + " s on " + std::to_string(options.threads) +
+              " threads (" + formatted("%.1f", seconds > 0.0 ? games / seconds / 1e6 : 0.0) +
+              " M counted games/s)\n");
+  }
+  return 0;
+}
+
+}  // namespace
+
+int runProgram(const MachineDescription& machine, const std::vector<std::string>& args,
+               std::FILE* outStream, std::FILE* err) {
+  CheckedOutput out(outStream);
+  try {
+    const ParseOutcome parsed = parseOptions(args);
+    int code = 0;
+    if (parsed.exitCode) {
+      if (*parsed.exitCode != 0) {
+        tell(err, parsed.text);
+        return *parsed.exitCode;
+      }
+      out.write(parsed.text);
+    } else if (const auto* exact = std::get_if<ExactOptions>(&parsed.command)) {
+      code = solveExact(machine, *exact, out, err);
+    } else if (const auto* observed = std::get_if<EstimateOptions>(&parsed.command)) {
+      code = estimate(machine, *observed, out, err);
+    } else {
+      code = simulate(machine, std::get<SimulateOptions>(parsed.command), out, err);
+    }
+    out.flush();
+    return code;
+  } catch (const std::exception& error) {
+    tell(err, error.what());
+    return 1;
+  }
+}
+
+}  // namespace pachislot::sim
