@@ -226,7 +226,10 @@ struct TypedEstimate {
         "counts and, optionally, the Big small-role games played with the bells won in them, at\n"
         "the skill-stop rate and hazushi played with. One observation from the options, or one\n"
         "per row of a CSV file whose header names the columns games, big, reg (required) and\n"
-        "big_games, big_bells (both or neither).");
+        "big_games, big_bells (both or neither); its columns stop_rate, hazushi (empty: off) and\n"
+        "prior (six weights), where it has them, give each row's play unless the option is given,\n"
+        "and a row that differs from an option given is refused. The data window's summary file\n"
+        "(CSV保存…) is such a file.");
     add(app, kObservedGames, games);
     add(app, kBig, big);
     add(app, kReg, reg);
@@ -241,6 +244,9 @@ struct TypedEstimate {
   EstimateOptions read() const {
     EstimateOptions options;
     options.style = readStyle(style);
+    options.stopRateGiven = style.stopRate.given();
+    options.hazushiGiven = style.hazushi.given();
+    options.priorGiven = prior.given();
     if (prior.given()) {
       const std::vector<std::string> weights = prior.items();
       if (weights.size() != options.prior.size()) {

@@ -52,6 +52,11 @@ struct EstimateOptions {
   std::optional<std::string> inputFile;
   analysis::PlayStyle style;  // the style the observation was played with
   analysis::Prior prior = analysis::kUniformPrior;
+  // Which of them the command line gave: a file's stop_rate, hazushi or prior column is read
+  // where its option is not given, and must agree with it where it is.
+  bool stopRateGiven = false;
+  bool hazushiGiven = false;
+  bool priorGiven = false;
   bool json = false;
 };
 

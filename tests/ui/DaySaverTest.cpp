@@ -5,15 +5,22 @@
 // the machine lets the test mount one and through a file layer that fails on demand.
 #include <sys/mount.h>
 
+#include <QBarSet>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLineSeries>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <cerrno>
 #include <cstring>
 
 #include "DataWindowTestSupport.h"
 #include "support/FailingFileLayer.h"
+#include "ui/EstimatePanel.h"
 #include "ui/PachislotApplication.h"
 #include "ui/SlumpPanel.h"
 
@@ -270,6 +277,68 @@ TEST_F(DaySaverTest, OnARealFullDiskNoSavedFileIsEmptied) {
       << answers.seen()[1].text.toStdString();
   EXPECT_EQ(readBytes(DaySaver::bonusesPath(chosen)), bonuses);
   EXPECT_EQ(readBytes(DaySaver::seriesPath(chosen)), series);
+}
+
+// ---- The files read back -------------------------------------------------------------------
+
+// The program with the machine's own exact analysis, played at a skill-stop rate of 85 with the
+// hazushi box ticked at 18 games and a hall's weights chosen: the summary it saves, given to
+// `pachislot-sim estimate --input`, gives the posterior the window shows.
+class SavedDayTest : public DataWindowTest {
+ protected:
+  DataWindow::AnalysisFunction analysis() override { return {}; }
+};
+
+TEST_F(SavedDayTest, TheSimulatorReadsTheSavedSummaryAndGivesTheWindowsPosterior) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  typeKeys(panel().text1(2), QStringLiteral("85"));
+  QTest::keyClick(panel().text1(2), Qt::Key_Return);
+  QTest::mouseClick(panel().check2(), Qt::LeftButton);
+  typeKeys(panel().text1(6), QStringLiteral("18"));
+  QTest::keyClick(panel().text1(6), Qt::Key_Return);
+  ASSERT_TRUE(data().setPriorText(QStringLiteral("4,2,2,1,1,1")));
+  typeWhole(window->text2(), QStringLiteral("600"));
+  slot().random().seed(5);
+  QTest::mouseClick(window->command2(), Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return !slot().isAuto(); }, 60000));
+  ASSERT_TRUE(QTest::qWaitFor([this] { return !data().analysisRunning(); }, 120000));
+  data().setRedrawInterval(0);
+  day().autoStopped();  // one more drawing, the day as it stands
+  ASSERT_GT(day().counts().bigGames, 0);
+
+  const QString chosen = dir.filePath(QStringLiteral("day.csv"));
+  data().saver().setPathChooser([&] { return chosen; });
+  ModalAnswers answers;
+  QTest::mouseClick(data().saveButton(), Qt::LeftButton);
+  QTest::qWait(50);
+  ASSERT_TRUE(answers.seen().empty()) << answers.seen()[0].text.toStdString();
+  const QByteArray summary = readBytes(DaySaver::summaryPath(chosen));
+  ASSERT_TRUE(summary.startsWith(kBom + "games,big,reg,big_games,big_bells,jac_ins,stop_rate,"));
+  EXPECT_TRUE(summary.contains(",85,18,1,\"4,2,2,1,1,1\"\n")) << summary.toStdString();
+
+  QProcess sim;
+  sim.start(QStringLiteral(PACHISLOT_SIM_PROGRAM),
+            {QStringLiteral("estimate"), QStringLiteral("--json"), QStringLiteral("--input"),
+             DaySaver::summaryPath(chosen)});
+  ASSERT_TRUE(sim.waitForFinished(120000));
+  ASSERT_EQ(sim.exitCode(), 0) << sim.readAllStandardError().toStdString();
+  const QJsonObject report = QJsonDocument::fromJson(sim.readAllStandardOutput()).object();
+  const QJsonArray estimates = report.value(QStringLiteral("estimates")).toArray();
+  ASSERT_EQ(estimates.size(), 1);
+  const QJsonObject row = estimates[0].toObject();
+  EXPECT_EQ(row.value(QStringLiteral("stop_rate")).toInt(), 85);
+  EXPECT_EQ(row.value(QStringLiteral("hazushi")).toInt(), 18);
+  EXPECT_EQ(row.value(QStringLiteral("games")).toInteger(), day().counts().games);
+  const QJsonArray posterior = row.value(QStringLiteral("posterior")).toArray();
+  ASSERT_EQ(posterior.size(), 6);
+  for (int s = 0; s < 6; ++s) {
+    // The window's bar and the simulator's figure, to 4 decimals (they are one computation).
+    EXPECT_EQ(QString::number(data().estimatePanel().bars()->at(s), 'f', 4),
+              QString::number(posterior[s].toDouble(), 'f', 4))
+        << "setting " << s + 1;
+    EXPECT_NEAR(data().estimatePanel().bars()->at(s), posterior[s].toDouble(), 1e-12);
+  }
 }
 
 }  // namespace
