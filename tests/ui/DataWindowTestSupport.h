@@ -100,7 +100,7 @@ class ModalAnswers {
 
   ModalAnswers() {
     m_timer.setInterval(15);
-    QObject::connect(&m_timer, &QTimer::timeout, [this] { answer(); });
+    QObject::connect(&m_timer, &QTimer::timeout, [this] { tick(); });
     m_timer.start();
   }
   // The next file dialog gets `name` typed and Enter; an empty name presses Escape.
@@ -116,11 +116,21 @@ class ModalAnswers {
     QString name;
   };
 
+  // Runs on the timer, and answers from a call of its own: an answer that opens another modal
+  // dialog (Enter in a file dialog that then asks a question) runs that dialog's loop, where the
+  // timer, no longer inside its own call, answers it next.
+  void tick() {
+    if (m_scheduled) return;
+    m_scheduled = true;
+    QTimer::singleShot(0, &m_timer, [this] {  // dropped when this object goes
+      m_scheduled = false;
+      answer();
+    });
+  }
+
   void answer() {
-    if (m_busy) return;
     QWidget* modal = QApplication::activeModalWidget();
     if (modal == nullptr || !modal->isVisible()) return;
-    m_busy = true;
     if (modal == m_last) {
       // A name that completes to a file there opens the completion list, which takes the first
       // Enter, as it does for the player; the next Enter goes to the dialog.
@@ -129,7 +139,6 @@ class ModalAnswers {
           QTest::keyClick(edit, Qt::Key_Return);
         }
       }
-      m_busy = false;
       return;
     }
     if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
@@ -137,7 +146,6 @@ class ModalAnswers {
     } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
       answerBox(box);
     }
-    m_busy = false;
   }
 
   void answerFileDialog(QFileDialog* dialog) {
@@ -178,7 +186,12 @@ class ModalAnswers {
       button = box->button(std::get<QMessageBox::StandardButton>(m_answers.front()));
       m_answers.pop_front();
     }
+    // A box no answer was given for: OK, else its way out (No, Cancel), so that a question the
+    // test did not expect fails the test rather than waiting for ever.
     if (button == nullptr) button = box->button(QMessageBox::Ok);
+    if (button == nullptr) button = box->escapeButton();
+    if (button == nullptr) button = box->button(QMessageBox::No);
+    if (button == nullptr && !box->buttons().isEmpty()) button = box->buttons().back();
     if (button != nullptr) {
       QTest::mouseClick(button, Qt::LeftButton);
     } else {
@@ -190,7 +203,7 @@ class ModalAnswers {
   std::deque<std::variant<FileName, QMessageBox::StandardButton>> m_answers;
   std::vector<Seen> m_seen;
   QPointer<QWidget> m_last;  // the dialog answered last, which may still be closing
-  bool m_busy = false;
+  bool m_scheduled = false;  // an answer waits to run
 };
 
 }  // namespace pachislot::uitest

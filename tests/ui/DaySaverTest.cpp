@@ -104,12 +104,23 @@ TEST_F(DaySaverTest, TheSummaryHoldsThePlayStyleAndTheSettingTheMachinePlays) {
   tarnis.SlotInf1.setCheck2(true);
   tarnis.SlotInf1.setPlayStyleListener(nullptr);
   window->saver().setPathChooser([&] { return path("day"); });
-  ModalAnswers answers;
-  clickSave(answers);
+  {
+    ModalAnswers answers;
+    clickSave(answers);
+  }
   EXPECT_EQ(readBytes(path("day-summary.csv")),
             kBom +
                 "games,big,reg,big_games,big_bells,jac_ins,stop_rate,hazushi,setting,prior\n"
                 "2,0,0,0,0,0,85,18,6,\n");
+
+  // A rate above 100 plays as 100, and the estimate reads it so: the summary says 100.
+  tarnis.SlotInf1.setPlayStyleListener(window.get());
+  tarnis.SlotInf1.Text1(2).setText("150");
+  tarnis.SlotInf1.setPlayStyleListener(nullptr);
+  ModalAnswers again;
+  again.click(QMessageBox::Yes);
+  clickSave(again);
+  EXPECT_TRUE(readBytes(path("day-summary.csv")).endsWith("\n2,0,0,0,0,0,100,18,6,\n"));
 }
 
 // ---- The save dialog and the question, as the player answers them ---------------------------
