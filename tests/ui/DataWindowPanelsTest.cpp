@@ -243,8 +243,12 @@ int textMargin(const QWidget* widget) {
   return widget->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
 }
 
-// Every cell and header of a table fits its column, so none is drawn with "…".
+// Every cell and header of a table fits its column, so none is drawn with "…", and every column
+// is in view.
 void expectWholeCells(const QTableWidget* table) {
+  int columns = 0;
+  for (int c = 0; c < table->columnCount(); ++c) columns += table->columnWidth(c);
+  EXPECT_LE(columns, table->viewport()->width()) << table->objectName().toStdString();
   const QFontMetrics metrics(table->font());
   for (int c = 0; c < table->columnCount(); ++c) {
     const int room = table->columnWidth(c) - 2 * textMargin(table);
@@ -268,6 +272,28 @@ void expectWholeLabels(const QWidget* window) {
     if (!label->isVisible() || label->text().isEmpty()) continue;
     EXPECT_GE(label->width(), label->minimumSizeHint().width()) << label->text().toStdString();
     EXPECT_GE(label->height(), label->minimumSizeHint().height()) << label->text().toStdString();
+  }
+}
+
+// Each table on its own, at the least size it asks for, with its widest figures.
+TEST(TablePanelsTest, AtItsLeastSizeEveryTableShowsEveryFigureWhole) {
+  AnalysisPanel analysisPanel;
+  std::vector<analysis::SettingRow> rows;
+  for (int s = 1; s <= 6; ++s) rows.push_back({s, 1.0 / 8888.8, 1.0 / 9999.9, 1.4567, 0.0123});
+  analysisPanel.showTable(rows);
+  BonusListPanel listPanel;
+  DayBonus wide{99999, 9999, -9999, true, true};
+  std::vector<DayBonus> bonuses(12, wide);
+  DayView view;
+  view.bonuses = bonuses;
+  view.counts.bigs = 9999;
+  listPanel.showDay(view);
+  for (QWidget* panel : std::initializer_list<QWidget*>{&analysisPanel, &listPanel}) {
+    panel->show();
+    panel->resize(panel->minimumSizeHint());
+    QTest::qWait(20);
+    ASSERT_EQ(panel->size(), panel->minimumSizeHint());
+    for (const QTableWidget* table : panel->findChildren<QTableWidget*>()) expectWholeCells(table);
   }
 }
 

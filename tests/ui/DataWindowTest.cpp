@@ -656,6 +656,33 @@ TEST_F(WindowPlacementTest, EveryCommonScreenHoldsTheThreeWindowsApart) {
   }
 }
 
+// The record window gives up its third of the column, down to its least, where the data window
+// would have less than its least.
+TEST(WindowPlacementRoomTest, TheRecordWindowShrinksSoThatTheDataWindowHasItsLeast) {
+  const WindowSizes sizes{QSize(461, 538), QSize(513, 515), QSize(320, 150), QSize(986, 424),
+                          QSize(420, 457)};
+  struct Case {
+    const char* what;
+    int height;        // of the screen, 1024 wide
+    int recordHeight;  // the record window's client area
+  } cases[] = {
+      {"room for a third", 768, (768 - 64) / 3},
+      {"less: the data window's least", 740, 740 - 64 - 457},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QRect screen(0, 0, 1024, c.height);
+    const auto places = WindowPlacement::arrange(screen, sizes);
+    ASSERT_TRUE(places.has_value());
+    expectApart(screen, sizes, *places);
+    EXPECT_EQ(places->recordSize.height(), c.recordHeight);
+    EXPECT_EQ(places->dataSize.height(), c.height - 64 - c.recordHeight);
+    EXPECT_EQ(places->recordSize.width(), places->dataSize.width());
+  }
+  // Not even the least of both: the system places them.
+  EXPECT_FALSE(WindowPlacement::arrange(QRect(0, 0, 1024, 640), sizes).has_value());
+}
+
 TEST_F(WindowPlacementTest, AScreenTooSmallForTheWindowsLeavesThePlacesToTheSystem) {
   struct Case {
     const char* what;
