@@ -60,7 +60,7 @@ check "Description has a summary and a long text" \
   matches "$(field Description | wc -l)" '^([3-9]|[1-9][0-9]+)$'
 depends="$(field Depends)"
 depends_on() { tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/ .*//' | grep -qxF "$1"; }
-for library in libc6 libstdc++6 libqt6core6 libqt6widgets6; do
+for library in libc6 libstdc++6 libqt6core6 libqt6widgets6 libqt6sql6 libqt6sql6-sqlite; do
   check "Depends names $library (dpkg-shlibdeps): $depends" depends_on "$library"
 done
 

@@ -121,4 +121,14 @@ void DayAnalysis::estimate() {
   }
 }
 
+std::optional<std::array<double, kSettingCount>> DayAnalysis::posteriorOf(
+    const DayCounts& counts) const {
+  if (!m_estimator || m_rows.empty()) return std::nullopt;
+  try {
+    return m_estimator(counts, m_rows, m_hallWeights.value_or(kUniformPrior));
+  } catch (const std::exception&) {
+    return std::nullopt;  // the panel says why at its next drawing
+  }
+}
+
 }  // namespace pachislot::analysis

@@ -61,6 +61,12 @@ class DayAnalysis {
 
   // The style the machine plays by, as the table and the estimate follow it.
   const PlayStyle& playStyle() const noexcept { return m_style; }
+
+  // The estimate of a day with these counts from the table of the style asked for and the prior
+  // in use, as the estimate panel would show it; none while there is no table or no estimator, or
+  // it fails.
+  std::optional<std::array<double, kSettingCount>> posteriorOf(const DayCounts& counts) const;
+
   // True from the start of a table's making until its outcome is back.
   bool computing() const noexcept { return m_bComputing; }
 

@@ -29,6 +29,7 @@
 #include <optional>
 
 #include "machine/MachineDescription.h"
+#include "player/DayState.h"
 #include "player/Tarnis.h"
 #include "record/DayData.h"
 
@@ -52,6 +53,16 @@ class Day {
   // first one that raised (the machine would refuse its role chain a second time).
   void start();
   bool started() const noexcept { return m_bStarted; }
+
+  // The day's whole state (player/DayState.h), and the day put back to one. restore is for a
+  // day started and not played yet: one not started, or with a record of its own, raises
+  // std::logic_error; a drawn role the machine's chain does not have raises its error 9; either
+  // before anything is changed. The random stream is the one
+  // start-up drew and auto play stays stopped. A day that keeps no data takes none from the state.
+  DayState state() const;
+  void restore(const DayState& state);
+  // The day's bonus list as a kept state gives it: one bonus a record, then the one under way.
+  static std::vector<DayBonus> bonusesOf(const DayState& state);
 
   const MachineDescription& machine() const noexcept { return m_machine; }
   Tarnis& tarnis() noexcept { return m_tarnis; }

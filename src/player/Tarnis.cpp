@@ -206,6 +206,7 @@ void Tarnis::SlotInf1_BonusEnd(std::int16_t inGames, std::int16_t inJacs) {
     closeRecord(inGames, inJacs);
   }
   if (m_pDayData != nullptr) m_pDayData->bonusEnded();
+  if (m_pMilestones != nullptr) m_pMilestones->bonusEnded();
 }
 
 void Tarnis::closeRecord(std::int16_t inGames, std::int16_t inJacs) {
@@ -242,6 +243,7 @@ void Tarnis::SlotInf1_autoStop() {
   CalcSyusi();
   setCommand2Caption("自動");
   if (m_pDayData != nullptr) m_pDayData->autoStopped();
+  if (m_pMilestones != nullptr) m_pMilestones->autoPlayStopped();
 }
 
 void Tarnis::setCommand2Caption(const char* caption) {
@@ -325,6 +327,86 @@ void Tarnis::Timer1_Timer() {
       break;
     default:  // no such state: the lamps stay as they are
       break;
+  }
+}
+
+// ---- The accounts as a value --------------------------------------------------------------
+
+TarnisState Tarnis::state() const {
+  TarnisState state;
+  state.startMoney = m_lStartMoney;
+  state.money = m_lMoney;
+  state.pals = m_lPals;
+  state.gold = m_lGold;
+  state.coinIn = m_lCoinIn;
+  state.coinOut = m_lCoinOut;
+  state.games = m_lGames;
+  state.hamari = m_lHamari;
+  state.autoGames = m_lAutoGames;
+  state.bigCount = m_iBigCount;
+  state.regCount = m_iRegCount;
+  state.coinInTotal = m_llCoinInTotal;
+  state.coinOutTotal = m_llCoinOutTotal;
+  if (m_pOpenScore != nullptr) state.openScore = KeptBonus::of(*m_pOpenScore);
+  state.blink = m_bBlink;
+  state.lampLit = m_bLampLit;
+  for (std::size_t i = 0; i < state.lamps.size(); ++i) state.lamps[i] = m_aLamp[i];
+  state.balance = m_balance;
+  state.limitText = Text2.textRef();
+  state.rateText = Combo1.textRef();
+  state.shown = m_shown.texts;
+  return state;
+}
+
+void Tarnis::restore(const TarnisState& state, std::span<const KeptBonus> records) {
+  ScoreGrid& grid = m_scoreGraph.ScoreGrid1;
+  if (grid.recordCount() != 0 || m_pOpenScore != nullptr) {
+    throw std::logic_error("a day is put back only before it is played");
+  }
+  m_lStartMoney = state.startMoney;
+  m_lMoney = state.money;
+  m_lPals = state.pals;
+  m_lGold = state.gold;
+  m_lCoinIn = state.coinIn;
+  m_lCoinOut = state.coinOut;
+  m_lGames = state.games;
+  m_lHamari = state.hamari;
+  m_lAutoGames = state.autoGames;
+  m_iBigCount = state.bigCount;
+  m_iRegCount = state.regCount;
+  m_llCoinInTotal = state.coinInTotal;
+  m_llCoinOutTotal = state.coinOutTotal;
+  m_bBlink = state.blink;
+  m_bLampLit = state.lampLit;
+  m_balance = state.balance;
+  // The boxes' texts without their change handlers: the limit is the one kept.
+  Text2.assignText(state.limitText);
+  Combo1.assignText(state.rateText);
+  m_sRateText = Combo1.textRef();
+  m_dRate = valLenient(m_sRateText);
+
+  m_pScore = nullptr;
+  for (const KeptBonus& record : records) {
+    auto score = std::make_unique<Score>(record.toScore());
+    m_pScore = score.get();
+    grid.append(std::move(score));
+  }
+  if (state.openScore) {
+    m_pOpenScore = std::make_unique<Score>(state.openScore->toScore());
+    m_pScore = m_pOpenScore.get();
+  }
+
+  m_shown.texts = state.shown;
+  for (std::size_t i = 0; i < state.lamps.size(); ++i) m_aLamp[i] = state.lamps[i];
+  m_sCommand2Caption = "自動";
+  if (m_pDisplay != nullptr) {
+    for (int i = 0; i < kMainBoxes; ++i) {
+      m_pDisplay->showText1(i, state.shown[static_cast<std::size_t>(i)]);
+    }
+    for (const Lamp lamp : {Lamp::Shape1Left, Lamp::Shape1Right, Lamp::Shape2}) {
+      m_pDisplay->showLampColor(lamp, m_aLamp[lampIndex(lamp)]);
+    }
+    m_pDisplay->showCommand2Caption(m_sCommand2Caption);
   }
 }
 

@@ -19,10 +19,13 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "entry/EntryBox.h"
 #include "machine/MachineDescription.h"
+#include "player/DayMilestones.h"
+#include "player/DayState.h"
 #include "player/MainWindowDisplay.h"
 #include "record/DayData.h"
 #include "record/ScoreGraph.h"
@@ -50,7 +53,14 @@ class Tarnis final : private SlotInfEvents {
 
   SlotInf SlotInf1;
 
-  void setDisplay(MainWindowDisplay* display) noexcept { m_pDisplay = display; }
+  // What is shown goes through a keeper of the boxes' texts (state() gives them back).
+  void setDisplay(MainWindowDisplay* display) noexcept {
+    m_shown.target = display;
+    m_pDisplay = display != nullptr ? &m_shown : nullptr;
+  }
+  // Told when a bonus has ended and when auto play has stopped, after the handlers' own work;
+  // null by default. Not owned.
+  void setMilestones(DayMilestones* milestones) noexcept { m_pMilestones = milestones; }
   // The day's data (the data window's, a simulator day's), fed from the machine's events from
   // now on; null by default, when each event pays one test.
   void setDayData(DayData* day) noexcept { m_pDayData = day; }
@@ -70,6 +80,13 @@ class Tarnis final : private SlotInfEvents {
   static std::int32_t Max(std::int32_t l1, std::int32_t l2);
   static std::int32_t Min(std::int32_t l1, std::int32_t l2);
   void CalcSyusi();
+
+  // The accounts and what the window shows of them, as a value, and put back to one with the
+  // records that had ended (the bonus records of the day, in order). restore is for a day just
+  // started, before its first game (std::logic_error once a record is in the grid); it shows every
+  // box as it was shown, the lamps and the records, and leaves the auto-play button at "自動".
+  TarnisState state() const;
+  void restore(const TarnisState& state, std::span<const KeptBonus> records);
 
   // Handlers of the window's controls.
   void Command2_Click();
@@ -173,9 +190,28 @@ class Tarnis final : private SlotInfEvents {
   std::string m_sRateText;  // the exchange-rate text last read, and its number
   double m_dRate = 0.0;
 
+  // Shows through to the window's display and keeps each box's text as shown.
+  class ShownBoxes final : public MainWindowDisplay {
+   public:
+    void showText1(int index, std::string_view text) override {
+      if (index >= 0 && index < kMainBoxes) texts[static_cast<std::size_t>(index)] = text;
+      target->showText1(index, text);
+    }
+    void showCommand2Caption(std::string_view caption) override {
+      target->showCommand2Caption(caption);
+    }
+    void showLampColor(Lamp lamp, std::uint32_t colour) override {
+      target->showLampColor(lamp, colour);
+    }
+    MainWindowDisplay* target = nullptr;
+    std::array<std::string, kMainBoxes> texts{};
+  };
+
   const MachineDescription& m_machine;
   ScoreGraph m_scoreGraph;
-  MainWindowDisplay* m_pDisplay = nullptr;
+  ShownBoxes m_shown;
+  MainWindowDisplay* m_pDisplay = nullptr;  // &m_shown while a display is attached
+  DayMilestones* m_pMilestones = nullptr;
   DayData* m_pDayData = nullptr;
   std::string m_sCommand2Caption = "自動";
   std::uint32_t m_aLamp[3] = {kDarkYellow, kDarkYellow, kDarkRed};

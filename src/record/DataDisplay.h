@@ -46,6 +46,7 @@ struct DayCounts {
   HamariBins hamariBins{};  // bonuses begun, by their hamari
 
   std::int64_t netMedals() const noexcept { return medalsPaid - medalsBet; }
+  bool operator==(const DayCounts&) const = default;
 };
 
 // One bonus of the day, as a hall's counter lists it.
@@ -62,6 +63,8 @@ struct DayMarker {
   std::int64_t game = 0;       // counted games played before it began
   std::int32_t netMedals = 0;  // medals: the series' value at that game (0 before the first)
   bool isBig = false;          // Big (true) or Reg (false)
+
+  bool operator==(const DayMarker&) const = default;
 };
 
 // One push: the whole day, with how much of it the display already shows.

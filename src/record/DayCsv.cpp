@@ -4,9 +4,7 @@
 
 namespace pachislot {
 
-namespace {
-
-void appendField(std::string& out, std::string_view field) {
+void appendCsvField(std::string& out, std::string_view field) {
   if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
     out += field;
     return;
@@ -19,14 +17,12 @@ void appendField(std::string& out, std::string_view field) {
   out += '"';
 }
 
-}  // namespace
-
 std::string recordsCsv(const ScoreGrid& grid) {
   std::string out;
   for (int row = 0; row <= grid.recordCount(); ++row) {
     for (int col = 0; col < grid.Cols(); ++col) {
       if (col > 0) out += ',';
-      appendField(out, grid.TextMatrix(row, col));
+      appendCsvField(out, grid.TextMatrix(row, col));
     }
     out += '\n';
   }
@@ -46,7 +42,7 @@ std::string seriesCsv(const DayData& day) {
   return out;
 }
 
-std::string summaryCsv(const DaySummary& summary) {
+std::string summaryCsv(const SummaryRow& summary) {
   const DayCounts& c = summary.counts;
   std::string out = "games,big,reg,big_games,big_bells,jac_ins,stop_rate,hazushi,setting,prior\n";
   for (const std::int64_t count : {c.games, c.bigs, c.regs, c.bigGames, c.bigBells, c.jacIns}) {
@@ -59,7 +55,7 @@ std::string summaryCsv(const DaySummary& summary) {
   out += ',';
   if (summary.setting) out += std::to_string(*summary.setting);
   out += ',';
-  appendField(out, summary.prior);
+  appendCsvField(out, summary.prior);
   out += '\n';
   return out;
 }

@@ -16,6 +16,9 @@
 
 namespace pachislot {
 
+// Appends one field, quoted (its quotes doubled) when it holds a comma, a quote or a line break.
+void appendCsvField(std::string& out, std::string_view field);
+
 // The grid's header row and one line per record appended, cells left empty as the grid leaves
 // them.
 std::string recordsCsv(const ScoreGrid& grid);
@@ -28,7 +31,7 @@ inline constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
 // What the setting estimate of a day is made from: its counts, the play style and the prior the
 // estimate used, and the setting played.
-struct DaySummary {
+struct SummaryRow {
   DayCounts counts;
   int stopRate = 100;          // skill-stop rate, 1..100, as the estimate read it
   std::optional<int> hazushi;  // hazushi games with the box ticked; none: unticked
@@ -38,6 +41,6 @@ struct DaySummary {
 
 // "games,big,reg,big_games,big_bells,jac_ins,stop_rate,hazushi,setting,prior" and the day's row;
 // a hazushi, setting or prior that is not there is an empty field.
-std::string summaryCsv(const DaySummary& summary);
+std::string summaryCsv(const SummaryRow& summary);
 
 }  // namespace pachislot

@@ -100,6 +100,46 @@ void DayData::autoStopped() {
   if (m_pDisplay != nullptr) push();
 }
 
+DayDataState DayData::state() const {
+  DayDataState state;
+  state.counts = m_counts;
+  state.run = m_counts.currentRun;
+  state.lastCountedNet = m_lastCountedNet;
+  state.series.stride = m_stride;
+  state.series.points = m_series;
+  state.series.markers = m_markers;
+  return state;
+}
+
+void DayData::restore(const DayDataState& state) {
+  m_counts = state.counts;
+  m_counts.currentRun = state.run;
+  m_lastCountedNet = state.lastCountedNet;
+  m_stride = std::max<std::int64_t>(state.series.stride, 1);
+  m_series = state.series.points;
+  m_markers = state.series.markers;
+  if (m_series.size() > kSeriesCap) m_series.resize(kSeriesCap);
+  if (m_markers.size() > kMarkerCap) m_markers.resize(kMarkerCap);
+  m_seriesShown = 0;
+  m_markersShown = 0;
+  m_bonuses.clear();  // restoreBonuses puts the list back
+  m_firstOpen = 0;
+  m_bonusesShown = 0;
+  if (m_pDisplay != nullptr) push();
+}
+
+void DayData::restoreBonuses(std::vector<DayBonus> bonuses) {
+  if (bonuses.size() > kBonusCap) {
+    bonuses.erase(bonuses.begin(),
+                  bonuses.begin() + static_cast<std::ptrdiff_t>(bonuses.size() - kBonusCap));
+  }
+  m_bonuses = std::move(bonuses);
+  m_firstOpen = 0;
+  while (m_firstOpen < m_bonuses.size() && m_bonuses[m_firstOpen].ended) ++m_firstOpen;
+  m_bonusesShown = 0;
+  if (m_pDisplay != nullptr) push();
+}
+
 void DayData::push() {
   DayView view;
   view.series = m_series;

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "record/DataDisplay.h"
+#include "record/KeptDay.h"
 
 namespace pachislot {
 
@@ -39,6 +40,16 @@ struct SettledGame {
   bool bell = false;            // a bell won in that game (ignored outside Big games)
   bool jacIn = false;           // a bonus-in won in that game (likewise)
   bool autoPlay = false;        // auto play was running
+};
+
+// The day's data as a value: what a DayData needs to go on exactly where another left off.
+struct DayDataState {
+  DayCounts counts;
+  std::int64_t run = 0;             // counted games since the last bonus began
+  std::int32_t lastCountedNet = 0;  // medals: net after the last counted game
+  KeptSeries series;                // the series with its stride, and the markers
+
+  bool operator==(const DayDataState&) const = default;
 };
 
 class DayData {
@@ -63,6 +74,15 @@ class DayData {
   void bonusClosed(std::int32_t medals);
   void bonusEnded();
   void autoStopped();
+
+  // The whole day as a value, and the day put back to one (the display attached is given the
+  // whole day). restore expects a stride of at least 1 and no more points and markers than the
+  // caps: a state this class made.
+  DayDataState state() const;
+  void restore(const DayDataState& state);
+  // The bonus list put back (the records give it, and the markers where each began), those not
+  // ended last; the display attached is given the whole day.
+  void restoreBonuses(std::vector<DayBonus> bonuses);
 
   const DayCounts& counts() const noexcept { return m_counts; }
   // Net medals after counted game (i + 1) * stride().

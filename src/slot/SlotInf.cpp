@@ -422,6 +422,110 @@ void SlotInf::EndBonus() {
   if (m_iJacIn >= kResetJacIns) setS_Counter(0);
 }
 
+// --- The state as a value --------------------------------------------------------------------
+
+SlotState SlotInf::state() const {
+  SlotState state;
+  state.isBonus = isBonus;
+  state.isBonusGame = isBonusGame;
+  state.nowMode = nowMode;
+  state.s_CounterBk = s_CounterBk;
+  state.credits = m_iCredits;
+  state.daiMode = m_iDaiMode;
+  state.bigFlg = m_bBigFlg;
+  state.regFlg = m_bRegFlg;
+  state.counter = m_lCounter;
+  state.bonusOut = m_iBonusOut;
+  state.retBonusCount = m_iRetBonusCount;
+  state.retJacGameCount = m_iRetJacGameCount;
+  state.level = m_iLevel;
+  state.nowGain = m_pNowGain != nullptr ? m_pNowGain->m_pOption : 0;
+  state.lastCount = m_iLastCount;
+  state.lastPercent = m_iLastPercent;
+  state.bet = m_iBet;
+  state.replay = m_bReplay;
+  state.jacIn = m_iJacIn;
+  state.jacGames = m_iJacGames;
+  state.jacHits = m_iJacHits;
+  state.stopRate = m_iStopRate;
+  state.hazushiGames = m_iHazushiGames;
+  state.rateText = m_text1Rate.textRef();
+  state.hazushiText = m_text1Hazushi.textRef();
+  state.check1 = m_abCheck1;
+  state.check3 = m_abCheck3;
+  state.check2 = m_bCheck2;
+  state.option1 = m_iOption1;
+  state.option2 = m_iOption2;
+  state.combo1 = m_iCombo1;
+  state.shownNumbers = m_uShownNumbers;
+  state.shownSymbol = m_iShownSymbol;
+  state.shownRole = m_pShownRole != nullptr ? m_pShownRole->m_pOption : 0;
+  state.shownPayout = m_iShownPayout;
+  return state;
+}
+
+void SlotInf::restore(const SlotState& state) {
+  // The roles named by their place in the chain; a place it does not have is refused before
+  // anything changes.
+  const auto roleAt = [this](int place) -> Gain* {
+    if (place == 0) return nullptr;
+    for (Gain* role = m_pGainTop.get(); role != nullptr; role = role->m_pNext.get()) {
+      if (role->m_pOption == place) return role;
+    }
+    raiseSubscriptOutOfRange();
+  };
+  Gain* const drawn = roleAt(state.nowGain);
+  const Gain* const shownRole = roleAt(state.shownRole);
+  // The setting first: its box sets the level, which the state then gives as it was.
+  if (state.combo1 >= 0) selectCombo1(state.combo1);
+  m_iLevel = state.level;
+  m_text1Rate.assignText(state.rateText);
+  m_text1Hazushi.assignText(state.hazushiText);
+  m_iStopRate = state.stopRate;
+  m_iHazushiGames = state.hazushiGames;
+  m_bCheck2 = state.check2;
+
+  isBonus = state.isBonus;
+  isBonusGame = state.isBonusGame;
+  nowMode = state.nowMode;
+  s_CounterBk = state.s_CounterBk;
+  m_pNowGain = drawn;
+  m_iLastCount = state.lastCount;
+  m_iLastPercent = state.lastPercent;
+  m_iBet = state.bet;
+  m_bReplay = state.replay;
+  m_iJacIn = state.jacIn;
+  m_iJacGames = state.jacGames;
+  m_iJacHits = state.jacHits;
+
+  setCredits(state.credits);
+  setDaiMode(state.daiMode);
+  setS_Counter(state.counter);
+  setBonusOut(state.bonusOut);
+  setRetBonusCount(state.retBonusCount);
+  setRetJacGameCount(state.retJacGameCount);
+  // The flag boxes as they stood, then the flags themselves (a box's click writes its flag).
+  for (int i = 0; i < 2; ++i) setCheck1Box(i, state.check1[static_cast<std::size_t>(i)]);
+  m_bBigFlg = state.bigFlg;
+  m_bRegFlg = state.regFlg;
+  for (int i = 0; i < static_cast<int>(m_abCheck3.size()); ++i) {
+    setCheck3(i, state.check3[static_cast<std::size_t>(i)]);
+  }
+  selectOption1(state.option1);
+  selectOption2(state.option2);
+
+  // What the boxes showed, as it was (the setters above marked every number box as set), and
+  // shown so.
+  m_uShownNumbers = static_cast<std::uint8_t>(state.shownNumbers);
+  m_iShownSymbol = static_cast<std::int8_t>(state.shownSymbol);
+  m_pShownRole = shownRole;
+  m_iShownPayout = state.shownPayout;
+  if (m_pDisplay != nullptr) {
+    for (int i = 0; i < 7; ++i) m_pDisplay->showText1(i, Text1Shown(i));
+    for (int i = 0; i < 2; ++i) m_pDisplay->showText2(i, Text2Shown(i));
+  }
+}
+
 std::string SlotInf::Text1Shown(int index) const {
   const auto number = [this](std::uint8_t bit, std::int64_t value) {
     return (m_uShownNumbers & bit) != 0 ? integerText(value) : std::string();

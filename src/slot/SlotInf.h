@@ -29,6 +29,7 @@
 #include "slot/PlayStyleListener.h"
 #include "slot/SlotInfEvents.h"
 #include "slot/SlotPanelDisplay.h"
+#include "slot/SlotState.h"
 
 namespace pachislot {
 
@@ -138,6 +139,13 @@ class SlotInf {
   // designed text while it has set none. Out of range it throws std::out_of_range.
   std::string Text1Shown(int index) const;
   std::string Text2Shown(int index) const;
+
+  // The machine's whole state between two presses, and the machine put back to one. restore
+  // needs the role chain registered (a drawn role is found by its place in it, error 9 for a place
+  // it does not have); it shows every value on the display, raises no event to the owner, and
+  // leaves the random stream and the auto-play timer as they are (auto play stays stopped).
+  SlotState state() const;
+  void restore(const SlotState& state);
 
   // Read-only views of private fields, for owners that gather figures and for tests.
   const Gain* gainTop() const noexcept { return m_pGainTop.get(); }

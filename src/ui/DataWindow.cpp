@@ -60,6 +60,21 @@ DataWindow::DataWindow(DayData& day, const SlotInf& slot, const ScoreGrid& grid,
   m_pEstimate->setPriorChooser([this](const std::optional<analysis::Prior>& hallWeights) {
     m_analysis.setPrior(hallWeights);
   });
+  // Beside it, once the program keeps days: the history of the days kept (setHistoryOpener).
+  m_pHistory = new QPushButton(QStringLiteral("履歴…"));
+  m_pHistory->setObjectName(QStringLiteral("HistoryButton"));
+  m_pHistory->setAutoDefault(false);
+  m_pHistory->hide();
+  connect(m_pHistory, &QPushButton::clicked, this, [this] {
+    ErrorBoundary::guardHandler([this] {
+      if (m_openHistory) m_openHistory();
+    });
+  });
+  m_pButtons = new QWidget(this);
+  auto* buttons = new QHBoxLayout(m_pButtons);
+  buttons->setContentsMargins(0, 0, 0, 0);
+  buttons->addWidget(m_pSave, 1);
+  buttons->addWidget(m_pHistory, 1);
 
   m_pWideFrame = new QWidget(this);
   m_pSideTabs = new QTabWidget;
@@ -78,19 +93,26 @@ DataWindow::DataWindow(DayData& day, const SlotInf& slot, const ScoreGrid& grid,
   root->addWidget(m_pWideFrame);
   root->addWidget(m_pAllTabs);
 
-  // The least sizes of both arrangements, each measured with the panels in it.
-  const QMargins margins = root->contentsMargins();
-  arrange(false);
-  const QSize narrowLeast = m_pAllTabs->minimumSizeHint().grownBy(margins);
-  arrange(true);
-  m_wideLeast = m_pWideFrame->minimumSizeHint().grownBy(margins);
-  setMinimumSize(narrowLeast);
+  measure();
   resize(std::max(kWidth, m_wideLeast.width()), std::max(kHeight, m_wideLeast.height()));
 
   m_redrawTimer.setSingleShot(true);
   connect(&m_redrawTimer, &QTimer::timeout, this, [this] { redraw(); });
 
   m_day.setDisplay(this);
+}
+
+void DataWindow::measure() {
+  // Each arrangement measured with the panels in it, then the one the size holds.
+  const QMargins margins = layout()->contentsMargins();
+  const bool wide = m_bWide;
+  arrange(false);
+  const QSize narrowLeast = m_pAllTabs->minimumSizeHint().grownBy(margins);
+  arrange(true);
+  m_wideLeast = m_pWideFrame->minimumSizeHint().grownBy(margins);
+  setMinimumSize(narrowLeast);
+  if (!wide) arrange(false);
+  followSize();
 }
 
 void DataWindow::arrange(bool wide) {
@@ -109,21 +131,21 @@ void DataWindow::arrange(bool wide) {
     frame->addWidget(m_pSlump, 11);
     auto* middle = new QVBoxLayout;
     middle->addWidget(m_pSideTabs, 1);
-    middle->addWidget(m_pSave);
+    middle->addWidget(m_pButtons);
     frame->addLayout(middle, 6);
     frame->addWidget(m_pEstimate, 4);
     m_pSideTabs->addTab(m_pCounters, QStringLiteral("データ"));
-    m_pSideTabs->addTab(m_pBonusList, QStringLiteral("履歴"));
+    m_pSideTabs->addTab(m_pBonusList, QStringLiteral("ボーナス履歴"));
     m_pSideTabs->addTab(m_pHamari, QStringLiteral("ハマリ分布"));
     m_pSideTabs->addTab(m_pAnalysisPanel, QStringLiteral("解析値"));
   } else {
     m_pAllTabs->addTab(m_pSlump, QStringLiteral("グラフ"));
     m_pAllTabs->addTab(m_pCounters, QStringLiteral("データ"));
-    m_pAllTabs->addTab(m_pBonusList, QStringLiteral("履歴"));
+    m_pAllTabs->addTab(m_pBonusList, QStringLiteral("ボーナス履歴"));
     m_pAllTabs->addTab(m_pHamari, QStringLiteral("ハマリ分布"));
     m_pAllTabs->addTab(m_pEstimate, QStringLiteral("設定推測"));
     m_pAllTabs->addTab(m_pAnalysisPanel, QStringLiteral("解析値"));
-    m_pAllTabs->setCornerWidget(m_pSave, Qt::TopRightCorner);
+    m_pAllTabs->setCornerWidget(m_pButtons, Qt::TopRightCorner);
   }
   // What came off a tab may have been a hidden page; in a layout it shows. Of the pages on the
   // tabs only the current one shows, the one looked at before when it is there.
@@ -131,7 +153,7 @@ void DataWindow::arrange(bool wide) {
     m_pSlump->show();
     m_pEstimate->show();
   }
-  m_pSave->show();
+  m_pButtons->show();
   QTabWidget* shown = tabs();
   shown->setCurrentIndex(looked != nullptr && shown->indexOf(looked) >= 0 ? shown->indexOf(looked)
                                                                           : 0);
@@ -146,6 +168,10 @@ QSize DataWindow::wideLeast() const {
 
 void DataWindow::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
+  followSize();
+}
+
+void DataWindow::followSize() {
   const bool wide = width() >= m_wideLeast.width() && height() >= m_wideLeast.height();
   if (wide != m_bWide) arrange(wide);
 }
@@ -199,8 +225,8 @@ void DataWindow::redraw() {
   m_analysis.showDay(m_counts);
 }
 
-DaySummary DataWindow::summary() const {
-  DaySummary summary;
+SummaryRow DataWindow::summary() const {
+  SummaryRow summary;
   summary.counts = m_counts;
   summary.stopRate = std::min(m_analysis.playStyle().stopRate, 100);  // above 100 plays as 100
   summary.hazushi = m_analysis.playStyle().hazushi;
@@ -224,6 +250,12 @@ void DataWindow::setEstimator(EstimateFunction estimator) {
 // A close by the user minimises the window; one from the program is let through.
 void DataWindow::closeEvent(QCloseEvent* event) {
   minimiseOnClose(*this, *event, event->spontaneous());
+}
+
+void DataWindow::setHistoryOpener(std::function<void()> open) {
+  m_openHistory = std::move(open);
+  m_pHistory->setVisible(static_cast<bool>(m_openHistory));
+  measure();  // the buttons' row has changed its width
 }
 
 }  // namespace pachislot

@@ -31,6 +31,7 @@
 #include <QElapsedTimer>
 #include <QTimer>
 #include <QWidget>
+#include <functional>
 
 #include "analysis/DayAnalysis.h"
 #include "record/DataDisplay.h"
@@ -83,6 +84,11 @@ class DataWindow final : public QWidget, public DataDisplay, public PlayStyleLis
   // The computations; setting the analysis starts it for the current style.
   void setAnalysis(AnalysisFunction analysis);
   void setEstimator(EstimateFunction estimator);
+  // The setting estimate of the day as it stands, as the estimate panel shows it at its next
+  // drawing; none while the table is being made or there is no estimate.
+  std::optional<std::array<double, kSettingCount>> estimate() const {
+    return m_analysis.posteriorOf(m_day.counts());
+  }
   // True from the start of a table's making until its rows (or its error) are shown.
   bool analysisRunning() const { return m_analysis.computing(); }
 
@@ -107,6 +113,9 @@ class DataWindow final : public QWidget, public DataDisplay, public PlayStyleLis
   QPushButton* saveButton() const { return m_pSave; }
   // The tabs the panels are on: those beside the graph when wide, all of them otherwise.
   QTabWidget* tabs() const { return m_bWide ? m_pSideTabs : m_pAllTabs; }
+  // The button "履歴…" beside CSV保存…, shown only while an opener of the history is given.
+  void setHistoryOpener(std::function<void()> open);
+  QPushButton* historyButton() const { return m_pHistory; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -116,10 +125,14 @@ class DataWindow final : public QWidget, public DataDisplay, public PlayStyleLis
   void redraw();
   // Puts the panels side by side (true) or on tabs of their own.
   void arrange(bool wide);
+  // Measures both arrangements' least sizes and takes the one the window's size holds.
+  void measure();
+  // The arrangement the window's size holds.
+  void followSize();
 
   // What the summary file holds: the day's counts as the estimate reads them, the style it
   // follows and the setting played.
-  DaySummary summary() const;
+  SummaryRow summary() const;
 
   DayData& m_day;
   const SlotInf& m_slot;
@@ -138,6 +151,9 @@ class DataWindow final : public QWidget, public DataDisplay, public PlayStyleLis
   QTabWidget* m_pAllTabs = nullptr;
   bool m_bWide = true;
   QSize m_wideLeast;  // the side-by-side frame's least size, margins included
+  QPushButton* m_pHistory = nullptr;
+  QWidget* m_pButtons = nullptr;  // CSV保存… and 履歴… side by side
+  std::function<void()> m_openHistory;
   DaySaver m_saver;
   AnalysisWorker m_worker;
   analysis::DayAnalysis m_analysis;  // after the panels and the worker it feeds

@@ -102,7 +102,7 @@ QString DaySaver::dialogTitle() {
 }
 
 std::vector<FileToWrite> DaySaver::files(const QString& chosen) const {
-  DaySummary summary;
+  SummaryRow summary;
   if (m_summary) {
     summary = m_summary();
   } else {
@@ -133,7 +133,15 @@ void DaySaver::save() {
   FileSetWriter writer(*m_pLayer);
   if (!confirmReplacing(writer.existing(set))) return;
   const FileSetOutcome outcome = writer.write(set);
-  if (!outcome.faults.empty()) showFaults(outcome);
+  if (!outcome.faults.empty()) showFaults(m_pParent, outcome);
+}
+
+bool DaySaver::writeFile(QWidget* parent, const QString& path, const std::string& text) {
+  PosixFileLayer disk;
+  FileSetWriter writer(disk);
+  const FileSetOutcome outcome = writer.write(std::vector<FileToWrite>{{onDisk(path), text}});
+  if (!outcome.faults.empty()) showFaults(parent, outcome);
+  return outcome.written;
 }
 
 bool DaySaver::confirmReplacing(const std::vector<std::string>& existing) {
@@ -145,7 +153,7 @@ bool DaySaver::confirmReplacing(const std::vector<std::string>& existing) {
                                QMessageBox::No) == QMessageBox::Yes;
 }
 
-void DaySaver::showFaults(const FileSetOutcome& outcome) {
+void DaySaver::showFaults(QWidget* parent, const FileSetOutcome& outcome) {
   bool notPutBack = false;
   for (const FileFault& fault : outcome.faults) notPutBack |= fault.step == FileStep::Restore;
   QString text;
@@ -158,8 +166,8 @@ void DaySaver::showFaults(const FileSetOutcome& outcome) {
   }
   for (const FileFault& fault : outcome.faults) text += QStringLiteral("\n") + faultLine(fault);
   QMessageBox::warning(
-      m_pParent,
-      outcome.written ? QStringLiteral("保存しました") : QStringLiteral("保存できません"), text);
+      parent, outcome.written ? QStringLiteral("保存しました") : QStringLiteral("保存できません"),
+      text);
 }
 
 }  // namespace pachislot

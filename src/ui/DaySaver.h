@@ -34,7 +34,7 @@ class DaySaver {
   // Where to save: a name chosen by the player, empty when the choice was cancelled.
   using PathChooser = std::function<QString()>;
   // What the summary row holds at the moment of the save.
-  using SummarySource = std::function<DaySummary()>;
+  using SummarySource = std::function<SummaryRow()>;
 
   DaySaver(const DayData& day, const ScoreGrid& grid, QWidget* parent);
 
@@ -56,10 +56,14 @@ class DaySaver {
   static QString dialogTitle();
   static QString proposedName() { return QStringLiteral("pachislot-day.csv"); }
 
+  // Writes one file whole, or leaves the old one as it was and names the failure in a message
+  // box over `parent`; true when it was written.
+  static bool writeFile(QWidget* parent, const QString& path, const std::string& text);
+
  private:
   QString choosePath();
   bool confirmReplacing(const std::vector<std::string>& existing);
-  void showFaults(const FileSetOutcome& outcome);
+  static void showFaults(QWidget* parent, const FileSetOutcome& outcome);
 
   const DayData& m_day;
   const ScoreGrid& m_grid;

@@ -64,6 +64,9 @@ class SlotPanelWidget final : public QWidget, public SlotPanelDisplay, public Au
 
   // Gives the keyboard focus to the live game button (none when no button is live).
   void focusLiveCommand();
+  // Shows the buttons, boxes and choices as the machine stands at them (after it was created
+  // before this widget, or put back to a kept state).
+  void showFromMachine();
 
   // AutoTimer: an interval above 0 runs the ticks, 0 stops them.
   void setInterval(int milliseconds) override;
@@ -93,7 +96,6 @@ class SlotPanelWidget final : public QWidget, public SlotPanelDisplay, public Au
   QLabel* addLabel(int index, const char* caption, int left, int top, int right);
   QLineEdit* addTextBox(const char* name, const char* text, int left, int top, int width,
                         int height, bool readOnly);
-  void showFromMachine();
   // A press of Command1(index) by the player: edits under way finish first; nothing while the
   // entry warning is open.
   void press(int index);

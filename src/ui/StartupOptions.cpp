@@ -52,19 +52,37 @@ const QtOption* findQtOption(std::string_view name) {
 }
 
 StartupOutcome badCommandLine(std::string message) {
-  return {StartupOutcome::kExitBadCommandLine, std::move(message)};
+  return {StartupOutcome::kExitBadCommandLine, std::move(message), std::nullopt};
 }
 
 }  // namespace
 
 StartupOutcome readStartupOptions(const std::vector<std::string>& args) {
+  constexpr std::string_view kDataDir = "--data-dir";
+  StartupOutcome start;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (arg == "-h" || arg == "--help") {
-      return {0, startupUsage()};
+      return {0, startupUsage(), std::nullopt};
     }
     if (arg == "-v" || arg == "--version") {
-      return {0, std::string("pachislot ") + kProgramVersion + "\n"};
+      return {0, std::string("pachislot ") + kProgramVersion + "\n", std::nullopt};
+    }
+    if (arg == kDataDir || arg.starts_with(std::string(kDataDir) + "=")) {
+      std::string folder;
+      if (arg == kDataDir) {
+        if (i + 1 == args.size()) {
+          return badCommandLine("option '" + arg + "' needs a folder");
+        }
+        folder = args[++i];
+      } else {
+        folder = arg.substr(kDataDir.size() + 1);
+      }
+      if (folder.empty()) {
+        return badCommandLine("option '" + std::string(kDataDir) + "' needs a folder, not ''");
+      }
+      start.dataDir = std::move(folder);
+      continue;
     }
     if (arg.size() < 2 || arg[0] != '-') {
       return badCommandLine("unexpected argument '" + arg + "': the program takes no file");
@@ -83,16 +101,18 @@ StartupOutcome readStartupOptions(const std::vector<std::string>& args) {
       ++i;  // the value is Qt's to read, whatever it looks like
     }
   }
-  return {};
+  return start;
 }
 
 std::string startupUsage() {
-  return "Usage: pachislot [--help | --version] [Qt option]...\n"
+  return "Usage: pachislot [--help | --version] [--data-dir DIR] [Qt option]...\n"
          "Plays the pachislot machine: the main window \"メイン\" and the record window "
          "\"記録\".\n"
          "\n"
-         "  -h, --help     Print this help and exit\n"
-         "  -v, --version  Print the program's name and version and exit\n"
+         "  -h, --help        Print this help and exit\n"
+         "  -v, --version     Print the program's name and version and exit\n"
+         "  --data-dir DIR    Keep the days and the windows' places in DIR (made when missing)\n"
+         "                    instead of the user's data and settings folders\n"
          "\n"
          "Qt's own options are read by the window toolkit, for example:\n"
          "  -platform NAME            window system plugin (xcb, wayland, offscreen)\n"

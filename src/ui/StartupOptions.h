@@ -1,5 +1,7 @@
 // The desktop program's own command line, read before the application object exists, so that
-// --help, --version and a bad command line are answered without a display. Qt's own options (the
+// --help, --version and a bad command line are answered without a display. --data-dir DIR (or
+// --data-dir=DIR) names the folder of the kept days and the remembered windows instead of the
+// user's own, as a separate player would have; the last one given counts. Qt's own options (the
 // window system, style, display and window options that the application object reads and takes
 // out of the command line) are let through for it; any other argument is refused with exit code
 // 2 rather than ignored.
@@ -23,6 +25,8 @@ struct StartupOutcome {
   // argument, for standard error).
   std::optional<int> exitCode;
   std::string text;
+  // The folder --data-dir named, as given; none for the user's own folders.
+  std::optional<std::string> dataDir;
 };
 
 // Reads the arguments that follow the program name, left to right: the first --help, --version

@@ -1,16 +1,22 @@
 // The desktop program: a day at the machine, shown by the main window "メイン" and, opened by
 // its start-up, the record window "記録" and the data window "データ". Closing the main window
-// ends the program. --help, --version and a bad command line are
-// answered before any window or display is opened.
+// ends the program. --help, --version and a bad command line are answered before any window or
+// display is opened. The day is kept in the database of days as it is played (DayKeeper); a day
+// that was not ended is offered to resume before the windows open.
+#include <QString>
 #include <iostream>
 #include <memory>
+#include <optional>
 
 #include "entry/Module1.h"
 #include "machine/StandardMachine.h"
 #include "player/Day.h"
+#include "ui/DayKeeper.h"
+#include "ui/DayStore.h"
 #include "ui/ErrorBoundary.h"
 #include "ui/MainWindow.h"
 #include "ui/PachislotApplication.h"
+#include "ui/ProgramSettings.h"
 #include "ui/QtWarningSink.h"
 #include "ui/StartupOptions.h"
 
@@ -32,10 +38,26 @@ int main(int argc, char** argv) {
 
   int exitCode = 0;
   {
+    // The kept days and the windows' places: in the folder --data-dir names, else the user's.
+    const std::optional<QString> dataDir =
+        startup.dataDir ? std::optional<QString>(QString::fromStdString(*startup.dataDir))
+                        : std::nullopt;
+    pachislot::ProgramSettings settings(dataDir);
+    pachislot::DayStore store(dataDir.value_or(pachislot::DayStore::defaultFolder()));
+    const pachislot::StoreStatus opened = store.open();
+    pachislot::DayKeeper keeper(&store, &settings, opened);
+    // A day that was not ended is offered before any window opens.
+    std::optional<pachislot::DayKeeper::Unended> unended = keeper.unendedDay();
+    const bool resume = unended && pachislot::DayKeeper::askToResume(unended->summary);
+    std::optional<pachislot::DaySummary> previous;
+    if (unended && !resume) previous = unended->summary;
+
     pachislot::MainWindow window(std::make_unique<pachislot::Day>(pachislot::standardMachine()));
-    window.show();  // the day's start-up (Form_Load) runs first
+    keeper.keep(window, resume ? std::move(unended) : std::nullopt, previous);
+    window.show();  // the day's start-up (Form_Load) ran in keep()
     pachislot::ErrorBoundary& boundary = pachislot::ErrorBoundary::current();
     exitCode = boundary.ending() ? boundary.exitCode() : pachislot::PachislotApplication::exec();
+    keeper.finish();
   }
   pachislot::Module1::setWarningSink(nullptr);
   return exitCode;

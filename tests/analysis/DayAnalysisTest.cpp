@@ -248,5 +248,35 @@ TEST_F(DayAnalysisTest, AnEstimatorGivenAfterTheTableEstimatesAtOnce) {
   EXPECT_FALSE(estimate.state.has_value());
 }
 
+TEST_F(DayAnalysisTest, TheEstimateOfADayIsMadeOnAskingFromTheTableOfTheStylePlayed) {
+  EXPECT_FALSE(day.posteriorOf(gamesPlayed(7)).has_value()) << "no computation given";
+  day.setEstimator(estimator());
+  day.setAnalysis(analysis());
+  EXPECT_FALSE(day.posteriorOf(gamesPlayed(7)).has_value()) << "no table yet";
+  ASSERT_TRUE(runner.finish());
+  const auto posterior = day.posteriorOf(gamesPlayed(7));
+  ASSERT_TRUE(posterior.has_value());
+  EXPECT_EQ((*posterior)[5], 0.5);
+  EXPECT_EQ(readGames.back(), 7);
+  EXPECT_EQ(readTables.back(), payoutOf(style(100)));
+
+  day.setPlayStyle(style(80));
+  EXPECT_FALSE(day.posteriorOf(gamesPlayed(8)).has_value()) << "the table of 80 is not made";
+  ASSERT_TRUE(runner.finish());
+  ASSERT_TRUE(day.posteriorOf(gamesPlayed(8)).has_value());
+  EXPECT_EQ(readTables.back(), payoutOf(style(80)));
+
+  // With the prior in use.
+  day.setPrior(Prior{1, 1, 1, 1, 2, 2});
+  ASSERT_TRUE(day.posteriorOf(gamesPlayed(8)).has_value());
+  EXPECT_EQ(readPriors.back(), (Prior{1, 1, 1, 1, 2, 2}));
+
+  day.setEstimator([](const DayCounts&, const std::vector<SettingRow>&,
+                      const Prior&) -> std::array<double, kSettingCount> {
+    throw std::runtime_error("no figures");
+  });
+  EXPECT_FALSE(day.posteriorOf(gamesPlayed(9)).has_value());
+}
+
 }  // namespace
 }  // namespace pachislot::analysis

@@ -62,7 +62,7 @@ TEST(DayCsvTest, APointPastTheCapIsWrittenAtItsStride) {
 }
 
 TEST(DayCsvTest, TheSummaryRowHoldsTheCountsThePlayStyleTheSettingAndThePrior) {
-  DaySummary summary;
+  SummaryRow summary;
   summary.counts.games = 6000;
   summary.counts.bigs = 25;
   summary.counts.regs = 14;

@@ -13,6 +13,7 @@
 #include "machine/StandardMachine.h"
 #include "sim/MessageText.h"
 #include "sim/Program.h"
+#include "support/TempPath.h"
 
 namespace pachislot::sim {
 namespace {
@@ -324,7 +325,7 @@ std::string contents(std::FILE* file) {
 }
 
 TEST(BadInputTest, EveryBadInputEndsWithCodeTwoAndOneSafeLineNamingWhatIsWrong) {
-  const std::string path = ::testing::TempDir() + "pachislot_sim_bad_input.csv";
+  const std::string path = testing_support::tempPath("sim_bad_input.csv");
   for (const BadInput& bad : kBadInputs) {
     std::string trace;
     std::vector<std::string> args;

@@ -45,7 +45,7 @@ TEST(ObservationCsvTest, ReadsTheNamedColumnsOfEveryRowInAnyOrder) {
 // The data window's summary file, as CSV保存… writes it, byte-order mark and all: its counts are
 // the observation and its play style and prior are the row's play.
 TEST(ObservationCsvTest, TheDataWindowsSummaryIsReadWithThePlayItWasEstimatedAt) {
-  DaySummary summary;
+  SummaryRow summary;
   summary.counts.games = 6000;
   summary.counts.bigs = 25;
   summary.counts.regs = 14;

@@ -21,6 +21,7 @@
 
 #include "ProgramVersion.h"
 #include "sim/SimOptions.h"
+#include "support/TempPath.h"
 
 #ifdef PACHISLOT_SIM_PROGRAM
 namespace pachislot::sim {
@@ -53,8 +54,8 @@ std::string readFile(const std::string& path) {
 // Runs the built program with `args`. One pair of files per test: CTest runs tests side by side.
 Ended runBuilt(const std::vector<std::string>& args, Stdout mode = Stdout::File) {
   const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-  const std::string outPath = ::testing::TempDir() + "pachislot_sim_" + name + ".out";
-  const std::string errPath = ::testing::TempDir() + "pachislot_sim_" + name + ".err";
+  const std::string outPath = testing_support::tempPath("sim_" + name + ".out");
+  const std::string errPath = testing_support::tempPath("sim_" + name + ".err");
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(PACHISLOT_SIM_PROGRAM));
   for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
@@ -168,7 +169,7 @@ TEST(SimProgramTest, EstimatePrintsOneEstimateForEachObservation) {
   EXPECT_LE(estimate["most_likely"].get<int>(), 6);
   EXPECT_TRUE(estimate["expected_payout_rate"].is_number());
 
-  const std::string path = ::testing::TempDir() + "pachislot_sim_estimate.csv";
+  const std::string path = testing_support::tempPath("sim_estimate.csv");
   std::ofstream(path)
       << "games,big,reg,big_games,big_bells\n6000,20,15,200,80\n6000,30,18,300,140\n";
   ASSERT_EQ(runBuilt("estimate --json --input " + path, errorText, outputText), 0) << errorText;
@@ -209,7 +210,7 @@ TEST(SimProgramTest, EachRowIsEstimatedAtThePlayItsColumnsGive) {
 }
 
 TEST(SimProgramTest, ABadRowOfTheFileStopsTheEstimateBeforeAnythingIsPrinted) {
-  const std::string path = ::testing::TempDir() + "pachislot_sim_bad.csv";
+  const std::string path = testing_support::tempPath("sim_bad.csv");
   std::ofstream(path) << "games,big,reg\n6000,20,15\n6000,20,1x\n";
   std::string errorText;
   std::string outputText;
@@ -250,9 +251,9 @@ TEST(SimProgramTest, AShortJsonRunPrintsOneDocumentAndNothingOnStderr) {
 TEST(SimProgramTest, AnInputPipeIsEstimatedAsTheFileItCarries) {
   const std::string rows =
       "games,big,reg,big_games,big_bells\n6000,20,15,200,80\n\"6000\",30,18,300,140\n";
-  const std::string file = ::testing::TempDir() + "pachislot_sim_pipe_rows.csv";
+  const std::string file = testing_support::tempPath("sim_pipe_rows.csv");
   std::ofstream(file) << rows;
-  const std::string fifo = ::testing::TempDir() + "pachislot_sim_pipe_rows.fifo";
+  const std::string fifo = testing_support::tempPath("sim_pipe_rows.fifo");
   std::remove(fifo.c_str());
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   std::thread writer([&fifo, &rows] { std::ofstream(fifo) << rows; });

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -85,7 +86,31 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"a lone double dash", {"--"}, "--"},
         BadCase{"a file", {"record.txt"}, "record.txt"}, BadCase{"a lone dash", {"-"}, "-"},
         BadCase{"an empty argument", {""}, ""},
-        BadCase{"a prefix of a Qt option", {"-plat", "xcb"}, "-plat"}));
+        BadCase{"a prefix of a Qt option", {"-plat", "xcb"}, "-plat"},
+        BadCase{"a data folder without its folder", {"-reverse", "--data-dir"}, "--data-dir"},
+        BadCase{"an empty data folder", {"--data-dir="}, "--data-dir"},
+        BadCase{"an empty data folder apart", {"--data-dir", ""}, "--data-dir"},
+        BadCase{"the data folder with one dash", {"-data-dir", "/tmp/d"}, "-data-dir"}));
+
+TEST(StartupOptionsTest, TheDataFolderIsTheLastOneNamedInEitherForm) {
+  const struct {
+    const char* what;
+    std::vector<std::string> args;
+    std::optional<std::string> folder;
+  } cases[] = {
+      {"none", {"-style", "Fusion"}, std::nullopt},
+      {"apart", {"--data-dir", "/tmp/days"}, "/tmp/days"},
+      {"joined", {"--data-dir=/tmp/my days"}, "/tmp/my days"},
+      {"among Qt's options", {"-platform", "xcb", "--data-dir", "d", "-reverse"}, "d"},
+      {"the last of two", {"--data-dir", "a", "--data-dir=b"}, "b"},
+      {"a folder that looks like an option", {"--data-dir", "--help"}, "--help"},
+  };
+  for (const auto& c : cases) {
+    const StartupOutcome outcome = readStartupOptions(c.args);
+    EXPECT_FALSE(outcome.exitCode.has_value()) << c.what << ": " << outcome.text;
+    EXPECT_EQ(outcome.dataDir, c.folder) << c.what;
+  }
+}
 
 TEST(StartupOptionsTest, VersionPrintsTheProgramsNameAndVersionOnOneLine) {
   const std::string expected = std::string("pachislot ") + kProgramVersion + "\n";
@@ -106,7 +131,8 @@ TEST(StartupOptionsTest, HelpPrintsTheUsageAndNamesTheProgramsOwnOptions) {
   }
   const std::string usage = startupUsage();
   EXPECT_EQ(usage.rfind("Usage: pachislot", 0), 0u) << usage;
-  for (const char* named : {"--help", "--version", "-platform", "-style", "-display"}) {
+  for (const char* named :
+       {"--help", "--version", "--data-dir", "-platform", "-style", "-display"}) {
     EXPECT_NE(usage.find(named), std::string::npos) << named;
   }
 }

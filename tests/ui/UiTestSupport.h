@@ -133,19 +133,58 @@ class MessageBoxCloser {
   SeenBox m_seen;
 };
 
+// The data window's table from a quick stand-in: the exact analysis takes a second (many in the
+// sanitizer build) on a worker, which no test but the data window's own needs.
+inline std::vector<analysis::SettingRow> quickAnalysisRows(int stopRate,
+                                                           std::optional<int> hazushi) {
+  std::vector<analysis::SettingRow> rows;
+  for (int s = 1; s <= 6; ++s) {
+    rows.push_back({s, 1.0 / (300.0 - 10 * s), 1.0 / (450.0 - 20 * s),
+                    0.95 + 0.03 * s + (hazushi ? 0.01 : 0.0) - (100 - stopRate) * 0.002,
+                    0.37 + 0.02 * s});
+  }
+  return rows;
+}
+
+// Answers the next modal message boxes while it lives by clicking the button with the given text,
+// as the player would (a box without it is rejected); remembers how many it saw and what the last
+// one said.
+class BoxAnswerer {
+ public:
+  explicit BoxAnswerer(QString button) : m_button(std::move(button)) {
+    m_timer.setInterval(10);
+    QObject::connect(&m_timer, &QTimer::timeout, [this] { answer(); });
+    m_timer.start();
+  }
+  int shown = 0;
+  QString title;
+  QString text;
+
+ private:
+  void answer() {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr || !box->isVisible()) return;
+    ++shown;
+    title = box->windowTitle();
+    text = box->text();
+    for (QAbstractButton* button : box->buttons()) {
+      if (button->text() == m_button) {
+        QTest::mouseClick(button, Qt::LeftButton);
+        return;
+      }
+    }
+    box->reject();
+  }
+
+  QString m_button;
+  QTimer m_timer;
+};
+
 // The main window as the program opens it: Form_Load, then shown; the record window opens too.
 class MainWindowTest : public testing::Test {
  protected:
-  // The data window's table from a quick stand-in: the exact analysis takes a second (many in
-  // the sanitizer build) on a worker, which no test but the data window's own needs.
   static std::vector<analysis::SettingRow> quickRows(int stopRate, std::optional<int> hazushi) {
-    std::vector<analysis::SettingRow> rows;
-    for (int s = 1; s <= 6; ++s) {
-      rows.push_back({s, 1.0 / (300.0 - 10 * s), 1.0 / (450.0 - 20 * s),
-                      0.95 + 0.03 * s + (hazushi ? 0.01 : 0.0) - (100 - stopRate) * 0.002,
-                      0.37 + 0.02 * s});
-    }
-    return rows;
+    return quickAnalysisRows(stopRate, hazushi);
   }
   virtual DataWindow::AnalysisFunction analysis() { return &quickRows; }
 

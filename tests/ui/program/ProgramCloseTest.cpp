@@ -2,271 +2,19 @@
 // program is started on it, its three windows are found by their titles, closing the record and
 // data windows leaves it running, and closing the main window the way a window manager does (a
 // WM_DELETE_WINDOW message) ends the program. Started with Qt's own options instead of the
-// environment, it opens its windows where they say.
-#include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
+// environment, it opens its windows where they say. The program keeps its days in a data folder
+// of the test's own and knows a home of the test's own.
+#include <memory>
 
-#include <chrono>
-#include <cstdlib>
-#include <optional>
-#include <string>
-#include <thread>
+#include "ProgramSupport.h"
 
-// Xlib last: its macros (None, Bool, Status) would break the headers above.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-
+namespace pachislot::programtest {
 namespace {
-
-using Clock = std::chrono::steady_clock;
-using namespace std::chrono_literals;
-
-// Sanitizer builds start slowly; these are upper bounds, not expectations.
-constexpr auto kServerStartTimeout = 20s;
-constexpr auto kWindowsTimeout = 60s;
-constexpr auto kEndTimeout = 10s;
-
-// Waits for a child to end; its wait status, or nothing when it is still running at the deadline.
-// It looks at least once, so a zero timeout asks whether it has ended.
-std::optional<int> waitForExit(pid_t pid, Clock::duration timeout) {
-  const auto deadline = Clock::now() + timeout;
-  for (;;) {
-    int status = 0;
-    const pid_t done = waitpid(pid, &status, WNOHANG);
-    if (done == pid) {
-      return status;
-    }
-    if (done < 0 || Clock::now() >= deadline) {
-      return std::nullopt;
-    }
-    std::this_thread::sleep_for(10ms);
-  }
-}
-
-void stopChild(pid_t& pid) {
-  if (pid <= 0) {
-    return;
-  }
-  kill(pid, SIGTERM);
-  if (!waitForExit(pid, 5s)) {
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-  }
-  pid = -1;
-}
-
-// A private X server on the first free display, started with -displayfd.
-class XvfbServer {
- public:
-  XvfbServer() {
-    int fds[2];
-    if (pipe(fds) != 0) {
-      return;
-    }
-    m_pid = fork();
-    if (m_pid == 0) {
-      close(fds[0]);
-      const std::string fd = std::to_string(fds[1]);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten",
-             "tcp", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(fds[1]);
-    std::string number;
-    const auto deadline = Clock::now() + kServerStartTimeout;
-    while (m_pid > 0 && Clock::now() < deadline) {
-      pollfd readable{fds[0], POLLIN, 0};
-      if (poll(&readable, 1, 100) <= 0) {
-        continue;
-      }
-      char c = 0;
-      if (read(fds[0], &c, 1) != 1) {
-        break;
-      }
-      if (c == '\n') {
-        m_sDisplay = ":" + number;
-        break;
-      }
-      number += c;
-    }
-    close(fds[0]);
-  }
-  ~XvfbServer() { stopChild(m_pid); }
-  XvfbServer(const XvfbServer&) = delete;
-  XvfbServer& operator=(const XvfbServer&) = delete;
-
-  const std::string& display() const { return m_sDisplay; }
-
- private:
-  pid_t m_pid = -1;
-  std::string m_sDisplay;
-};
-
-// How the program is told its display: by the environment, or by Qt's own options alone.
-enum class DisplayBy { Environment, QtOptions };
-
-// The program, started on a display.
-class Program {
- public:
-  explicit Program(const std::string& display, DisplayBy by = DisplayBy::Environment) {
-    m_pid = fork();
-    if (m_pid == 0) {
-      if (by == DisplayBy::Environment) {
-        setenv("DISPLAY", display.c_str(), 1);
-        setenv("QT_QPA_PLATFORM", "xcb", 1);
-        execl(PACHISLOT_PROGRAM, PACHISLOT_PROGRAM, static_cast<char*>(nullptr));
-      } else {
-        unsetenv("DISPLAY");
-        unsetenv("WAYLAND_DISPLAY");
-        unsetenv("QT_QPA_PLATFORM");
-        execl(PACHISLOT_PROGRAM, PACHISLOT_PROGRAM, "-platform", "xcb", "-display", display.c_str(),
-              "-style", "Fusion", static_cast<char*>(nullptr));
-      }
-      _exit(127);
-    }
-  }
-  ~Program() { stopChild(m_pid); }
-  Program(const Program&) = delete;
-  Program& operator=(const Program&) = delete;
-
-  std::optional<int> waitForEnd(Clock::duration timeout) {
-    if (m_pid > 0) {
-      m_ended = waitForExit(m_pid, timeout);
-      if (m_ended) {
-        m_pid = -1;
-      }
-    }
-    return m_ended;
-  }
-  // False once the program has ended; it is reaped here and its status kept for waitForEnd.
-  bool running() {
-    if (m_pid > 0) {
-      waitForEnd(Clock::duration::zero());
-    }
-    return m_pid > 0;
-  }
-
- private:
-  pid_t m_pid = -1;
-  std::optional<int> m_ended;  // wait status, once reaped
-};
-
-// The mapped top-level windows of a display, found by their _NET_WM_NAME.
-class WindowFinder {
- public:
-  explicit WindowFinder(Display* display) : m_pDisplay(display) {
-    m_utf8 = XInternAtom(display, "UTF8_STRING", False);
-    m_netWmName = XInternAtom(display, "_NET_WM_NAME", False);
-  }
-
-  std::optional<Window> find(const std::string& title) {
-    return search(DefaultRootWindow(m_pDisplay), title, 0);
-  }
-
- private:
-  std::optional<Window> search(Window parent, const std::string& title, int depth) {
-    Window root = 0;
-    Window ignored = 0;
-    Window* children = nullptr;
-    unsigned int count = 0;
-    if (XQueryTree(m_pDisplay, parent, &root, &ignored, &children, &count) == 0) {
-      return std::nullopt;
-    }
-    // The list is read in place and freed once: GCC 12 warns falsely on a vector copy of it.
-    std::optional<Window> found;
-    for (unsigned int i = 0; i < count && !found; ++i) {
-      const Window w = children[i];
-      XWindowAttributes attributes{};
-      if (XGetWindowAttributes(m_pDisplay, w, &attributes) != 0 &&
-          attributes.map_state == IsViewable && name(w) == title) {
-        found = w;
-      } else if (depth < 2) {
-        found = search(w, title, depth + 1);
-      }
-    }
-    if (children != nullptr) {
-      XFree(children);
-    }
-    return found;
-  }
-
-  std::string name(Window w) {
-    Atom type = 0;
-    int format = 0;
-    unsigned long items = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    std::string result;
-    if (XGetWindowProperty(m_pDisplay, w, m_netWmName, 0, 1024, False, m_utf8, &type, &format,
-                           &items, &after, &data) == Success &&
-        data != nullptr) {
-      result.assign(reinterpret_cast<const char*>(data), items);
-    }
-    if (data != nullptr) {
-      XFree(data);
-    }
-    return result;
-  }
-
-  Display* m_pDisplay;
-  Atom m_utf8;
-  Atom m_netWmName;
-};
-
-// What a window manager sends when the user clicks a window's close box.
-void askToClose(Display* display, Window w) {
-  XEvent event{};
-  event.xclient.type = ClientMessage;
-  event.xclient.window = w;
-  event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-  event.xclient.format = 32;
-  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-  event.xclient.data.l[1] = CurrentTime;
-  XSendEvent(display, w, False, NoEventMask, &event);
-  XFlush(display);
-}
-
-std::optional<Window> waitForWindow(WindowFinder& finder, const std::string& title,
-                                    Program& program) {
-  const auto deadline = Clock::now() + kWindowsTimeout;
-  while (Clock::now() < deadline && program.running()) {
-    if (auto w = finder.find(title)) {
-      return w;
-    }
-    std::this_thread::sleep_for(50ms);
-  }
-  return std::nullopt;
-}
-
-// A private X server and a connection of the test's own to it.
-class ProgramTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_FALSE(m_server.display().empty()) << "Xvfb did not start";
-    for (int attempt = 0; attempt < 100 && m_pDisplay == nullptr; ++attempt) {
-      m_pDisplay = XOpenDisplay(m_server.display().c_str());
-      if (m_pDisplay == nullptr) {
-        std::this_thread::sleep_for(50ms);
-      }
-    }
-    ASSERT_NE(m_pDisplay, nullptr) << "cannot open " << m_server.display();
-  }
-  void TearDown() override {
-    if (m_pDisplay != nullptr) {
-      XCloseDisplay(m_pDisplay);
-    }
-  }
-
-  XvfbServer m_server;
-  Display* m_pDisplay = nullptr;
-};
 
 TEST_F(ProgramTest, ClosingTheMainWindowEndsTheProgramAndTheOtherWindowsOnlyMinimise) {
   Display* display = m_pDisplay;
-  Program program(m_server.display());
+  const auto started = start();
+  Program& program = *started;
   WindowFinder finder(display);
   const auto mainWindow = waitForWindow(finder, "メイン", program);
   const auto recordWindow = waitForWindow(finder, "記録", program);
@@ -291,7 +39,8 @@ TEST_F(ProgramTest, ClosingTheMainWindowEndsTheProgramAndTheOtherWindowsOnlyMini
 // The program reads its own command line before the toolkit: Qt's options still reach it. With no
 // DISPLAY in the environment the windows can only appear on the display that -display names.
 TEST_F(ProgramTest, QtsOwnOptionsStillReachTheToolkit) {
-  Program program(m_server.display(), DisplayBy::QtOptions);
+  const auto started = start(DisplayBy::QtOptions);
+  Program& program = *started;
   WindowFinder finder(m_pDisplay);
   const auto mainWindow = waitForWindow(finder, "メイン", program);
   ASSERT_TRUE(mainWindow.has_value()) << "no window titled メイン on " << m_server.display();
@@ -304,3 +53,4 @@ TEST_F(ProgramTest, QtsOwnOptionsStillReachTheToolkit) {
 }
 
 }  // namespace
+}  // namespace pachislot::programtest

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "ProgramVersion.h"
+#include "support/TempPath.h"
 
 namespace {
 
@@ -29,8 +30,8 @@ std::string readFile(const std::string& path) {
 // Runs the program with every display variable removed from its environment.
 ProgramRun runWithoutDisplay(const std::string& arguments) {
   const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-  const std::string outPath = ::testing::TempDir() + "pachislot_" + name + ".out";
-  const std::string errPath = ::testing::TempDir() + "pachislot_" + name + ".err";
+  const std::string outPath = pachislot::testing_support::tempPath(name + ".out");
+  const std::string errPath = pachislot::testing_support::tempPath(name + ".err");
   const std::string command =
       std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM \"") + PACHISLOT_PROGRAM +
       "\" " + arguments + " >\"" + outPath + "\" 2>\"" + errPath + "\"";

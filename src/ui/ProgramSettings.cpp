@@ -1,0 +1,71 @@
+#include "ui/ProgramSettings.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+namespace pachislot {
+
+namespace {
+
+QString key(const QString& name, const char* what) {
+  return QStringLiteral("windows/") + name + QLatin1Char('/') + QString::fromUtf8(what);
+}
+
+}  // namespace
+
+ProgramSettings::ProgramSettings(const std::optional<QString>& folder) {
+  if (folder) {
+    m_pSettings = std::make_unique<QSettings>(QDir(*folder).filePath(QString::fromUtf8(kFileName)),
+                                              QSettings::IniFormat);
+  } else {
+    m_pSettings = std::make_unique<QSettings>(QSettings::UserScope, QStringLiteral("pachislot"),
+                                              QStringLiteral("pachislot"));
+  }
+}
+
+void ProgramSettings::saveWindow(const QString& name, const QWidget& window) {
+  m_pSettings->setValue(key(name, "frame"), window.frameGeometry());
+  m_pSettings->setValue(key(name, "size"), window.size());
+}
+
+bool ProgramSettings::restoreWindow(const QString& name, QWidget& window) {
+  const QVariant frameValue = m_pSettings->value(key(name, "frame"));
+  const QVariant sizeValue = m_pSettings->value(key(name, "size"));
+  if (!frameValue.canConvert<QRect>() || !sizeValue.canConvert<QSize>()) {
+    return false;
+  }
+  const QRect frame = frameValue.toRect();
+  const QSize size = sizeValue.toSize();
+  if (!frame.isValid() || !size.isValid() || size.width() > frame.width() ||
+      size.height() > frame.height()) {
+    return false;
+  }
+  QList<QRect> screens;
+  for (const QScreen* screen : QGuiApplication::screens()) {
+    screens.append(screen->availableGeometry());
+  }
+  if (!fits(frame, screens)) {
+    return false;
+  }
+  window.resize(size.expandedTo(window.minimumSize()).boundedTo(window.maximumSize()));
+  window.move(frame.topLeft());
+  return true;
+}
+
+bool ProgramSettings::fits(const QRect& frame, const QList<QRect>& screens) {
+  for (const QRect& screen : screens) {
+    if (screen.contains(frame)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool ProgramSettings::sync() {
+  m_pSettings->sync();
+  return m_pSettings->status() == QSettings::NoError;
+}
+
+}  // namespace pachislot
