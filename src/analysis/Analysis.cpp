@@ -244,6 +244,22 @@ SolveOutcome solve(const MachineModel& model, const PlayStyle& style, const Stop
   figures.payoutErrorBound = weights.lost * weights.remaining *
                              largestDeviation(kernels, figures.payoutRate) / total.medalsBet;
   const int rate = style.stopRate;
+  double bell = 0.0;
+  double bonusIn = 0.0;
+  for (const RoleChance& role : model.roles[2]) {
+    if (role.bell) bell += role.chance;
+    if (role.attrib == kAttribBonusIn) bonusIn += role.chance;
+  }
+  const double bellWon = bell * odds.hitChance(rate);
+  const double jacIn = bonusIn * odds.hitChance(std::max<int>(model.rules.floorPercent, rate));
+  figures.bigGameBonusInChance = bonusIn;
+  figures.bellGivenNoBonusIn = bonusIn < 1.0 ? bellWon / (1.0 - bonusIn) : 0.0;
+  if (style.hazushi && *style.hazushi > 1) {
+    const double open = total.bigGames - total.bonusIns;
+    figures.bellGivenNoJacIn = open > 0.0 ? total.bigGameBells / open : 0.0;
+  } else {
+    figures.bellGivenNoJacIn = jacIn < 1.0 ? bellWon / (1.0 - jacIn) : 0.0;
+  }
   figures.percentDependence = std::max(
       odds.dependenceAt(rate), odds.dependenceAt(std::max<int>(model.rules.floorPercent, rate)));
   figures.lostChance = weights.lost;

@@ -57,6 +57,18 @@ struct SettingFigures {
   double bigGamesPerBig = 0;   // Big small-role games per Big begun
   double jacInsPerBig = 0;     // bonus-ins won per Big begun
   double bigGameBellRate = 0;  // chance that a Big small-role game wins a bell
+  // The bell's chance in the Big small-role games whose draw is not the bonus-in's, for the
+  // estimate from counts. A JAC-in game cannot be a bell, so the bells are a binomial draw over
+  // the games less the JAC-ins, each with the chance of a bell among the games that are not:
+  // exact without hazushi, where every Big game can win a bonus-in alike. With hazushi the games
+  // of a Big's last JAC-in before the hazushi game cannot, and their bells have the plain
+  // chance; which games those were is not in the counts, and this is the long run's share of
+  // bells among the games that are no JAC-in.
+  double bellGivenNoJacIn = 0;
+  // The same among the games that draw no bonus-in, won or missed: exact at every play style,
+  // since the bonus-in draws are seen whatever the stop makes of them.
+  double bellGivenNoBonusIn = 0;
+  double bigGameBonusInChance = 0;  // chance that a Big small-role game draws the bonus-in
 
   double payoutErrorBound = 0;   // estimated bound on the payout rate's numerical error
   double percentDependence = 0;  // bound on a hit chance's dependence on the carried percent

@@ -45,7 +45,8 @@ std::vector<SettingRow> settingRows(const MachineDescription& machine, int stopR
   if (outcome.error) throw std::runtime_error(*outcome.error);
   std::vector<SettingRow> rows;
   for (const SettingFigures& f : outcome.figures) {
-    rows.push_back({f.setting, f.bigsPerGame, f.regsPerGame, f.payoutRate, f.bigGameBellRate});
+    rows.push_back({f.setting, f.bigsPerGame, f.regsPerGame, f.payoutRate, f.bigGameBellRate,
+                    f.bellGivenNoJacIn, f.bellGivenNoBonusIn});
   }
   const std::lock_guard lock(tablesMutex);
   if (tables.size() >= kKeptTables) tables.clear();
@@ -73,6 +74,8 @@ std::array<double, kSettingCount> dayPosterior(const DayCounts& day,
     f.regsPerGame = row.regsPerGame;
     f.payoutRate = row.payoutRate;
     f.bigGameBellRate = row.bigGameBellRate;
+    f.bellGivenNoJacIn = row.bellGivenNoJacIn;
+    f.bellGivenNoBonusIn = row.bellGivenNoBonusIn;
   }
   Observation observation;
   observation.games = day.games;
@@ -80,6 +83,10 @@ std::array<double, kSettingCount> dayPosterior(const DayCounts& day,
   observation.regs = day.regs;
   observation.bigGames = day.bigGames;
   observation.bigBells = day.bigBells;
+  if (day.bonusInsCounted) {
+    observation.jacIns = day.jacIns;
+    observation.bonusInDraws = day.bonusInDraws;
+  }
   if (const auto fault = checkObservation(observation)) {
     throw std::runtime_error("the day's counts are impossible: " + fault->reason);
   }

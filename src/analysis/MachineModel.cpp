@@ -87,7 +87,9 @@ ModelOutcome buildModel(const Gain* head, std::span<const double> incValues,
   }
 
   std::array<std::int32_t, kStateCount> taken{};  // counts given to the roles so far, per state
+  int position = 0;
   for (const Gain* role = head; role != nullptr; role = role->m_pNext.get()) {
+    ++position;
     if (role->Medals < 0) {
       outcome.error = "a role pays a negative number of medals";
       return outcome;
@@ -116,9 +118,9 @@ ModelOutcome buildModel(const Gain* head, std::span<const double> incValues,
                           ", which the analysis does not model";
           return outcome;
         }
-        model.roles[static_cast<std::size_t>(state)].push_back({role->Attrib, role->Medals,
-                                                                role->Pattern == bellPattern,
-                                                                countChance(first, last, rules)});
+        model.roles[static_cast<std::size_t>(state)].push_back(
+            {role->Attrib, role->Medals, role->Pattern == bellPattern,
+             countChance(first, last, rules), position});
       }
       first = last;
     }

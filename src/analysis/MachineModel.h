@@ -30,6 +30,7 @@ struct RoleChance {
   std::int16_t medals = 0;
   bool bell = false;  // the "ベル", whose wins in Big small-role games tell settings apart
   double chance = 0.0;
+  int position = 0;  // its place in the chain, 1 for the head: its button in the role list
 };
 
 struct MachineModel {

@@ -26,8 +26,16 @@ double logLikelihood(const Observation& o, const SettingFigures& f) {
   double log =
       weighed(o.games, 1.0 / total) + weighed(o.bigs, b / total) + weighed(o.regs, r / total);
   if (o.bigGames && o.bigBells) {
-    const double bell = f.bigGameBellRate;
-    log += weighed(*o.bigBells, bell) + weighed(*o.bigGames - *o.bigBells, 1.0 - bell);
+    std::int64_t trials = *o.bigGames;
+    double bell = f.bigGameBellRate;
+    if (o.bonusInDraws) {
+      trials -= *o.bonusInDraws;
+      bell = f.bellGivenNoBonusIn;
+    } else if (o.jacIns) {
+      trials -= *o.jacIns;
+      bell = f.bellGivenNoJacIn;
+    }
+    log += weighed(*o.bigBells, bell) + weighed(trials - *o.bigBells, 1.0 - bell);
   }
   return log;
 }
@@ -90,7 +98,34 @@ std::optional<ObservationFault> checkObservation(const Observation& o, const Mac
     if (*o.bigBells > *o.bigGames) {
       return ObservationFault{ObservationField::BigBells, "is above the Big games"};
     }
-    return checkBigGames(o.bigs, *o.bigGames, *o.bigBells, rules);
+    if (auto fault = checkBigGames(o.bigs, *o.bigGames, *o.bigBells, rules)) return fault;
+  }
+  if ((o.jacIns || o.bonusInDraws) && !o.bigGames) {
+    return ObservationFault{o.jacIns ? ObservationField::JacIns : ObservationField::BonusInDraws,
+                            "needs the Big games and their bells"};
+  }
+  if (o.jacIns) {
+    if (*o.jacIns < 0) return ObservationFault{ObservationField::JacIns, "is negative"};
+    if (*o.jacIns > std::int64_t{rules.bigJacIns} * o.bigs) {
+      return ObservationFault{
+          ObservationField::JacIns,
+          "is above the " + std::to_string(rules.bigJacIns) + " JAC-ins a Big gives"};
+    }
+    if (*o.jacIns > *o.bigGames - *o.bigBells) {
+      return ObservationFault{ObservationField::JacIns, "is above the Big games that won no bell"};
+    }
+  }
+  if (o.bonusInDraws) {
+    if (*o.bonusInDraws < 0) {
+      return ObservationFault{ObservationField::BonusInDraws, "is negative"};
+    }
+    if (*o.bonusInDraws > *o.bigGames - *o.bigBells) {
+      return ObservationFault{ObservationField::BonusInDraws,
+                              "is above the Big games that won no bell"};
+    }
+    if (o.jacIns && *o.jacIns > *o.bonusInDraws) {
+      return ObservationFault{ObservationField::JacIns, "is above the bonus-ins drawn"};
+    }
   }
   return std::nullopt;
 }
@@ -111,9 +146,21 @@ EstimateOutcome estimateSetting(const Observation& observation,
                                 const std::array<SettingFigures, kSettingCount>& figures,
                                 const Prior& prior) {
   std::array<double, kSettingCount> log{};
+  std::array<double, kSettingCount> rates{};
+  for (std::size_t s = 0; s < log.size(); ++s) {
+    log[s] = logLikelihood(observation, figures[s]);
+    rates[s] = figures[s].payoutRate;
+  }
+  return posteriorOf(log, prior, rates);
+}
+
+EstimateOutcome posteriorOf(const std::array<double, kSettingCount>& logLikelihood,
+                            const Prior& prior,
+                            const std::array<double, kSettingCount>& payoutRates) {
+  std::array<double, kSettingCount> log{};
   double top = kNever;
   for (std::size_t s = 0; s < log.size(); ++s) {
-    log[s] = prior[s] > 0.0 ? std::log(prior[s]) + logLikelihood(observation, figures[s]) : kNever;
+    log[s] = prior[s] > 0.0 ? std::log(prior[s]) + logLikelihood[s] : kNever;
     top = std::max(top, log[s]);
   }
   EstimateOutcome outcome;
@@ -130,7 +177,7 @@ EstimateOutcome estimateSetting(const Observation& observation,
   SettingEstimate& estimate = outcome.estimate;
   for (std::size_t s = 0; s < log.size(); ++s) {
     estimate.posterior[s] /= sum;
-    estimate.expectedPayoutRate += estimate.posterior[s] * figures[s].payoutRate;
+    estimate.expectedPayoutRate += estimate.posterior[s] * payoutRates[s];
     if (estimate.mostLikely == 0 ||
         log[s] > log[static_cast<std::size_t>(estimate.mostLikely - 1)]) {
       estimate.mostLikely = static_cast<int>(s) + 1;

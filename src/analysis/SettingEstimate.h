@@ -30,10 +30,17 @@ struct Observation {
   std::int64_t regs = 0;                 // Regs begun
   std::optional<std::int64_t> bigGames;  // Big small-role games played; with bigBells or neither
   std::optional<std::int64_t> bigBells;  // bells won in them
+  // With the Big games and bells, optionally: the JAC-ins won in those games, and the games that
+  // drew a bonus-in, won or missed. The bells are then a binomial draw over the games less these,
+  // with the bell's chance among them (SettingFigures::bellGivenNoJacIn, bellGivenNoBonusIn);
+  // the draws are used when both are given. Without either, over all the Big games with the
+  // plain chance, which leaves the JAC-in games' known misses in as bell trials.
+  std::optional<std::int64_t> jacIns;
+  std::optional<std::int64_t> bonusInDraws;
 };
 
 // Which part of an observation is impossible, and why.
-enum class ObservationField { Games, Bigs, Regs, BigGames, BigBells };
+enum class ObservationField { Games, Bigs, Regs, BigGames, BigBells, JacIns, BonusInDraws };
 struct ObservationFault {
   ObservationField field;
   std::string reason;  // e.g. "is negative"
@@ -44,7 +51,9 @@ struct ObservationFault {
 // wins a bonus is not counted, and a bonus may begin inside another): more than 30 Big small-role
 // games per Big, fewer than 3 for every Big but the last (which may still be under way), and
 // more bells than those games less the 3 bonus-ins won in every Big that ended before its 30th
-// game (SettingEstimate.cpp works these out from the machine's rules).
+// game (SettingEstimate.cpp works these out from the machine's rules). With the JAC-ins or the
+// bonus-ins drawn: those without the Big games, below 0, above 3 a Big, JAC-ins above the bonus-ins
+// drawn, or either above the Big games that won no bell.
 // `rules` are the machine's whose Bigs were played (the standard machine's by default).
 std::optional<ObservationFault> checkObservation(const Observation& observation,
                                                  const MachineRules& rules = kMachineRules);
@@ -71,5 +80,12 @@ struct EstimateOutcome {
 EstimateOutcome estimateSetting(const Observation& observation,
                                 const std::array<SettingFigures, kSettingCount>& figures,
                                 const Prior& prior = kUniformPrior);
+
+// The posterior from six log-likelihoods (-infinity for a setting that cannot give what was
+// seen), normalised in logarithms, with the payout rate it expects from the six settings'
+// rates. The prior must pass its check; an error when no setting is left.
+EstimateOutcome posteriorOf(const std::array<double, kSettingCount>& logLikelihood,
+                            const Prior& prior,
+                            const std::array<double, kSettingCount>& payoutRates);
 
 }  // namespace pachislot::analysis

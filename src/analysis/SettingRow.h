@@ -12,6 +12,10 @@ struct SettingRow {
   double regsPerGame = 0;      // Regs per counted game
   double payoutRate = 0;       // medals paid / medals bet
   double bigGameBellRate = 0;  // chance that a Big small-role game wins a bell
+  // The same among the Big small-role games that are no JAC-in, and among those that draw no
+  // bonus-in (SettingFigures).
+  double bellGivenNoJacIn = 0;
+  double bellGivenNoBonusIn = 0;
 };
 
 }  // namespace pachislot::analysis

@@ -32,4 +32,12 @@ std::unique_ptr<Gain> MachineDescription::buildRoleChain() const {
   return head;
 }
 
+std::vector<std::string> MachineDescription::logNames() const {
+  std::vector<std::string> names{"none"};
+  for (const RoleDescription& role : roles) {
+    names.push_back(role.name.empty() ? "role" + std::to_string(names.size()) : role.name);
+  }
+  return names;
+}
+
 }  // namespace pachislot

@@ -26,6 +26,9 @@ struct RoleDescription {
   std::int16_t attrib = kAttribSmall;
   std::int16_t medals = 0;
   std::string pattern;
+  // Its name in the day's game log ("bell", "bonus_in"): plain ASCII, one word, unique in the
+  // machine. Empty gives "role" and its place in the chain.
+  std::string name;
 
   bool operator==(const RoleDescription&) const = default;
 };
@@ -44,6 +47,10 @@ struct MachineDescription {
   // no roles); the caller owns the chain. Every m_pOption is still kNoOption. A denominator too
   // small for a 16-bit count raises error 6, as the role's setProbs does.
   std::unique_ptr<Gain> buildRoleChain() const;
+
+  // The roles' names in the day's game log by their button in the role list: "none" for nothing
+  // drawn, then each role's name in chain order.
+  std::vector<std::string> logNames() const;
 
   bool operator==(const MachineDescription&) const = default;
 };

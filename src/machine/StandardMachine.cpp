@@ -16,6 +16,7 @@ struct RoleRow {
   std::int16_t attrib;
   std::int16_t medals;
   const char* pattern;
+  const char* name;  // in the day's game log
 };
 
 // The roles in chain order, which is the order of the lottery. The denominators are kept as
@@ -27,56 +28,64 @@ const RoleRow kRoles[] = {
        kNever}},
      kAttribBig,
      15,
-     "７７７"},
+     "７７７",
+     "big"},
     {{{{496.485, 431.158, 399.61, 390.095, 390.095, 334.367},
        {496.485, 431.158, 399.61, 390.095, 390.095, 334.367},
        kNever,
        kNever}},
      kAttribReg,
      10,
-     "ＢＡＲ"},
+     "ＢＡＲ",
+     "reg"},
     {{{{240.941, 240.941, 240.941, 240.941, 240.941, 240.941},
        {237.449, 237.449, 237.449, 237.449, 237.449, 237.449},
        {10.24, 10.24, 10.24, 10.24, 10.24, 10.24},
        kNever}},
      kAttribSmall,
      10,
-     "プラム"},
+     "プラム",
+     "plum"},
     {{{{9.215, 9.215, 9.215, 9.215, 9.215, 9.215},
        {8.507, 8.507, 8.507, 8.507, 8.507, 8.507},
        {2.686, 2.686, 2.521, 2.521, 2.341, 2.193},
        kNever}},
      kAttribSmall,
      8,
-     "ベル"},
+     "ベル",
+     "bell"},
     {{{{120.471, 120.471, 120.471, 120.471, 120.471, 120.471},
        {14.486, 14.486, 14.486, 14.486, 14.486, 14.486},
        {512, 512, 512, 512, 512, 512},
        kNever}},
      kAttribSmall,
      2,
-     "チェリー"},
+     "チェリー",
+     "cherry"},
     {{{{7.298, 7.298, 7.298, 7.298, 7.298, 7.298},
        {7.298, 7.298, 7.298, 7.298, 7.298, 7.298},
        kNever,
        kNever}},
      kAttribReplay,
      0,
-     "リプレイ"},
+     "リプレイ",
+     "replay"},
     {{{kNever, kNever, {3.277, 3.277, 3.277, 3.277, 3.277, 3.277}, kNever}},
      kAttribBonusIn,
      4,
-     "リプレイ"},
+     "リプレイ",
+     "bonus_in"},
     {{{kNever, kNever, kNever, {1.111, 1.111, 1.111, 1.111, 1.111, 1.111}}},
      kAttribJac,
      15,
-     "リプレイ"},
+     "リプレイ",
+     "jac"},
 };
 
 MachineDescription describe() {
   MachineDescription machine;
   for (const RoleRow& row : kRoles) {
-    machine.roles.push_back({row.odds, row.attrib, row.medals, row.pattern});
+    machine.roles.push_back({row.odds, row.attrib, row.medals, row.pattern, row.name});
   }
   machine.incValues = {256, 256, 256, 256, 256, 256};
   machine.decValues = {98, 98, 98, 98, 101, 104};

@@ -106,26 +106,26 @@ void eachField(State& s, Visit&& visitSince) {
   visit("data.longestRun", d.counts.longestRun);
   visit("data.medalsBet", d.counts.medalsBet);
   visit("data.medalsPaid", d.counts.medalsPaid);
+  // Since the third version: the draws and the bonus-ins of the Big games.
+  visit("data.draws", d.counts.draws, 3);
+  visit("data.jacIns", d.counts.jacIns, 3);
+  visit("data.bonusInDraws", d.counts.bonusInDraws, 3);
+  visit("data.bonusInsCounted", d.counts.bonusInsCounted, 3);
   visit("data.run", d.run);
   visit("data.lastCountedNet", d.lastCountedNet);
-  // Since the third version: the data window's further counts.
-  visit("data.jacIns", d.counts.jacIns, 3);
-  visit("data.highestNet", d.counts.highestNet, 3);
-  visit("data.lowestNet", d.counts.lowestNet, 3);
+  // Since the fourth version: the day's highest and lowest net and its hamari distribution.
+  visit("data.highestNet", d.counts.highestNet, 4);
+  visit("data.lowestNet", d.counts.lowestNet, 4);
   for (std::size_t i = 0; i < d.counts.hamariBins.size(); ++i) {
-    visit("data.hamari." + std::to_string(i), d.counts.hamariBins[i], 3);
+    visit("data.hamari." + std::to_string(i), d.counts.hamariBins[i], 4);
   }
 }
 
-// What a text before the third version did not hold, as the records and the series give it.
+// What a text before the fourth version did not hold, as the records and the series give it.
 void deriveDataCounts(DayState& state) {
   DayCounts& c = state.data.counts;
-  c.jacIns = 0;
   c.hamariBins = {};
-  for (const KeptBonus& record : state.records) {
-    if (record.isBig) c.jacIns += record.jacs;
-    ++c.hamariBins[hamariBin(record.hamari)];
-  }
+  for (const KeptBonus& record : state.records) ++c.hamariBins[hamariBin(record.hamari)];
   if (state.accounts.openScore) ++c.hamariBins[hamariBin(state.accounts.openScore->hamari)];
   c.highestNet = std::max<std::int64_t>(0, state.data.lastCountedNet);
   c.lowestNet = std::min<std::int64_t>(0, state.data.lastCountedNet);
@@ -348,6 +348,13 @@ std::optional<std::string> readDayStateText(std::string_view text, DayState& sta
     read.slot.shownRole = 0;
     read.slot.shownPayout = -1;
   }
+  if (version < 3) {
+    // A text before the third version knew no draws and no bonus-ins of the Big games.
+    read.data.counts.draws = 0;
+    read.data.counts.jacIns = 0;
+    read.data.counts.bonusInDraws = 0;
+    read.data.counts.bonusInsCounted = false;
+  }
   std::optional<std::string> error;
   eachField(read, [&](const std::string& name, auto& value, int since) {
     if (error || since > version) return;
@@ -363,7 +370,7 @@ std::optional<std::string> readDayStateText(std::string_view text, DayState& sta
   });
   if (error) return error;
   if (!values.empty()) return "unknown value " + values.begin()->first;
-  if (version < 3) deriveDataCounts(read);
+  if (version < 4) deriveDataCounts(read);
   state = std::move(read);
   return std::nullopt;
 }

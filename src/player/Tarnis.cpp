@@ -145,7 +145,8 @@ void Tarnis::SlotInf1_AbsorbGame(bool isGain) {
 // phase: a bonus game (state 2 or 3) taking the ordinary bet was played in state 2, the Big
 // small-role state (a JAC game takes the JAC bet).
 // A bell is won when the drawn role (the one judged, when one was drawn) is the bell and hit; a
-// bonus-in likewise.
+// bonus-in likewise. The game log's draw is what the panel showed: the state's kind, the role
+// list's button, and the medals the game's coin press bet and its stop paid.
 void Tarnis::feedDayData(bool isGain) {
   SettledGame game;
   game.counted = !SlotInf1.isBonus;
@@ -155,8 +156,16 @@ void Tarnis::feedDayData(bool isGain) {
   const Gain* drawn = SlotInf1.nowGain();
   game.bell = game.bigGame && isGain && drawn != nullptr && drawn->Pattern == m_machine.bellPattern;
   const bool bonusIn = game.bigGame && drawn != nullptr && drawn->Attrib == kAttribBonusIn;
+  game.bonusInDrawn = bonusIn;
   game.jacIn = bonusIn && isGain;
   game.autoPlay = SlotInf1.isAuto();
+  game.draw.kind = !SlotInf1.isBonusGame ? DrawKind::Ordinary
+                   : game.bigGame        ? DrawKind::Big
+                                         : DrawKind::Jac;
+  game.draw.role = static_cast<std::uint8_t>(
+      drawn != nullptr && drawn->m_pOption > 0 && drawn->m_pOption <= 255 ? drawn->m_pOption : 0);
+  game.draw.bet = m_iDrawBet;
+  game.draw.paid = m_iDrawPaid;
   m_pDayData->settledGame(game);
 }
 

@@ -151,14 +151,20 @@ class Tarnis final : private SlotInfEvents {
   void setLamp(Lamp lamp, std::uint32_t colour);
 
   // SlotInfEvents: forwarded to the SlotInf1_ handlers.
-  void AbsorbGame(bool isGain) override { SlotInf1_AbsorbGame(isGain); }
+  void AbsorbGame(bool isGain) override {
+    SlotInf1_AbsorbGame(isGain);
+    m_iDrawBet = 0;
+    m_iDrawPaid = 0;
+  }
   void OverCoin(std::int16_t Coins) override { SlotInf1_OverCoin(Coins); }
   void inputCoin(std::int16_t Coins) override {
     m_llCoinInTotal += Coins;
+    m_iDrawBet = Coins;
     SlotInf1_inputCoin(Coins);
   }
   void outputCoin(std::int16_t Coins) override {
     m_llCoinOutTotal += Coins;
+    m_iDrawPaid = Coins;
     SlotInf1_outputCoin(Coins);
   }
   void autoStart() override { SlotInf1_autoStart(); }
@@ -182,7 +188,9 @@ class Tarnis final : private SlotInfEvents {
   std::int16_t m_iRegCount = 0;
   std::int64_t m_llCoinInTotal = 0;
   std::int64_t m_llCoinOutTotal = 0;
-  Score* m_pScore = nullptr;            // the current or last bonus's record
+  std::int16_t m_iDrawBet = 0;   // the bet and payout of the game in progress, for the game log
+  std::int16_t m_iDrawPaid = 0;  // (a free game bets nothing, a miss pays nothing)
+  Score* m_pScore = nullptr;     // the current or last bonus's record
   std::unique_ptr<Score> m_pOpenScore;  // the record of the bonus under way, until appended
   bool m_bBlink = false;
   bool m_bLampLit = false;

@@ -1,6 +1,6 @@
-// What the data window shows of the day: the net-medals series with its bonus markers, the
-// day's counts and the list of its bonuses, pushed by DayData at its redraw pace. Plain values
-// only, so the window, the tests' fakes and the simulator need nothing of each other.
+// What the data window shows of the day: the net-medals series with its bonus markers, the day's
+// counts, the list of its bonuses and its game log, pushed by DayData at its redraw pace. Plain
+// values only, so the window, the tests' fakes and the simulator need nothing of each other.
 //
 // Ownership: every span in a DayView points into the DayData that pushes it and is valid only
 // during the call. Threads: called on the thread that plays the game.
@@ -10,6 +10,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+
+#include "record/GameLog.h"
 
 namespace pachislot {
 
@@ -29,16 +31,21 @@ constexpr std::size_t hamariBin(std::int64_t hamari) noexcept {
 
 // The day's counts, as the setting estimate and the simulator's days read them.
 struct DayCounts {
-  std::int64_t games = 0;       // counted games (bonus games are not counted)
-  std::int64_t bigs = 0;        // Big bonuses begun, one inside another included
-  std::int64_t regs = 0;        // Reg bonuses begun
-  std::int64_t bigGames = 0;    // Big small-role games played
-  std::int64_t bigBells = 0;    // bells won in those games
-  std::int64_t jacIns = 0;      // bonus-ins won in those games
-  std::int64_t longestRun = 0;  // counted games: the longest run with no bonus begun
+  std::int64_t games = 0;         // counted games (bonus games are not counted)
+  std::int64_t bigs = 0;          // Big bonuses begun, one inside another included
+  std::int64_t regs = 0;          // Reg bonuses begun
+  std::int64_t bigGames = 0;      // Big small-role games played
+  std::int64_t bigBells = 0;      // bells won in those games
+  std::int64_t longestRun = 0;    // counted games: the longest run with no bonus begun
+  std::int64_t medalsBet = 0;     // medals, since start-up, up to the last settled game
+  std::int64_t medalsPaid = 0;    // medals, likewise
+  std::int64_t jacIns = 0;        // bonus-ins won in the Big small-role games
+  std::int64_t bonusInDraws = 0;  // those games that drew a bonus-in, won or missed
+  std::int64_t draws = 0;         // every draw: counted games, free games and bonus games
+  // jacIns and bonusInDraws hold for every Big game of the day; not for a day kept before they
+  // were counted, which the estimate then reads without them.
+  bool bonusInsCounted = true;
   std::int64_t currentRun = 0;  // counted games since the last bonus began (since start-up)
-  std::int64_t medalsBet = 0;   // medals, since start-up, up to the last settled game
-  std::int64_t medalsPaid = 0;  // medals, likewise
   // Medals: the highest and the lowest net after any settled game of the day, bonus games
   // included, and 0 at start-up.
   std::int64_t highestNet = 0;
@@ -79,6 +86,12 @@ struct DayView {
   // The day's bonuses in the order they began, and the leading ones unchanged since the last push.
   std::span<const DayBonus> bonuses;
   std::size_t bonusesUnchanged = 0;
+  // The day's game log, every draw in order up to DayData::kLogCap, from draw logFirstDraw of the
+  // day (1 for the first); it only grows while the day goes on. A day put back from its kept state
+  // keeps its log from there on, no longer from the machine's reset.
+  std::span<const DrawRecord> log;
+  std::int64_t logFirstDraw = 1;
+  bool logFromReset = true;
   DayCounts counts;
 };
 

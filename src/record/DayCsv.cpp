@@ -44,9 +44,15 @@ std::string seriesCsv(const DayData& day) {
 
 std::string summaryCsv(const SummaryRow& summary) {
   const DayCounts& c = summary.counts;
-  std::string out = "games,big,reg,big_games,big_bells,jac_ins,stop_rate,hazushi,setting,prior\n";
-  for (const std::int64_t count : {c.games, c.bigs, c.regs, c.bigGames, c.bigBells, c.jacIns}) {
+  std::string out =
+      "games,big,reg,big_games,big_bells,jac_ins,bonus_in_draws,stop_rate,hazushi,setting,prior\n";
+  for (const std::int64_t count : {c.games, c.bigs, c.regs, c.bigGames, c.bigBells}) {
     out += std::to_string(count);
+    out += ',';
+  }
+  // A day kept before they were counted has them for part of the day only: none.
+  for (const std::int64_t count : {c.jacIns, c.bonusInDraws}) {
+    if (c.bonusInsCounted) out += std::to_string(count);
     out += ',';
   }
   out += std::to_string(summary.stopRate);
@@ -57,6 +63,38 @@ std::string summaryCsv(const SummaryRow& summary) {
   out += ',';
   appendCsvField(out, summary.prior);
   out += '\n';
+  return out;
+}
+
+std::string gameLogCsv(std::span<const DrawRecord> log, std::span<const std::string> roleNames,
+                       std::int64_t firstDraw) {
+  std::string out = "draw,kind,role,bet,paid\n";
+  out.reserve(out.size() + log.size() * 24);
+  std::int64_t number = firstDraw - 1;
+  for (const DrawRecord& draw : log) {
+    out += std::to_string(++number);
+    switch (draw.kind) {
+      case DrawKind::Ordinary:
+        out += ",ordinary,";
+        break;
+      case DrawKind::Big:
+        out += ",big,";
+        break;
+      case DrawKind::Jac:
+        out += ",jac,";
+        break;
+    }
+    if (draw.role < roleNames.size()) {
+      appendCsvField(out, roleNames[draw.role]);
+    } else {
+      out += std::to_string(draw.role);
+    }
+    out += ',';
+    out += std::to_string(draw.bet);
+    out += ',';
+    out += std::to_string(draw.paid);
+    out += '\n';
+  }
   return out;
 }
 

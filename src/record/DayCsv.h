@@ -1,17 +1,20 @@
 // The day written out as CSV text (UTF-8, one header row, lines ending in "\n"): the bonus records
 // as the record grid shows them, column for column, the net-medals series of the day's data as
-// game,net_medals, and the day's summary row as the setting estimate reads it. Fields holding a
-// comma, a quote or a line break are quoted. A file written from these begins with kUtf8Bom.
+// game,net_medals, the day's summary row as the setting estimate reads it, and the day's game log
+// draw by draw. Fields holding a comma, a quote or a line break are quoted. A file written from
+// these begins with kUtf8Bom.
 //
 // Pure functions of what they are given; they keep nothing. Threads: any, with the inputs not
 // being changed meanwhile.
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "record/DayData.h"
+#include "record/GameLog.h"
 #include "record/ScoreGrid.h"
 
 namespace pachislot {
@@ -39,8 +42,17 @@ struct SummaryRow {
   std::string prior;           // the hall weights "w1,...,w6" of settings 1..6; empty: uniform
 };
 
-// "games,big,reg,big_games,big_bells,jac_ins,stop_rate,hazushi,setting,prior" and the day's row;
-// a hazushi, setting or prior that is not there is an empty field.
+// "games,big,reg,big_games,big_bells,jac_ins,bonus_in_draws,stop_rate,hazushi,setting,prior" and
+// the day's row; a hazushi, setting or prior that is not there is an empty field, and so are the
+// JAC-ins and bonus-ins drawn of a day that did not count them all (DayCounts::bonusInsCounted).
 std::string summaryCsv(const SummaryRow& summary);
+// The day's game log: "draw,kind,role,bet,paid" and one line per draw, in order: the draw's
+// number in the day (`firstDraw` for the log's first: 1 for a log from the machine's reset), its
+// kind ("ordinary", "big" for a Big small-role game, "jac"), the
+// role list's button by its name in `roleNames` (index 0 for nothing drawn; a button past the
+// names is written as its number), and the medals its coin press bet (0 for a free game) and its
+// stop paid.
+std::string gameLogCsv(std::span<const DrawRecord> log, std::span<const std::string> roleNames,
+                       std::int64_t firstDraw = 1);
 
 }  // namespace pachislot

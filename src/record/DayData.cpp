@@ -33,10 +33,13 @@ void DayData::settledGame(const SettledGame& game) {
   m_counts.medalsPaid = game.medalsPaid;
   m_counts.highestNet = std::max(m_counts.highestNet, m_counts.netMedals());
   m_counts.lowestNet = std::min(m_counts.lowestNet, m_counts.netMedals());
+  ++m_counts.draws;
+  if (m_log.size() < kLogCap) m_log.push_back(game.draw);
   if (game.bigGame) {
     ++m_counts.bigGames;
     if (game.bell) ++m_counts.bigBells;
     if (game.jacIn) ++m_counts.jacIns;
+    if (game.bonusInDrawn) ++m_counts.bonusInDraws;
   }
   if (game.counted) {
     ++m_counts.games;
@@ -120,6 +123,9 @@ void DayData::restore(const DayDataState& state) {
   m_markers = state.series.markers;
   if (m_series.size() > kSeriesCap) m_series.resize(kSeriesCap);
   if (m_markers.size() > kMarkerCap) m_markers.resize(kMarkerCap);
+  m_log.clear();
+  m_logFirstDraw = m_counts.draws + 1;
+  m_bLogFromReset = false;
   m_seriesShown = 0;
   m_markersShown = 0;
   m_bonuses.clear();  // restoreBonuses puts the list back
@@ -150,6 +156,9 @@ void DayData::push() {
   view.bonuses = m_bonuses;
   view.bonusesUnchanged = std::min(m_bonusesShown, m_bonuses.size());
   view.counts = m_counts;
+  view.log = m_log;
+  view.logFirstDraw = m_logFirstDraw;
+  view.logFromReset = m_bLogFromReset;
   m_seriesShown = m_series.size();
   m_markersShown = m_markers.size();
   m_bonusesShown = m_firstOpen;  // the open ones change when they end

@@ -1,15 +1,17 @@
 // The day of play as a picture: per counted game the net medals since start-up (medals paid -
 // medals bet), a marker where each Big and each Reg began, the day's counts (DayCounts) and its
 // bonuses one by one (DayBonus). The main window's Tarnis feeds it from its event handlers when
-// one is attached (Tarnis::setDayData);
-// the data window shows it through DataDisplay, and a simulator day reads counts() at its end.
+// one is attached (Tarnis::setDayData); the data window shows it through DataDisplay, and a
+// simulator day reads counts() and the game log at its end.
 //
 // Memory: the series keeps one int32 per counted game up to kSeriesCap points (256 KiB); when a
 // point would pass the cap it keeps every other point and doubles its stride, so a day of any
 // length holds at most kSeriesCap points and a 32767-game day stays exact (4 bytes a game). The
 // markers likewise: up to kMarkerCap (16 bytes each, 1 MiB), then every other one is dropped. The
 // bonus list keeps the last kBonusCap bonuses (32 bytes each, 2 MiB), dropping the older half
-// when it is full. The counts stay exact whatever is dropped.
+// when it is full. The counts stay exact whatever is dropped. The game log keeps 6 bytes a draw,
+// the whole of a day of up to kLogCap draws (24 MiB; a 32767-game day takes about 40000 draws),
+// and stops there.
 //
 // Pace: with a display attached, the day is pushed after every settled game by hand; during auto
 // play after every kAutoPace-th counted game; and at every bonus start and end and when auto play
@@ -39,7 +41,9 @@ struct SettledGame {
   bool bigGame = false;         // played in the Big small-role state
   bool bell = false;            // a bell won in that game (ignored outside Big games)
   bool jacIn = false;           // a bonus-in won in that game (likewise)
+  bool bonusInDrawn = false;    // a bonus-in drawn in that game, won or missed (likewise)
   bool autoPlay = false;        // auto play was running
+  DrawRecord draw;              // the draw as the player saw it
 };
 
 // The day's data as a value: what a DayData needs to go on exactly where another left off.
@@ -58,6 +62,7 @@ class DayData {
   static constexpr std::size_t kMarkerCap = 65536;
   static constexpr std::size_t kBonusCap = 65536;
   static constexpr std::int64_t kAutoPace = 10;  // counted games between pushes in auto play
+  static constexpr std::size_t kLogCap = std::size_t{1} << 22;  // draws the game log keeps
 
   DayData();
   DayData(const DayData&) = delete;
@@ -93,6 +98,12 @@ class DayData {
   std::span<const DayBonus> bonuses() const noexcept { return m_bonuses; }
   // Net medals after the last counted game (0 before the first), exact whatever the stride.
   std::int32_t lastCountedNet() const noexcept { return m_lastCountedNet; }
+  // The game log: every draw in order, the first kLogCap of a longer day. A day put back by
+  // restore keeps it from the draw after the state it was put back to (the log is not part of the
+  // state), so from the machine's reset only when logFromReset().
+  std::span<const DrawRecord> log() const noexcept { return m_log; }
+  std::int64_t logFirstDraw() const noexcept { return m_logFirstDraw; }
+  bool logFromReset() const noexcept { return m_bLogFromReset; }
 
  private:
   void addPoint(std::int32_t net);
@@ -104,7 +115,10 @@ class DayData {
   std::int64_t m_stride = 1;
   std::vector<DayMarker> m_markers;
   std::vector<DayBonus> m_bonuses;
-  std::size_t m_firstOpen = 0;    // the first bonus of m_bonuses whose record is not closed
+  std::size_t m_firstOpen = 0;  // the first bonus of m_bonuses whose record is not closed
+  std::vector<DrawRecord> m_log;
+  std::int64_t m_logFirstDraw = 1;  // the day's draw the log begins with
+  bool m_bLogFromReset = true;
   std::size_t m_seriesShown = 0;  // what the display has been given
   std::size_t m_markersShown = 0;
   std::size_t m_bonusesShown = 0;  // leading bonuses given in their final form

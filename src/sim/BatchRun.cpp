@@ -55,7 +55,13 @@ BatchRun::BatchRun(const MachineDescription& machine, const SimulateOptions& opt
                    const analysis::AnalysisOutcome* estimate)
     : m_machine(machine),
       m_options(options),
-      m_pEstimate(estimate != nullptr && !estimate->error ? estimate : nullptr) {}
+      m_pEstimate(estimate != nullptr && !estimate->error ? estimate : nullptr) {
+  if (m_pEstimate != nullptr) {
+    analysis::SequenceOutcome made = analysis::SequenceEstimator::create(machine);
+    if (made.error) throw std::invalid_argument(*made.error);
+    m_sequence.emplace(std::move(*made.estimator));
+  }
+}
 
 std::int64_t BatchRun::totalGames() const noexcept {
   const auto settings = static_cast<std::int64_t>(m_options.settings.size());
@@ -110,6 +116,7 @@ std::vector<SettingResult> BatchRun::run(std::atomic<std::int64_t>* gamesDone) c
     setup.hazushi = m_options.style.hazushi;
     setup.exchangeRate = rateBoxText(m_options.exchangeRate);
     setup.keepDay = job.kind == BlockKind::Days;
+    if (setup.keepDay && m_sequence) setup.sequence = &*m_sequence;
     const SessionPlayer player(m_machine, setup);
     const BlockPlan& plan = job.kind == BlockKind::Games ? result.gamePlan : result.dayPlan;
     UniformRandom stream;
@@ -131,7 +138,8 @@ std::vector<SettingResult> BatchRun::run(std::atomic<std::int64_t>* gamesDone) c
           ++daysWithoutBalance[j];
         }
         if (m_pEstimate != nullptr && end.day) {
-          calibrations[j].addDay(result.setting, *end.day, m_pEstimate->figures);
+          calibrations[j].addDay(result.setting, *end.day, m_pEstimate->figures,
+                                 end.sequenceLog ? &*end.sequenceLog : nullptr);
         }
       }
       if (gamesDone != nullptr) {

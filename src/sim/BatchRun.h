@@ -12,9 +12,11 @@
 
 #include <atomic>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "analysis/Analysis.h"
+#include "analysis/SequenceEstimate.h"
 #include "machine/MachineDescription.h"
 #include "sim/BalanceTally.h"
 #include "sim/Calibration.h"
@@ -74,8 +76,9 @@ struct SettingResult {
 class BatchRun {
  public:
   // Plays `machine`, which must outlive the run (as must `estimate`). With `estimate` (the
-  // analysis of the run's play style), every day of the run is estimated from its own counts
-  // into its setting's calibration tally.
+  // analysis of the run's play style), every day of the run is estimated from its own counts and
+  // from its own game log into its setting's calibration tally; a machine whose log the sequence
+  // estimate cannot follow raises std::invalid_argument with why.
   BatchRun(const MachineDescription& machine, const SimulateOptions& options,
            const analysis::AnalysisOutcome* estimate = nullptr);
 
@@ -91,6 +94,7 @@ class BatchRun {
   const MachineDescription& m_machine;
   SimulateOptions m_options;
   const analysis::AnalysisOutcome* m_pEstimate;
+  std::optional<analysis::SequenceEstimator> m_sequence;  // the estimator each day starts with
 };
 
 }  // namespace pachislot::sim

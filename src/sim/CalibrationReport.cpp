@@ -1,9 +1,13 @@
 #include "sim/CalibrationReport.h"
 
+#include <cmath>
 #include <sstream>
 
 namespace pachislot::sim {
 namespace {
+
+// A pair's bin is shown in the table from this many cases on: fewer tell too little.
+constexpr std::int64_t kLeastPairCases = 200;
 
 Json wayFigures(const CalibrationTally::Way& way) {
   Json out;
@@ -36,7 +40,48 @@ Json wayFigures(const CalibrationTally::Way& way) {
     bins.push_back(std::move(bin));
   }
   out["reliability"] = std::move(bins);
+  Json pairs = Json::array();
+  for (int p = 0; p < CalibrationTally::kPairs; ++p) {
+    const auto pi = static_cast<std::size_t>(p);
+    const auto [a, b] = CalibrationTally::settingsOf(p);
+    Json pair;
+    pair["a"] = a;
+    pair["b"] = b;
+    Json pairBins = Json::array();
+    for (int bin = 0; bin < CalibrationTally::kBins; ++bin) {
+      const auto i = static_cast<std::size_t>(bin);
+      const std::int64_t cases = way.pairCases[pi][i];
+      const double n = static_cast<double>(cases);
+      Json row;
+      row["from"] = static_cast<double>(bin) / CalibrationTally::kBins;
+      row["to"] = static_cast<double>(bin + 1) / CalibrationTally::kBins;
+      row["cases"] = cases;
+      row["mean_share"] = cases > 0 ? Json(way.pairShare[pi][i] / n) : Json(nullptr);
+      row["observed"] =
+          cases > 0 ? Json(static_cast<double>(way.pairTrue[pi][i]) / n) : Json(nullptr);
+      pairBins.push_back(std::move(row));
+    }
+    pair["reliability"] = std::move(pairBins);
+    pairs.push_back(std::move(pair));
+  }
+  out["pairwise"] = std::move(pairs);
   return out;
+}
+
+// Of a pair's bins with at least `least` cases, the one whose observed frequency lies furthest
+// from its mean share; none when no bin has that many.
+const Json* worstBin(const Json& pair, std::int64_t least) {
+  const Json* worst = nullptr;
+  double gap = -1.0;
+  for (const Json& bin : pair["reliability"]) {
+    if (bin["cases"].get<std::int64_t>() < least) continue;
+    const double d = std::abs(bin["observed"].get<double>() - bin["mean_share"].get<double>());
+    if (d > gap) {
+      gap = d;
+      worst = &bin;
+    }
+  }
+  return worst;
 }
 
 void writeWay(std::ostringstream& out, const char* title, const Json& way) {
@@ -69,6 +114,22 @@ void writeWay(std::ostringstream& out, const char* title, const Json& way) {
                                       : formatted("%9.4f", bin["observed"].get<double>()))
         << "\n";
   }
+  out << "    pairs, over the days of either setting: each one's share of the two's posterior in\n"
+         "    the bin of 200 cases or more where the frequency it was the true one lies furthest\n"
+         "    (pair, bin, cases, mean share, observed)\n";
+  for (const Json& pair : way["pairwise"]) {
+    const Json* bin = worstBin(pair, kLeastPairCases);
+    out << "      " << pair["a"].get<int>() << "-" << pair["b"].get<int>();
+    if (bin == nullptr) {
+      out << "   no bin of 200 cases\n";
+      continue;
+    }
+    out << "  " << formatted("%.1f", (*bin)["from"].get<double>()) << "-"
+        << formatted("%.1f", (*bin)["to"].get<double>())
+        << formatted("%10.0f", (*bin)["cases"].get<double>())
+        << formatted("%9.4f", (*bin)["mean_share"].get<double>())
+        << formatted("%9.4f", (*bin)["observed"].get<double>()) << "\n";
+  }
 }
 
 }  // namespace
@@ -77,6 +138,7 @@ Json calibrationFigures(const CalibrationTally& tally) {
   Json out;
   out["counts"] = wayFigures(tally.counts);
   out["bells"] = wayFigures(tally.bells);
+  out["sequence"] = wayFigures(tally.sequence);
   return out;
 }
 
@@ -85,6 +147,8 @@ std::string formatCalibration(const Json& calibration) {
   out << "\nSetting estimate, each day from its own counts (uniform prior):\n";
   writeWay(out, "games, Bigs and Regs", calibration["counts"]);
   writeWay(out, "with the bells of the Big small-role games", calibration["bells"]);
+  out << "\nSetting estimate, each day from its own game log draw by draw (uniform prior):\n";
+  writeWay(out, "the sequence", calibration["sequence"]);
   return out.str();
 }
 

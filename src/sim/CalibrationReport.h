@@ -9,8 +9,9 @@
 
 namespace pachislot::sim {
 
-// `counts` (games, Bigs and Regs) and `bells` (with the bells), each with `days`, `per_setting`,
-// `log_loss` and `reliability`.
+// `counts` (games, Bigs and Regs), `bells` (with the bells) and `sequence` (the game log draw by
+// draw), each with `days`, `per_setting`, `log_loss`, `reliability` and `pairwise` (per pair of
+// settings a < b, its `reliability` of each one's share of the two's posterior).
 Json calibrationFigures(const CalibrationTally& tally);
 
 // The calibration as the run's table shows it.

@@ -73,6 +73,42 @@ std::string EstimateReport::row(const analysis::Observation& o, const analysis::
          "\n";
 }
 
+std::string logReport(const EstimateOptions& options, const std::string& file,
+                      const LogReading& reading, const analysis::SettingEstimate& estimate) {
+  Json report = reportHeader(options.style);
+  report["prior"] = options.prior;
+  report["log"] = file;
+  Json row;
+  row["method"] = "sequence";
+  row["from_game"] = reading.fromDraw ? Json(*reading.fromDraw) : Json(nullptr);
+  row["draws"] = reading.draws;
+  row["games"] = reading.countedGames;
+  row["posterior"] = estimate.posterior;
+  row["most_likely"] = estimate.mostLikely;
+  row["expected_payout_rate"] = estimate.expectedPayoutRate;
+  report["estimates"] = Json::array({row});
+  if (options.json) return report.dump(2) + "\n";
+
+  std::string text = "pachislot-sim estimate: " + styleText(report) + "\n" + "game log " + file +
+                     ": " + std::to_string(reading.draws) + " draws, " +
+                     std::to_string(reading.countedGames) + " counted games, ";
+  if (reading.fromDraw) {
+    text += "read from draw " + std::to_string(*reading.fromDraw) +
+            (options.midDay ? " (after its first clearing)\n" : " (from the machine's reset)\n");
+  } else {
+    text += "no clearing of the small-role counter seen: nothing read, the prior stands\n";
+  }
+  text +=
+      "\n method     from draw |  set 1  set 2  set 3  set 4  set 5  set 6 | likeliest  payout\n";
+  char line[64];
+  std::snprintf(line, sizeof line, " sequence  %9s |",
+                reading.fromDraw ? std::to_string(*reading.fromDraw).c_str() : "-");
+  text += line;
+  for (const double p : estimate.posterior) text += formatted("%6.1f%%", 100.0 * p);
+  return text + " | " + formatted("%9.0f", estimate.mostLikely) +
+         formatted("%7.2f %%", 100.0 * estimate.expectedPayoutRate) + "\n";
+}
+
 std::string EstimateReport::tail() const {
   if (!m_bJson) return {};
   return m_rows == 0 ? "]\n}\n" : "\n  ]\n}\n";

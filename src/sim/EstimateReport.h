@@ -13,6 +13,7 @@
 #include <string>
 
 #include "analysis/SettingEstimate.h"
+#include "sim/GameLogCsv.h"
 #include "sim/ObservationCsv.h"
 #include "sim/ReportText.h"
 #include "sim/SimOptions.h"
@@ -40,5 +41,14 @@ class EstimateReport {
   Json m_header;
   std::int64_t m_rows = 0;
 };
+
+// The report of `pachislot-sim estimate --log`: the day's game log read draw by draw. The document
+// is {program, stop_rate, hazushi, prior, log, estimates: [{method: "sequence", from_game, draws,
+// games, posterior, most_likely, expected_payout_rate}]}: from_game is the draw the sequence is
+// weighed from (1 for a day from the machine's reset, null for a mid-day log that showed no
+// clearing, whose posterior is then the prior), draws the log's rows, games the counted games among
+// them. The table says the same in lines.
+std::string logReport(const EstimateOptions& options, const std::string& file,
+                      const LogReading& reading, const analysis::SettingEstimate& estimate);
 
 }  // namespace pachislot::sim

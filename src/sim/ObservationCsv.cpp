@@ -12,7 +12,10 @@ namespace {
 constexpr std::int64_t kMost = std::int64_t{1} << 53;  // counts a double holds exactly
 
 // The columns, in the order of an observation's fields (ObservationField).
-constexpr std::array<const char*, 5> kColumns{"games", "big", "reg", "big_games", "big_bells"};
+constexpr std::array<const char*, 7> kColumns{"games",     "big",     "reg",           "big_games",
+                                              "big_bells", "jac_ins", "bonus_in_draws"};
+// From this column on a field may be empty: the day did not count it.
+constexpr std::size_t kFirstOptional = 5;
 // The columns of how a row was played.
 enum PlayColumn { kStopRate, kHazushi, kPrior, kPlayColumns };
 constexpr std::array<const char*, kPlayColumns> kPlayNames{"stop_rate", "hazushi", "prior"};
@@ -100,6 +103,7 @@ std::optional<analysis::Observation> ObservationReader::next() {
       return std::nullopt;
     }
     const std::string& text = (*fields)[*m_place[c]];
+    if (c >= kFirstOptional && text.empty()) continue;
     std::int64_t number = 0;
     const char* begin = text.data();
     const char* end = text.data() + text.size();
@@ -118,6 +122,8 @@ std::optional<analysis::Observation> ObservationReader::next() {
   observation.regs = *value[2];
   observation.bigGames = value[3];
   observation.bigBells = value[4];
+  observation.jacIns = value[5];
+  observation.bonusInDraws = value[6];
   if (const auto fault = analysis::checkObservation(observation)) {
     fail(row, kColumns[static_cast<std::size_t>(fault->field)], fault->reason);
     return std::nullopt;

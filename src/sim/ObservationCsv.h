@@ -1,5 +1,7 @@
 // Observations read from a CSV file for `pachislot-sim estimate --input`: a header row naming
-// the columns (games, big and reg required; big_games and big_bells both or neither; stop_rate,
+// the columns (games, big and reg required; big_games and big_bells both or neither; jac_ins and
+// bonus_in_draws, the Big games' JAC-ins and bonus-ins drawn, where the file has them, an empty
+// field for a day that did not count them; stop_rate,
 // hazushi and prior, how the row was played, each where the file has it; any other column is
 // ignored), then one observation a row. A stop_rate is a whole number 1..100, a hazushi the
 // games 1..32767 of a ticked box or empty for an unticked one, a prior the six hall weights of

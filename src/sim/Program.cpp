@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstring>
 #include <exception>
+#include <fstream>
 #include <future>
 #include <memory>
 #include <optional>
@@ -18,6 +19,7 @@
 #include "sim/CheckedOutput.h"
 #include "sim/EstimateReport.h"
 #include "sim/ExactReport.h"
+#include "sim/GameLogCsv.h"
 #include "sim/InputFile.h"
 #include "sim/MessageText.h"
 #include "sim/ObservationCsv.h"
@@ -148,6 +150,43 @@ int estimate(const MachineDescription& machine, const EstimateOptions& options, 
   return 0;
 }
 
+// `pachislot-sim estimate --log`: the whole log is read and checked, draw by draw, before
+// anything is printed; a bad row leaves nothing on stdout.
+int estimateLog(const MachineDescription& machine, const EstimateOptions& options,
+                CheckedOutput& out, std::FILE* err) {
+  const std::string& path = *options.logFile;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    tell(err, "--log: cannot read " + quote(path) + ": " + std::strerror(errno));
+    return kExitUsage;
+  }
+  const LogReading reading = readGameLog(
+      in, machine, options.midDay ? analysis::DayStart::MidDay : analysis::DayStart::Reset);
+  if (reading.fault) {
+    tell(err, describe(path, *reading.fault));
+    return kExitUsage;
+  }
+  if (in.bad()) {
+    tell(err, "--log: cannot read " + quote(path) + " to its end");
+    return kExitUsage;
+  }
+  const analysis::AnalysisOutcome figures = analysis::analyse(machine, options.style);
+  if (figures.error) {
+    tell(err, *figures.error);
+    return 1;
+  }
+  std::array<double, kSettingCount> rates{};
+  for (std::size_t s = 0; s < rates.size(); ++s) rates[s] = figures.figures[s].payoutRate;
+  const analysis::EstimateOutcome outcome =
+      analysis::posteriorOf(reading.logLikelihood, options.prior, rates);
+  if (outcome.error) {
+    tell(err, "--log: " + quote(path) + ": " + *outcome.error + " under the prior given");
+    return kExitUsage;
+  }
+  out.write(logReport(options, path, reading, outcome.estimate));
+  return 0;
+}
+
 // No subcommand: play the run and report it.
 int simulate(const MachineDescription& machine, const SimulateOptions& options, CheckedOutput& out,
              std::FILE* err) {
@@ -210,7 +249,8 @@ int runProgram(const MachineDescription& machine, const std::vector<std::string>
     } else if (const auto* exact = std::get_if<ExactOptions>(&parsed.command)) {
       code = solveExact(machine, *exact, out, err);
     } else if (const auto* observed = std::get_if<EstimateOptions>(&parsed.command)) {
-      code = estimate(machine, *observed, out, err);
+      code = observed->logFile ? estimateLog(machine, *observed, out, err)
+                               : estimate(machine, *observed, out, err);
     } else {
       code = simulate(machine, std::get<SimulateOptions>(parsed.command), out, err);
     }

@@ -89,7 +89,22 @@ SessionEnd SessionPlayer::play(int limit, UniformRandom& stream, GameTally& tall
   end.bigCount = main.bigCount();
   end.regCount = main.regCount();
   end.balance = main.balance();
-  if (const DayData* data = day->data()) end.day = data->counts();
+  if (const DayData* data = day->data()) {
+    end.day = data->counts();
+    if (m_setup.sequence != nullptr) {
+      // The machine's own log always reads: a draw it cannot is a fault of the program.
+      analysis::SequenceEstimator reading = *m_setup.sequence;
+      std::int64_t draw = 0;
+      for (const DrawRecord& record : data->log()) {
+        ++draw;
+        if (const auto fault = reading.add(record)) {
+          throw std::runtime_error("the day's game log cannot be read at draw " +
+                                   std::to_string(draw) + ": " + fault->reason);
+        }
+      }
+      end.sequenceLog = reading.logLikelihood();
+    }
+  }
   end.ledgerBalances =
       Tarnis::kLotMedals * end.lots + end.medalsOut - end.medalsIn == end.held + end.credit;
 

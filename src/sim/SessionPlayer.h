@@ -12,10 +12,12 @@
 // each with its own stream and tally.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 
+#include "analysis/SequenceEstimate.h"
 #include "machine/MachineDescription.h"
 #include "record/DataDisplay.h"
 #include "runtime/Random.h"
@@ -30,6 +32,9 @@ struct SessionSetup {
   std::optional<int> hazushi;      // ticks the hazushi box and types the games
   std::string exchangeRate = "7";  // the exchange-rate box
   bool keepDay = false;            // the Day keeps its data (a day of a day run)
+  // With keepDay: the day's game log is read draw by draw by a copy of this estimator (not
+  // owned; it must outlive the session).
+  const analysis::SequenceEstimator* sequence = nullptr;
 };
 
 // How one session ended.
@@ -46,6 +51,8 @@ struct SessionEnd {
   bool ledgerBalances = false;    // 50 x lots + paid - bet == held + credit
   bool recordsAgree = false;      // the totals agree with the window's records and tallies
   std::optional<DayCounts> day;   // the day's counts, when the setup keeps the day
+  // The day's six log-likelihoods read from its game log, when the setup reads it.
+  std::optional<std::array<double, kSettingCount>> sequenceLog;
 };
 
 class SessionPlayer {

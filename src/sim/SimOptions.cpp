@@ -39,8 +39,8 @@ constexpr OptionSpec kSeed{"--seed", "S", "Seed of the random streams (default 1
 constexpr OptionSpec kThreads{"--threads", "T", "Worker threads (default: all cores)"};
 constexpr OptionSpec kEstimateDays{
     "--estimate", nullptr,
-    "With --days: estimate each day's setting from its own counts and report how well the "
-    "estimate is calibrated"};
+    "With --days: estimate each day's setting from its own counts and from its game log draw by "
+    "draw, and report how well each estimate is calibrated"};
 
 constexpr OptionSpec kObservedGames{"--games", "G", "Counted games"};
 constexpr OptionSpec kBig{"--big", "B", "Bigs begun"};
@@ -48,6 +48,12 @@ constexpr OptionSpec kReg{"--reg", "R", "Regs begun"};
 constexpr OptionSpec kBigGames{"--big-games", "N", "Big small-role games played"};
 constexpr OptionSpec kBigBells{"--big-bells", "K", "Bells won in them"};
 constexpr OptionSpec kInput{"--input", "FILE", "A CSV file of observations, one a row"};
+constexpr OptionSpec kLog{"--log", "FILE",
+                          "A day's game log (CSV): the setting read from every draw of the day"};
+constexpr OptionSpec kMidDay{
+    "--mid-day", nullptr,
+    "With --log: the log does not start at the machine's reset; it is read from the draw after "
+    "its first clearing of the small-role counter"};
 constexpr OptionSpec kPrior{
     "--prior", "P1,...,P6",
     "Prior weights of settings 1..6, six non-negative numbers (default: equal)"};
@@ -215,10 +221,11 @@ struct TypedExact {
 };
 
 struct TypedEstimate {
-  Typed games, big, reg, bigGames, bigBells, input;
+  Typed games, big, reg, bigGames, bigBells, input, log;
   TypedStyle style;
   TypedList prior;
   bool json = false;
+  bool midDay = false;
 
   void describe(CLI::App& app) {
     app.description(
@@ -229,13 +236,20 @@ struct TypedEstimate {
         "big_games, big_bells (both or neither); its columns stop_rate, hazushi (empty: off) and\n"
         "prior (six weights), where it has them, give each row's play unless the option is given,\n"
         "and a row that differs from an option given is refused. The data window's summary file\n"
-        "(CSV保存…) is such a file.");
+        "(CSV保存…) is such a file. Or from a day's game log (--log), as the data window's\n"
+        "CSV保存… writes it too: every draw with its kind (ordinary, big, jac), role (as the role\n"
+        "list showed it: none, big, reg, plum, bell, cherry, replay, bonus_in, jac), bet and "
+        "paid;\n"
+        "the small-role counter is replayed under each setting and every draw weighed with its\n"
+        "exact chance in the state that gives.");
     add(app, kObservedGames, games);
     add(app, kBig, big);
     add(app, kReg, reg);
     add(app, kBigGames, bigGames);
     add(app, kBigBells, bigBells);
     add(app, kInput, input);
+    add(app, kLog, log);
+    add(app, kMidDay, midDay);
     addStyle(app, style);
     add(app, kPrior, prior);
     add(app, kJson, json);
@@ -263,6 +277,19 @@ struct TypedEstimate {
 
     const bool counts =
         games.given() || big.given() || reg.given() || bigGames.given() || bigBells.given();
+    if (midDay && !log.given()) {
+      throw UsageError(std::string(kMidDay.name) + ": goes with --log, the log read mid-day");
+    }
+    if (log.given()) {
+      if (counts || input.given()) {
+        throw UsageError(std::string(kLog.name) +
+                         ": give a game log, a file of observations or the counts, one of them");
+      }
+      if (log.text.empty()) badValue(kLog.name, log.text, "the name of a file");
+      options.logFile = log.text;
+      options.midDay = midDay;
+      return options;
+    }
     if (input.given()) {
       if (counts) {
         throw UsageError(std::string(kInput.name) + ": give either a file or the counts, not both");
@@ -408,6 +435,10 @@ const char* optionOf(analysis::ObservationField field) {
       return kBigGames.name;
     case analysis::ObservationField::BigBells:
       return kBigBells.name;
+    case analysis::ObservationField::JacIns:
+      return "--jac-ins";
+    case analysis::ObservationField::BonusInDraws:
+      return "--bonus-in-draws";
   }
   return kObservedGames.name;
 }

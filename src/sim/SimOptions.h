@@ -50,7 +50,9 @@ struct ExactOptions {
 struct EstimateOptions {
   std::optional<analysis::Observation> observation;
   std::optional<std::string> inputFile;
-  analysis::PlayStyle style;  // the style the observation was played with
+  std::optional<std::string> logFile;  // a day's game log, read draw by draw
+  bool midDay = false;                 // the log does not start at the machine's reset
+  analysis::PlayStyle style;           // the style the observation was played with
   analysis::Prior prior = analysis::kUniformPrior;
   // Which of them the command line gave: a file's stop_rate, hazushi or prior column is read
   // where its option is not given, and must agree with it where it is.
@@ -77,7 +79,8 @@ struct ParseOutcome {
 // Parses the arguments that follow the program name. `exact` as the first argument asks for the
 // exact analysis, which takes --setting, --stop-rate, --hazushi and --json only; `estimate` for
 // the setting estimate of --games, --big and --reg (with --big-games and --big-bells, or
-// neither) or of the rows of --input, at --stop-rate and --hazushi, with --prior and --json. The
+// neither), of the rows of --input, or of the day's game log --log (with --mid-day when it does
+// not start at the machine's reset), at --stop-rate and --hazushi, with --prior and --json. The
 // counts and the prior are checked here.
 ParseOutcome parseOptions(const std::vector<std::string>& args);
 

@@ -6,8 +6,10 @@
 #include <QResizeEvent>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <QValueAxis>
 #include <algorithm>
 
+#include "analysis/LeadWords.h"
 #include "analysis/PriorText.h"
 #include "slot/SlotInf.h"
 #include "ui/AnalysisPanel.h"
@@ -17,7 +19,9 @@
 #include "ui/EstimatePanel.h"
 #include "ui/HamariPanel.h"
 #include "ui/MinimiseOnClose.h"
+#include "ui/PosteriorPanel.h"
 #include "ui/SlumpPanel.h"
+#include "ui/Utf8Text.h"
 
 namespace pachislot {
 
@@ -38,6 +42,7 @@ DataWindow::DataWindow(DayData& day, const SlotInf& slot, const ScoreGrid& grid,
       m_day(day),
       m_slot(slot),
       m_pSlump(new SlumpPanel(this)),
+      m_pPosterior(new PosteriorPanel(this)),
       m_pCounters(new CounterPanel(this)),
       m_pBonusList(new BonusListPanel(this)),
       m_pHamari(new HamariPanel(this)),
@@ -57,9 +62,8 @@ DataWindow::DataWindow(DayData& day, const SlotInf& slot, const ScoreGrid& grid,
     if (m_redrawTimer.isActive()) redraw();
     ErrorBoundary::guardHandler([this] { m_saver.save(); });
   });
-  m_pEstimate->setPriorChooser([this](const std::optional<analysis::Prior>& hallWeights) {
-    m_analysis.setPrior(hallWeights);
-  });
+  m_pEstimate->setPriorChooser(
+      [this](const std::optional<analysis::Prior>& hallWeights) { usePrior(hallWeights); });
   // Beside it, once the program keeps days: the history of the days kept (setHistoryOpener).
   m_pHistory = new QPushButton(QStringLiteral("履歴…"));
   m_pHistory->setObjectName(QStringLiteral("HistoryButton"));
@@ -79,7 +83,8 @@ DataWindow::DataWindow(DayData& day, const SlotInf& slot, const ScoreGrid& grid,
   m_pWideFrame = new QWidget(this);
   m_pSideTabs = new QTabWidget;
   m_pSideTabs->setObjectName(QStringLiteral("SideTabs"));
-  m_pAllTabs = new QTabWidget(this);
+  m_pNarrowFrame = new QWidget(this);
+  m_pAllTabs = new QTabWidget(m_pNarrowFrame);
   m_pAllTabs->setObjectName(QStringLiteral("AllTabs"));
   for (QTabWidget* tabs : {m_pSideTabs, m_pAllTabs}) {
     // Every tab's name whole, and all of them in view: the window is never narrower.
@@ -91,13 +96,15 @@ DataWindow::DataWindow(DayData& day, const SlotInf& slot, const ScoreGrid& grid,
   // The window's least size is the tabs' (set below), not the side-by-side frame's.
   root->setSizeConstraint(QLayout::SetNoConstraint);
   root->addWidget(m_pWideFrame);
-  root->addWidget(m_pAllTabs);
+  root->addWidget(m_pNarrowFrame);
 
   measure();
   resize(std::max(kWidth, m_wideLeast.width()), std::max(kHeight, m_wideLeast.height()));
 
   m_redrawTimer.setSingleShot(true);
   connect(&m_redrawTimer, &QTimer::timeout, this, [this] { redraw(); });
+  m_pictureTimer.setSingleShot(true);
+  connect(&m_pictureTimer, &QTimer::timeout, this, [this] { drawPicture(); });
 
   m_day.setDisplay(this);
 }
@@ -107,7 +114,7 @@ void DataWindow::measure() {
   const QMargins margins = layout()->contentsMargins();
   const bool wide = m_bWide;
   arrange(false);
-  const QSize narrowLeast = m_pAllTabs->minimumSizeHint().grownBy(margins);
+  const QSize narrowLeast = m_pNarrowFrame->minimumSizeHint().grownBy(margins);
   arrange(true);
   m_wideLeast = m_pWideFrame->minimumSizeHint().grownBy(margins);
   setMinimumSize(narrowLeast);
@@ -122,13 +129,16 @@ void DataWindow::arrange(bool wide) {
   // Off the tabs they are on first; a layout or a tab takes them in again below.
   for (QTabWidget* tabs : {m_pSideTabs, m_pAllTabs}) {
     while (tabs->count() > 0) tabs->removeTab(0);
-    tabs->setCornerWidget(nullptr);
   }
   delete m_pWideFrame->layout();
+  delete m_pNarrowFrame->layout();
   if (wide) {
     auto* frame = new QHBoxLayout(m_pWideFrame);
     frame->setContentsMargins(0, 0, 0, 0);
-    frame->addWidget(m_pSlump, 11);
+    auto* graphs = new QVBoxLayout;
+    graphs->addWidget(m_pSlump, 3);
+    graphs->addWidget(m_pPosterior, 2);
+    frame->addLayout(graphs, 11);
     auto* middle = new QVBoxLayout;
     middle->addWidget(m_pSideTabs, 1);
     middle->addWidget(m_pButtons);
@@ -140,17 +150,23 @@ void DataWindow::arrange(bool wide) {
     m_pSideTabs->addTab(m_pAnalysisPanel, QStringLiteral("解析値"));
   } else {
     m_pAllTabs->addTab(m_pSlump, QStringLiteral("グラフ"));
+    m_pAllTabs->addTab(m_pPosterior, QStringLiteral("事後確率"));
     m_pAllTabs->addTab(m_pCounters, QStringLiteral("データ"));
     m_pAllTabs->addTab(m_pBonusList, QStringLiteral("ボーナス履歴"));
     m_pAllTabs->addTab(m_pHamari, QStringLiteral("ハマリ分布"));
     m_pAllTabs->addTab(m_pEstimate, QStringLiteral("設定推測"));
     m_pAllTabs->addTab(m_pAnalysisPanel, QStringLiteral("解析値"));
-    m_pAllTabs->setCornerWidget(m_pButtons, Qt::TopRightCorner);
+    // The buttons under the tabs: beside them they would widen the least width by their own.
+    auto* frame = new QVBoxLayout(m_pNarrowFrame);
+    frame->setContentsMargins(0, 0, 0, 0);
+    frame->addWidget(m_pAllTabs, 1);
+    frame->addWidget(m_pButtons);
   }
   // What came off a tab may have been a hidden page; in a layout it shows. Of the pages on the
   // tabs only the current one shows, the one looked at before when it is there.
   if (wide) {
     m_pSlump->show();
+    m_pPosterior->show();
     m_pEstimate->show();
   }
   m_pButtons->show();
@@ -159,7 +175,7 @@ void DataWindow::arrange(bool wide) {
                                                                           : 0);
   for (int i = 0; i < shown->count(); ++i) shown->widget(i)->setVisible(i == shown->currentIndex());
   m_pWideFrame->setVisible(wide);
-  m_pAllTabs->setVisible(!wide);
+  m_pNarrowFrame->setVisible(!wide);
 }
 
 QSize DataWindow::wideLeast() const {
@@ -183,13 +199,20 @@ QString DataWindow::priorText() const {
 
 bool DataWindow::setPriorText(const QString& text) {
   if (text.trimmed().isEmpty()) {
-    m_analysis.setPrior(std::nullopt);
+    usePrior(std::nullopt);
     return true;
   }
   const analysis::PriorReading reading = analysis::readPrior(text.toStdString());
   if (!reading.prior) return false;
-  m_analysis.setPrior(*reading.prior);
+  usePrior(*reading.prior);
   return true;
+}
+
+void DataWindow::usePrior(const std::optional<analysis::Prior>& hallWeights) {
+  m_analysis.setPrior(hallWeights);
+  // The sequence's bars, words and picture from the new prior, at once.
+  redraw();
+  drawPicture();
 }
 
 DataWindow::~DataWindow() {
@@ -200,6 +223,8 @@ void DataWindow::showDay(const DayView& view) {
   m_pSlump->showDay(view);
   m_pBonusList->showDay(view);
   m_counts = view.counts;
+  if (m_pMachine != nullptr && view.logFromReset != m_bSequenceFromReset) startSequence();
+  if (m_sequence) m_sequence->follow(view.log);
   // At most one drawing every m_iRedrawMs: the last push within it is drawn when it is over.
   if (m_iRedrawMs <= 0 || !m_sinceRedraw.isValid() || m_sinceRedraw.elapsed() >= m_iRedrawMs) {
     redraw();
@@ -214,6 +239,7 @@ void DataWindow::setRedrawInterval(int milliseconds) {
     m_redrawTimer.stop();
     redraw();
   }
+  if (m_pictureTimer.isActive()) drawPicture();
 }
 
 void DataWindow::redraw() {
@@ -223,6 +249,53 @@ void DataWindow::redraw() {
   m_pCounters->showCounts(m_counts);
   m_pHamari->showCounts(m_counts);
   m_analysis.showDay(m_counts);
+  if (m_sequence) {
+    const bool logFull = m_counts.draws > static_cast<std::int64_t>(m_day.log().size());
+    const auto& hallWeights = m_analysis.hallWeights();
+    m_pEstimate->showSequence(m_sequence->posterior(hallWeights.value_or(analysis::kUniformPrior)),
+                              analysis::sequenceWords(*m_sequence, logFull, hallWeights));
+    // The picture at its own pace; the drawing due is done when its interval is over.
+    const int every = kPictureEvery * m_iRedrawMs;
+    if (every <= 0 || !m_sincePicture.isValid() || m_sincePicture.elapsed() >= every) {
+      drawPicture();
+    } else if (!m_pictureTimer.isActive()) {
+      m_pictureTimer.start(static_cast<int>(every - m_sincePicture.elapsed()));
+    }
+  }
+}
+
+void DataWindow::drawPicture() {
+  m_pictureTimer.stop();
+  m_sincePicture.start();
+  if (m_sequence) {
+    m_pPosterior->draw(*m_sequence, m_pSlump->gamesAxis()->max(),
+                       m_pSlump->gamesAxis()->tickInterval(),
+                       m_analysis.hallWeights().value_or(analysis::kUniformPrior));
+  }
+}
+
+void DataWindow::setMachine(const MachineDescription& machine) {
+  m_saver.setRoleNames(machine.logNames());
+  m_pMachine = &machine;
+  startSequence();
+  redraw();
+}
+
+// A log from the machine's reset is weighed from its first draw; one kept only from a day put
+// back (its counter unknown to the log) from the draw after its first clearing.
+void DataWindow::startSequence() {
+  m_bSequenceFromReset = m_day.logFromReset();
+  const analysis::DayStart start =
+      m_bSequenceFromReset ? analysis::DayStart::Reset : analysis::DayStart::MidDay;
+  analysis::SequenceOutcome made = analysis::SequenceEstimator::create(*m_pMachine, start);
+  m_pPosterior->clear();
+  if (made.error) {
+    m_sequence.reset();
+    m_pEstimate->showSequence({}, "履歴の推定なし: " + *made.error);
+    return;
+  }
+  m_sequence.emplace(std::move(*made.estimator));
+  m_sequence->follow(m_day.log());
 }
 
 SummaryRow DataWindow::summary() const {

@@ -1,12 +1,19 @@
-// The data window "データ" on screen: the slump graph (SlumpPanel), the data counter
-// (CounterPanel), the bonus history (BonusListPanel) and the hamari distribution (HamariPanel),
-// the button that saves the day as CSV files (DaySaver), the setting estimate with its prior
+// The data window "データ" on screen: the slump graph (SlumpPanel) with the picture of each
+// setting's posterior under it (PosteriorPanel), the data counter (CounterPanel), the bonus
+// history (BonusListPanel) and the hamari distribution (HamariPanel), the buttons that save the
+// day as CSV files (DaySaver) and open the kept days' history, the setting estimate with its prior
 // (EstimatePanel) and the analysis table (AnalysisPanel) of the play style the machine plays. It
 // is the day's DataDisplay and hands each push to its panels at its drawing pace, and the
-// machine's PlayStyleListener, whose style goes to the table and the estimate (DayAnalysis).
+// machine's PlayStyleListener, whose style goes to the table and the estimate from counts
+// (DayAnalysis).
 //
-// Layout: with room for it (wideLeast()), the graph, the counter with the history, the
-// distribution and the table on tabs beside it, and the estimate side by side; with less, down
+// The day is also read draw by draw from its game log (analysis::DaySequence) once the window is
+// given the machine it is played on (setMachine): every push takes the draws it adds, at some
+// tens of nanoseconds a draw, and each drawing shows the posterior, from the prior chosen, in the
+// estimate's bars and in the picture.
+//
+// Layout: with room for it (wideLeast()), the graphs, the counter with the history, the
+// distribution and the table on tabs beside them, and the estimate side by side; with less, down
 // to its least size, every panel on a tab of its own (the least is no larger than the wide
 // arrangement's, so every size the window allows holds one or the other). No figure is ever cut
 // short at any size the window allows.
@@ -32,8 +39,11 @@
 #include <QTimer>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 #include "analysis/DayAnalysis.h"
+#include "analysis/DaySequence.h"
+#include "machine/MachineDescription.h"
 #include "record/DataDisplay.h"
 #include "record/DayData.h"
 #include "record/ScoreGrid.h"
@@ -51,6 +61,7 @@ class BonusListPanel;
 class CounterPanel;
 class EstimatePanel;
 class HamariPanel;
+class PosteriorPanel;
 class SlotInf;
 class SlumpPanel;
 
@@ -64,6 +75,9 @@ class DataWindow final : public QWidget, public DataDisplay, public PlayStyleLis
   // pushes every 10 counted games, some 30 times a second, and each drawing of a long line
   // takes time from the 1 ms auto-play timer. By hand games are further apart.
   static constexpr int kRedrawMs = 250;
+  // The picture of the posteriors is drawn at most once every this many drawings: its lines move
+  // slowly, and it is the window's dearest drawing. The last drawing is always followed by one.
+  static constexpr int kPictureEvery = 4;
 
   using AnalysisFunction = analysis::DayAnalysis::AnalysisFunction;
   using EstimateFunction = analysis::DayAnalysis::EstimateFunction;
@@ -80,6 +94,11 @@ class DataWindow final : public QWidget, public DataDisplay, public PlayStyleLis
 
   // PlayStyleListener: the table and the estimate follow the style the machine plays.
   void playStyleChanged(const SlotPlayStyle& style) override;
+
+  // The machine the day is played on, which must outlive the window: the day is read draw by draw
+  // from here on (a machine the sequence cannot follow is named in the panel; a day put back from
+  // its kept state is read as a log from mid-day), and the saved game log names its roles.
+  void setMachine(const MachineDescription& machine);
 
   // The computations; setting the analysis starts it for the current style.
   void setAnalysis(AnalysisFunction analysis);
@@ -104,6 +123,9 @@ class DataWindow final : public QWidget, public DataDisplay, public PlayStyleLis
 
   // The panels and the saver, for tests.
   SlumpPanel& slumpPanel() const { return *m_pSlump; }
+  PosteriorPanel& posteriorPanel() const { return *m_pPosterior; }
+  // The day read draw by draw; none before setMachine.
+  const std::optional<analysis::DaySequence>& sequence() const { return m_sequence; }
   CounterPanel& counterPanel() const { return *m_pCounters; }
   BonusListPanel& bonusListPanel() const { return *m_pBonusList; }
   HamariPanel& hamariPanel() const { return *m_pHamari; }
@@ -133,11 +155,17 @@ class DataWindow final : public QWidget, public DataDisplay, public PlayStyleLis
   // What the summary file holds: the day's counts as the estimate reads them, the style it
   // follows and the setting played.
   SummaryRow summary() const;
+  void drawPicture();
+  // Both estimates from this prior (none: uniform) on.
+  void usePrior(const std::optional<analysis::Prior>& hallWeights);
+  // Reads the day's log afresh with an estimator for where it begins.
+  void startSequence();
 
   DayData& m_day;
   const SlotInf& m_slot;
   // The panels are children of the window, made first: the analysis feeds two of them.
   SlumpPanel* m_pSlump;
+  PosteriorPanel* m_pPosterior;
   CounterPanel* m_pCounters;
   BonusListPanel* m_pBonusList;
   HamariPanel* m_pHamari;
@@ -149,6 +177,7 @@ class DataWindow final : public QWidget, public DataDisplay, public PlayStyleLis
   QWidget* m_pWideFrame = nullptr;
   QTabWidget* m_pSideTabs = nullptr;
   QTabWidget* m_pAllTabs = nullptr;
+  QWidget* m_pNarrowFrame = nullptr;  // the narrow one's tabs over the buttons
   bool m_bWide = true;
   QSize m_wideLeast;  // the side-by-side frame's least size, margins included
   QPushButton* m_pHistory = nullptr;
@@ -156,11 +185,16 @@ class DataWindow final : public QWidget, public DataDisplay, public PlayStyleLis
   std::function<void()> m_openHistory;
   DaySaver m_saver;
   AnalysisWorker m_worker;
-  analysis::DayAnalysis m_analysis;  // after the panels and the worker it feeds
-  DayCounts m_counts;                // as the next drawing shows them
+  analysis::DayAnalysis m_analysis;                // after the panels and the worker it feeds
+  DayCounts m_counts;                              // as the next drawing shows them
+  const MachineDescription* m_pMachine = nullptr;  // the machine given, for a day put back
+  std::optional<analysis::DaySequence> m_sequence;
+  bool m_bSequenceFromReset = true;  // the day's log m_sequence reads begins at the reset
   int m_iRedrawMs = kRedrawMs;
   QElapsedTimer m_sinceRedraw;
   QTimer m_redrawTimer;
+  QElapsedTimer m_sincePicture;
+  QTimer m_pictureTimer;
 };
 
 }  // namespace pachislot

@@ -97,6 +97,10 @@ QString DaySaver::summaryPath(const QString& chosen) {
   return withoutCsv(chosen) + QStringLiteral("-summary.csv");
 }
 
+QString DaySaver::logPath(const QString& chosen) {
+  return withoutCsv(chosen) + QStringLiteral("-log.csv");
+}
+
 QString DaySaver::dialogTitle() {
   return QStringLiteral("CSV保存 (名前-bonuses.csv ほかのファイルに)");
 }
@@ -112,6 +116,8 @@ std::vector<FileToWrite> DaySaver::files(const QString& chosen) const {
       {onDisk(bonusesPath(chosen)), withBom(recordsCsv(m_grid))},
       {onDisk(seriesPath(chosen)), withBom(seriesCsv(m_day))},
       {onDisk(summaryPath(chosen)), withBom(summaryCsv(summary))},
+      {onDisk(logPath(chosen)),
+       withBom(gameLogCsv(m_day.log(), m_roleNames, m_day.logFirstDraw()))},
   };
 }
 

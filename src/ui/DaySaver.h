@@ -1,8 +1,10 @@
 // Saves the day as CSV files: asks for a name (a save dialog unless a chooser is set) and writes
 // beside it, for a name <base> or <base>.csv, every file of files(): <base>-bonuses.csv (the
-// record grid), -series.csv (the day's net-medals series) and -summary.csv (the row the setting
-// estimate reads: counts, play style, setting and prior). Each file is UTF-8 with a byte-order
-// mark and a header row.
+// record grid), -series.csv (the day's net-medals series), -summary.csv (the row the setting
+// estimate reads: counts, play style, setting and prior) and -log.csv (the game log, each role by
+// its name in the machine's description, each draw by its number in the day: a day put back from
+// its kept state logs from the draw after it, and its file is read with estimate --log
+// --mid-day). Each file is UTF-8 with a byte-order mark and a header row.
 //
 // Before writing, it asks whether to replace the files of the set that are already there, naming
 // them, and asks nothing when none is. The set is written whole or not at all (FileSetWriter):
@@ -16,6 +18,7 @@
 
 #include <QString>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "record/DayCsv.h"
@@ -55,6 +58,11 @@ class DaySaver {
   // The save dialog's title and its proposed name.
   static QString dialogTitle();
   static QString proposedName() { return QStringLiteral("pachislot-day.csv"); }
+  static QString logPath(const QString& chosen);
+
+  // The game log's role names by their button (MachineDescription::logNames); a button with no
+  // name is written as its number.
+  void setRoleNames(std::vector<std::string> names) { m_roleNames = std::move(names); }
 
   // Writes one file whole, or leaves the old one as it was and names the failure in a message
   // box over `parent`; true when it was written.
@@ -73,6 +81,7 @@ class DaySaver {
   QString m_startFolder;
   PosixFileLayer m_disk;
   FileLayer* m_pLayer = &m_disk;
+  std::vector<std::string> m_roleNames;
 };
 
 }  // namespace pachislot

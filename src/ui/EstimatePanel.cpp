@@ -1,7 +1,6 @@
 #include "ui/EstimatePanel.h"
 
 #include <QBarCategoryAxis>
-#include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
@@ -10,17 +9,21 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QStackedBarSeries>
 #include <QVBoxLayout>
 #include <QValueAxis>
 
+#include "analysis/LeadWords.h"
 #include "analysis/PriorText.h"
 #include "ui/ErrorBoundary.h"
+#include "ui/SettingColours.h"
 #include "ui/Utf8Text.h"
 
 namespace pachislot {
 
 namespace {
 
+const QString kCountsPrefix = QStringLiteral("回数だけから: ");
 enum PriorEntry { kUniform, kHall };
 
 }  // namespace
@@ -30,15 +33,26 @@ EstimatePanel::EstimatePanel(QWidget* parent) : QGroupBox(QStringLiteral("設定
   layout->setContentsMargins(6, 4, 6, 4);
   layout->setSpacing(2);
 
-  m_pText = new QLabel;
+  // The words change with every drawing: a label whose size follows its text would lay the
+  // whole window out again each time, so the labels keep the room they are given, two lines of
+  // wrapped words (the whole text is in the tooltip too).
+  m_pText = new QLabel(QStringLiteral("履歴の推定なし"));
   m_pText->setObjectName(QStringLiteral("EstimateText"));
+  m_pText->setWordWrap(true);
+  m_pText->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+  m_pText->setFixedHeight(2 * m_pText->fontMetrics().lineSpacing() + 2);
   layout->addWidget(m_pText);
 
-  m_pBars = new QBarSet(QStringLiteral("事後確率"));
-  m_pBars->setColor(QColor(60, 130, 60));
-  for (int i = 0; i < kSettingCount; ++i) m_pBars->append(0.0);
-  auto* series = new QBarSeries;
-  series->append(m_pBars);
+  // Stacked sets, each with a value at its own setting only: one bar a setting, in its colour.
+  auto* series = new QStackedBarSeries;
+  for (int s = 1; s <= kSettingCount; ++s) {
+    auto* set = new QBarSet(QStringLiteral("設定%1").arg(s));
+    set->setColor(settingColour(s));
+    set->setBorderColor(settingColour(s).darker(130));
+    for (int i = 1; i <= kSettingCount; ++i) set->append(0.0);
+    series->append(set);
+    m_bars[static_cast<std::size_t>(s - 1)] = set;
+  }
   series->setBarWidth(0.6);
   auto* chart = new QChart;
   chart->addSeries(series);
@@ -46,8 +60,8 @@ EstimatePanel::EstimatePanel(QWidget* parent) : QGroupBox(QStringLiteral("設定
   chart->setMargins(QMargins(2, 2, 2, 2));
   chart->setBackgroundRoundness(0);
   auto* settings = new QBarCategoryAxis;
+  // The settings by number; no axis title takes the bars' room.
   for (int i = 1; i <= kSettingCount; ++i) settings->append(QString::number(i));
-  settings->setTitleText(QStringLiteral("設定"));
   auto* share = new QValueAxis;
   share->setRange(0.0, 1.0);
   share->setTickCount(3);
@@ -58,9 +72,18 @@ EstimatePanel::EstimatePanel(QWidget* parent) : QGroupBox(QStringLiteral("設定
   series->attachAxis(share);
   auto* view = new QChartView(chart);
   view->setObjectName(QStringLiteral("EstimateGraph"));
-  // Less, and the chart shortens its axes' labels to "...".
-  view->setMinimumHeight(160);
+  view->setMinimumHeight(110);
   layout->addWidget(view, 1);
+
+  m_pCounts = new QLabel(kCountsPrefix + QStringLiteral("推定なし"));
+  m_pCounts->setObjectName(QStringLiteral("CountsEstimateText"));
+  QFont thin = m_pCounts->font();
+  thin.setPointSizeF(thin.pointSizeF() * 0.85);
+  m_pCounts->setFont(thin);
+  m_pCounts->setWordWrap(true);
+  m_pCounts->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+  m_pCounts->setFixedHeight(2 * m_pCounts->fontMetrics().lineSpacing() + 2);
+  layout->addWidget(m_pCounts);
 
   auto* priorRow = new QHBoxLayout;
   priorRow->addWidget(new QLabel(QStringLiteral("事前分布")));
@@ -119,28 +142,27 @@ void EstimatePanel::showPrior(const std::optional<analysis::Prior>& hallWeights)
   m_pWeights->setText(QString::fromStdString(analysis::priorText(m_weights)));
 }
 
+QBarSet* EstimatePanel::bar(int setting) const {
+  return m_bars.at(static_cast<std::size_t>(setting - 1));
+}
+
+void EstimatePanel::showSequence(const std::array<double, kSettingCount>& posterior,
+                                 std::string_view words) {
+  for (int s = 0; s < kSettingCount; ++s) {
+    m_bars[static_cast<std::size_t>(s)]->replace(s, posterior[static_cast<std::size_t>(s)]);
+  }
+  m_pText->setText(fromUtf8(words));
+  m_pText->setToolTip(m_pText->text());
+}
+
 void EstimatePanel::showPosterior(const std::array<double, kSettingCount>& posterior) {
-  int best = 0;
-  for (int i = 0; i < kSettingCount; ++i) {
-    m_pBars->replace(i, posterior[static_cast<std::size_t>(i)]);
-    if (posterior[static_cast<std::size_t>(i)] > posterior[static_cast<std::size_t>(best)]) {
-      best = i;
-    }
-  }
-  const double top = posterior[static_cast<std::size_t>(best)];
-  bool tied = false;  // before the day tells anything every setting is as likely
-  for (int i = 0; i < kSettingCount; ++i) {
-    tied = tied || (i != best && top - posterior[static_cast<std::size_t>(i)] < 1e-9);
-  }
-  if (!(top > 0.0)) return;  // none shown: the state's words stay
-  const QString percent = QString::number(100.0 * top, 'f', 1);
-  if (!tied && top >= kNamedShare) {
-    m_pText->setText(QStringLiteral("設定%1が最有力 (%2 %)").arg(best + 1).arg(percent));
-  } else if (tied) {
-    m_pText->setText(QStringLiteral("最有力の設定なし (最大 %1 %)").arg(percent));
-  } else {
-    m_pText->setText(
-        QStringLiteral("最有力の設定なし (最大は設定%1の %2 %)").arg(best + 1).arg(percent));
+  m_counts = posterior;
+  // All zeros: no estimate to show, and the state that follows says why.
+  bool any = false;
+  for (const double p : posterior) any = any || p > 0.0;
+  if (any) {
+    m_pCounts->setText(kCountsPrefix + fromUtf8(analysis::leadWords(posterior)));
+    m_pCounts->setToolTip(m_pCounts->text());
   }
 }
 
@@ -148,16 +170,16 @@ void EstimatePanel::showEstimateState(analysis::EstimateState state, std::string
   using analysis::EstimateState;
   switch (state) {
     case EstimateState::Off:
-      m_pText->setText(QStringLiteral("推定なし"));
+      m_pCounts->setText(kCountsPrefix + QStringLiteral("推定なし"));
       return;
     case EstimateState::NoTable:
-      m_pText->setText(QStringLiteral("推定なし (解析値なし)"));
+      m_pCounts->setText(kCountsPrefix + QStringLiteral("推定なし (解析値なし)"));
       return;
     case EstimateState::Computing:
-      m_pText->setText(QStringLiteral("計算中…"));
+      m_pCounts->setText(kCountsPrefix + QStringLiteral("計算中…"));
       return;
     case EstimateState::Failed:
-      m_pText->setText(QStringLiteral("推定できません: ") + fromUtf8(error));
+      m_pCounts->setText(kCountsPrefix + QStringLiteral("推定できません: ") + fromUtf8(error));
       return;
   }
 }

@@ -1,19 +1,22 @@
-// The data window's setting estimate "設定推測": six bars with the chance of each setting, above
-// them the likeliest setting in words (named only when it is at least kNamedShare likely), or why
-// there is no estimate, and under them the prior: 一様 (every setting alike) or ホール配分 with
-// the hall weights of settings 1..6 in the box beside it. It is DayAnalysis's EstimateDisplay.
+// The data window's setting estimate "設定推測": the day read draw by draw (the sequence
+// estimate) as six bars in the settings' colours with its words above them, and below them a
+// thin row with the estimate from the day's counts alone. It is DayAnalysis's EstimateDisplay for
+// that row; the window gives it the sequence estimate.
 //
-// The prior is the player's choice: picking an entry of the list, or finishing an edit of the
-// weights (Enter, Tab, a click elsewhere) while ホール配分 is picked, hands the prior to the
-// chooser. Weights that are no prior (not six numbers of 0 or more with a positive sum) are
-// refused with a warning box and the box shows the weights in use again. What the list and the
-// box show is the prior the estimate is made with (showPrior).
+// Under them the prior: 一様 (every setting alike) or ホール配分 with the hall weights of settings
+// 1..6 in the box beside it. The prior is the player's choice: picking an entry of the list, or
+// finishing an edit of the weights (Enter, Tab, a click elsewhere) while ホール配分 is picked,
+// hands the prior to the chooser. Weights that are no prior (not six numbers of 0 or more with a
+// positive sum) are refused with a warning box and the box shows the weights in use again. What
+// the list and the box show is the prior both estimates are made with (showPrior).
 //
 // Threads: the window thread only.
 #pragma once
 
 #include <QGroupBox>
 #include <functional>
+#include <optional>
+#include <string_view>
 
 #include "analysis/EstimateDisplay.h"
 
@@ -26,12 +29,6 @@ namespace pachislot {
 
 class EstimatePanel final : public QGroupBox, public analysis::EstimateDisplay {
  public:
-  // A setting is named once its chance is at least this. From a half on it is likelier than all
-  // the others together, and the estimate is calibrated (a setting given a chance p is the one
-  // played on about a share p of the days so named), so a setting named is the right one at
-  // least every other time. Below it the words would name a guess.
-  static constexpr double kNamedShare = 0.5;
-
   // The prior the player chose: hall weights, or none for uniform.
   using PriorChooser = std::function<void(const std::optional<analysis::Prior>&)>;
 
@@ -39,13 +36,19 @@ class EstimatePanel final : public QGroupBox, public analysis::EstimateDisplay {
 
   void setPriorChooser(PriorChooser chooser) { m_chooser = std::move(chooser); }
 
-  // EstimateDisplay.
+  // The sequence estimate: the bars and their words.
+  void showSequence(const std::array<double, kSettingCount>& posterior, std::string_view words);
+
+  // EstimateDisplay: the estimate from the day's counts, in the thin row.
   void showPosterior(const std::array<double, kSettingCount>& posterior) override;
   void showEstimateState(analysis::EstimateState state, std::string_view error) override;
   void showPrior(const std::optional<analysis::Prior>& hallWeights) override;
 
-  QBarSet* bars() const { return m_pBars; }
+  // The bar of setting `setting` (1..6), its words, and the counts' row, for tests.
+  QBarSet* bar(int setting) const;
   QLabel* label() const { return m_pText; }
+  QLabel* countsLabel() const { return m_pCounts; }
+  const std::array<double, kSettingCount>& countsPosterior() const { return m_counts; }
   QComboBox* priorList() const { return m_pPriorList; }
   QLineEdit* weightsBox() const { return m_pWeights; }
 
@@ -53,8 +56,11 @@ class EstimatePanel final : public QGroupBox, public analysis::EstimateDisplay {
   void choose();
   void weightsFinished();
 
-  QBarSet* m_pBars = nullptr;
+  // One set a setting, each with its own bar: one colour a setting.
+  std::array<QBarSet*, kSettingCount> m_bars{};
   QLabel* m_pText = nullptr;
+  QLabel* m_pCounts = nullptr;
+  std::array<double, kSettingCount> m_counts{};
   QComboBox* m_pPriorList = nullptr;
   QLineEdit* m_pWeights = nullptr;
   PriorChooser m_chooser;

@@ -104,7 +104,8 @@ SlumpPanel::SlumpPanel(QWidget* parent) : QWidget(parent) {
   auto* view = new QChartView(m_pChart);
   view->setObjectName(QStringLiteral("SlumpGraph"));
   view->setRenderHint(QPainter::Antialiasing, false);
-  view->setMinimumSize(360, 260);
+  // The posterior's picture is under it: together no higher than the panels beside them.
+  view->setMinimumSize(360, 230);
 
   m_pCurrent = new QLabel;
   m_pCurrent->setObjectName(QStringLiteral("Current"));

@@ -22,6 +22,8 @@ TEST(DayEstimateTest, TheTablesRowsAreTheAnalysisOfEachSetting) {
     EXPECT_EQ(rows[s].regsPerGame, exact.figures[s].regsPerGame);
     EXPECT_EQ(rows[s].payoutRate, exact.figures[s].payoutRate);
     EXPECT_EQ(rows[s].bigGameBellRate, exact.figures[s].bigGameBellRate);
+    EXPECT_EQ(rows[s].bellGivenNoJacIn, exact.figures[s].bellGivenNoJacIn);
+    EXPECT_EQ(rows[s].bellGivenNoBonusIn, exact.figures[s].bellGivenNoBonusIn);
   }
   // Above 100 every stop that can hit does, as at 100; asked for again, the same table.
   const std::vector<SettingRow> above = settingRows(standardMachine(), 250, std::nullopt);
@@ -46,7 +48,7 @@ TEST(DayEstimateTest, EachMachineHasItsOwnTablesAndACopyFindsTheOriginals) {
   EXPECT_EQ(settingRows(copy, 100, std::nullopt)[0].payoutRate, theirs[0].payoutRate);
 }
 
-TEST(DayEstimateTest, ADaysPosteriorIsTheEstimateWithItsBells) {
+TEST(DayEstimateTest, ADaysPosteriorIsTheEstimateWithItsBellsAmongTheGamesThatDrewNoBonusIn) {
   const std::vector<SettingRow> rows = settingRows(standardMachine(), 100, std::nullopt);
   DayCounts day;
   day.games = 6000;
@@ -54,10 +56,12 @@ TEST(DayEstimateTest, ADaysPosteriorIsTheEstimateWithItsBells) {
   day.regs = 14;
   day.bigGames = 250;
   day.bigBells = 110;
+  day.jacIns = 61;
+  day.bonusInDraws = 61;
   const std::array<double, kSettingCount> posterior = dayPosterior(day, rows);
   EXPECT_NEAR(std::accumulate(posterior.begin(), posterior.end(), 0.0), 1.0, 1e-12);
   const AnalysisOutcome exact = analyse(standardMachine(), PlayStyle{});
-  const EstimateOutcome expected = estimateSetting({6000, 25, 14, 250, 110}, exact.figures);
+  const EstimateOutcome expected = estimateSetting({6000, 25, 14, 250, 110, 61, 61}, exact.figures);
   ASSERT_FALSE(expected.error);
   for (std::size_t s = 0; s < posterior.size(); ++s) {
     EXPECT_DOUBLE_EQ(posterior[s], expected.estimate.posterior[s]);
@@ -65,7 +69,8 @@ TEST(DayEstimateTest, ADaysPosteriorIsTheEstimateWithItsBells) {
   // A hall's weights: the estimate's own prior.
   const Prior hall{4, 2, 2, 1, 1, 1};
   const std::array<double, kSettingCount> weighted = dayPosterior(day, rows, hall);
-  const EstimateOutcome withHall = estimateSetting({6000, 25, 14, 250, 110}, exact.figures, hall);
+  const EstimateOutcome withHall =
+      estimateSetting({6000, 25, 14, 250, 110, 61, 61}, exact.figures, hall);
   for (std::size_t s = 0; s < weighted.size(); ++s) {
     EXPECT_DOUBLE_EQ(weighted[s], withHall.estimate.posterior[s]);
   }

@@ -24,11 +24,13 @@ MachineDescription twoRoleMachine() {
       {{{{256, 256, 256, 128, 128, 64}, {256, 256, 256, 128, 128, 64}, kNever, kNever}},
        kAttribBig,
        15,
-       "７７７"});
+       "７７７",
+       "big"});
   machine.roles.push_back({{{{8, 8, 8, 8, 8, 8}, {4, 4, 4, 4, 4, 4}, {2, 2, 2, 2, 2, 2}, kNever}},
                            kAttribSmall,
                            8,
-                           "ベル"});
+                           "ベル",
+                           ""});
   machine.incValues = {256, 256, 256, 256, 256, 256};
   machine.decValues = {100, 100, 100, 100, 100, 100};
   machine.rules = kMachineRules;
@@ -105,6 +107,11 @@ TEST(MachineDescriptionTest, TwoMachinesAreEqualOnlyWhenEveryPartIs) {
   other = machine;
   other.bellPattern = "プラム";
   EXPECT_FALSE(machine == other);
+}
+
+TEST(MachineDescriptionTest, ARoleWithNoNameIsNamedByItsPlaceInTheLog) {
+  const std::vector<std::string> expected = {"none", "big", "role2"};
+  EXPECT_EQ(twoRoleMachine().logNames(), expected);
 }
 
 }  // namespace

@@ -233,5 +233,11 @@ TEST(StandardMachineTest, IsOneValueWithTheCompiledRulesAndTheBell) {
   EXPECT_EQ(machine.roles[3].medals, 8);
 }
 
+TEST(StandardMachineTest, TheGameLogNamesTheRolesByTheirButtons) {
+  const std::vector<std::string> expected = {"none",   "big",    "reg",      "plum", "bell",
+                                             "cherry", "replay", "bonus_in", "jac"};
+  EXPECT_EQ(standardMachine().logNames(), expected);
+}
+
 }  // namespace
 }  // namespace pachislot

@@ -1,7 +1,8 @@
 // The day's data fed by a headless main window through whole days of auto play: after every
 // counted game the series' last value is the ledger's paid - bet, a marker sits at every bonus
-// begun (one begun inside another included), the Big small-role games and their bells are those
-// the machine played, the bonus list is the record grid's, and the counts are the window's own.
+// begun (one begun inside another included), the Big small-role games with their bells and
+// bonus-ins are those the machine played, the game log holds every draw as the panel showed it,
+// the bonus list is the record grid's, and the counts are the window's own.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -42,8 +43,11 @@ TEST_P(TarnisDayDataTest, TheSeriesMarkersAndCountsFollowTheWholeDay) {
   std::vector<DayMarker> markers;  // as seen from the window's own counts
   std::int64_t bigGames = 0;
   std::int64_t bells = 0;
-  std::int64_t jacIns = 0;   // Big games whose stop took one of the JAC-ins left
-  std::int64_t highest = 0;  // net medals after settled games, and 0 at start-up
+  std::int64_t jacIns = 0;
+  std::int64_t bonusInDraws = 0;
+  std::vector<DrawRecord> log;  // every draw as the panel showed it
+  std::int16_t bet = 0;         // of the game in progress: 0 until its coin press
+  std::int64_t highest = 0;     // net medals after settled games, and 0 at start-up
   std::int64_t lowest = 0;
   int nested = 0;
   t.Command2_Click();
@@ -51,25 +55,34 @@ TEST_P(TarnisDayDataTest, TheSeriesMarkersAndCountsFollowTheWholeDay) {
     const std::int32_t gamesBefore = t.games();
     const int bonusesBefore = t.bigCount() + t.regCount();
     const int bigsBefore = t.bigCount();
+    const bool coinNext = t.SlotInf1.daiMode() == 0;
     const bool stopNext = t.SlotInf1.daiMode() == 2;
-    const bool bigState = t.SlotInf1.nowMode == 2;  // the state this stop is played in
+    const int state = t.SlotInf1.nowMode;  // the state this stop is played in
+    const bool bigState = state == 2;
     const bool bonusBefore = t.SlotInf1.isBonus;
+    const std::int64_t betBefore = t.medalsBetTotal();
     const std::int64_t paidBefore = t.medalsPaidTotal();
-    const std::int16_t jacInsLeft = t.SlotInf1.retJacGameCount();
+    const Gain* drawn = t.SlotInf1.nowGain();
     t.SlotInf1.Timer1_Timer();
 
+    if (coinNext) bet = static_cast<std::int16_t>(t.medalsBetTotal() - betBefore);
     if (stopNext) {
       highest = std::max(highest, t.medalsPaidTotal() - t.medalsBetTotal());
       lowest = std::min(lowest, t.medalsPaidTotal() - t.medalsBetTotal());
+      const auto paid = static_cast<std::int16_t>(t.medalsPaidTotal() - paidBefore);
+      log.push_back({state == 2   ? DrawKind::Big
+                     : state == 3 ? DrawKind::Jac
+                                  : DrawKind::Ordinary,
+                     static_cast<std::uint8_t>(drawn == nullptr ? 0 : drawn->m_pOption), bet,
+                     paid});
+      bet = 0;
     }
     if (stopNext && bigState) {
       ++bigGames;
-      // A Big small-role game pays 8 for a bell and 10, 2 or 4 for the other roles.
+      // A Big small-role game pays 8 for a bell, 4 for a bonus-in and 10 or 2 for the others.
       if (t.medalsPaidTotal() - paidBefore == 8) ++bells;
-      // A Reg begun in a Big game sets the JAC-ins left to its own one, and the Big's end clears
-      // them: neither is a JAC-in.
-      const bool began = t.bigCount() + t.regCount() > bonusesBefore;
-      if (!began && t.SlotInf1.isBonus && t.SlotInf1.retJacGameCount() < jacInsLeft) ++jacIns;
+      if (t.medalsPaidTotal() - paidBefore == 4) ++jacIns;
+      if (drawn != nullptr && drawn->Attrib == kAttribBonusIn) ++bonusInDraws;
     }
     if (t.bigCount() + t.regCount() > bonusesBefore) {
       // One stop begins at most one bonus, and no game of it is counted.
@@ -94,6 +107,15 @@ TEST_P(TarnisDayDataTest, TheSeriesMarkersAndCountsFollowTheWholeDay) {
   EXPECT_EQ(counts.medalsPaid, t.medalsPaidTotal());
   EXPECT_EQ(counts.bigGames, bigGames);
   EXPECT_EQ(counts.bigBells, bells);
+  EXPECT_EQ(counts.jacIns, jacIns);
+  EXPECT_EQ(counts.bonusInDraws, bonusInDraws);
+  EXPECT_GE(counts.bonusInDraws, counts.jacIns);
+  EXPECT_GT(counts.jacIns, 0);
+  EXPECT_EQ(counts.draws, static_cast<std::int64_t>(log.size()));
+  ASSERT_EQ(day.log().size(), log.size());
+  for (std::size_t i = 0; i < log.size(); ++i) {
+    ASSERT_EQ(day.log()[i], log[i]) << "draw " << i + 1;
+  }
   EXPECT_GT(counts.bigGames, 0);
   EXPECT_GT(counts.bigBells, 0);
   EXPECT_LT(counts.bigBells, counts.bigGames);

@@ -1,10 +1,12 @@
 // The day as CSV text: the record grid's rows under its header row, the series as
-// game,net_medals, and the summary row the setting estimate reads.
+// game,net_medals, the summary row the setting estimate reads, and the game log draw by draw.
 #include "record/DayCsv.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace pachislot {
 namespace {
@@ -69,16 +71,43 @@ TEST(DayCsvTest, TheSummaryRowHoldsTheCountsThePlayStyleTheSettingAndThePrior) {
   summary.counts.bigGames = 250;
   summary.counts.bigBells = 110;
   summary.counts.jacIns = 74;
+  summary.counts.bonusInDraws = 76;
   summary.counts.longestRun = 900;  // not part of the summary
   const char* const header =
-      "games,big,reg,big_games,big_bells,jac_ins,stop_rate,hazushi,setting,prior\n";
-  EXPECT_EQ(summaryCsv(summary), std::string(header) + "6000,25,14,250,110,74,100,,,\n");
+      "games,big,reg,big_games,big_bells,jac_ins,bonus_in_draws,stop_rate,hazushi,setting,prior\n";
+  EXPECT_EQ(summaryCsv(summary), std::string(header) + "6000,25,14,250,110,74,76,100,,,\n");
   summary.stopRate = 80;
   summary.hazushi = 20;
   summary.setting = 6;
   summary.prior = "1,1,1,1,2,2";
   EXPECT_EQ(summaryCsv(summary),
-            std::string(header) + "6000,25,14,250,110,74,80,20,6,\"1,1,1,1,2,2\"\n");
+            std::string(header) + "6000,25,14,250,110,74,76,80,20,6,\"1,1,1,1,2,2\"\n");
+  // A day kept before the bonus-ins were counted: they are not there.
+  summary.counts.bonusInsCounted = false;
+  EXPECT_EQ(summaryCsv(summary),
+            std::string(header) + "6000,25,14,250,110,,,80,20,6,\"1,1,1,1,2,2\"\n");
+}
+
+TEST(DayCsvTest, TheGameLogHasOneLinePerDrawWithItsKindRoleBetAndPayout) {
+  const std::vector<std::string> names = {"none", "big", "ba,r"};
+  const std::vector<DrawRecord> log = {{DrawKind::Ordinary, 1, 3, 15},
+                                       {DrawKind::Big, 0, 3, 0},
+                                       {DrawKind::Jac, 2, 1, 15},
+                                       {DrawKind::Ordinary, 0, 0, 0},
+                                       {DrawKind::Ordinary, 7, 3, 0}};
+  EXPECT_EQ(gameLogCsv(log, names),
+            "draw,kind,role,bet,paid\n"
+            "1,ordinary,big,3,15\n"
+            "2,big,none,3,0\n"
+            "3,jac,\"ba,r\",1,15\n"
+            "4,ordinary,none,0,0\n"
+            "5,ordinary,7,3,0\n");
+  EXPECT_EQ(gameLogCsv({}, names), "draw,kind,role,bet,paid\n");
+  // A log kept from the middle of a day numbers its draws from there.
+  EXPECT_EQ(gameLogCsv(std::span(log).first(2), names, 5001),
+            "draw,kind,role,bet,paid\n"
+            "5001,ordinary,big,3,15\n"
+            "5002,big,none,3,0\n");
 }
 
 }  // namespace

@@ -155,21 +155,30 @@ TEST(DayDataTest, TheLongestRunIsTheMostCountedGamesBetweenTwoBonusStarts) {
   }
 }
 
-TEST(DayDataTest, BellsCountOnlyInBigSmallRoleGames) {
+TEST(DayDataTest, BellsJacInsAndBonusInDrawsCountOnlyInBigSmallRoleGames) {
   struct Game {
     bool bigGame;
     bool bell;
+    bool jacIn;
+    bool bonusInDrawn;
   };
-  const Game games[] = {{true, true}, {true, false}, {false, true}, {true, true}, {false, false}};
+  const Game games[] = {{true, true, false, false}, {true, false, true, true},
+                        {true, false, false, true}, {false, true, true, true},
+                        {true, true, false, false}, {false, false, false, false}};
   DayData day;
   for (const Game& g : games) {
     SettledGame game;
     game.bigGame = g.bigGame;
     game.bell = g.bell;
+    game.jacIn = g.jacIn;
+    game.bonusInDrawn = g.bonusInDrawn;
     day.settledGame(game);
   }
-  EXPECT_EQ(day.counts().bigGames, 3);
+  EXPECT_EQ(day.counts().bigGames, 4);
   EXPECT_EQ(day.counts().bigBells, 2);
+  EXPECT_EQ(day.counts().jacIns, 1);
+  EXPECT_EQ(day.counts().bonusInDraws, 2);
+  EXPECT_EQ(day.counts().draws, 6);
   EXPECT_EQ(day.counts().games, 0);
 }
 
@@ -255,6 +264,60 @@ TEST(DayDataTest, JacInsCountOnlyInBigSmallRoleGames) {
     day.settledGame(game);
   }
   EXPECT_EQ(day.counts().jacIns, 1);
+}
+
+TEST(DayDataTest, TheGameLogKeepsEveryDrawInOrderUpToItsCapAndTheDisplaySeesIt) {
+  DayData day;
+  FakeDataDisplay display;
+  day.setDisplay(&display);
+  const DrawRecord first{DrawKind::Ordinary, 3, 3, 8};
+  const DrawRecord second{DrawKind::Big, 7, 3, 4};
+  const DrawRecord free{DrawKind::Ordinary, 0, 0, 0};
+  for (const DrawRecord& draw : {first, second, free}) {
+    SettledGame game;
+    game.draw = draw;
+    day.settledGame(game);
+  }
+  ASSERT_EQ(day.log().size(), 3u);
+  EXPECT_EQ(day.log()[0], first);
+  EXPECT_EQ(day.log()[1], second);
+  EXPECT_EQ(day.log()[2], free);
+  ASSERT_EQ(display.log.size(), 3u);
+  EXPECT_EQ(display.log[2], free);
+  day.setDisplay(nullptr);
+  // Past the cap the log stops; the draws are still counted.
+  SettledGame game;
+  game.draw = second;
+  for (std::size_t i = day.log().size(); i < DayData::kLogCap + 5; ++i) day.settledGame(game);
+  EXPECT_EQ(day.log().size(), DayData::kLogCap);
+  EXPECT_EQ(day.counts().draws, static_cast<std::int64_t>(DayData::kLogCap) + 5);
+  EXPECT_EQ(day.log()[2], free);
+  EXPECT_EQ(day.log().back(), second);
+}
+
+// The log is not part of the day's state: a day put back keeps it from the draw after the state,
+// no longer from the machine's reset, and its counts as they were.
+TEST(DayDataTest, ADayPutBackLogsFromTheDrawAfterItsState) {
+  DayData played;
+  SettledGame game;
+  game.draw = {DrawKind::Ordinary, 4, 3, 8};
+  for (int i = 0; i < 5; ++i) played.settledGame(game);
+  EXPECT_TRUE(played.logFromReset());
+  EXPECT_EQ(played.logFirstDraw(), 1);
+  DayData resumed;
+  FakeDataDisplay display;
+  resumed.setDisplay(&display);
+  resumed.restore(played.state());
+  EXPECT_EQ(resumed.counts(), played.counts());
+  EXPECT_TRUE(resumed.log().empty());
+  EXPECT_FALSE(resumed.logFromReset());
+  EXPECT_EQ(resumed.logFirstDraw(), 6);
+  resumed.settledGame(game);
+  ASSERT_EQ(resumed.log().size(), 1u);
+  EXPECT_EQ(resumed.counts().draws, 6);
+  ASSERT_EQ(display.log.size(), 1u);
+  EXPECT_EQ(display.logFirstDraw, 6);
+  EXPECT_FALSE(display.logFromReset);
 }
 
 TEST(DayDataTest, MarkersPastTheCapKeepEveryOtherOneAndTheCountsStayExact) {

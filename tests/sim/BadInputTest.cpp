@@ -1,7 +1,8 @@
 // Every kind of bad input the batch simulator refuses, as one table: options, their values,
-// impossible counts and unreadable CSV files. Each ends the program with exit code 2, prints
-// nothing on stdout and one line on stderr that names what is wrong (the option, or the file's
-// row and column) and shows the text it quotes safely. A new kind of bad input is a new row.
+// impossible counts, unreadable CSV files and game logs the machine could not have played. Each
+// ends the program with exit code 2, prints nothing on stdout and one line on stderr that names
+// what is wrong (the option, or the file's row and column) and shows the text it quotes safely. A
+// new kind of bad input is a new row.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include "machine/StandardMachine.h"
 #include "sim/MessageText.h"
 #include "sim/Program.h"
+#include "sim/ReportTestSupport.h"
 #include "support/TempPath.h"
 
 namespace pachislot::sim {
@@ -286,6 +288,64 @@ const BadInput kBadInputs[] = {
      "games,big,reg\n\"" + std::string(70'000, '\n') + "\"\n",
      "FILE:2: is longer than 65536 bytes"},
     {{"estimate", "--input", "/"}, std::nullopt, "--input: cannot read '/': Is a directory"},
+    // A day's game log: the options, the file's rows, and draws the machine could not have given.
+    {{"estimate", "--mid-day"}, std::nullopt, "--mid-day"},
+    {{"estimate", "--log", "f.csv", "--input", "g.csv"}, std::nullopt, "--log"},
+    {{"estimate", "--log", "f.csv", "--games", "10"}, std::nullopt, "--log"},
+    {{"estimate", "--log", ""}, std::nullopt, "--log"},
+    {{"estimate", "--log", "/nonexistent/log.csv"}, std::nullopt, "--log: cannot read"},
+    {{"estimate", "--log", "FILE"}, "", "FILE: has no header row"},
+    {{"estimate", "--log", "FILE"}, "kind,role,bet\n", "FILE:1: column 'paid'"},
+    {{"estimate", "--log", "FILE"}, "kind,role,bet,paid,kind\n", "FILE:1: column 'kind'"},
+    {{"estimate", "--log", "FILE"},
+     "draw,kind,role,bet,paid\n1,ordinary,bell,3,8\n3,ordinary,none,3,0\n",
+     "FILE:3: column 'draw': 3 where draw 2 comes next"},
+    {{"estimate", "--log", "FILE"},
+     "draw,kind,role,bet,paid\n2,ordinary,none,3,0\n",
+     "FILE:2: column 'draw': the log begins at draw 2, not at the machine's reset: read it with "
+     "--mid-day"},
+    {{"estimate", "--log", "FILE"},
+     "draw,kind,role,bet,paid\n1,bonus,none,3,0\n",
+     "FILE:2: column 'kind': 'bonus' is not"},
+    {{"estimate", "--log", "FILE"},
+     "draw,kind,role,bet,paid\n1,ordinary,bel,3,0\n",
+     "FILE:2: column 'role': 'bel' is not one of the machine's roles"},
+    {{"estimate", "--log", "FILE"},
+     "draw,kind,role,bet,paid\n1,ordinary,none,x,0\n",
+     "FILE:2: column 'bet'"},
+    {{"estimate", "--log", "FILE"},
+     "draw,kind,role,bet,paid\n1,ordinary,none,3,-1\n",
+     "FILE:2: column 'paid'"},
+    {{"estimate", "--log", "FILE"},
+     "draw,kind,role,bet,paid\n1,ordinary,none,3\n",
+     "FILE:2: column 'paid': is missing in this row"},
+    {{"estimate", "--log", "FILE"},
+     "draw,kind,role,bet,paid\n1,ordinary,reg,3,10\n2,ordinary,none,3,0\n",
+     "FILE:3: column 'kind': is an ordinary game where the machine plays a JAC game"},
+    {{"estimate", "--log", "FILE"},
+     "draw,kind,role,bet,paid\n1,ordinary,bonus_in,3,4\n",
+     "FILE:2: column 'role': 'bonus_in' cannot be drawn in an ordinary game"},
+    {{"estimate", "--log", "FILE"},
+     "draw,kind,role,bet,paid\n1,ordinary,bell,3,5\n",
+     "FILE:2: column 'paid': is 5, but the role drawn pays 0 or 8"},
+    {{"estimate", "--log", "FILE"},
+     "draw,kind,role,bet,paid\n1,ordinary,none,3,15\n",
+     "FILE:2: column 'paid': is 15, but with nothing drawn the stop pays 0"},
+    {{"estimate", "--log", "FILE"},
+     "draw,kind,role,bet,paid\n1,ordinary,none,2,0\n",
+     "FILE:2: column 'bet': is 2, but the machine bets 3"},
+    {{"estimate", "--log", "FILE"},
+     "draw,kind,role,bet,paid\n1,ordinary,reg,3,10\n2,jac,jac,3,15\n",
+     "FILE:3: column 'bet': is 3, but the machine bets 1 in a JAC game"},
+    {{"estimate", "--log", "FILE"},
+     "draw,kind,role,bet,paid\n1,ordinary,none,0,0\n",
+     "FILE:2: column 'bet': is 0, a free game, but no replay"},
+    {{"estimate", "--log", "FILE"},
+     "\xEF\xBB\xBFkind,role,bet,paid\nordinary,jac,3,15\n",
+     "FILE:2: column 'role': 'jac' cannot be drawn in an ordinary game"},
+    {{"estimate", "--log", "FILE"},
+     "draw,kind,role,bet,paid\n\"1,ordinary\n",
+     "FILE:2: has a quote that is never closed"},
 };
 
 // UTF-8 with no control character: none of C0, DEL, or C1 (U+0080..U+009F, written C2 80..9F).
@@ -316,13 +376,7 @@ std::string replaced(std::string text, const std::string& path) {
   return text;
 }
 
-std::string contents(std::FILE* file) {
-  std::string text;
-  std::rewind(file);
-  char buffer[4096];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) text.append(buffer, n);
-  return text;
-}
+using testing::contents;
 
 TEST(BadInputTest, EveryBadInputEndsWithCodeTwoAndOneSafeLineNamingWhatIsWrong) {
   const std::string path = testing_support::tempPath("sim_bad_input.csv");

@@ -22,10 +22,10 @@ struct Row {
 // A day with its bells (most likely setting 3) at the command line's play, and one without
 // (setting 6) at a play its file gave: a skill-stop rate of 80, hazushi at 20 games, uniform.
 const std::vector<Row> kRows = {
-    {{6000, 25, 14, 250, 110},
+    {{6000, 25, 14, 250, 110, {}, {}},
      {{0.1, 0.2, 0.3, 0.15, 0.15, 0.1}, 3, 1.0123},
      {{90, std::nullopt}, {1, 1, 1, 1, 2, 2}}},
-    {{3000, 9, 12, std::nullopt, std::nullopt},
+    {{3000, 9, 12, std::nullopt, std::nullopt, {}, {}},
      {{0.0, 0.05, 0.05, 0.1, 0.2, 0.6}, 6, 0.985},
      {{80, 20}, analysis::kUniformPrior}},
 };

@@ -52,6 +52,7 @@ TEST(ObservationCsvTest, TheDataWindowsSummaryIsReadWithThePlayItWasEstimatedAt)
   summary.counts.bigGames = 250;
   summary.counts.bigBells = 110;
   summary.counts.jacIns = 75;
+  summary.counts.bonusInDraws = 77;
   summary.stopRate = 80;
   summary.hazushi = 20;
   summary.setting = 6;
@@ -65,6 +66,8 @@ TEST(ObservationCsvTest, TheDataWindowsSummaryIsReadWithThePlayItWasEstimatedAt)
   EXPECT_EQ(observation->regs, 14);
   EXPECT_EQ(observation->bigGames, 250);
   EXPECT_EQ(observation->bigBells, 110);
+  EXPECT_EQ(observation->jacIns, 75);
+  EXPECT_EQ(observation->bonusInDraws, 77);
   EXPECT_EQ(reader.play().stopRate, 80);
   EXPECT_EQ(reader.play().hazushi, 20);
   EXPECT_EQ(reader.play().hallWeights, (analysis::Prior{1, 1, 1, 1, 2, 2}));
@@ -162,6 +165,31 @@ TEST(ObservationCsvTest, CountsReachTwoToTheFiftyThird) {
 }
 
 // The faults themselves are rows of the bad-input table (BadInputTest.cpp); this is their text.
+// The Big games' JAC-ins and bonus-ins drawn: read where the file has them, none where a field is
+// empty (a day that did not count them), and refused by their column when the Bigs cannot give
+// them.
+TEST(ObservationCsvTest, TheJacInsAndBonusInsDrawnAreReadWhereAFieldHoldsThem) {
+  std::istringstream in(
+      "games,big,reg,big_games,big_bells,jac_ins,bonus_in_draws\n"
+      "6000,25,14,250,110,74,76\n"
+      "6000,25,14,250,110,,\n"
+      "6000,25,14,250,110,80,76\n");
+  ObservationReader reader(in);
+  const auto counted = reader.next();
+  ASSERT_TRUE(counted.has_value()) << reader.fault()->reason;
+  EXPECT_EQ(counted->jacIns, 74);
+  EXPECT_EQ(counted->bonusInDraws, 76);
+  const auto uncounted = reader.next();
+  ASSERT_TRUE(uncounted.has_value()) << reader.fault()->reason;
+  EXPECT_FALSE(uncounted->jacIns.has_value());
+  EXPECT_FALSE(uncounted->bonusInDraws.has_value());
+  EXPECT_EQ(uncounted->bigBells, 110);
+  EXPECT_FALSE(reader.next().has_value());  // more JAC-ins won than bonus-ins drawn
+  ASSERT_TRUE(reader.fault().has_value());
+  EXPECT_EQ(reader.fault()->row, 4);
+  EXPECT_EQ(reader.fault()->column, "jac_ins");
+}
+
 TEST(ObservationCsvTest, AFaultIsDescribedByTheFileItsRowAndItsColumn) {
   EXPECT_EQ(describe("days.csv", {3, "big", "'x' is not a whole number of 0 or more"}),
             "days.csv:3: column 'big': 'x' is not a whole number of 0 or more");

@@ -1,4 +1,5 @@
-// Known answers for the reports' documents: a table of JSON pointers ("/runs/0/payout_rate") and
+// What the reports' tests share: the text a temporary file holds, and known answers for the
+// reports' documents: a table of JSON pointers ("/runs/0/payout_rate") and
 // the value each must hold, and the check that the document holds every one of them and no leaf
 // the table (or a check of its own) does not answer for, so a new key needs a known answer too.
 #pragma once
@@ -6,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <string>
@@ -72,6 +74,15 @@ inline void expectKnownAnswers(const Json& document, const std::vector<Known>& t
     if (elsewhere && elsewhere(pointer)) continue;
     ADD_FAILURE() << "no known answer for " << pointer << " = " << value;
   }
+}
+
+// All a file holds, from its start (a temporary file the program wrote its output into).
+inline std::string contents(std::FILE* file) {
+  std::string text;
+  std::rewind(file);
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) text.append(buffer, n);
+  return text;
 }
 
 }  // namespace pachislot::sim::testing

@@ -29,6 +29,9 @@ class FakeDataDisplay final : public DataDisplay {
                    view.bonuses.end());
     stride = view.stride;
     counts = view.counts;
+    log.assign(view.log.begin(), view.log.end());
+    logFirstDraw = view.logFirstDraw;
+    logFromReset = view.logFromReset;
   }
 
   int pushes = 0;
@@ -38,6 +41,9 @@ class FakeDataDisplay final : public DataDisplay {
   std::vector<DayBonus> bonuses;
   std::int64_t stride = 0;
   DayCounts counts;
+  std::vector<DrawRecord> log;
+  std::int64_t logFirstDraw = 0;
+  bool logFromReset = false;
 };
 
 }  // namespace pachislot::testing_support

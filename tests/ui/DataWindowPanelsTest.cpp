@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLineSeries>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -19,6 +20,7 @@
 #include "ui/CounterPanel.h"
 #include "ui/EstimatePanel.h"
 #include "ui/HamariPanel.h"
+#include "ui/PosteriorPanel.h"
 #include "ui/SlumpPanel.h"
 
 namespace pachislot::uitest {
@@ -109,34 +111,6 @@ TEST_F(DataWindowTest, AfterAutoPlayTheHistoryIsTheRecordGridsAndTheCurrentRunTh
             window->text1(3)->text() + QStringLiteral(" G"));
 }
 
-// ---- Naming a setting ------------------------------------------------------------------------
-
-TEST(EstimatePanelTest, ASettingIsNamedOnlyWhenItIsAtLeastHalfTheBelief) {
-  struct Case {
-    const char* what;
-    std::array<double, 6> posterior;
-    const char* words;
-  } cases[] = {
-      {"after one game",
-       {1 / 6.0, 1 / 6.0, 1 / 6.0, 1 / 6.0, 1 / 6.0, 1 / 6.0},
-       "最有力の設定なし (最大 16.7 %)"},
-      {"a small lead",
-       {0.17, 0.166, 0.166, 0.166, 0.166, 0.166},
-       "最有力の設定なし (最大は設定1の 17.0 %)"},
-      {"just under half",
-       {0.1, 0.1, 0.1, 0.1, 0.1009, 0.4991},
-       "最有力の設定なし (最大は設定6の 49.9 %)"},
-      {"half", {0.1, 0.1, 0.1, 0.1, 0.1, 0.5}, "設定6が最有力 (50.0 %)"},
-      {"a clear lead", {0.7, 0.1, 0.1, 0.05, 0.03, 0.02}, "設定1が最有力 (70.0 %)"},
-  };
-  EstimatePanel panel;
-  for (const Case& c : cases) {
-    panel.showPosterior(c.posterior);
-    EXPECT_EQ(panel.label()->text(), QString::fromUtf8(c.words)) << c.what;
-  }
-  EXPECT_EQ(EstimatePanel::kNamedShare, 0.5);
-}
-
 // ---- The prior, chosen as the player does ------------------------------------------------------
 
 class PriorTest : public StandaloneDataWindowTest {
@@ -150,8 +124,12 @@ class PriorTest : public StandaloneDataWindowTest {
       return fakePosterior(counts, rows, prior);
     });
     window->setAnalysis(&fakeRows);
+    window->setMachine(standardMachine());
     ASSERT_TRUE(waitForAnalysis());
-    day.settledGame(counted(3, 0));
+    // A game that drew nothing, as the sequence reads it.
+    SettledGame game = counted(3, 0);
+    game.draw = {DrawKind::Ordinary, 0, 3, 0};
+    day.settledGame(game);
   }
   EstimatePanel& panel() { return window->estimatePanel(); }
   // Picks an entry of the prior's list with the keyboard, as the player does.
@@ -185,18 +163,28 @@ TEST_F(PriorTest, HallWeightsTypedKeyByKeyAreThePriorTheEstimateUses) {
   // What the panel shows is what the estimate used, and what the window keeps.
   EXPECT_EQ(panel().weightsBox()->text(), QStringLiteral("1,1,1,1,2,2"));
   EXPECT_EQ(window->priorText(), QStringLiteral("1,1,1,1,2,2"));
-  const std::array<double, 6> shown = [&] {
-    std::array<double, 6> bars{};
-    for (int i = 0; i < 6; ++i) bars[static_cast<std::size_t>(i)] = panel().bars()->at(i);
-    return bars;
-  }();
+  const std::array<double, 6> shown = panel().countsPosterior();
   const std::array<double, 6> expected =
       fakePosterior(day.counts(), fakeRows(100, std::nullopt), hall);
   for (std::size_t i = 0; i < 6; ++i) EXPECT_DOUBLE_EQ(shown[i], expected[i]);
+  // The day read draw by draw starts from it too: its bars, its words and its picture.
+  ASSERT_TRUE(window->sequence().has_value());
+  const std::array<double, 6> sequence = window->sequence()->posterior(hall);
+  for (int s = 1; s <= 6; ++s) {
+    SCOPED_TRACE(s);
+    EXPECT_DOUBLE_EQ(panel().bar(s)->at(s - 1), sequence[static_cast<std::size_t>(s - 1)]);
+    const QList<QPointF> line = window->posteriorPanel().line(s)->points();
+    ASSERT_FALSE(line.isEmpty());
+    EXPECT_DOUBLE_EQ(line.back().y(), sequence[static_cast<std::size_t>(s - 1)]);
+  }
+  EXPECT_TRUE(panel().label()->text().startsWith(QStringLiteral("ホール配分 1,1,1,1,2,2から: ")))
+      << panel().label()->text().toStdString();
 
   // Back to uniform by the list; the weights stay in the box for the next time.
   pick(0);
   EXPECT_EQ(usedPriors.back(), analysis::kUniformPrior);
+  EXPECT_TRUE(panel().label()->text().startsWith(QStringLiteral("一様な事前分布から: ")));
+  EXPECT_DOUBLE_EQ(panel().bar(6)->at(5), window->sequence()->posterior()[5]);
   EXPECT_FALSE(panel().weightsBox()->isEnabled());
   EXPECT_EQ(window->priorText(), QString());
   pick(1);

@@ -24,11 +24,14 @@
 
 #include "DataWindowTestSupport.h"
 #include "analysis/DayEstimate.h"
+#include "analysis/LeadWords.h"
+#include "machine/StandardMachine.h"
 #include "record/DayCsv.h"
 #include "ui/AnalysisPanel.h"
 #include "ui/CounterPanel.h"
 #include "ui/DataWindow.h"
 #include "ui/EstimatePanel.h"
+#include "ui/PosteriorPanel.h"
 #include "ui/RecordWindow.h"
 #include "ui/SlumpPanel.h"
 #include "ui/WindowPlacement.h"
@@ -91,6 +94,51 @@ TEST_F(StandaloneDataWindowTest, PushesCloseTogetherAreDrawnTogetherAtTheEndOfTh
                               4 * DataWindow::kRedrawMs));
   EXPECT_EQ(window->slumpPanel().bigMarkers()->count(), 1);
   EXPECT_EQ(window->counterPanel().value(DayCounter::Games)->text(), QStringLiteral("3"));
+}
+
+// The picture of the posteriors is drawn at its own, slower pace, and the last push is always
+// drawn in the end.
+TEST_F(StandaloneDataWindowTest, ThePictureIsDrawnAtItsOwnPaceAndTheLastPushAlways) {
+  window->setMachine(standardMachine());
+  window->setRedrawInterval(DataWindow::kRedrawMs);
+  QTest::qWait(DataWindow::kPictureEvery * DataWindow::kRedrawMs + 50);
+  auto play = [this](int games) {
+    for (int g = 0; g < games; ++g) {
+      SettledGame game = counted(3 * (day.counts().games + 1), 0);
+      game.draw = {DrawKind::Ordinary, 0, 3, 0};  // nothing drawn
+      day.settledGame(game);
+    }
+  };
+  play(1);  // after a quiet while: drawn at once
+  EXPECT_EQ(window->posteriorPanel().line(1)->count(), 2);
+  play(5);
+  EXPECT_EQ(window->posteriorPanel().line(1)->count(), 2);
+  QTest::qWait(2 * DataWindow::kRedrawMs);
+  EXPECT_EQ(window->posteriorPanel().line(1)->count(), 2);  // the bars are drawn, not the picture
+  EXPECT_TRUE(QTest::qWaitFor([this] { return window->posteriorPanel().line(1)->count() == 7; },
+                              2 * DataWindow::kPictureEvery * DataWindow::kRedrawMs));
+  EXPECT_EQ(window->posteriorPanel().line(1)->points().back().x(), 6.0);
+}
+
+// A day put back from its kept state logs from there on: the window reads it as a log from
+// mid-day, weighed only after its first clearing, and says so.
+TEST_F(StandaloneDataWindowTest, ADayPutBackIsReadFromItsFirstClearing) {
+  window->setMachine(standardMachine());
+  SettledGame game = counted(3, 8);
+  game.draw = {DrawKind::Ordinary, 4, 3, 8};  // a bell
+  day.settledGame(game);
+  ASSERT_TRUE(window->sequence()->estimator().fromDraw());
+  day.restore(day.state());
+  ASSERT_TRUE(window->sequence().has_value());
+  EXPECT_EQ(window->sequence()->estimator().draws(), 0);
+  EXPECT_FALSE(window->sequence()->estimator().fromDraw());
+  game = counted(6, 8);
+  game.draw = {DrawKind::Ordinary, 0, 3, 0};
+  day.settledGame(game);
+  EXPECT_EQ(window->sequence()->estimator().draws(), 1);
+  EXPECT_TRUE(window->estimatePanel().label()->text().endsWith(
+      QStringLiteral("子役カウンタが最初にクリアされた次の抽選から読みます")))
+      << window->estimatePanel().label()->text().toStdString();
 }
 
 TEST_F(StandaloneDataWindowTest, MarkersSitWhereEachBonusBeganRedForBigBlueForReg) {
@@ -258,10 +306,13 @@ TEST_F(StandaloneDataWindowTest, TheCurrentRunAndTheDaysHighestAndLowestNetFollo
 }
 
 TEST_F(StandaloneDataWindowTest, WithNoComputationGivenThePanelsSaySo) {
-  EXPECT_EQ(window->estimatePanel().label()->text(), QStringLiteral("推定なし"));
+  EXPECT_EQ(window->estimatePanel().countsLabel()->text(),
+            QStringLiteral("回数だけから: 推定なし"));
+  EXPECT_EQ(window->estimatePanel().label()->text(), QStringLiteral("履歴の推定なし"));
   EXPECT_TRUE(window->analysisPanel().label()->text().endsWith(QStringLiteral("解析なし")));
   EXPECT_TRUE(window->analysisPanel().table()->item(0, 1)->text().isEmpty());
-  for (int i = 0; i < 6; ++i) EXPECT_EQ(window->estimatePanel().bars()->at(i), 0.0);
+  for (int s = 1; s <= 6; ++s) EXPECT_EQ(window->estimatePanel().bar(s)->at(s - 1), 0.0);
+  for (const double p : window->estimatePanel().countsPosterior()) EXPECT_EQ(p, 0.0);
   EXPECT_FALSE(window->analysisRunning());
 }
 
@@ -283,7 +334,7 @@ TEST_F(StandaloneDataWindowTest, TheTableIsMadeOffTheWindowThreadAndTheBarsSumTo
   // The window goes on while the table is being made: the day is shown, the panels wait.
   EXPECT_TRUE(window->analysisRunning());
   EXPECT_TRUE(window->analysisPanel().label()->text().endsWith(QStringLiteral("計算中…")));
-  EXPECT_EQ(window->estimatePanel().label()->text(), QStringLiteral("計算中…"));
+  EXPECT_EQ(window->estimatePanel().countsLabel()->text(), QStringLiteral("回数だけから: 計算中…"));
   day.settledGame(counted(3, 0));
   EXPECT_EQ(window->slumpPanel().slumpSeries()->count(), 2);
   release = true;
@@ -306,20 +357,16 @@ TEST_F(StandaloneDataWindowTest, TheTableIsMadeOffTheWindowThreadAndTheBarsSumTo
   }
   EXPECT_EQ(window->analysisPanel().label()->text(), QStringLiteral("目押し率 100 %　ハズシなし"));
 
-  // The estimate follows the day at every push.
-  double sum = 0;
-  for (int i = 0; i < 6; ++i) sum += window->estimatePanel().bars()->at(i);
-  EXPECT_NEAR(sum, 1.0, 1e-12);
-  EXPECT_DOUBLE_EQ(window->estimatePanel().bars()->at(0), 1.0 / 6.0);  // no Big yet: all alike
+  // The estimate from counts follows the day at every push, in the panel's thin row.
+  const auto& counts = window->estimatePanel().countsPosterior();
+  EXPECT_NEAR(std::accumulate(counts.begin(), counts.end(), 0.0), 1.0, 1e-12);
+  EXPECT_DOUBLE_EQ(counts[0], 1.0 / 6.0);  // no Big yet: all alike
   day.bonusStarted(true);
   day.bonusStarted(true);
-  sum = 0;
-  for (int i = 0; i < 6; ++i) sum += window->estimatePanel().bars()->at(i);
-  EXPECT_NEAR(sum, 1.0, 1e-12);
-  EXPECT_DOUBLE_EQ(window->estimatePanel().bars()->at(5), 11.0 / 36.0);
-  // A lead of 30.6 % names no setting.
-  EXPECT_EQ(window->estimatePanel().label()->text(),
-            QStringLiteral("最有力の設定なし (最大は設定6の 30.6 %)"));
+  EXPECT_NEAR(std::accumulate(counts.begin(), counts.end(), 0.0), 1.0, 1e-12);
+  EXPECT_DOUBLE_EQ(counts[5], 11.0 / 36.0);
+  EXPECT_EQ(window->estimatePanel().countsLabel()->text(),
+            QStringLiteral("回数だけから: まだどの設定とも言えない (最も高い設定6で30.6 %)"));
 }
 
 TEST_F(StandaloneDataWindowTest, AFailingComputationIsShownAndTheWindowGoesOn) {
@@ -336,7 +383,8 @@ TEST_F(StandaloneDataWindowTest, AFailingComputationIsShownAndTheWindowGoesOn) {
   window->setAnalysis(&fakeRows);
   ASSERT_TRUE(waitForAnalysis());
   day.settledGame(counted(3, 0));
-  EXPECT_EQ(window->estimatePanel().label()->text(), QStringLiteral("推定できません: no figures"));
+  EXPECT_EQ(window->estimatePanel().countsLabel()->text(),
+            QStringLiteral("回数だけから: 推定できません: no figures"));
   EXPECT_FALSE(boundary.ending());
 }
 
@@ -409,6 +457,97 @@ TEST_F(DataWindowTest, AutoPlayShowsTheWholeDayWhenItStops) {
   EXPECT_EQ(window->dayData().counts().games, tarnis().games());
   EXPECT_EQ(window->dayData().counts().bigs, tarnis().bigCount());
   EXPECT_EQ(window->dayData().counts().regs, tarnis().regCount());
+}
+
+// The day read draw by draw: the bars and the picture show the posterior of the machine's own
+// game log, read again here from the day's data; its words name the prior.
+TEST_F(DataWindowTest, TheEstimateAndThePictureShowTheDayReadDrawByDraw) {
+  typeWhole(window->text2(), QStringLiteral("601"));
+  slot().random().seed(11);
+  slot().selectCombo1(5);
+  QTest::mouseClick(window->command2(), Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return !slot().isAuto(); }, 60000));
+  ASSERT_TRUE(data().sequence().has_value());
+  ASSERT_TRUE(QTest::qWaitFor(
+      [this] { return data().sequence()->estimator().countedGames() == tarnis().games(); },
+      4 * DataWindow::kRedrawMs));
+  // The drawing after the last push, and the picture's at its own pace.
+  QTest::qWait((DataWindow::kPictureEvery + 1) * DataWindow::kRedrawMs);
+
+  analysis::DaySequence read(*analysis::SequenceEstimator::create(standardMachine()).estimator);
+  read.follow(day().log());
+  ASSERT_FALSE(read.stopped());
+  EXPECT_EQ(read.estimator().draws(), day().counts().draws);
+  const std::array<double, 6> posterior = read.posterior();
+  const EstimatePanel& estimate = data().estimatePanel();
+  const PosteriorPanel& picture = data().posteriorPanel();
+  for (int s = 1; s <= 6; ++s) {
+    SCOPED_TRACE(s);
+    EXPECT_DOUBLE_EQ(estimate.bar(s)->at(s - 1), posterior[static_cast<std::size_t>(s - 1)]);
+    for (int other = 1; other <= 6; ++other) {
+      if (other != s) {
+        EXPECT_EQ(estimate.bar(s)->at(other - 1), 0.0);
+      }
+    }
+    const QLineSeries* line = picture.line(s);
+    EXPECT_EQ(line->pen().color(), estimate.bar(s)->color());
+    // Every second or third point of the 602 (games 0 to 601), and the last.
+    ASSERT_EQ(read.points().size(), 602u);
+    ASSERT_EQ(line->count(), 202);
+    EXPECT_EQ(line->at(0), QPointF(0, 1.0 / 6.0));
+    EXPECT_EQ(line->at(1).x(), 3.0);
+    EXPECT_DOUBLE_EQ(line->at(1).y(), analysis::DaySequence::posteriorOf(read.points()[3])[s - 1]);
+    EXPECT_EQ(line->points().back(),
+              QPointF(tarnis().games(), posterior[static_cast<std::size_t>(s - 1)]));
+  }
+  EXPECT_EQ(picture.gamesAxis()->max(), data().slumpPanel().gamesAxis()->max());
+  EXPECT_EQ(estimate.label()->text(), QStringLiteral("一様な事前分布から: ") +
+                                          QString::fromUtf8(analysis::leadWords(posterior)));
+}
+
+// A handful of games read from the uniform prior name no setting.
+TEST_F(DataWindowTest, AfterAHandfulOfGamesByHandNoSettingIsNamed) {
+  slot().selectCombo1(5);
+  while (tarnis().games() < 6) ASSERT_TRUE(pressLiveButton());
+  ASSERT_TRUE(QTest::qWaitFor([this] { return data().sequence()->estimator().countedGames() == 6; },
+                              4 * DataWindow::kRedrawMs));
+  ASSERT_TRUE(QTest::qWaitFor(
+      [this] {
+        return data().estimatePanel().label()->text().startsWith(
+            QStringLiteral("一様な事前分布から: まだどの設定とも言えない"));
+      },
+      4 * DataWindow::kRedrawMs))
+      << data().estimatePanel().label()->text().toStdString();
+  EXPECT_TRUE(data().estimatePanel().countsLabel()->text().startsWith(
+      QStringLiteral("回数だけから: まだどの設定とも言えない")));
+}
+
+// A Big flag ticked by hand is paid out of a draw of nothing, which the machine's own course
+// cannot give: the reading stops before that draw and says so; the day goes on.
+TEST_F(DataWindowTest, AFlagTickedByHandStopsTheReadingWhereItWasPaid) {
+  for (int game = 0; game < 3; ++game) {
+    while (slot().daiMode() != 0) ASSERT_TRUE(pressLiveButton());
+    ASSERT_TRUE(pressLiveButton());
+  }
+  QTest::mouseClick(panel().check1(1), Qt::LeftButton);
+  ASSERT_TRUE(slot().BigFlg());
+  for (int press = 0; press < 600 && slot().nowMode != 2; ++press) ASSERT_TRUE(pressLiveButton());
+  ASSERT_EQ(slot().nowMode, 2) << "the ticked Big never began";
+  ASSERT_TRUE(QTest::qWaitFor([this] { return data().sequence()->stopped().has_value(); },
+                              4 * DataWindow::kRedrawMs));
+  const std::int64_t stoppedAt = data().sequence()->stopped()->draw;
+  EXPECT_EQ(stoppedAt, day().counts().draws);
+  EXPECT_EQ(data().sequence()->stopped()->fault.field, analysis::DrawField::Paid);
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        return data().estimatePanel().label()->text().endsWith(
+            QStringLiteral("　%1回目の抽選が機械の動きと合わないため、その前までの推定")
+                .arg(stoppedAt));
+      },
+      4 * DataWindow::kRedrawMs))
+      << data().estimatePanel().label()->text().toStdString();
+  ASSERT_TRUE(pressLiveButton());
+  EXPECT_FALSE(boundary.ending());
 }
 
 TEST_F(DataWindowTest, TheTableIsMadeAgainWhenTheRateOrHazushiChanges) {
@@ -576,19 +715,17 @@ TEST_F(ExactDataWindowTest, TheProgramShowsTheExactAnalysisAndTheDaysPosterior) 
   // Before the first game every setting is as likely: none is named.
   EXPECT_TRUE(QTest::qWaitFor(
       [this] {
-        return data().estimatePanel().label()->text().startsWith(
-            QStringLiteral("最有力の設定なし"));
+        return data().estimatePanel().countsLabel()->text().startsWith(
+            QStringLiteral("回数だけから: まだどの設定とも言えない"));
       },
       4 * DataWindow::kRedrawMs))
-      << data().estimatePanel().label()->text().toStdString();
+      << data().estimatePanel().countsLabel()->text().toStdString();
   for (int press = 0; press < 30; ++press) ASSERT_TRUE(pressLiveButton());
-  ASSERT_TRUE(QTest::qWaitFor([this] { return data().estimatePanel().bars()->at(0) > 0.0; },
-                              4 * DataWindow::kRedrawMs));
-  double sum = 0.0;
-  for (int i = 0; i < 6; ++i) sum += data().estimatePanel().bars()->at(i);
-  EXPECT_NEAR(sum, 1.0, 1e-9);
-  EXPECT_TRUE(data().estimatePanel().label()->text().contains(QStringLiteral("設定")))
-      << data().estimatePanel().label()->text().toStdString();
+  const auto& counts = data().estimatePanel().countsPosterior();
+  ASSERT_TRUE(QTest::qWaitFor([&counts] { return counts[0] > 0.0; }, 4 * DataWindow::kRedrawMs));
+  EXPECT_NEAR(std::accumulate(counts.begin(), counts.end(), 0.0), 1.0, 1e-9);
+  EXPECT_TRUE(data().estimatePanel().countsLabel()->text().contains(QStringLiteral("設定")))
+      << data().estimatePanel().countsLabel()->text().toStdString();
 }
 
 TEST_F(DataWindowTest, ClosingTheDataWindowLeavesTheProgramRunning) {

@@ -37,7 +37,7 @@ inline std::vector<analysis::SettingRow> fakeRows(int stopRate, std::optional<in
     // Figures that tell the rate and hazushi they were made for.
     rows.push_back({s, 1.0 / (300.0 - 10 * s), 1.0 / (400.0 - 10 * s),
                     0.9 + 0.01 * s + stopRate / 10000.0 + (hazushi ? 0.0001 * *hazushi : 0.0),
-                    0.37 + 0.02 * s});
+                    0.37 + 0.02 * s, 0.42, 0.53});
   }
   return rows;
 }

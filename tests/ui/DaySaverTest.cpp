@@ -75,7 +75,11 @@ class DaySaverTest : public StandaloneDataWindowTest {
   QTemporaryDir dir;
 };
 
-TEST_F(DaySaverTest, TheFilesHoldTheRecordsTheSeriesAndTheSummaryEachWithAByteOrderMark) {
+TEST_F(DaySaverTest, TheFilesHoldTheRecordsTheSeriesTheSummaryAndTheLogEachWithAByteOrderMark) {
+  window->setMachine(standardMachine());
+  SettledGame bell = counted(9, 10);
+  bell.draw = {DrawKind::Ordinary, 4, 3, 8};
+  day.settledGame(bell);
   const QString chosen = path("今日.csv");
   window->saver().setPathChooser([&] { return chosen; });
   ModalAnswers answers;
@@ -88,12 +92,20 @@ TEST_F(DaySaverTest, TheFilesHoldTheRecordsTheSeriesAndTheSummaryEachWithAByteOr
       kBom + QStringLiteral("投資,投入,ゲーム数,子役ｶｳﾝﾀ,絵柄,Big内ｹﾞｰﾑ数,JACｹﾞｰﾑ数,獲得枚数\n"
                             "2000,250,84,512,Big,27,3,371\n")
                  .toUtf8());
-  EXPECT_EQ(readBytes(path("今日-series.csv")), kBom + "game,net_medals\n1,-3\n2,-4\n");
+  EXPECT_EQ(readBytes(path("今日-series.csv")), kBom + "game,net_medals\n1,-3\n2,-4\n3,1\n");
   EXPECT_EQ(readBytes(path("今日-summary.csv")),
             kBom +
-                "games,big,reg,big_games,big_bells,jac_ins,stop_rate,hazushi,setting,prior\n"
-                "2,0,0,0,0,0,100,,1,\n");
-  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 3);
+                "games,big,reg,big_games,big_bells,jac_ins,bonus_in_draws,stop_rate,hazushi,"
+                "setting,prior\n"
+                "3,0,0,0,0,0,0,100,,1,\n");
+  // The game log: each draw, its role by the machine's names.
+  EXPECT_EQ(DaySaver::logPath(chosen), path("今日-log.csv"));
+  EXPECT_EQ(readBytes(path("今日-log.csv")), kBom +
+                                                 "draw,kind,role,bet,paid\n"
+                                                 "1,ordinary,none,0,0\n"
+                                                 "2,ordinary,none,0,0\n"
+                                                 "3,ordinary,bell,3,8\n");
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 4);
 }
 
 TEST_F(DaySaverTest, TheSummaryHoldsThePlayStyleAndTheSettingTheMachinePlays) {
@@ -110,8 +122,9 @@ TEST_F(DaySaverTest, TheSummaryHoldsThePlayStyleAndTheSettingTheMachinePlays) {
   }
   EXPECT_EQ(readBytes(path("day-summary.csv")),
             kBom +
-                "games,big,reg,big_games,big_bells,jac_ins,stop_rate,hazushi,setting,prior\n"
-                "2,0,0,0,0,0,85,18,6,\n");
+                "games,big,reg,big_games,big_bells,jac_ins,bonus_in_draws,stop_rate,hazushi,"
+                "setting,prior\n"
+                "2,0,0,0,0,0,0,85,18,6,\n");
 
   // A rate above 100 plays as 100, and the estimate reads it so: the summary says 100.
   tarnis.SlotInf1.setPlayStyleListener(window.get());
@@ -120,7 +133,7 @@ TEST_F(DaySaverTest, TheSummaryHoldsThePlayStyleAndTheSettingTheMachinePlays) {
   ModalAnswers again;
   again.click(QMessageBox::Yes);
   clickSave(again);
-  EXPECT_TRUE(readBytes(path("day-summary.csv")).endsWith("\n2,0,0,0,0,0,100,18,6,\n"));
+  EXPECT_TRUE(readBytes(path("day-summary.csv")).endsWith("\n2,0,0,0,0,0,0,100,18,6,\n"));
 }
 
 // ---- The save dialog and the question, as the player answers them ---------------------------
@@ -325,7 +338,8 @@ TEST_F(SavedDayTest, TheSimulatorReadsTheSavedSummaryAndGivesTheWindowsPosterior
   QTest::qWait(50);
   ASSERT_TRUE(answers.seen().empty()) << answers.seen()[0].text.toStdString();
   const QByteArray summary = readBytes(DaySaver::summaryPath(chosen));
-  ASSERT_TRUE(summary.startsWith(kBom + "games,big,reg,big_games,big_bells,jac_ins,stop_rate,"));
+  ASSERT_TRUE(summary.startsWith(
+      kBom + "games,big,reg,big_games,big_bells,jac_ins,bonus_in_draws,stop_rate,"));
   EXPECT_TRUE(summary.contains(",85,18,1,\"4,2,2,1,1,1\"\n")) << summary.toStdString();
 
   QProcess sim;
@@ -345,10 +359,10 @@ TEST_F(SavedDayTest, TheSimulatorReadsTheSavedSummaryAndGivesTheWindowsPosterior
   ASSERT_EQ(posterior.size(), 6);
   for (int s = 0; s < 6; ++s) {
     // The window's bar and the simulator's figure, to 4 decimals (they are one computation).
-    EXPECT_EQ(QString::number(data().estimatePanel().bars()->at(s), 'f', 4),
-              QString::number(posterior[s].toDouble(), 'f', 4))
+    const double shown = data().estimatePanel().countsPosterior()[static_cast<std::size_t>(s)];
+    EXPECT_EQ(QString::number(shown, 'f', 4), QString::number(posterior[s].toDouble(), 'f', 4))
         << "setting " << s + 1;
-    EXPECT_NEAR(data().estimatePanel().bars()->at(s), posterior[s].toDouble(), 1e-12);
+    EXPECT_NEAR(shown, posterior[s].toDouble(), 1e-12);
   }
 }
 

@@ -141,7 +141,7 @@ inline std::vector<analysis::SettingRow> quickAnalysisRows(int stopRate,
   for (int s = 1; s <= 6; ++s) {
     rows.push_back({s, 1.0 / (300.0 - 10 * s), 1.0 / (450.0 - 20 * s),
                     0.95 + 0.03 * s + (hazushi ? 0.01 : 0.0) - (100 - stopRate) * 0.002,
-                    0.37 + 0.02 * s});
+                    0.37 + 0.02 * s, 0.44 + 0.025 * s, 0.52 + 0.03 * s});
   }
   return rows;
 }

@@ -1,0 +1,49 @@
+// How the data window words a posterior over the six settings: a setting is named only when the
+// day has made it at least three times as likely as all the other settings together (a posterior
+// of 3/4 or more, odds of 3 to 1, where Jeffreys' scale of evidence begins to call it
+// substantial), and the words say how strong the lead is by those odds: 3 to 10 "有力", 10 to
+// 100 "かなり有力", 100 or more "ほぼ確実". Below that no setting is named, only the likeliest
+// one's share: from a uniform prior each setting starts at 1/6, and a handful of games moves no
+// share near 3/4 (simulated days at every setting: none of 60000 five- or ten-game days did).
+//
+// Pure functions; the texts are UTF-8.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+
+#include "analysis/DaySequence.h"
+#include "machine/Gain.h"
+
+namespace pachislot::analysis {
+
+inline constexpr double kNamingShare = 0.75;  // a setting is named from this posterior on
+
+struct Lead {
+  int top = 0;  // the likeliest setting, 1..6 (the lowest of equally likely ones); 0 for none
+  double share = 0.0;  // its posterior
+  double odds = 0.0;   // share / (1 - share): how much likelier than all the others together
+  bool named = false;  // share >= kNamingShare
+};
+
+Lead leadOf(const std::array<double, kSettingCount>& posterior);
+
+// "設定6がかなり有力 (96.2 %、ほかの設定を合わせた25倍)", or with no setting named
+// "まだどの設定とも言えない (最も高い設定2で21.4 %)". A posterior of all zeros gives "推定なし".
+std::string leadWords(const std::array<double, kSettingCount>& posterior);
+
+// The prior the window's posteriors start from, as its words name it: the uniform one, or hall
+// weights "ホール配分 1,1,1,1,2,2".
+inline constexpr const char* kUniformPriorWords = "一様な事前分布";
+std::string priorWords(const std::optional<Prior>& hallWeights);
+
+// The words of the day read draw by draw: from the prior (the uniform one unless hall weights are
+// given), the lead, and where the reading
+// stopped when a draw could not be read (a flag ticked by hand pays out of nothing drawn) or the
+// log was full (`logFull`: the day drew more than the log keeps), or that a day put back from its
+// kept state (a log from mid-day) is read only from the draw after its first clearing.
+std::string sequenceWords(const DaySequence& sequence, bool logFull,
+                          const std::optional<Prior>& hallWeights = std::nullopt);
+
+}  // namespace pachislot::analysis

@@ -1,0 +1,162 @@
+// The setting read from the whole day, draw by draw: under each of the six settings the exact
+// log-likelihood of every role drawn, with the small-role counter replayed under that setting.
+//
+// A day shows enough to follow the machine. Outside bonus games every bet lowers the counter by
+// the bet times the setting's bet multiplier and every payout raises it by the payout times the
+// payout multiplier; a bonus that ends with two or more JAC-ins clears it under every setting;
+// the coin press of an ordinary game picks the low state when the counter is above 0 and the
+// high state otherwise, and a replay's free game plays on in the state of the game before. The
+// draws' kinds, roles, bets and payouts tell when bonuses begin and end as the machine works it
+// out (held flags, the JAC sets' games and wins, a Reg inside a Big and a Big inside a Reg, a Big
+// ended by its games or by its JAC-ins), so under each setting the state of every ordinary game
+// is known, and the chance of its drawn role (or of none) is the model's exact one from the
+// 24-bit grid. A Big small-role game adds its role's chance in that state; a JAC game adds
+// nothing, since the JAC state draws alike under every setting. Whether stops hit, the
+// skill-stop rate and the hazushi box weigh every setting alike and are left out.
+//
+// A day that does not start at the machine's reset (DayStart::MidDay) has an unknown counter,
+// and its bonus under way and held flags are unknown too: its draws are checked as far as they
+// can be, but weighed only from the draw after the first bonus that is seen from its start and
+// ends with a clearing (fromDraw).
+//
+// Cost: six counters and six sums; add() allocates nothing and takes some tens of nanoseconds.
+// Ownership: a value holding its own copy of the models' chances.
+// Threads: an object is used on one thread at a time; distinct objects are independent.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "analysis/MachineModel.h"
+#include "machine/MachineDescription.h"
+#include "record/GameLog.h"
+
+namespace pachislot::analysis {
+
+enum class DayStart {
+  Reset,  // the first draw follows the machine's reset: counter 0, high state, no flag held
+  MidDay  // a log from elsewhere: nothing is known of the machine at its first draw
+};
+
+// Which part of a draw the machine could not have given, and why.
+enum class DrawField { Kind, Role, Bet, Paid };
+struct DrawFault {
+  DrawField field;
+  std::string reason;  // e.g. "is 5, but a bell pays 0 or 8"
+};
+
+struct SequenceOutcome;
+
+class SequenceEstimator {
+ public:
+  // `models` are one role chain at settings 1..6 (index 0..5) under one set of rules. Refused:
+  // models of different chains or rules, JAC odds that differ by setting, a BIG, REG, bonus-in
+  // or JAC role paying no medals (its win could not be told from a miss), more than 255 roles,
+  // and for a mid-day log a BIG and a REG paying alike (a held flag's payout names it).
+  static SequenceOutcome create(const std::array<MachineModel, kSettingCount>& models,
+                                DayStart start = DayStart::Reset);
+  // The same for a machine's six settings, modelled from its description.
+  static SequenceOutcome create(const MachineDescription& machine,
+                                DayStart start = DayStart::Reset);
+
+  // Takes the next draw. A draw the machine could not have given under any setting comes back
+  // as a fault naming its field, and leaves the estimator as it was.
+  std::optional<DrawFault> add(const DrawRecord& draw);
+
+  // Draws taken so far.
+  std::int64_t draws() const noexcept { return m_draws; }
+  // Of them, the games the main window counts: ordinary games whose stop began no bonus.
+  std::int64_t countedGames() const noexcept { return m_countedGames; }
+  // The draw (1 for the first) the sequence is weighed from; none while a mid-day log has shown
+  // no clearing yet.
+  std::optional<std::int64_t> fromDraw() const noexcept { return m_fromDraw; }
+  // The log-likelihood of the draws weighed, settings 1..6: -infinity for a setting that cannot
+  // give them, 0 for all while nothing is weighed.
+  const std::array<double, kSettingCount>& logLikelihood() const noexcept { return m_log; }
+  // The counter as replayed under setting index `level` after the last draw; none while unknown.
+  std::optional<std::int64_t> counter(int level) const;
+  // The machine state (0 low, 1 high, 2 Big small-role game, 3 JAC game) the last draw was
+  // played in under setting index `level`; none before the first draw and, for an ordinary game,
+  // while the counter is unknown.
+  std::optional<int> lastState(int level) const;
+
+ private:
+  enum class Phase : std::uint8_t {
+    Unknown,    // mid-day: no bonus seen from its start, so its course is unknown
+    Following,  // the machine's bonus course is known, its counter not
+    Weighing    // both known: the draws are weighed
+  };
+  enum class Flag : std::uint8_t { Clear, Held, Unknown };
+  enum class Replay : std::uint8_t {
+    None,   // the next game begins with a coin press
+    Won,    // a replay was won: the next game is free
+    Maybe,  // a replay that pays nothing was drawn: won or missed, the next bet tells
+  };
+
+  // A role of the chain as the log sees it.
+  struct RoleInfo {
+    bool known = false;  // drawn in some state at some setting
+    std::int16_t attrib = kAttribSmall;
+    std::int16_t medals = 0;
+  };
+
+  // The machine as worked out from the draws so far.
+  struct Course {
+    Phase phase = Phase::Weighing;
+    DrawKind mode = DrawKind::Ordinary;  // the kind of the next game (known from Following on)
+    bool bonusGame = false;              // the last coin press began a bonus game
+    Replay replay = Replay::None;
+    Flag big = Flag::Clear;
+    Flag reg = Flag::Clear;
+    std::int16_t gamesLeft = 0;   // Big small-role games left
+    std::int16_t jacInsLeft = 0;  // JAC-ins left in the Big
+    std::int16_t jacIn = 0;       // JAC-ins of the bonus under way
+    std::int16_t jacGames = 0;    // JAC games left in the set, as the machine counts them
+    std::int16_t jacHits = 0;     // JAC wins in the set
+    std::array<std::int64_t, kSettingCount> counter{};
+    std::array<std::int8_t, kSettingCount> state{};  // 0..3 of the last draw, -1 before any
+  };
+
+  SequenceEstimator() = default;
+
+  // The draw taken into a copy of the course and the sums; a fault leaves both half-done.
+  std::optional<DrawFault> step(const DrawRecord& draw, Course& course,
+                                std::array<double, kSettingCount>& log) const;
+  std::optional<DrawFault> coinPress(const DrawRecord& draw, Course& course) const;
+  std::optional<DrawFault> stop(const DrawRecord& draw, Course& course) const;
+  void progress(Course& course) const;
+  double logChance(int level, int state, int role) const noexcept {
+    return m_logChance[(static_cast<std::size_t>(level) * 3 + static_cast<std::size_t>(state)) *
+                           m_roleSlots +
+                       static_cast<std::size_t>(role)];
+  }
+  bool drawable(int state, int role) const noexcept;
+
+  MachineRules m_rules;
+  std::array<std::int32_t, kSettingCount> m_incValue{};
+  std::array<std::int32_t, kSettingCount> m_decValue{};
+  std::optional<std::int16_t> m_bigMedals;  // the roles a held flag stands for
+  std::optional<std::int16_t> m_regMedals;
+  std::vector<RoleInfo> m_roles;  // by role-list button, 0 for none
+  std::size_t m_roleSlots = 0;    // m_roles.size()
+  // log of the chance of role r in state s (0..2) at setting index l, at (l * 3 + s) * slots + r;
+  // -infinity where it cannot be drawn.
+  std::vector<double> m_logChance;
+  std::array<std::vector<bool>, kStateCount> m_drawable;  // at some setting, by role
+
+  Course m_course;
+  std::array<double, kSettingCount> m_log{};
+  std::int64_t m_draws = 0;
+  std::int64_t m_countedGames = 0;
+  std::optional<std::int64_t> m_fromDraw;
+};
+
+struct SequenceOutcome {
+  std::optional<std::string> error;  // what the six models do not allow; no estimator then
+  std::optional<SequenceEstimator> estimator;
+};
+
+}  // namespace pachislot::analysis

@@ -1,0 +1,148 @@
+#include "sim/GameLogCsv.h"
+
+#include <charconv>
+#include <string>
+#include <vector>
+
+#include "sim/CsvReader.h"
+#include "sim/MessageText.h"
+
+namespace pachislot::sim {
+namespace {
+
+// The columns read, by their names in the header.
+enum Column : std::size_t { kDraw, kKind, kRole, kBet, kPaid, kColumnCount };
+constexpr std::array<const char*, kColumnCount> kColumns{"draw", "kind", "role", "bet", "paid"};
+
+const char* columnOf(analysis::DrawField field) {
+  switch (field) {
+    case analysis::DrawField::Kind:
+      return kColumns[kKind];
+    case analysis::DrawField::Role:
+      return kColumns[kRole];
+    case analysis::DrawField::Bet:
+      return kColumns[kBet];
+    case analysis::DrawField::Paid:
+      return kColumns[kPaid];
+  }
+  return kColumns[kKind];
+}
+
+std::optional<std::int64_t> wholeNumber(const std::string& text, std::int64_t most) {
+  std::int64_t number = 0;
+  const char* begin = text.data();
+  const char* end = text.data() + text.size();
+  if (begin != end && *begin == '+') ++begin;
+  auto [ptr, ec] = std::from_chars(begin, end, number);
+  if (text.empty() || ec != std::errc() || ptr != end || number < 0 || number > most) return {};
+  return number;
+}
+
+std::string listOf(const std::vector<std::string>& names) {
+  std::string text;
+  for (const std::string& name : names) text += (text.empty() ? "" : ", ") + name;
+  return text;
+}
+
+}  // namespace
+
+LogReading readGameLog(std::istream& in, const MachineDescription& machine,
+                       analysis::DayStart start) {
+  LogReading reading;
+  auto fail = [&reading](std::int64_t row, std::string column, std::string reason) {
+    reading.fault = CsvFault{row, std::move(column), std::move(reason)};
+    return reading;
+  };
+  analysis::SequenceOutcome made = analysis::SequenceEstimator::create(machine, start);
+  if (made.error) return fail(0, "", "the machine's game log cannot be read: " + *made.error);
+  analysis::SequenceEstimator& estimator = *made.estimator;
+  const std::vector<std::string> names = machine.logNames();
+
+  CsvReader csv(in);
+  const auto header = csv.next();
+  if (!header) {
+    if (csv.fault()) return fail(csv.fault()->line, "", csv.fault()->reason);
+    return fail(0, "", "has no header row");
+  }
+  std::array<std::optional<std::size_t>, kColumnCount> place{};
+  for (std::size_t i = 0; i < header->size(); ++i) {
+    for (std::size_t c = 0; c < kColumnCount; ++c) {
+      if ((*header)[i] != kColumns[c]) continue;
+      if (place[c]) return fail(csv.line(), kColumns[c], "is named twice in the header");
+      place[c] = i;
+    }
+  }
+  for (std::size_t c = kKind; c < kColumnCount; ++c) {
+    if (!place[c]) return fail(csv.line(), kColumns[c], "is missing from the header");
+  }
+
+  std::optional<std::int64_t> lastNumber;
+  while (const auto fields = csv.next()) {
+    const std::int64_t row = csv.line();
+    std::array<const std::string*, kColumnCount> text{};
+    for (std::size_t c = 0; c < kColumnCount; ++c) {
+      if (!place[c]) continue;
+      if (*place[c] >= fields->size()) return fail(row, kColumns[c], "is missing in this row");
+      text[c] = &(*fields)[*place[c]];
+    }
+    if (text[kDraw] != nullptr) {
+      const auto number = wholeNumber(*text[kDraw], std::int64_t{1} << 53);
+      if (!number || *number == 0) {
+        return fail(row, kColumns[kDraw], quote(*text[kDraw]) + " is not a draw's number");
+      }
+      const std::int64_t expected =
+          lastNumber ? *lastNumber + 1 : (start == analysis::DayStart::Reset ? 1 : *number);
+      if (!lastNumber && *number != expected) {
+        return fail(row, kColumns[kDraw],
+                    "the log begins at draw " + std::to_string(*number) +
+                        ", not at the machine's reset: read it with --mid-day");
+      }
+      if (*number != expected) {
+        return fail(row, kColumns[kDraw],
+                    std::to_string(*number) + " where draw " + std::to_string(expected) +
+                        " comes next: the rows are out of order or one is missing");
+      }
+      lastNumber = number;
+    }
+    DrawRecord draw;
+    const std::string& kind = *text[kKind];
+    if (kind == "ordinary") {
+      draw.kind = DrawKind::Ordinary;
+    } else if (kind == "big") {
+      draw.kind = DrawKind::Big;
+    } else if (kind == "jac") {
+      draw.kind = DrawKind::Jac;
+    } else {
+      return fail(row, kColumns[kKind], quote(kind) + " is not ordinary, big or jac");
+    }
+    const std::string& role = *text[kRole];
+    std::size_t button = 0;
+    while (button < names.size() && names[button] != role) ++button;
+    if (button == names.size() || button > 255) {
+      return fail(row, kColumns[kRole],
+                  quote(role) + " is not one of the machine's roles (" + listOf(names) + ")");
+    }
+    draw.role = static_cast<std::uint8_t>(button);
+    for (const Column c : {kBet, kPaid}) {
+      const auto medals = wholeNumber(*text[c], 32767);
+      if (!medals) {
+        return fail(row, kColumns[c], quote(*text[c]) + " is not a whole number from 0 to 32767");
+      }
+      (c == kBet ? draw.bet : draw.paid) = static_cast<std::int16_t>(*medals);
+    }
+    if (const auto fault = estimator.add(draw)) {
+      // The other fields' reasons begin with the value ("is 5, but ...").
+      return fail(row, columnOf(fault->field),
+                  fault->field == analysis::DrawField::Role ? quote(role) + " " + fault->reason
+                                                            : fault->reason);
+    }
+  }
+  if (csv.fault()) return fail(csv.fault()->line, "", csv.fault()->reason);
+  reading.draws = estimator.draws();
+  reading.countedGames = estimator.countedGames();
+  reading.fromDraw = estimator.fromDraw();
+  reading.logLikelihood = estimator.logLikelihood();
+  return reading;
+}
+
+}  // namespace pachislot::sim

@@ -1,0 +1,85 @@
+#include "analysis/LeadWords.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "machine/StandardMachine.h"
+
+namespace pachislot::analysis {
+namespace {
+
+TEST(LeadWordsTest, ASettingIsNamedFromThreeToOneAgainstTheRestWithTheStrengthOfItsLead) {
+  struct Case {
+    std::array<double, kSettingCount> posterior;
+    const char* words;
+  } cases[] = {
+      {{1.0 / 6, 1.0 / 6, 1.0 / 6, 1.0 / 6, 1.0 / 6, 1.0 / 6},
+       "まだどの設定とも言えない (最も高い設定1で16.7 %)"},
+      {{0.05, 0.05, 0.05, 0.05, 0.06, 0.74}, "まだどの設定とも言えない (最も高い設定6で74.0 %)"},
+      {{0.05, 0.05, 0.05, 0.05, 0.05, 0.75}, "設定6が有力 (75.0 %、ほかの設定を合わせた3.0倍)"},
+      {{0.02, 0.9, 0.02, 0.02, 0.02, 0.02}, "設定2が有力 (90.0 %、ほかの設定を合わせた9.0倍)"},
+      {{0.0, 0.0, 0.0, 0.04, 0.0, 0.96}, "設定6がかなり有力 (96.0 %、ほかの設定を合わせた24倍)"},
+      {{0.0, 0.0, 0.0, 0.0, 0.002, 0.998}, "設定6がほぼ確実 (99.8 %、ほかの設定を合わせた499倍)"},
+      {{0.0, 0.0, 1e-9, 0.0, 0.0, 1.0 - 1e-9},
+       "設定6がほぼ確実 (99.9 %超、ほかの設定を合わせた1000倍以上)"},
+      {{0.0, 0.0, 1.0, 0.0, 0.0, 0.0}, "設定3がほぼ確実 (100.0 %、ほかの設定を合わせた1000倍以上)"},
+      {{0.0, 0.0, 0.0, 0.0, 0.0, 0.0}, "推定なし"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.words);
+    EXPECT_EQ(leadWords(c.posterior), c.words);
+  }
+}
+
+TEST(LeadWordsTest, TheLeadIsTheLowestOfEquallyLikelySettingsAndItsOdds) {
+  const Lead tie = leadOf({0.0, 0.5, 0.0, 0.5, 0.0, 0.0});
+  EXPECT_EQ(tie.top, 2);
+  EXPECT_DOUBLE_EQ(tie.odds, 1.0);
+  EXPECT_FALSE(tie.named);
+  const Lead strong = leadOf({0.8, 0.2, 0.0, 0.0, 0.0, 0.0});
+  EXPECT_TRUE(strong.named);
+  EXPECT_DOUBLE_EQ(strong.odds, 4.0);
+}
+
+TEST(LeadWordsTest, TheDayReadDrawByDrawNamesItsPriorAndWhereItStopped) {
+  DaySequence sequence(*SequenceEstimator::create(standardMachine()).estimator);
+  EXPECT_EQ(sequenceWords(sequence, false),
+            "一様な事前分布から: まだどの設定とも言えない (最も高い設定1で16.7 %)");
+  const std::vector<DrawRecord> log = {{DrawKind::Ordinary, 0, 3, 0},
+                                       {DrawKind::Ordinary, 0, 3, 15}};  // 15 out of nothing
+  sequence.follow(log);
+  EXPECT_EQ(sequenceWords(sequence, false),
+            "一様な事前分布から: まだどの設定とも言えない (最も高い設定1で16.7 %)"
+            "　2回目の抽選が機械の動きと合わないため、その前までの推定");
+  DaySequence resumed(*SequenceEstimator::create(standardMachine(), DayStart::MidDay).estimator);
+  resumed.follow(std::span(log).first(1));
+  EXPECT_EQ(sequenceWords(resumed, false),
+            "一様な事前分布から: まだどの設定とも言えない (最も高い設定1で16.7 %)"
+            "　続きから再開した日は、子役カウンタが最初にクリアされた次の抽選から読みます");
+  DaySequence full(*SequenceEstimator::create(standardMachine()).estimator);
+  full.follow(std::span(log).first(1));
+  EXPECT_EQ(sequenceWords(full, true),
+            "一様な事前分布から: まだどの設定とも言えない (最も高い設定1で16.7 %)"
+            "　記録できた1回の抽選までの推定");
+}
+
+// Hall weights: the words name them and the lead is the posterior from them, as the bars show it.
+TEST(LeadWordsTest, TheDayReadFromHallWeightsNamesThemAndLeansAsTheyDo) {
+  DaySequence sequence(*SequenceEstimator::create(standardMachine()).estimator);
+  const Prior hall{1, 1, 1, 1, 2, 10};
+  const std::array<double, kSettingCount> posterior = sequence.posterior(hall);
+  EXPECT_DOUBLE_EQ(posterior[5], 10.0 / 16.0);  // no draw yet: the prior itself
+  EXPECT_DOUBLE_EQ(posterior[0], 1.0 / 16.0);
+  EXPECT_EQ(sequenceWords(sequence, false, hall),
+            "ホール配分 1,1,1,1,2,10から: まだどの設定とも言えない (最も高い設定6で62.5 %)");
+  EXPECT_EQ(priorWords(std::nullopt), "一様な事前分布");
+  // Weights that make one setting three times the rest together name it.
+  EXPECT_EQ(sequenceWords(sequence, false, Prior{1, 1, 1, 1, 1, 20})
+                .rfind("ホール配分 1,1,1,1,1,20から: 設定6が有力", 0),
+            0u)
+      << sequenceWords(sequence, false, Prior{1, 1, 1, 1, 1, 20});
+}
+
+}  // namespace
+}  // namespace pachislot::analysis
