@@ -123,22 +123,9 @@ void Tarnis::CalcSyusi() {
   }
 }
 
-void Tarnis::SlotInf1_AbsorbGame(bool isGain) {
-  if (m_pDayData != nullptr) feedDayData(isGain);
-  if (!SlotInf1.isBonus) {
-    m_lHamari = addSaturated32(m_lHamari, 1);
-    m_lGames = addSaturated32(m_lGames, 1);
-    if (m_pDisplay != nullptr) {
-      m_pDisplay->showText1(2, integerText(m_lGames));
-      m_pDisplay->showText1(3, integerText(m_lHamari));
-    }
-    if (m_lGames >= m_lAutoGames) {
-      SlotInf1.autoStop();
-    }
-  }
-  if (!SlotInf1.isAuto() || m_lGames % 10 == 0) {
-    CalcSyusi();
-  }
+void Tarnis::showGames() {
+  m_pDisplay->showText1(2, integerText(m_lGames));
+  m_pDisplay->showText1(3, integerText(m_lHamari));
 }
 
 // The game as the day's data keeps it. The machine's state of the game is known from the coin

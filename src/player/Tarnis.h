@@ -29,6 +29,7 @@
 #include "player/MainWindowDisplay.h"
 #include "record/DayData.h"
 #include "record/ScoreGraph.h"
+#include "runtime/Numbers.h"
 #include "slot/SlotInf.h"
 
 namespace pachislot {
@@ -142,36 +143,41 @@ class Tarnis final : private SlotInfEvents {
 
  private:
   friend class TarnisTestAccess;  // lets the tests put fields next to their bounds
+  friend class SlotInf;           // raises the events below on this type (SlotInf::autoGame)
 
-  void showPals();
-  void feedDayData(bool isGain);
+  // Out of line and cold, so that the handlers that run every game stay small enough to inline
+  // into the machine's cycle; a headless window never calls them.
+  [[gnu::noinline, gnu::cold]] void showPals();
+  [[gnu::noinline, gnu::cold]] void showGames();
+  [[gnu::noinline]] void feedDayData(bool isGain);
   void closeRecord(std::int16_t inGames, std::int16_t inJacs);
   void clearEndTallies() noexcept;
   void setCommand2Caption(const char* caption);
   void setLamp(Lamp lamp, std::uint32_t colour);
 
-  // SlotInfEvents: forwarded to the SlotInf1_ handlers.
-  void AbsorbGame(bool isGain) override {
+  // SlotInfEvents: forwarded to the SlotInf1_ handlers. Only the machine raises them; final, so
+  // that the machine's cycle raised on this type (SlotInf::autoGame) calls them directly.
+  void AbsorbGame(bool isGain) final {
     SlotInf1_AbsorbGame(isGain);
     m_iDrawBet = 0;
     m_iDrawPaid = 0;
   }
-  void OverCoin(std::int16_t Coins) override { SlotInf1_OverCoin(Coins); }
-  void inputCoin(std::int16_t Coins) override {
+  void OverCoin(std::int16_t Coins) final { SlotInf1_OverCoin(Coins); }
+  void inputCoin(std::int16_t Coins) final {
     m_llCoinInTotal += Coins;
     m_iDrawBet = Coins;
     SlotInf1_inputCoin(Coins);
   }
-  void outputCoin(std::int16_t Coins) override {
+  void outputCoin(std::int16_t Coins) final {
     m_llCoinOutTotal += Coins;
     m_iDrawPaid = Coins;
     SlotInf1_outputCoin(Coins);
   }
-  void autoStart() override { SlotInf1_autoStart(); }
-  void autoStop() override { SlotInf1_autoStop(); }
-  void LackCoin() override { SlotInf1_LackCoin(); }
-  void BonusStart(bool isBig) override { SlotInf1_BonusStart(isBig); }
-  void BonusEnd(std::int16_t inGames, std::int16_t inJacs) override {
+  void autoStart() final { SlotInf1_autoStart(); }
+  void autoStop() final { SlotInf1_autoStop(); }
+  void LackCoin() final { SlotInf1_LackCoin(); }
+  void BonusStart(bool isBig) final { SlotInf1_BonusStart(isBig); }
+  void BonusEnd(std::int16_t inGames, std::int16_t inJacs) final {
     SlotInf1_BonusEnd(inGames, inJacs);
   }
 
@@ -224,5 +230,22 @@ class Tarnis final : private SlotInfEvents {
   std::string m_sCommand2Caption = "自動";
   std::uint32_t m_aLamp[3] = {kDarkYellow, kDarkYellow, kDarkRed};
 };
+
+// In the header, so that the machine's cycle raised on this type (SlotInf::autoGame) carries the
+// count of every game in line; what it shows and recomputes is out of line.
+inline void Tarnis::SlotInf1_AbsorbGame(bool isGain) {
+  if (m_pDayData != nullptr) feedDayData(isGain);
+  if (!SlotInf1.isBonus) {
+    m_lHamari = addSaturated32(m_lHamari, 1);
+    m_lGames = addSaturated32(m_lGames, 1);
+    if (m_pDisplay != nullptr) showGames();
+    if (m_lGames >= m_lAutoGames) {
+      SlotInf1.autoStop();
+    }
+  }
+  if (!SlotInf1.isAuto() || m_lGames % 10 == 0) {
+    CalcSyusi();
+  }
+}
 
 }  // namespace pachislot

@@ -1,5 +1,6 @@
 #include "record/ScoreGrid.h"
 
+#include <array>
 #include <utility>
 
 #include "runtime/RuntimeError.h"
@@ -13,9 +14,6 @@ namespace {
 constexpr std::array<const char*, ScoreGrid::kCols> kHeaders{
     "投資", "投入", "ゲーム数", "子役ｶｳﾝﾀ", "絵柄", "Big内ｹﾞｰﾑ数", "JACｹﾞｰﾑ数", "獲得枚数"};
 
-// The grid control's stored default: two rows, the fixed header row and one empty row.
-constexpr int kDesignedRows = 2;
-
 }  // namespace
 
 ScoreGrid::ScoreGrid() {
@@ -23,10 +21,7 @@ ScoreGrid::ScoreGrid() {
 }
 
 void ScoreGrid::UserControl_Initialize() {
-  m_cells.assign(kDesignedRows, {});
-  for (int c = 0; c < kCols; ++c) {
-    writeCell(0, c, kHeaders[static_cast<std::size_t>(c)]);
-  }
+  // The header row's texts are the columns' own; the empty row has none.
   m_iRows = 0;
 }
 
@@ -39,16 +34,45 @@ void ScoreGrid::setDisplay(GridDisplay* display) {
   m_pDisplay->setCols(kCols);
   for (int r = 0; r < Rows(); ++r) {
     for (int c = 0; c < kCols; ++c) {
-      m_pDisplay->setCell(r, c, m_cells[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]);
+      m_pDisplay->setCell(r, c, cellText(r, c));
     }
   }
 }
 
-void ScoreGrid::writeCell(int row, int col, std::string text) {
-  std::string& cell = m_cells[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)];
-  cell = std::move(text);
-  if (m_pDisplay != nullptr) {
-    m_pDisplay->setCell(row, col, cell);
+std::string ScoreGrid::cellText(int row, int col) const {
+  if (row == 0) {
+    return kHeaders[static_cast<std::size_t>(col)];
+  }
+  if (row > m_iRows) {
+    return {};  // the designed empty row, before the first record
+  }
+  const Score& score = *m_records[static_cast<std::size_t>(row - 1)];
+  switch (col) {
+    case 0:
+      return score.Gold > 0 ? integerText(score.Gold) : std::string();
+    case 1:
+      return integerText(score.Tounyu);
+    case 2:
+      return integerText(score.Hamari);
+    case 3:
+      return integerText(score.sCounter);
+    case 4:
+      return score.isBig ? "Big" : "Reg";
+    case 5:
+      return score.inGames() != 0 ? integerText(score.inGames()) : std::string();
+    case 6:
+      return integerText(score.inJacs);
+    default:
+      return integerText(score.Medals);
+  }
+}
+
+void ScoreGrid::showRow(int row) {
+  const Score& score = *m_records[static_cast<std::size_t>(row - 1)];
+  for (int c = 0; c < kCols; ++c) {
+    // A cell with nothing to show is not written: it keeps the empty text of a new row.
+    if ((c == 0 && score.Gold <= 0) || (c == 5 && score.inGames() == 0)) continue;
+    m_pDisplay->setCell(row, c, cellText(row, c));
   }
 }
 
@@ -58,47 +82,34 @@ void ScoreGrid::append(std::unique_ptr<Score> inScore) {
   }
   Score* const score = inScore.get();
   m_records.push_back(std::move(inScore));
-  if (m_pFirst == nullptr) {
+  if (m_pLast == nullptr) {
     m_pFirst = score;
   } else {
-    m_pFirst->append(score);
+    m_pLast->append(score);  // handed to the last record, which links it behind itself
+  }
+  m_pLast = score;
+  if (score->isBig) {
+    m_llBigMedals += score->Medals;
+    ++m_llBigRecords;
+  } else {
+    m_llRegMedals += score->Medals;
+    ++m_llRegRecords;
   }
 
   // The first record uses the empty row the grid already has; each later one adds a row.
-  const int wanted = m_iRows + 2;
-  if (Rows() < wanted) {
-    m_cells.resize(static_cast<std::size_t>(wanted));
-    if (m_pDisplay != nullptr) {
-      m_pDisplay->setRows(wanted);
-    }
-  }
-  const int row = m_iRows + 1;
-  if (score->Gold > 0) {
-    writeCell(row, 0, integerText(score->Gold));
-  }
-  writeCell(row, 1, integerText(score->Tounyu));
-  writeCell(row, 2, integerText(score->Hamari));
-  writeCell(row, 3, integerText(score->sCounter));
-  writeCell(row, 4, score->isBig ? "Big" : "Reg");
-  if (score->inGames() != 0) {
-    writeCell(row, 5, integerText(score->inGames()));
-  }
-  writeCell(row, 6, integerText(score->inJacs));
-  writeCell(row, 7, integerText(score->Medals));
+  const int rowsBefore = Rows();
   ++m_iRows;
+  if (m_pDisplay != nullptr) {
+    if (Rows() > rowsBefore) {
+      m_pDisplay->setRows(Rows());
+    }
+    showRow(m_iRows);
+  }
 }
 
-float ScoreGrid::medalAverage(bool wantBig) const {
+float ScoreGrid::medalAverage(std::int64_t sum, std::int64_t count) {
   // Wider accumulators than a 16-bit count and a 32-bit sum: the same result wherever those
   // would hold, and no overflow however long the list grows.
-  std::int64_t sum = 0;
-  std::int64_t count = 0;
-  for (const Score* s = m_pFirst; s != nullptr; s = s->getNext()) {
-    if (s->isBig == wantBig) {
-      sum += s->Medals;
-      ++count;
-    }
-  }
   if (count <= 0) {
     return 0.0f;
   }
@@ -106,18 +117,18 @@ float ScoreGrid::medalAverage(bool wantBig) const {
 }
 
 float ScoreGrid::getBigMedalAverage() const {
-  return medalAverage(true);
+  return medalAverage(m_llBigMedals, m_llBigRecords);
 }
 
 float ScoreGrid::getRegMedalAverage() const {
-  return medalAverage(false);
+  return medalAverage(m_llRegMedals, m_llRegRecords);
 }
 
-const std::string& ScoreGrid::TextMatrix(int row, int col) const {
+std::string ScoreGrid::TextMatrix(int row, int col) const {
   if (row < 0 || row >= Rows() || col < 0 || col >= kCols) {
     raiseSubscriptOutOfRange();
   }
-  return m_cells[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)];
+  return cellText(row, col);
 }
 
 }  // namespace pachislot

@@ -16,7 +16,7 @@ float UniformRandom::rnd(float arg) {
     reseed(arg);
     return next();
   }
-  if (arg == 0.0f) return m_fLast;
+  if (arg == 0.0f) return last();
   return next();
 }
 

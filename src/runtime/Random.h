@@ -24,6 +24,9 @@ class UniformRandom {
 
   // The next value.
   float next();
+  // The 24 bits of the next value: the value is fromBits of them. The game's draws take these
+  // and do their arithmetic in whole numbers (runtime/Carry.h).
+  std::uint32_t nextBits();
 
   // The run time's generator call: a negative argument reseeds the stream from the argument and
   // returns the first value of the new stream; 0 returns the last value again; a positive
@@ -43,7 +46,7 @@ class UniformRandom {
   // The source is not owned.
   void setSource(RandomSource* source) noexcept { m_pSource = source; }
 
-  float last() const noexcept { return m_fLast; }
+  float last() const noexcept { return fromBits(m_uLastBits); }
 
   static constexpr float fromBits(std::uint32_t bits24) noexcept {
     return static_cast<float>(bits24 & 0xFFFFFFu) * (1.0f / 16777216.0f);
@@ -56,13 +59,17 @@ class UniformRandom {
   pcg32 m_engine;
   std::uint64_t m_uStream = 0;
   RandomSource* m_pSource = nullptr;
-  float m_fLast = 0.0f;
+  std::uint32_t m_uLastBits = 0;  // of the last value
 };
 
-inline float UniformRandom::next() {
-  const std::uint32_t bits = m_pSource != nullptr ? m_pSource->next24() : (m_engine() >> 8);
-  m_fLast = fromBits(bits);
-  return m_fLast;
+// Always inline: the game draws twice a game, and a call would cost as much as the draw.
+[[gnu::always_inline]] inline std::uint32_t UniformRandom::nextBits() {
+  m_uLastBits = m_pSource != nullptr ? (m_pSource->next24() & 0xFFFFFFu) : (m_engine() >> 8);
+  return m_uLastBits;
+}
+
+[[gnu::always_inline]] inline float UniformRandom::next() {
+  return fromBits(nextBits());
 }
 
 // The time of day now, as a fraction of a day in [0, 1), from the local clock.

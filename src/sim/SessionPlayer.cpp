@@ -1,41 +1,45 @@
 #include "sim/SessionPlayer.h"
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <utility>
 
 #include "player/Day.h"
+#include "slot/SlotInfCycle.h"
 
 namespace pachislot::sim {
 namespace {
 
-// A bound on the ticks of one session, far above what any limit needs (three ticks a game and
-// bonus games on top), so a machine that never stops auto play fails instead of hanging.
-constexpr std::int64_t kTicksPerGameBound = 1000;
+// A bound on the presses of one session, far above what any limit needs (three presses a game
+// and bonus games on top), so a machine that never stops auto play fails instead of hanging.
+constexpr std::int64_t kPressesPerGameBound = 1000;
 
-// Ticks the machine's auto-play timer until auto play stops, tallying every draw. Kept out of
-// line: in a function of its own the game cycle inlined here keeps the machine in registers,
-// whatever the setup and the figures around it need.
-[[gnu::noinline]] void autoPlay(SlotInf& slot, std::int64_t tickBound, GameTally& tally) {
-  std::int64_t ticks = 0;
-  while (slot.isAuto()) {
-    slot.Timer1_Timer();
-    if (slot.daiMode() == 2) {
-      const Gain* drawn = slot.nowGain();
-      const auto kind = static_cast<std::size_t>(drawn != nullptr ? drawn->m_pOption : kDrawNone);
-      const auto state = static_cast<std::size_t>(slot.nowMode);
-      if (state >= tally.draws.size()) {
-        throw std::runtime_error("the machine drew in a state outside 0..3");
-      }
-      ++tally.draws[state][kind];
+// Plays the session's auto play game by game, as the machine's ticks would press it, tallying
+// every draw. Kept out of line: in a function of its own the game cycle, raised on the main
+// window's own type, is inlined here with the handlers of its events and keeps the machine in
+// registers, whatever the setup and the figures around it need.
+[[gnu::noinline]] void autoPlay(Tarnis& main, std::int64_t pressBound, GameTally& tally) {
+  SlotInf& slot = main.SlotInf1;
+  std::int64_t presses = 0;
+  const auto countDraw = [&tally](const SlotInf& machine) {
+    const Gain* drawn = machine.nowGain();
+    const auto kind = static_cast<std::size_t>(drawn != nullptr ? drawn->m_pOption : kDrawNone);
+    const auto state = static_cast<std::size_t>(machine.nowMode);
+    if (state >= tally.draws.size()) {
+      throw std::runtime_error("the machine drew in a state outside 0..3");
     }
-    if (++ticks > tickBound) {
+    ++tally.draws[state][kind];
+  };
+  while (slot.isAuto()) {
+    // A machine with no live button presses nothing: count it as a press all the same.
+    presses += std::max(slot.autoGame(main, countDraw), 1);
+    if (presses > pressBound) {
       throw std::runtime_error("auto play did not stop at its limit");
     }
   }
 }
-
 }  // namespace
 
 SessionPlayer::SessionPlayer(const MachineDescription& machine, SessionSetup setup)
@@ -76,7 +80,7 @@ SessionEnd SessionPlayer::play(int limit, UniformRandom& stream, GameTally& tall
   }
 
   main.Command2_Click();
-  autoPlay(slot, kTicksPerGameBound * (static_cast<std::int64_t>(limit) + 100), tally);
+  autoPlay(main, kPressesPerGameBound * (static_cast<std::int64_t>(limit) + 100), tally);
   stream = slot.random();
 
   SessionEnd end;

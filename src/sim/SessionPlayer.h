@@ -1,8 +1,8 @@
 // One session of the batch simulator: a fresh Day of the machine (the main window's logic,
 // headless, with its machine and records), started up and given its settings through its own
-// controls, then auto-played to a limit of counted games by ticking the machine's auto-play
-// timer, as the desktop timer does. The game is the windows' own code; the session only reads
-// figures off it.
+// controls, then auto-played to a limit of counted games, a game at a time, pressing what the
+// machine's auto-play timer presses as the desktop timer ticks it (SlotInf::autoGame). The game
+// is the windows' own code; the session only reads figures off it.
 //
 // Ownership: the player owns nothing between sessions; each play() makes its Day and lets it go
 // at the end. The description is the caller's and must outlive the player. The random stream is

@@ -11,6 +11,12 @@
 // Toolkit-free: the panel's widgets reach the machine through its inputs (presses, the setting
 // choice, the rate and hazushi boxes, the Big/Reg boxes, the hazushi box) and see it through
 // SlotPanelDisplay.
+//
+// The game cycle is written once (SlotInfCycle.h) over the type its owner's events are raised on
+// and whether a display may be attached: the presses, the properties and the credit calls raise
+// them through SlotInfEvents and test the display at every let; autoGame, for a batch program,
+// raises them on the owner's own type and tests the display once a game.
+// Threads: one; every call on the thread that plays the game.
 #pragma once
 
 #include <array>
@@ -109,8 +115,22 @@ class SlotInf {
   // Auto play.
   void autoStart();
   void autoStop();
-  bool isAuto() const;
+  // The interval as last given to the timer: only the machine sets it, and asking the timer
+  // itself would be a call through its interface at every tick and every settled game.
+  bool isAuto() const noexcept { return m_iTimerInterval > 0; }
   void Timer1_Timer();
+
+  // Auto play for a program that plays without the timer (a batch session): presses what the
+  // ticks would press while auto play runs, from here to the end of the game (its stop, a coin
+  // press the credit refused, or auto play stopping on the way), and returns the presses made (0
+  // when auto play is off or no button is live). The same presses in the same order as the
+  // ticks, so the same game; onDraw(const SlotInf&) runs after each draw. `owner` is the owner
+  // the machine reports to (setOwner; another raises std::invalid_argument), as the caller knows
+  // its type, so that the compiler sees into its handlers. The display is read once per call: one
+  // attached inside an event shows from the next game on. Defined in slot/SlotInfCycle.h, which
+  // the caller includes.
+  template <class Owner, class OnDraw>
+  int autoGame(Owner& owner, OnDraw&& onDraw);
 
   // Panel handlers.
   void Check1_Click(std::int16_t Index);
@@ -165,20 +185,60 @@ class SlotInf {
 
  private:
   void UserControl_Initialize();
-  void EndBonus();
-  void coinPhase();
-  void drawPhase();
-  void stopPhase();
   void setTimerInterval(int milliseconds);
   // Tells the listener the style when it differs from the one told last.
   void announcePlayStyle();
 
+  // The game cycle (slot/SlotInfCycle.h), over the type the owner's events are raised on and
+  // whether a display may be attached (kShown false: none is, and nothing is shown).
+  template <bool kShown>
+  SlotPanelDisplay* shown() const noexcept;
+  template <bool kShown, class Owner>
+  bool decCreditsFor(Owner* owner, std::int16_t nb, bool noCountFlg);
+  template <bool kShown, class Owner>
+  void incCreditsFor(Owner* owner, std::int16_t nb, bool noCountFlg);
+  template <bool kShown, class Owner>
+  void coinPhaseFor(Owner* owner);
+  template <bool kShown>
+  void drawPhaseFor();
+  template <bool kShown, class Owner>
+  void stopPhaseFor(Owner* owner);
+  template <bool kShown, class Owner>
+  void BonusSubFor(Owner* owner, Gain*& inGain);
+  template <bool kShown, class Owner>
+  void EndBonusFor(Owner* owner);
+  template <bool kShown, class Owner, class OnDraw>
+  int autoGameFor(Owner* owner, OnDraw& onDraw);
+
+  // The properties' lets, the value stored and shown (the public sets are letX<true>).
+  template <bool kShown>
+  void letCredits(std::int16_t value);
+  template <bool kShown>
+  void letDaiMode(std::int16_t value);
+  template <bool kShown>
+  void letBigFlg(bool value);
+  template <bool kShown>
+  void letRegFlg(bool value);
+  template <bool kShown>
+  void letS_Counter(std::int32_t value);
+  template <bool kShown>
+  void letBonusOut(std::int16_t value);
+  template <bool kShown>
+  void letRetBonusCount(std::int16_t value);
+  template <bool kShown>
+  void letRetJacGameCount(std::int16_t value);
+
   // The panel's controls as the machine sets them: each keeps the model and shows it when a
   // display is attached. A changed Check1 box runs Check1_Click, as a click would.
+  template <bool kShown>
   void setCheck1Box(int index, bool ticked);
+  template <bool kShown>
   void setCheck3(int index, bool ticked);
+  template <bool kShown>
   void clearJacLamps();
+  template <bool kShown>
   void selectOption1(int index);
+  template <bool kShown>
   void selectOption2(int index);
   // The multiplier tables looked up with the setting index (range-checked, error 9).
   std::int16_t incValue() const;
@@ -193,8 +253,8 @@ class SlotInf {
   Gain* m_pNowGain = nullptr;
   Gain* m_pBigGain = nullptr;
   Gain* m_pRegGain = nullptr;
-  std::int16_t m_iLastCount = 0;
-  std::int16_t m_iLastPercent = 0;
+  std::int16_t m_iLastCount = 0;    // 0..16383: only the draw sets it
+  std::int16_t m_iLastPercent = 0;  // 0..99: only the stop sets it
   std::int16_t m_iBet = 0;
   bool m_bReplay = false;
   std::int16_t m_iJacIn = 0;

@@ -1,7 +1,8 @@
 // The slot machine's panel: its creation, the role list that setGain builds, the setting box,
 // the rate and hazushi boxes, the bonus flag boxes and auto play. The rules of the game are in
-// SlotInf.cpp.
+// SlotInfCycle.h and SlotInf.cpp.
 #include "slot/SlotInf.h"
+#include "slot/SlotInfCycle.h"
 
 #include <array>
 #include <cstddef>
@@ -95,7 +96,7 @@ void SlotInf::Check1_Click(std::int16_t Index) {
 
 void SlotInf::clickCheck1(int index, bool ticked) {
   if (index < 0 || index >= static_cast<int>(m_abCheck1.size())) raiseSubscriptOutOfRange();
-  setCheck1Box(index, ticked);
+  setCheck1Box<true>(index, ticked);
 }
 
 // --- Rate and hazushi boxes --------------------------------------------------------------------
@@ -179,12 +180,6 @@ void SlotInf::autoStop() {
 void SlotInf::setTimerInterval(int milliseconds) {
   m_pTimer->setInterval(milliseconds);
   m_iTimerInterval = m_pTimer->interval();
-}
-
-bool SlotInf::isAuto() const {
-  // The interval as last given to the timer: only the machine sets it, and asking the timer
-  // itself would be a call through its interface at every tick and every settled game.
-  return m_iTimerInterval > 0;
 }
 
 void SlotInf::Timer1_Timer() {

@@ -355,6 +355,7 @@ void DayKeeper::saveWindowPlaces() {
   m_pSettings->saveWindow(QStringLiteral("record"), *m_pWindow->recordWindow());
   m_pSettings->saveWindow(QStringLiteral("data"), *m_pWindow->dataWindow());
   if (m_pHistory != nullptr) m_pSettings->saveWindow(QStringLiteral("history"), *m_pHistory);
+  m_pSettings->setAutoSpeed(m_pWindow->autoSpeed());
   m_pSettings->sync();
 }
 

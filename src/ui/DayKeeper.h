@@ -106,6 +106,7 @@ class DayKeeper final : public QObject, private DayMilestones {
   bool dayBegun() const;
   void tell(const QString& title, const QString& text);
   void placeWindows();
+  // The windows' places and the pace of auto play, for the next start.
   void saveWindowPlaces();
   static std::string now();
 

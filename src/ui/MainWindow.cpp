@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QString>
+#include <algorithm>
 #include <optional>
 #include <stdexcept>
 #include <utility>
@@ -149,6 +150,21 @@ MainWindow::MainWindow(std::unique_ptr<Day> day, DataWindow::AnalysisFunction an
     ErrorBoundary::guardHandler([this] { m_pDay->tarnis().Command2_Click(); });
   });
 
+  // The pace of auto play, beside the auto-play button.
+  m_pSpeed = new QComboBox(this);
+  m_pSpeed->setObjectName(QStringLiteral("SpeedCombo"));
+  for (const AutoSpeed speed : kAutoSpeeds) {
+    m_pSpeed->addItem(fromUtf8(autoSpeedCaption(speed)));
+  }
+  m_pSpeed->setGeometry(Twips::rect(5040, 7560, 855, 300));
+  m_pSpeed->setToolTip(QStringLiteral("自動プレイの速さ"));
+  connect(m_pSpeed, &QComboBox::activated, this, [this](int listIndex) {
+    if (listIndex >= 0 && listIndex < static_cast<int>(kAutoSpeeds.size())) {
+      setAutoSpeed(kAutoSpeeds.at(static_cast<std::size_t>(listIndex)));
+    }
+  });
+  m_pPanel->setHoldHandler([this](bool hold) { holdBoxes(hold); });
+
   // The record window, a top-level window of its own, opened by Form_Load.
   m_pRecordWindow = std::make_unique<RecordWindow>(m_pDay->scoreGraph());
 
@@ -247,12 +263,42 @@ void MainWindow::setVisible(bool visible) {
   QWidget::setVisible(visible);
 }
 
+void MainWindow::setAutoSpeed(AutoSpeed speed) {
+  m_speed = speed;
+  const auto listIndex = static_cast<int>(std::find(kAutoSpeeds.begin(), kAutoSpeeds.end(), speed) -
+                                          kAutoSpeeds.begin());
+  if (m_pSpeed->currentIndex() != listIndex) {
+    m_pSpeed->setCurrentIndex(listIndex);
+  }
+  m_pPanel->setAutoSpeed(speed);
+}
+
+void MainWindow::holdBoxes(bool hold) {
+  m_bHoldingBoxes = hold;
+  if (hold) {
+    return;
+  }
+  for (std::size_t i = 0; i < m_heldText1.size(); ++i) {
+    if (m_heldText1[i]) {
+      setText1Now(static_cast<int>(i), fromUtf8(*m_heldText1[i]));
+      m_heldText1[i].reset();
+    }
+  }
+}
+
 void MainWindow::showText1(int index, std::string_view text) {
   if (index < 0 || index >= static_cast<int>(m_apText1.size())) {
     return;
   }
+  if (m_bHoldingBoxes) {
+    m_heldText1.at(static_cast<std::size_t>(index)) = std::string(text);
+    return;
+  }
+  setText1Now(index, fromUtf8(text));
+}
+
+void MainWindow::setText1Now(int index, const QString& shown) {
   QLineEdit* edit = m_apText1.at(static_cast<std::size_t>(index));
-  const QString shown = fromUtf8(text);
   if (edit->text() != shown) {
     edit->setText(shown);  // the box fits it, with the whole of it as its tooltip
   }

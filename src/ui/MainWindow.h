@@ -11,8 +11,11 @@
 // its whole value (FittingLineEdit); the read-only boxes take no focus. The limit box is checked
 // when its edit is finished, and then shows the limit the game keeps; the exchange rate goes at
 // every key (EntryBinding), and its list follows the text without spoiling its undo
-// (EditableComboBox). Closing this window ends the program at once, also during auto play; the
-// record and data windows then go without their own close handling.
+// (EditableComboBox). The speed box beside 自動 sets the pace of auto play (AutoSpeed, the
+// designed pace at start unless set): at a fast pace the boxes hold what they are given while the
+// panel plays a run of games and show it when the panel shows its own. Closing this window ends
+// the program at once, also during auto play; the record and data windows then go without their
+// own close handling.
 //
 // Ownership: the window owns its Day (handed over at construction), the panel widget (a child),
 // the record window and the data window (separate top-level windows). The widgets hold
@@ -26,12 +29,16 @@
 #include <QWidget>
 #include <array>
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "player/Day.h"
 #include "player/MainWindowDisplay.h"
+#include "ui/AutoSpeed.h"
 #include "ui/DataWindow.h"
 
+class QComboBox;
 class QLineEdit;
 class QPushButton;
 
@@ -65,6 +72,11 @@ class MainWindow final : public QWidget, public MainWindowDisplay {
   bool loaded() const noexcept { return m_bLoaded; }
   void setVisible(bool visible) override;
 
+  // The pace of auto play, the player's option (the speed box shows it); a change takes effect
+  // at once, also while auto play runs.
+  AutoSpeed autoSpeed() const noexcept { return m_speed; }
+  void setAutoSpeed(AutoSpeed speed);
+
   // MainWindowDisplay.
   void showText1(int index, std::string_view text) override;
   void showCommand2Caption(std::string_view caption) override;
@@ -80,6 +92,7 @@ class MainWindow final : public QWidget, public MainWindowDisplay {
   QLineEdit* text2() const { return m_pText2; }
   EditableComboBox* combo1() const { return m_pCombo1; }
   QPushButton* command2() const { return m_pCommand2; }
+  QComboBox* speedBox() const { return m_pSpeed; }
   LampShape* lamp(Lamp which) const { return m_apLamps.at(static_cast<std::size_t>(which)); }
   const QTimer& lampTimer() const { return m_lampTimer; }
 
@@ -91,6 +104,9 @@ class MainWindow final : public QWidget, public MainWindowDisplay {
   void addLabel(int index, const char* caption, int left, int top, int right);
   void placeWindows();
   QLineEdit* addTextBox(int index, int left, int top, int width, int height);
+  // Holds the boxes' texts during a run of games, or shows the last of each and stops holding.
+  void holdBoxes(bool hold);
+  void setText1Now(int index, const QString& shown);
 
   std::unique_ptr<Day> m_pDay;
   bool m_bLoaded = false;
@@ -102,6 +118,10 @@ class MainWindow final : public QWidget, public MainWindowDisplay {
   QLineEdit* m_pText2 = nullptr;
   EditableComboBox* m_pCombo1 = nullptr;
   QPushButton* m_pCommand2 = nullptr;
+  QComboBox* m_pSpeed = nullptr;
+  AutoSpeed m_speed = AutoSpeed::Designed;
+  bool m_bHoldingBoxes = false;
+  std::array<std::optional<std::string>, 11> m_heldText1;
   QTimer m_lampTimer;
 };
 

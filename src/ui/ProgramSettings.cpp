@@ -9,6 +9,8 @@ namespace pachislot {
 
 namespace {
 
+constexpr const char* kAutoSpeedKey = "play/autoSpeed";
+
 QString key(const QString& name, const char* what) {
   return QStringLiteral("windows/") + name + QLatin1Char('/') + QString::fromUtf8(what);
 }
@@ -52,6 +54,22 @@ bool ProgramSettings::restoreWindow(const QString& name, QWidget& window) {
   window.resize(size.expandedTo(window.minimumSize()).boundedTo(window.maximumSize()));
   window.move(frame.topLeft());
   return true;
+}
+
+std::optional<AutoSpeed> ProgramSettings::autoSpeed() const {
+  const QByteArray name = m_pSettings->value(QString::fromUtf8(kAutoSpeedKey)).toString().toUtf8();
+  return autoSpeedNamed(std::string_view(name.constData(), static_cast<std::size_t>(name.size())));
+}
+
+void ProgramSettings::setAutoSpeed(AutoSpeed speed) {
+  const std::string_view name = autoSpeedName(speed);
+  m_pSettings->setValue(QString::fromUtf8(kAutoSpeedKey),
+                        QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+}
+
+AutoSpeed ProgramSettings::startingSpeed(std::optional<AutoSpeed> given) const {
+  if (given) return *given;
+  return autoSpeed().value_or(AutoSpeed::Designed);
 }
 
 bool ProgramSettings::fits(const QRect& frame, const QList<QRect>& screens) {

@@ -1,6 +1,7 @@
 // What the program remembers between runs beside the kept days, through QSettings: each window's
-// place and size, by the window's name. The settings file is the user's (QSettings' own place for
-// the program: ~/.config/pachislot/pachislot.conf on Linux), or pachislot.conf in the folder that
+// place and size, by the window's name, and the pace of auto play the player last chose. The
+// settings file is the user's (QSettings' own place for the program:
+// ~/.config/pachislot/pachislot.conf on Linux), or pachislot.conf in the folder that
 // `--data-dir` names, so that a separate data folder is a separate player altogether.
 //
 // A window is put back only where its whole frame, as it was saved, lies on one of the screens
@@ -17,6 +18,8 @@
 #include <QString>
 #include <memory>
 #include <optional>
+
+#include "ui/AutoSpeed.h"
 
 class QWidget;
 
@@ -39,6 +42,13 @@ class ProgramSettings {
   // Moves and sizes the window as it was saved when that fits a screen now; false (and the window
   // untouched) when nothing was saved, the values are unreadable or they fit no screen.
   bool restoreWindow(const QString& name, QWidget& window);
+
+  // The pace of auto play the player last chose; none when none was kept or it cannot be read.
+  std::optional<AutoSpeed> autoSpeed() const;
+  void setAutoSpeed(AutoSpeed speed);
+  // The pace the windows start with: the one the command line gives, else the last chosen, else
+  // the designed pace.
+  AutoSpeed startingSpeed(std::optional<AutoSpeed> given) const;
 
   // Whether a frame lies whole inside one of the given screen areas.
   static bool fits(const QRect& frame, const QList<QRect>& screens);

@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QString>
+#include <algorithm>
+#include <utility>
 
 #include "runtime/Text.h"
 #include "ui/CaptionLabel.h"
@@ -263,30 +265,50 @@ void SlotPanelWidget::showFromMachine() {
 
 void SlotPanelWidget::showText1(int index, std::string_view text) {
   if (index >= 0 && index < static_cast<int>(m_apText1.size())) {
+    if (m_bHolding) {
+      m_held.text1.at(static_cast<std::size_t>(index)) = std::string(text);
+      return;
+    }
     setTextIfDifferent(m_apText1.at(static_cast<std::size_t>(index)), fromUtf8(text));
   }
 }
 
 void SlotPanelWidget::showText2(int index, std::string_view text) {
   if (index >= 0 && index < static_cast<int>(m_apText2.size())) {
+    if (m_bHolding) {
+      m_held.text2.at(static_cast<std::size_t>(index)) = std::string(text);
+      return;
+    }
     setTextIfDifferent(m_apText2.at(static_cast<std::size_t>(index)), fromUtf8(text));
   }
 }
 
 void SlotPanelWidget::showCheck1(int index, bool ticked) {
   if (index >= 0 && index < static_cast<int>(m_apCheck1.size())) {
+    if (m_bHolding) {
+      m_held.check1.at(static_cast<std::size_t>(index)) = ticked;
+      return;
+    }
     setCheckedQuietly(m_apCheck1.at(static_cast<std::size_t>(index)), ticked);
   }
 }
 
 void SlotPanelWidget::showCheck3(int index, bool ticked) {
   if (index >= 0 && index < static_cast<int>(m_apCheck3.size())) {
+    if (m_bHolding) {
+      m_held.check3.at(static_cast<std::size_t>(index)) = ticked;
+      return;
+    }
     setCheckedQuietly(m_apCheck3.at(static_cast<std::size_t>(index)), ticked);
   }
 }
 
 void SlotPanelWidget::enableCommand1(int index, bool enabled) {
   if (index < 0 || index >= static_cast<int>(m_apCommand1.size())) {
+    return;
+  }
+  if (m_bHolding) {
+    m_held.command1.at(static_cast<std::size_t>(index)) = enabled;
     return;
   }
   QPushButton* button = m_apCommand1.at(static_cast<std::size_t>(index));
@@ -347,10 +369,18 @@ QRadioButton* SlotPanelWidget::option1(int index) const {
 }
 
 void SlotPanelWidget::selectOption1(int index) {
+  if (m_bHolding) {
+    m_held.option1 = index;
+    return;
+  }
   selectInGroup(m_pOption1Group, index);
 }
 
 void SlotPanelWidget::selectOption2(int index) {
+  if (m_bHolding) {
+    m_held.option2 = index;
+    return;
+  }
   if (index >= 0 && index < static_cast<int>(m_apOption2.size())) {
     setCheckedQuietly(m_apOption2.at(static_cast<std::size_t>(index)), true);
     return;
@@ -363,6 +393,10 @@ void SlotPanelWidget::selectOption2(int index) {
 }
 
 void SlotPanelWidget::selectCombo1(int listIndex) {
+  if (m_bHolding) {
+    m_held.combo1 = listIndex;
+    return;
+  }
   if (m_pCombo1->currentIndex() != listIndex) {
     m_pCombo1->setCurrentIndex(listIndex >= 0 && listIndex < m_pCombo1->count() ? listIndex : -1);
   }
@@ -371,11 +405,25 @@ void SlotPanelWidget::selectCombo1(int listIndex) {
 void SlotPanelWidget::setInterval(int milliseconds) {
   m_iInterval = milliseconds;
   if (milliseconds > 0) {
-    m_timer.start(milliseconds);
+    // A fast pace runs its presses whenever the event loop is idle: a timer of no interval.
+    m_timer.start(m_speed == AutoSpeed::Designed ? milliseconds : 0);
     m_clock.start();
     m_iTicksGiven = 0;
+    m_sinceRun.invalidate();
   } else {
     m_timer.stop();
+    hold(false);  // auto play has stopped: everything is shown as it stands
+  }
+}
+
+void SlotPanelWidget::setAutoSpeed(AutoSpeed speed) {
+  if (speed == m_speed) {
+    return;
+  }
+  m_speed = speed;
+  hold(false);
+  if (m_iInterval > 0) {
+    setInterval(m_iInterval);  // the new pace from the next tick on
   }
 }
 
@@ -384,6 +432,11 @@ void SlotPanelWidget::onTimerTick() {
     // No game phase while the entry warning is open. The ticks due meanwhile are not made up
     // afterwards: auto play goes on from where it stood, one phase at the first tick.
     m_bResumeClock = true;
+    hold(false);
+    return;
+  }
+  if (m_speed != AutoSpeed::Designed) {
+    playRun();
     return;
   }
   if (m_bResumeClock) {
@@ -408,6 +461,80 @@ void SlotPanelWidget::onTimerTick() {
     ++m_iTicksGiven;
     ErrorBoundary::guardHandler([this] { m_slot.Timer1_Timer(); });
   }
+}
+
+void SlotPanelWidget::playRun() {
+  // A frame is 1/60 s; what the windows took since the last run (painting, the other timers, the
+  // player's input) comes off it, but every run plays for a little while at least.
+  constexpr qint64 kFrameNs = 16'666'667;
+  constexpr qint64 kLeastRunNs = 2'000'000;
+  constexpr qint64 kMostRunNs = 14'000'000;
+  constexpr qint64 kFastestShownMs = 1000;  // 最速 shows what it held once a second
+  qint64 budget = kMostRunNs;  // 最速: nothing to paint between runs, which only let input in
+  if (m_speed == AutoSpeed::Fast) {
+    // Before the first run nothing is known of the painting: half a frame each.
+    const qint64 outside = m_sinceRun.isValid() ? m_sinceRun.nsecsElapsed() : kFrameNs / 2;
+    budget = std::clamp(kFrameNs - outside, kLeastRunNs, kMostRunNs);
+  }
+
+  QElapsedTimer run;
+  run.start();
+  ++m_iRuns;
+  hold(true);
+  // A tick may stop auto play (the game limit, 停止 from an event) or end the program (an
+  // error): then no more. The run ends after a game's stop once its time is up, or with no
+  // stop at twice its time (a machine with no button live presses nothing).
+  while (m_iInterval > 0 && !ErrorBoundary::current().ending()) {
+    const bool settles = m_slot.Command1Enabled(2);
+    ErrorBoundary::guardHandler([this] { m_slot.Timer1_Timer(); });
+    const qint64 spent = run.nsecsElapsed();
+    if (spent >= budget && (settles || spent >= 2 * budget)) break;
+  }
+  const bool stopped = m_iInterval <= 0 || ErrorBoundary::current().ending();
+  if (m_speed == AutoSpeed::Fast || stopped || !m_sinceShown.isValid() ||
+      m_sinceShown.elapsed() >= kFastestShownMs) {
+    hold(false);
+  }
+  m_sinceRun.start();
+}
+
+void SlotPanelWidget::hold(bool holding) {
+  if (holding == m_bHolding) {
+    return;
+  }
+  if (m_onHold) m_onHold(holding);
+  m_bHolding = holding;
+  if (!holding) {
+    showHeld();
+    ++m_iShownRuns;
+    m_sinceShown.start();
+  }
+}
+
+void SlotPanelWidget::showHeld() {
+  Held held = std::move(m_held);
+  m_held = Held{};
+  for (std::size_t i = 0; i < held.text1.size(); ++i) {
+    if (held.text1[i]) showText1(static_cast<int>(i), *held.text1[i]);
+  }
+  for (std::size_t i = 0; i < held.text2.size(); ++i) {
+    if (held.text2[i]) showText2(static_cast<int>(i), *held.text2[i]);
+  }
+  for (std::size_t i = 0; i < held.check1.size(); ++i) {
+    if (held.check1[i]) showCheck1(static_cast<int>(i), *held.check1[i]);
+  }
+  for (std::size_t i = 0; i < held.check3.size(); ++i) {
+    if (held.check3[i]) showCheck3(static_cast<int>(i), *held.check3[i]);
+  }
+  // The live button first, so that a button losing the focus finds it enabled.
+  for (const bool enabled : {true, false}) {
+    for (std::size_t i = 0; i < held.command1.size(); ++i) {
+      if (held.command1[i] == enabled) enableCommand1(static_cast<int>(i), enabled);
+    }
+  }
+  if (held.option1) selectOption1(*held.option1);
+  if (held.option2) selectOption2(*held.option2);
+  if (held.combo1) selectCombo1(*held.combo1);
 }
 
 }  // namespace pachislot

@@ -7,6 +7,15 @@
 // boundary. A press first finishes an edit under way in any box (EntryBinding::finishEdits);
 // neither a press nor a tick runs a phase while the entry warning is open.
 //
+// The pace of auto play (AutoSpeed) is the player's choice. At the designed pace the timer ticks
+// every millisecond and presses one phase a tick. At 高速 and 最速 it fires whenever the event
+// loop has nothing else to do and presses the same ticks one after the other in a run, up to the
+// end of a game once the run's time is up: about a frame's time less what the windows took to
+// paint since the last run (高速), or most of a frame (最速, which has nothing to paint between
+// runs; they only let the player's input and the other timers in). During a run the panel holds
+// what the machine shows and shows it, as it stands, at the run's end (高速) or once a second and
+// when auto play stops (最速); the hold handler lets the main window hold its boxes likewise.
+//
 // Every box shows its whole value (FittingLineEdit); the rate and hazushi boxes show the value the
 // machine keeps once an edit is finished (EntryBinding).
 //
@@ -22,12 +31,16 @@
 #include <QTimer>
 #include <QWidget>
 #include <array>
+#include <functional>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "slot/AutoTimer.h"
 #include "slot/SlotInf.h"
 #include "slot/SlotPanelDisplay.h"
+#include "ui/AutoSpeed.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -72,6 +85,16 @@ class SlotPanelWidget final : public QWidget, public SlotPanelDisplay, public Au
   void setInterval(int milliseconds) override;
   int interval() const override { return m_iInterval; }
 
+  // The pace of auto play; a change takes effect at once, also while auto play runs.
+  void setAutoSpeed(AutoSpeed speed);
+  AutoSpeed autoSpeed() const noexcept { return m_speed; }
+  // Called with true when a run of presses begins to hold what it shows and with false when what
+  // was held is to be shown (at the end of a run at 高速, now and then at 最速).
+  void setHoldHandler(std::function<void(bool hold)> handler) { m_onHold = std::move(handler); }
+  // Runs of presses made at a fast pace, and how many showed what they held, since creation.
+  std::int64_t runs() const noexcept { return m_iRuns; }
+  std::int64_t shownRuns() const noexcept { return m_iShownRuns; }
+
   // The controls, for the main window and tests.
   QLineEdit* text1(int index) const { return m_apText1.at(static_cast<std::size_t>(index)); }
   QLineEdit* text2(int index) const { return m_apText2.at(static_cast<std::size_t>(index)); }
@@ -101,6 +124,23 @@ class SlotPanelWidget final : public QWidget, public SlotPanelDisplay, public Au
   void press(int index);
   // Auto play's tick: the live button's phase; nothing while the entry warning is open.
   void onTimerTick();
+  // A run of presses at a fast pace, to the end of the game once its time is up.
+  void playRun();
+  // Holds what the machine shows, or shows what was held and stops holding.
+  void hold(bool holding);
+  void showHeld();
+
+  // What the machine has shown while it was held: the last of each control.
+  struct Held {
+    std::array<std::optional<std::string>, 7> text1;
+    std::array<std::optional<std::string>, 2> text2;
+    std::array<std::optional<bool>, 2> check1;
+    std::array<std::optional<bool>, 12> check3;
+    std::array<std::optional<bool>, 3> command1;
+    std::optional<int> option1;
+    std::optional<int> option2;
+    std::optional<int> combo1;
+  };
 
   SlotInf& m_slot;
   QTimer m_timer;
@@ -109,6 +149,14 @@ class SlotPanelWidget final : public QWidget, public SlotPanelDisplay, public Au
   QElapsedTimer m_clock;
   qint64 m_iTicksGiven = 0;
   bool m_bResumeClock = false;  // ticks were held back by the entry warning: count afresh
+  AutoSpeed m_speed = AutoSpeed::Designed;
+  std::function<void(bool)> m_onHold;
+  bool m_bHolding = false;
+  Held m_held;
+  QElapsedTimer m_sinceRun;    // since the last run of presses ended
+  QElapsedTimer m_sinceShown;  // since what was held was last shown
+  std::int64_t m_iRuns = 0;
+  std::int64_t m_iShownRuns = 0;
 
   std::array<QLineEdit*, 7> m_apText1{};
   std::array<QLineEdit*, 2> m_apText2{};

@@ -84,6 +84,23 @@ StartupOutcome readStartupOptions(const std::vector<std::string>& args) {
       start.dataDir = std::move(folder);
       continue;
     }
+    if (arg == "--speed" || arg.starts_with("--speed=")) {
+      std::string value;
+      if (arg == "--speed") {
+        if (i + 1 == args.size()) {
+          return badCommandLine("option '--speed' needs a value: designed, fast or fastest");
+        }
+        value = args[++i];
+      } else {
+        value = arg.substr(std::string_view("--speed=").size());
+      }
+      const std::optional<AutoSpeed> speed = autoSpeedNamed(value);
+      if (!speed) {
+        return badCommandLine("option '--speed': '" + value + "' is not designed, fast or fastest");
+      }
+      start.speed = *speed;
+      continue;
+    }
     if (arg.size() < 2 || arg[0] != '-') {
       return badCommandLine("unexpected argument '" + arg + "': the program takes no file");
     }
@@ -105,7 +122,7 @@ StartupOutcome readStartupOptions(const std::vector<std::string>& args) {
 }
 
 std::string startupUsage() {
-  return "Usage: pachislot [--help | --version] [--data-dir DIR] [Qt option]...\n"
+  return "Usage: pachislot [--help | --version] [--data-dir DIR] [--speed SPEED] [Qt option]...\n"
          "Plays the pachislot machine: the main window \"メイン\" and the record window "
          "\"記録\".\n"
          "\n"
@@ -113,6 +130,9 @@ std::string startupUsage() {
          "  -v, --version     Print the program's name and version and exit\n"
          "  --data-dir DIR    Keep the days and the windows' places in DIR (made when missing)\n"
          "                    instead of the user's data and settings folders\n"
+         "  --speed SPEED     Pace of auto play at start: designed (the default, a phase a\n"
+         "                    millisecond), fast (高速: games in a run each frame) or fastest\n"
+         "                    (最速: the windows shown again only now and then)\n"
          "\n"
          "Qt's own options are read by the window toolkit, for example:\n"
          "  -platform NAME            window system plugin (xcb, wayland, offscreen)\n"

@@ -1,10 +1,11 @@
 // The desktop program's own command line, read before the application object exists, so that
 // --help, --version and a bad command line are answered without a display. --data-dir DIR (or
 // --data-dir=DIR) names the folder of the kept days and the remembered windows instead of the
-// user's own, as a separate player would have; the last one given counts. Qt's own options (the
-// window system, style, display and window options that the application object reads and takes
-// out of the command line) are let through for it; any other argument is refused with exit code
-// 2 rather than ignored.
+// user's own, as a separate player would have; the last one given counts. --speed sets the pace
+// of auto play at start (designed, fast or fastest; the designed pace by default, the last one
+// given counts). Qt's own options (the window system, style, display and window options that the
+// application object reads and takes out of the command line) are let through for it; any other
+// argument is refused with exit code 2 rather than ignored.
 //
 // Ownership: plain values in, a plain value out; nothing is kept. Pure and thread-safe.
 #pragma once
@@ -12,6 +13,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "ui/AutoSpeed.h"
 
 namespace pachislot {
 
@@ -27,6 +30,9 @@ struct StartupOutcome {
   std::string text;
   // The folder --data-dir named, as given; none for the user's own folders.
   std::optional<std::string> dataDir;
+  // The pace of auto play the windows start with (--speed); none when not given, and the pace
+  // the player last chose is taken (ProgramSettings::startingSpeed).
+  std::optional<AutoSpeed> speed = std::nullopt;
 };
 
 // Reads the arguments that follow the program name, left to right: the first --help, --version

@@ -53,6 +53,7 @@ int main(int argc, char** argv) {
     if (unended && !resume) previous = unended->summary;
 
     pachislot::MainWindow window(std::make_unique<pachislot::Day>(pachislot::standardMachine()));
+    window.setAutoSpeed(settings.startingSpeed(startup.speed));
     keeper.keep(window, resume ? std::move(unended) : std::nullopt, previous);
     window.show();  // the day's start-up (Form_Load) ran in keep()
     pachislot::ErrorBoundary& boundary = pachislot::ErrorBoundary::current();

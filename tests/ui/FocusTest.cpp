@@ -159,9 +159,10 @@ TEST_F(FocusTest, ControlsThatOnlyShowStayOutOfTheTabChainAndStillTakeAClick) {
   }
   // From the live game button round to it again, Tab goes through the controls the player works
   // and through nothing else.
-  const std::set<QWidget*> worked = {window->combo1(),  window->text2(),   window->command2(),
-                                     panel().check1(0), panel().check1(1), panel().combo1(),
-                                     panel().text1(2),  panel().check2(),  panel().text1(6)};
+  const std::set<QWidget*> worked = {window->combo1(),   window->text2(),   window->command2(),
+                                     window->speedBox(), panel().check1(0), panel().check1(1),
+                                     panel().combo1(),   panel().text1(2),  panel().check2(),
+                                     panel().text1(6)};
   QWidget* start = QApplication::focusWidget();
   ASSERT_EQ(start, panel().command1(0));
   std::set<QWidget*> reached;

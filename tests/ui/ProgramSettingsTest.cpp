@@ -83,6 +83,23 @@ TEST(ProgramSettingsTest, APlaceThatFitsNoScreenNowOrCannotBeReadIsForgotten) {
   }
 }
 
+TEST(ProgramSettingsTest, APaceThatCannotBeReadIsForgotten) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  {
+    ProgramSettings settings(dir.path());
+    settings.setAutoSpeed(AutoSpeed::Fast);
+    ASSERT_TRUE(settings.sync());
+  }
+  EXPECT_EQ(ProgramSettings(dir.path()).autoSpeed(), AutoSpeed::Fast);
+  for (const char* unreadable : {"", "Fast", "slow", "2"}) {
+    ProgramSettings settings(dir.path());
+    settings.settings().setValue(QStringLiteral("play/autoSpeed"), QString::fromUtf8(unreadable));
+    EXPECT_EQ(settings.autoSpeed(), std::nullopt) << unreadable;
+    EXPECT_EQ(settings.startingSpeed(std::nullopt), AutoSpeed::Designed) << unreadable;
+  }
+}
+
 TEST(ProgramSettingsTest, AFrameFitsWhenItLiesWholeOnOneScreen) {
   const QList<QRect> screens = {QRect(0, 0, 1280, 1024), QRect(1280, 0, 1920, 1080)};
   const struct {

@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ProgramVersion.h"
@@ -90,7 +92,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"a data folder without its folder", {"-reverse", "--data-dir"}, "--data-dir"},
         BadCase{"an empty data folder", {"--data-dir="}, "--data-dir"},
         BadCase{"an empty data folder apart", {"--data-dir", ""}, "--data-dir"},
-        BadCase{"the data folder with one dash", {"-data-dir", "/tmp/d"}, "-data-dir"}));
+        BadCase{"the data folder with one dash", {"-data-dir", "/tmp/d"}, "-data-dir"},
+        BadCase{"a speed without its value", {"--speed"}, "--speed"},
+        BadCase{"a speed that is no pace", {"--speed", "slow"}, "slow"},
+        BadCase{"a joined speed that is no pace", {"--speed=Fast"}, "Fast"},
+        BadCase{"an empty speed", {"--speed="}, ""},
+        BadCase{"the speed's value is never an option", {"--speed", "--help"}, "--help"},
+        BadCase{"a speed with one dash", {"-speed", "fast"}, "-speed"}));
 
 TEST(StartupOptionsTest, TheDataFolderIsTheLastOneNamedInEitherForm) {
   const struct {
@@ -109,6 +117,39 @@ TEST(StartupOptionsTest, TheDataFolderIsTheLastOneNamedInEitherForm) {
     const StartupOutcome outcome = readStartupOptions(c.args);
     EXPECT_FALSE(outcome.exitCode.has_value()) << c.what << ": " << outcome.text;
     EXPECT_EQ(outcome.dataDir, c.folder) << c.what;
+  }
+}
+
+TEST(StartupOptionsTest, SpeedSetsThePaceTheWindowsStartWith) {
+  struct Pace {
+    std::vector<std::string> args;
+    std::optional<AutoSpeed> speed;
+  } paces[] = {
+      {{}, std::nullopt},
+      {{"--speed", "designed"}, AutoSpeed::Designed},
+      {{"--speed", "fast"}, AutoSpeed::Fast},
+      {{"--speed=fastest"}, AutoSpeed::Fastest},
+      {{"-style", "Fusion", "--speed", "fast", "-reverse"}, AutoSpeed::Fast},
+      {{"--speed", "fastest", "--speed=designed"}, AutoSpeed::Designed},  // the last one counts
+  };
+  for (const Pace& pace : paces) {
+    const StartupOutcome outcome = readStartupOptions(pace.args);
+    EXPECT_FALSE(outcome.exitCode.has_value()) << outcome.text;
+    EXPECT_EQ(outcome.speed, pace.speed) << pace.args.size();
+  }
+}
+
+TEST(StartupOptionsTest, EachPaceHasANameThatGivesItBackAndACaption) {
+  const std::pair<const char*, const char*> expected[] = {
+      {"designed", "標準"}, {"fast", "高速"}, {"fastest", "最速"}};
+  ASSERT_EQ(kAutoSpeeds.size(), std::size(expected));
+  for (std::size_t i = 0; i < kAutoSpeeds.size(); ++i) {
+    EXPECT_EQ(autoSpeedName(kAutoSpeeds[i]), expected[i].first);
+    EXPECT_EQ(autoSpeedCaption(kAutoSpeeds[i]), expected[i].second);
+    EXPECT_EQ(autoSpeedNamed(expected[i].first), kAutoSpeeds[i]);
+  }
+  for (const char* other : {"", "Fast", "fast ", "normal", "高速"}) {
+    EXPECT_FALSE(autoSpeedNamed(other).has_value()) << other;
   }
 }
 
@@ -131,8 +172,8 @@ TEST(StartupOptionsTest, HelpPrintsTheUsageAndNamesTheProgramsOwnOptions) {
   }
   const std::string usage = startupUsage();
   EXPECT_EQ(usage.rfind("Usage: pachislot", 0), 0u) << usage;
-  for (const char* named :
-       {"--help", "--version", "--data-dir", "-platform", "-style", "-display"}) {
+  for (const char* named : {"--help", "--version", "--data-dir", "--speed", "designed", "fastest",
+                            "-platform", "-style", "-display"}) {
     EXPECT_NE(usage.find(named), std::string::npos) << named;
   }
 }

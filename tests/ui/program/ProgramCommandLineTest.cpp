@@ -60,7 +60,8 @@ TEST(ProgramCommandLineTest, HelpPrintsTheUsageWithoutADisplay) {
 }
 
 TEST(ProgramCommandLineTest, AnUnknownOptionExitsWithCodeTwoAndOneLineOnStderr) {
-  for (const char* arguments : {"--bogus", "-style Fusion --games 5", "record.txt"}) {
+  for (const char* arguments :
+       {"--bogus", "-style Fusion --games 5", "record.txt", "--speed slow", "--speed"}) {
     const ProgramRun run = runWithoutDisplay(arguments);
     EXPECT_EQ(run.exitCode, 2) << arguments;
     EXPECT_EQ(run.out, "") << arguments;
