@@ -112,8 +112,11 @@ std::vector<FileToWrite> DaySaver::files(const QString& chosen) const {
   } else {
     summary.counts = m_day.counts();
   }
+  // A day whose setting is hidden does not tell it in its files.
+  if (m_bCounterHidden) summary.setting.reset();
   return {
-      {onDisk(bonusesPath(chosen)), withBom(recordsCsv(m_grid))},
+      {onDisk(bonusesPath(chosen)),
+       withBom(recordsCsv(m_grid, m_bCounterHidden ? CounterCells::Empty : CounterCells::Written))},
       {onDisk(seriesPath(chosen)), withBom(seriesCsv(m_day))},
       {onDisk(summaryPath(chosen)), withBom(summaryCsv(summary))},
       {onDisk(logPath(chosen)),

@@ -51,6 +51,9 @@ class DaySaver {
 
   // The files a chosen name gives, each with its whole text as the day stands now.
   std::vector<FileToWrite> files(const QString& chosen) const;
+  // Leaves the records' small-role counter cells empty (a day whose setting is hidden).
+  void setCounterHidden(bool hidden) noexcept { m_bCounterHidden = hidden; }
+  bool counterHidden() const noexcept { return m_bCounterHidden; }
 
   static QString bonusesPath(const QString& chosen);
   static QString seriesPath(const QString& chosen);
@@ -81,6 +84,7 @@ class DaySaver {
   QString m_startFolder;
   PosixFileLayer m_disk;
   FileLayer* m_pLayer = &m_disk;
+  bool m_bCounterHidden = false;
   std::vector<std::string> m_roleNames;
 };
 

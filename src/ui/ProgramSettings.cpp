@@ -5,6 +5,8 @@
 #include <QScreen>
 #include <QWidget>
 
+#include "record/Practice.h"
+
 namespace pachislot {
 
 namespace {
@@ -25,6 +27,26 @@ ProgramSettings::ProgramSettings(const std::optional<QString>& folder) {
     m_pSettings = std::make_unique<QSettings>(QSettings::UserScope, QStringLiteral("pachislot"),
                                               QStringLiteral("pachislot"));
   }
+}
+
+analysis::Prior ProgramSettings::hallWeights() const {
+  const QString text = m_pSettings->value(QStringLiteral("practice/hallWeights")).toString();
+  const auto weights = readWeightsText(text.toStdString());
+  if (!weights || analysis::checkPrior(*weights)) return kDefaultHallWeights;
+  return *weights;
+}
+
+void ProgramSettings::setHallWeights(const analysis::Prior& weights) {
+  m_pSettings->setValue(QStringLiteral("practice/hallWeights"),
+                        QString::fromStdString(weightsText(weights)));
+}
+
+bool ProgramSettings::drawsFromHall() const {
+  return m_pSettings->value(QStringLiteral("practice/fromHall"), false).toBool();
+}
+
+void ProgramSettings::setDrawsFromHall(bool fromHall) {
+  m_pSettings->setValue(QStringLiteral("practice/fromHall"), fromHall);
 }
 
 void ProgramSettings::saveWindow(const QString& name, const QWidget& window) {

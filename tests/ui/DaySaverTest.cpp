@@ -108,6 +108,21 @@ TEST_F(DaySaverTest, TheFilesHoldTheRecordsTheSeriesTheSummaryAndTheLogEachWithA
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 4);
 }
 
+// A day whose setting is hidden tells it in no file: the summary's setting is empty.
+TEST_F(DaySaverTest, AHiddenDaysSummaryLeavesTheSettingOut) {
+  tarnis.SlotInf1.selectCombo1(5);
+  window->saver().setCounterHidden(true);
+  window->saver().setPathChooser([&] { return path("hidden"); });
+  ModalAnswers answers;
+  clickSave(answers);
+  EXPECT_TRUE(readBytes(path("hidden-summary.csv")).endsWith("\n2,0,0,0,0,0,0,100,,,\n"))
+      << readBytes(path("hidden-summary.csv")).toStdString();
+  window->saver().setCounterHidden(false);
+  window->saver().setPathChooser([&] { return path("shown"); });
+  clickSave(answers);
+  EXPECT_TRUE(readBytes(path("shown-summary.csv")).endsWith("\n2,0,0,0,0,0,0,100,,6,\n"));
+}
+
 TEST_F(DaySaverTest, TheSummaryHoldsThePlayStyleAndTheSettingTheMachinePlays) {
   tarnis.SlotInf1.setPlayStyleListener(window.get());
   tarnis.SlotInf1.selectCombo1(5);

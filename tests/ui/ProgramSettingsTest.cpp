@@ -118,5 +118,30 @@ TEST(ProgramSettingsTest, AFrameFitsWhenItLiesWholeOnOneScreen) {
   EXPECT_FALSE(ProgramSettings::fits(QRect(0, 0, 10, 10), {}));
 }
 
+// The hall's weights of a hidden day and the choice of them come back; weights that are not six
+// numbers with a positive sum give the defaults.
+TEST(ProgramSettingsTest, TheHallsWeightsComeBackAndUnreadableOnesGiveTheDefaults) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  {
+    ProgramSettings settings(dir.path());
+    EXPECT_EQ(settings.hallWeights(), ProgramSettings::kDefaultHallWeights);
+    EXPECT_FALSE(settings.drawsFromHall());
+    settings.setHallWeights({0, 0, 1, 2.5, 0, 40});
+    settings.setDrawsFromHall(true);
+    ASSERT_TRUE(settings.sync());
+  }
+  {
+    ProgramSettings settings(dir.path());
+    EXPECT_EQ(settings.hallWeights(), (analysis::Prior{0, 0, 1, 2.5, 0, 40}));
+    EXPECT_TRUE(settings.drawsFromHall());
+  }
+  for (const char* bad : {"0,0,0,0,0,0", "1,2,3", "a,b,c,d,e,f", "1,1,1,-1,1,1"}) {
+    ProgramSettings settings(dir.path());
+    settings.settings().setValue(QStringLiteral("practice/hallWeights"), QString::fromUtf8(bad));
+    EXPECT_EQ(settings.hallWeights(), ProgramSettings::kDefaultHallWeights) << bad;
+  }
+}
+
 }  // namespace
 }  // namespace pachislot
