@@ -26,9 +26,9 @@ enum class DayCounter {
 };
 
 inline constexpr std::array kDayCounters{
-    DayCounter::Games,   DayCounter::Current, DayCounter::Big,    DayCounter::Reg,
-    DayCounter::Combined, DayCounter::Net,    DayCounter::Highest, DayCounter::Lowest,
-    DayCounter::Payout,  DayCounter::Longest, DayCounter::Bells,
+    DayCounter::Games,    DayCounter::Current, DayCounter::Big,     DayCounter::Reg,
+    DayCounter::Combined, DayCounter::Net,     DayCounter::Highest, DayCounter::Lowest,
+    DayCounter::Payout,   DayCounter::Longest, DayCounter::Bells,
 };
 
 class CounterDisplay {
