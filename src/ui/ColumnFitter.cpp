@@ -10,10 +10,11 @@
 
 namespace pachislot {
 
-ColumnFitter::ColumnFitter(QTableWidget* table) : QObject(table), m_pTable(table) {
+ColumnFitter::ColumnFitter(QTableWidget* table)
+    : QObject(table), m_pTable(table), m_pViewport(table->viewport()) {
   m_pTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   m_pTable->horizontalHeader()->setStretchLastSection(false);
-  m_pTable->viewport()->installEventFilter(this);
+  m_pViewport->installEventFilter(this);
   refit();
 }
 
@@ -54,7 +55,9 @@ void ColumnFitter::share() {
 }
 
 bool ColumnFitter::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == m_pTable->viewport() && event->type() == QEvent::Resize) share();
+  // The viewport's events go on while the table is being destroyed: only a resize of the
+  // viewport, which a whole table alone has, reaches into the table.
+  if (event->type() == QEvent::Resize && watched == m_pViewport) share();
   return QObject::eventFilter(watched, event);
 }
 

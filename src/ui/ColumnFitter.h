@@ -27,7 +27,8 @@ class ColumnFitter final : public QObject {
   void share();
 
   QTableWidget* m_pTable;
-  QList<int> m_needed;  // per column
+  QObject* m_pViewport;  // the table's, watched for its resizes
+  QList<int> m_needed;   // per column
 };
 
 }  // namespace pachislot
