@@ -274,10 +274,10 @@ class SlotInf {
   std::int16_t m_iRetJacGameCount = 0;
 
   // What the number boxes and the two stop boxes show, kept as values so that a machine with no
-  // display formats nothing: a bit per number box once it has been set (kShown...), the symbol
-  // box's last text (none, "None", "ハズシ" or the pattern of m_pShownRole) and the payout box's
-  // medals (-1 while it is empty).
-  std::uint8_t m_uShownNumbers = 0;
+  // display formats nothing: a flag per number box once it has been set (slot_cycle::kShown...;
+  // one per bit of the state's shownNumbers, 0..255), the symbol box's last text (none, "None",
+  // "ハズシ" or the pattern of m_pShownRole) and the payout box's medals (-1 while it is empty).
+  std::array<bool, 8> m_abShownNumbers{};
   std::int8_t m_iShownSymbol = 0;
   const Gain* m_pShownRole = nullptr;
   std::int32_t m_iShownPayout = -1;

@@ -44,12 +44,14 @@ inline constexpr std::int16_t kBet = kMachineRules.bet;
 inline constexpr std::int16_t kJacBet = kMachineRules.jacBet;
 inline constexpr std::int16_t kResetJacIns = kMachineRules.resetJacIns;
 
-// The number boxes the machine has set, as bits of m_uShownNumbers.
-inline constexpr std::uint8_t kShownCredit = 1;
-inline constexpr std::uint8_t kShownCounter = 2;
-inline constexpr std::uint8_t kShownBonusOut = 4;
-inline constexpr std::uint8_t kShownBigGames = 8;
-inline constexpr std::uint8_t kShownJacIns = 16;
+// The number boxes the machine has set: a flag each in m_abShownNumbers, bit 1 << n of the state's
+// shownNumbers. A flag of its own, so that a let stores a byte instead of reading and writing back
+// the bits.
+inline constexpr std::size_t kShownCredit = 0;
+inline constexpr std::size_t kShownCounter = 1;
+inline constexpr std::size_t kShownBonusOut = 2;
+inline constexpr std::size_t kShownBigGames = 3;
+inline constexpr std::size_t kShownJacIns = 4;
 
 // The symbol box's last text.
 inline constexpr std::int8_t kSymbolDesigned = 0;
@@ -80,7 +82,7 @@ SlotPanelDisplay* SlotInf::shown() const noexcept {
 template <bool kShown>
 void SlotInf::letCredits(std::int16_t value) {
   m_iCredits = value;
-  m_uShownNumbers |= slot_cycle::kShownCredit;
+  m_abShownNumbers[slot_cycle::kShownCredit] = true;
   if (SlotPanelDisplay* display = shown<kShown>()) slot_cycle::showNumber1(*display, 0, value);
 }
 
@@ -108,21 +110,21 @@ void SlotInf::letRegFlg(bool value) {
 template <bool kShown>
 void SlotInf::letS_Counter(std::int32_t value) {
   m_lCounter = value;
-  m_uShownNumbers |= slot_cycle::kShownCounter;
+  m_abShownNumbers[slot_cycle::kShownCounter] = true;
   if (SlotPanelDisplay* display = shown<kShown>()) slot_cycle::showNumber1(*display, 4, value);
 }
 
 template <bool kShown>
 void SlotInf::letBonusOut(std::int16_t value) {
   m_iBonusOut = value;
-  m_uShownNumbers |= slot_cycle::kShownBonusOut;
+  m_abShownNumbers[slot_cycle::kShownBonusOut] = true;
   if (SlotPanelDisplay* display = shown<kShown>()) slot_cycle::showNumber1(*display, 5, value);
 }
 
 template <bool kShown>
 void SlotInf::letRetBonusCount(std::int16_t value) {
   m_iRetBonusCount = value;
-  m_uShownNumbers |= slot_cycle::kShownBigGames;
+  m_abShownNumbers[slot_cycle::kShownBigGames] = true;
   // Shown as the games played; the box is text only, so the difference is taken wide.
   if (SlotPanelDisplay* display = shown<kShown>()) {
     slot_cycle::showNumber2(*display, 0, std::int64_t{kBigGames} - value);
@@ -132,7 +134,7 @@ void SlotInf::letRetBonusCount(std::int16_t value) {
 template <bool kShown>
 void SlotInf::letRetJacGameCount(std::int16_t value) {
   m_iRetJacGameCount = value;
-  m_uShownNumbers |= slot_cycle::kShownJacIns;
+  m_abShownNumbers[slot_cycle::kShownJacIns] = true;
   if (SlotPanelDisplay* display = shown<kShown>()) slot_cycle::showNumber2(*display, 1, value);
 }
 
