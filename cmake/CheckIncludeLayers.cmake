@@ -1,7 +1,7 @@
 # Checks that the folders of src/ include one another one way only. Over runtime and the three
 # folders beside each other on it (machine, record, entry) stand two branches: the machine as
-# played (slot <- player) and the machine as solved (analysis, which sees machine and record only);
-# the front ends sim and ui stand on both.
+# played (slot <- player) and the machine as solved (analysis, which sees runtime, machine and
+# record only); the front ends sim and ui stand on both.
 #   runtime <- machine, record, entry
 #   machine, entry <- slot <- player (with record)
 #   machine, record <- analysis

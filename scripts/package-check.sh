@@ -100,6 +100,7 @@ usr/bin/pachislot-sim
 usr/share/applications/pachislot.desktop
 usr/share/doc/pachislot/LICENSE
 usr/share/doc/pachislot/README.md
+usr/share/doc/pachislot/docs/ARCHITECTURE.md
 usr/share/doc/pachislot/docs/screenshot.png
 usr/share/icons/hicolor/256x256/apps/pachislot.png
 usr/share/icons/hicolor/scalable/apps/pachislot.svg"

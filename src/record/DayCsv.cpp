@@ -17,11 +17,12 @@ void appendCsvField(std::string& out, std::string_view field) {
   out += '"';
 }
 
-std::string recordsCsv(const ScoreGrid& grid) {
+std::string recordsCsv(const ScoreGrid& grid, CounterCells counter) {
   std::string out;
   for (int row = 0; row <= grid.recordCount(); ++row) {
     for (int col = 0; col < grid.Cols(); ++col) {
       if (col > 0) out += ',';
+      if (row > 0 && col == ScoreGrid::kCounterCol && counter == CounterCells::Empty) continue;
       appendCsvField(out, grid.TextMatrix(row, col));
     }
     out += '\n';

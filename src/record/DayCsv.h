@@ -21,8 +21,10 @@ namespace pachislot {
 void appendCsvField(std::string& out, std::string_view field);
 
 // The grid's header row and one line per record appended, cells left empty as the grid leaves
-// them.
-std::string recordsCsv(const ScoreGrid& grid);
+// them; without the counter, the records' small-role counter cells are empty too (a day whose
+// setting is hidden keeps the counter from the player).
+enum class CounterCells { Written, Empty };
+std::string recordsCsv(const ScoreGrid& grid, CounterCells counter = CounterCells::Written);
 
 // "game,net_medals" and one line per point of the series, game (i + 1) * stride.
 std::string seriesCsv(const DayData& day);

@@ -138,7 +138,7 @@ std::string historyCsv(std::span<const DaySummary> days) {
     appendCsvField(out, day.startedAt);
     out += ',';
     appendCsvField(out, day.endedAt.value_or(std::string()));
-    out += ',' + integerText(style.setting);
+    out += ',' + (day.settingShown() ? integerText(style.setting) : std::string());
     out += ',' + std::string(style.hidden ? "1" : "0");
     out += ',' + integerText(style.stopRate);
     out += ',' + (style.hazushi ? integerText(*style.hazushi) : std::string());

@@ -47,8 +47,16 @@ struct DaySummary {
   std::int64_t moneySpent = 0;          // yen: the start money less the money in hand
   std::optional<std::int64_t> balance;  // yen, as the main window last computed it
   std::optional<std::array<double, kKeptSettings>> estimate;  // settings 1..6 at the last commit
+  // A hidden day: the weights of settings 1..6 its setting was drawn from.
+  std::optional<std::array<double, kKeptSettings>> drawnFrom;
+  // A hidden day whose setting the player has guessed (its practice result is kept); read from
+  // the kept results, never written with the day.
+  bool answered = false;
 
   bool ended() const noexcept { return endedAt.has_value(); }
+  // Whether the windows may show the day's setting: always, but for a hidden day that can still
+  // be guessed (not guessed yet, not ended).
+  bool settingShown() const noexcept { return !style.hidden || answered || ended(); }
   bool operator==(const DaySummary&) const = default;
 };
 
@@ -104,7 +112,7 @@ HistoryTotals historyTotals(std::span<const DaySummary> days);
 // The list of days as CSV (UTF-8, a header row, one line per day in the order given, lines
 // ending in "\n"): start, end, setting, hidden, skill-stop rate, hazushi, exchange rate, games,
 // Bigs, Regs, net medals, money spent, balance and the estimate's six chances. An unknown value
-// is an empty field.
+// is an empty field, and so is the setting of a hidden day that can still be guessed.
 std::string historyCsv(std::span<const DaySummary> days);
 
 }  // namespace pachislot

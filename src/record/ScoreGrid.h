@@ -26,6 +26,8 @@ namespace pachislot {
 class ScoreGrid {
  public:
   static constexpr int kCols = 8;
+  // The column of the small-role counter at the start of a bonus's last game (子役ｶｳﾝﾀ).
+  static constexpr int kCounterCol = 3;
 
   // Runs UserControl_Initialize: 8 columns, the header row, one empty row.
   ScoreGrid();

@@ -1,18 +1,27 @@
 #include "sim/BatchRun.h"
 
 #include <algorithm>
+#include <array>
 #include <exception>
 #include <mutex>
 #include <stdexcept>
 #include <string>
 #include <thread>
 
+#include "analysis/SettingDraw.h"
 #include "runtime/Random.h"
 #include "sim/OptionText.h"
 #include "sim/SessionPlayer.h"
 
 namespace pachislot::sim {
 namespace {
+
+// What a block played at one setting.
+struct DayShare {
+  GameTally tally;
+  std::int64_t daysWithoutBalance = 0;
+  CalibrationTally calibration;
+};
 
 struct Job {
   std::size_t settingIndex;
@@ -34,9 +43,11 @@ int gameSessionLimit(std::int64_t games, std::int64_t session) {
 
 std::uint64_t blockStream(int setting, BlockKind kind, int block) noexcept {
   constexpr int kDayBit = 40;
+  constexpr int kDrawnBit = 41;
   constexpr int kSettingShift = 44;
   return static_cast<std::uint64_t>(setting - 1) << kSettingShift |
          (kind == BlockKind::Days ? std::uint64_t{1} << kDayBit : 0) |
+         (kind == BlockKind::DrawnDays ? std::uint64_t{1} << kDrawnBit : 0) |
          static_cast<std::uint64_t>(block);
 }
 
@@ -56,6 +67,14 @@ BatchRun::BatchRun(const MachineDescription& machine, const SimulateOptions& opt
     : m_machine(machine),
       m_options(options),
       m_pEstimate(estimate != nullptr && !estimate->error ? estimate : nullptr) {
+  if (m_options.drawFrom) {
+    if (const auto fault = analysis::checkPrior(*m_options.drawFrom)) {
+      throw std::invalid_argument("the weights the days are drawn from " + *fault);
+    }
+    if (m_options.settings != std::vector<int>{1, 2, 3, 4, 5, 6}) {
+      throw std::invalid_argument("days whose settings are drawn need the six settings in order");
+    }
+  }
   if (m_pEstimate != nullptr) {
     analysis::SequenceOutcome made = analysis::SequenceEstimator::create(machine);
     if (made.error) throw std::invalid_argument(*made.error);
@@ -69,6 +88,10 @@ std::int64_t BatchRun::totalGames() const noexcept {
 }
 
 std::vector<SettingResult> BatchRun::run(std::atomic<std::int64_t>* gamesDone) const {
+  const bool drawn = m_options.drawFrom.has_value();
+  const analysis::Prior prior = m_options.drawFrom.value_or(analysis::kUniformPrior);
+  const BlockPlan drawnPlan =
+      drawn ? BlockPlan::forSessions(kSettingCount * m_options.days) : BlockPlan::forSessions(0);
   std::vector<SettingResult> results(m_options.settings.size());
   std::vector<Job> jobs;
   for (std::size_t i = 0; i < results.size(); ++i) {
@@ -81,25 +104,31 @@ std::vector<SettingResult> BatchRun::run(std::atomic<std::int64_t>* gamesDone) c
     result.blockGames.assign(static_cast<std::size_t>(result.gamePlan.blocks), 0);
     result.blockBigs.assign(static_cast<std::size_t>(result.gamePlan.blocks), 0);
     result.blockRegs.assign(static_cast<std::size_t>(result.gamePlan.blocks), 0);
-    result.daysAsked = m_options.days;
+    result.daysAsked = drawn ? 0 : m_options.days;
     result.dayGames = m_options.dayGames;
-    result.dayPlan = BlockPlan::forSessions(m_options.days);
+    result.dayPlan = drawn ? drawnPlan : BlockPlan::forSessions(m_options.days);
     result.dayBlockMedalsIn.assign(static_cast<std::size_t>(result.dayPlan.blocks), 0);
     result.dayBlockMedalsOut.assign(static_cast<std::size_t>(result.dayPlan.blocks), 0);
     for (int b = 0; b < result.gamePlan.blocks; ++b) {
       jobs.push_back({i, BlockKind::Games, b});
     }
-    for (int b = 0; b < result.dayPlan.blocks; ++b) {
+    for (int b = 0; !drawn && b < result.dayPlan.blocks; ++b) {
       jobs.push_back({i, BlockKind::Days, b});
     }
+  }
+  for (int b = 0; b < drawnPlan.blocks; ++b) {
+    jobs.push_back({0, BlockKind::DrawnDays, b});
   }
 
   // Per job: its tally, and for day blocks its days without a balance. The days' balances go
   // into their setting's tally as each block ends (counts, which add up in any order), so that
   // only the blocks being played keep balances of their own.
+  // A block of drawn days keeps them apart by the setting drawn: its share of each setting.
   std::vector<GameTally> tallies(jobs.size());
   std::vector<std::int64_t> daysWithoutBalance(jobs.size(), 0);
   std::vector<CalibrationTally> calibrations(jobs.size());
+  std::vector<std::array<DayShare, kSettingCount>> drawnShares(
+      static_cast<std::size_t>(drawnPlan.blocks));
   std::vector<std::mutex> balanceMutexes(results.size());
 
   std::atomic<std::size_t> nextJob{0};
@@ -109,47 +138,69 @@ std::vector<SettingResult> BatchRun::run(std::atomic<std::int64_t>* gamesDone) c
 
   auto playJob = [&](std::size_t j) {
     const Job& job = jobs[j];
-    const SettingResult& result = results[job.settingIndex];
-    SessionSetup setup;
-    setup.setting = result.setting;
-    setup.stopRate = m_options.style.stopRate;
-    setup.hazushi = m_options.style.hazushi;
-    setup.exchangeRate = rateBoxText(m_options.exchangeRate);
-    setup.keepDay = job.kind == BlockKind::Days;
-    if (setup.keepDay && m_sequence) setup.sequence = &*m_sequence;
-    const SessionPlayer player(m_machine, setup);
-    const BlockPlan& plan = job.kind == BlockKind::Games ? result.gamePlan : result.dayPlan;
+    const bool drawnDays = job.kind == BlockKind::DrawnDays;
+    const int jobSetting = drawnDays ? 1 : results[job.settingIndex].setting;
+    // Drawn days need a player at every setting; the others at their job's setting alone.
+    std::vector<SessionPlayer> players;
+    for (int setting = 1; setting <= kSettingCount; ++setting) {
+      if (!drawnDays && setting != jobSetting) continue;
+      SessionSetup setup;
+      setup.setting = setting;
+      setup.stopRate = m_options.style.stopRate;
+      setup.hazushi = m_options.style.hazushi;
+      setup.exchangeRate = rateBoxText(m_options.exchangeRate);
+      setup.keepDay = job.kind != BlockKind::Games;
+      if (setup.keepDay && m_sequence) setup.sequence = &*m_sequence;
+      players.emplace_back(m_machine, setup);
+    }
+    const BlockPlan& plan = drawnDays                      ? drawnPlan
+                            : job.kind == BlockKind::Games ? results[job.settingIndex].gamePlan
+                                                           : results[job.settingIndex].dayPlan;
     UniformRandom stream;
-    stream.seed(m_options.seed, blockStream(result.setting, job.kind, job.block));
+    stream.seed(m_options.seed, blockStream(jobSetting, job.kind, job.block));
     // Tallied locally: neighbouring jobs' tallies share cache lines.
-    GameTally tally;
-    BalanceTally balances;
+    std::array<DayShare, kSettingCount> shares{};
+    std::array<BalanceTally, kSettingCount> balances;
     for (std::int64_t s = plan.firstSession(job.block); s < plan.firstSession(job.block + 1); ++s) {
       if (failed.load(std::memory_order_relaxed)) {
         break;
       }
+      const int setting = drawnDays ? analysis::drawSetting(prior, stream) : jobSetting;
+      const auto at = static_cast<std::size_t>(setting - 1);
+      const SessionPlayer& player = players[drawnDays ? at : 0];
+      DayShare& share = shares[at];
       const int limit =
           job.kind == BlockKind::Games ? gameSessionLimit(m_options.games, s) : m_options.dayGames;
-      const SessionEnd end = player.play(limit, stream, tally);
-      if (job.kind == BlockKind::Days) {
+      const SessionEnd end = player.play(limit, stream, share.tally);
+      if (job.kind != BlockKind::Games) {
         if (end.balance) {
-          balances.add(*end.balance);
+          balances[at].add(*end.balance);
         } else {
-          ++daysWithoutBalance[j];
+          ++share.daysWithoutBalance;
         }
         if (m_pEstimate != nullptr && end.day) {
-          calibrations[j].addDay(result.setting, *end.day, m_pEstimate->figures,
-                                 end.sequenceLog ? &*end.sequenceLog : nullptr);
+          share.calibration.addDay(setting, *end.day, m_pEstimate->figures,
+                                   end.sequenceLog ? &*end.sequenceLog : nullptr, prior);
         }
       }
       if (gamesDone != nullptr) {
         gamesDone->fetch_add(end.games, std::memory_order_relaxed);
       }
     }
-    tallies[j] = tally;
-    if (balances.days() > 0) {
-      const std::lock_guard lock(balanceMutexes[job.settingIndex]);
-      results[job.settingIndex].dayBalances.add(balances);
+    if (drawnDays) {
+      drawnShares[static_cast<std::size_t>(job.block)] = shares;
+    } else {
+      const auto at = static_cast<std::size_t>(jobSetting - 1);
+      tallies[j] = shares[at].tally;
+      daysWithoutBalance[j] = shares[at].daysWithoutBalance;
+      calibrations[j] = shares[at].calibration;
+    }
+    for (std::size_t at = 0; at < balances.size(); ++at) {
+      if (balances[at].days() == 0) continue;
+      // Drawn days belong to the result of their setting: the six stand in order 1..6.
+      const std::size_t index = drawnDays ? at : job.settingIndex;
+      const std::lock_guard lock(balanceMutexes[index]);
+      results[index].dayBalances.add(balances[at]);
     }
   };
 
@@ -191,8 +242,21 @@ std::vector<SettingResult> BatchRun::run(std::atomic<std::int64_t>* gamesDone) c
   // Gather in block order, so the sums do not depend on which thread played what.
   for (std::size_t j = 0; j < jobs.size(); ++j) {
     const Job& job = jobs[j];
-    SettingResult& result = results[job.settingIndex];
     const auto b = static_cast<std::size_t>(job.block);
+    if (job.kind == BlockKind::DrawnDays) {
+      for (std::size_t at = 0; at < results.size(); ++at) {
+        const DayShare& share = drawnShares[b][at];
+        SettingResult& result = results[at];
+        result.daysAsked += share.tally.sessions;
+        result.days.add(share.tally);
+        result.calibration.add(share.calibration);
+        result.dayBlockMedalsIn[b] = share.tally.medalsIn;
+        result.dayBlockMedalsOut[b] = share.tally.medalsOut;
+        result.daysWithoutBalance += share.daysWithoutBalance;
+      }
+      continue;
+    }
+    SettingResult& result = results[job.settingIndex];
     if (job.kind == BlockKind::Games) {
       result.games.add(tallies[j]);
       result.blockMedalsIn[b] = tallies[j].medalsIn;

@@ -30,13 +30,15 @@ inline constexpr int kSessionGames = 30000;
 // At most this many blocks per setting and kind; fewer when there are fewer sessions.
 inline constexpr int kMaxBlocks = 1024;
 
-// What a block plays: a share of the counted games, or of the days.
-enum class BlockKind { Games, Days };
+// What a block plays: a share of the counted games, of the days of one setting, or of the days
+// whose settings are drawn (--prior), each drawn from the block's stream before it is played.
+enum class BlockKind { Games, Days, DrawnDays };
 
 // The stream of `block` (0 .. kMaxBlocks - 1) of `kind` at `setting` (1..6): the block in bits
-// 0..39, day blocks with bit 40 set, the setting less one from bit 44 on. Setting 1 keeps the
-// streams its blocks had before the settings had streams of their own. All lie below 2^47, far
-// inside the 63 bits of a PCG stream number.
+// 0..39, day blocks with bit 40 set, drawn day blocks with bit 41 (and setting 1, as they belong
+// to no setting), the setting less one from bit 44 on. Setting 1 keeps the streams its blocks had
+// before the settings had streams of their own. All lie below 2^47, far inside the 63 bits of a
+// PCG stream number.
 std::uint64_t blockStream(int setting, BlockKind kind, int block) noexcept;
 
 // How `units` counted games (or days) are cut into sessions and blocks.
@@ -62,9 +64,9 @@ struct SettingResult {
   std::vector<std::int64_t> blockBigs;
   std::vector<std::int64_t> blockRegs;
 
-  std::int64_t daysAsked = 0;
+  std::int64_t daysAsked = 0;  // with drawn settings, the days drawn at this one
   int dayGames = 0;
-  BlockPlan dayPlan;
+  BlockPlan dayPlan;  // with drawn settings, the plan of all the days, whatever their setting
   GameTally days;
   std::vector<std::int64_t> dayBlockMedalsIn;
   std::vector<std::int64_t> dayBlockMedalsOut;
@@ -77,8 +79,10 @@ class BatchRun {
  public:
   // Plays `machine`, which must outlive the run (as must `estimate`). With `estimate` (the
   // analysis of the run's play style), every day of the run is estimated from its own counts and
-  // from its own game log into its setting's calibration tally; a machine whose log the sequence
-  // estimate cannot follow raises std::invalid_argument with why.
+  // from its own game log into its setting's calibration tally, with the weights the days are
+  // drawn from as the prior (uniform when they are not drawn); a machine whose log the sequence
+  // estimate cannot follow raises std::invalid_argument with why, and so do drawn days without
+  // the six settings in order 1..6.
   BatchRun(const MachineDescription& machine, const SimulateOptions& options,
            const analysis::AnalysisOutcome* estimate = nullptr);
 

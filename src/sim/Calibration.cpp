@@ -86,24 +86,24 @@ void CalibrationTally::Way::add(const Way& other) noexcept {
 
 void CalibrationTally::addDay(int setting, const DayCounts& day,
                               const std::array<analysis::SettingFigures, kSettingCount>& figures,
-                              const std::array<double, kSettingCount>* sequenceLog) {
+                              const std::array<double, kSettingCount>* sequenceLog,
+                              const analysis::Prior& prior) {
   analysis::Observation observation;
   observation.games = day.games;
   observation.bigs = day.bigs;
   observation.regs = day.regs;
-  addEstimate(counts, setting, analysis::estimateSetting(observation, figures));
+  addEstimate(counts, setting, analysis::estimateSetting(observation, figures, prior));
   observation.bigGames = day.bigGames;
   observation.bigBells = day.bigBells;
   if (day.bonusInsCounted) {
     observation.jacIns = day.jacIns;
     observation.bonusInDraws = day.bonusInDraws;
   }
-  addEstimate(bells, setting, analysis::estimateSetting(observation, figures));
+  addEstimate(bells, setting, analysis::estimateSetting(observation, figures, prior));
   if (sequenceLog != nullptr) {
     std::array<double, kSettingCount> rates{};
     for (std::size_t s = 0; s < rates.size(); ++s) rates[s] = figures[s].payoutRate;
-    addEstimate(sequence, setting,
-                analysis::posteriorOf(*sequenceLog, analysis::kUniformPrior, rates));
+    addEstimate(sequence, setting, analysis::posteriorOf(*sequenceLog, prior, rates));
   }
 }
 

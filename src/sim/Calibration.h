@@ -52,11 +52,12 @@ struct CalibrationTally {
   Way bells;     // with the Big small-role games and their bells as well
   Way sequence;  // from the day's game log, draw by draw
 
-  // Estimates a day played at `setting` (1..6) every way, with the uniform prior; the sequence
-  // from `sequenceLog`, its six log-likelihoods, when given.
+  // Estimates a day played at `setting` (1..6) every way, with `prior`; the sequence from
+  // `sequenceLog`, its six log-likelihoods, when given.
   void addDay(int setting, const DayCounts& day,
               const std::array<analysis::SettingFigures, kSettingCount>& figures,
-              const std::array<double, kSettingCount>* sequenceLog = nullptr);
+              const std::array<double, kSettingCount>* sequenceLog = nullptr,
+              const analysis::Prior& prior = analysis::kUniformPrior);
   void add(const CalibrationTally& other) noexcept;
 };
 

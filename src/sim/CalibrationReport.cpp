@@ -6,10 +6,19 @@
 namespace pachislot::sim {
 namespace {
 
+// Weights as typed: "35,25,20,10,6,4".
+std::string weightsText(const Json& weights) {
+  std::string text;
+  for (const Json& weight : weights) {
+    text += (text.empty() ? "" : ",") + formatted("%g", weight.get<double>());
+  }
+  return text;
+}
+
 // A pair's bin is shown in the table from this many cases on: fewer tell too little.
 constexpr std::int64_t kLeastPairCases = 200;
 
-Json wayFigures(const CalibrationTally::Way& way) {
+Json wayFigures(const CalibrationTally::Way& way, const std::optional<analysis::Prior>& prior) {
   Json out;
   Json perSetting = Json::array();
   std::int64_t days = 0;
@@ -26,6 +35,16 @@ Json wayFigures(const CalibrationTally::Way& way) {
   out["days"] = days;
   out["per_setting"] = std::move(perSetting);
   out["log_loss"] = days > 0 ? Json(way.logLoss / static_cast<double>(days)) : Json(nullptr);
+  if (prior) {
+    double sum = 0.0;
+    for (const double weight : *prior) sum += weight;
+    double loss = 0.0;
+    for (std::size_t s = 0; s < way.days.size(); ++s) {
+      // A drawn setting has a positive weight, so its -ln is finite.
+      if (way.days[s] > 0) loss -= static_cast<double>(way.days[s]) * std::log((*prior)[s] / sum);
+    }
+    out["prior_log_loss"] = days > 0 ? Json(loss / static_cast<double>(days)) : Json(nullptr);
+  }
   Json bins = Json::array();
   for (int b = 0; b < CalibrationTally::kBins; ++b) {
     const auto i = static_cast<std::size_t>(b);
@@ -88,7 +107,10 @@ void writeWay(std::ostringstream& out, const char* title, const Json& way) {
   out << "  " << title << ": log-loss "
       << (way["log_loss"].is_null() ? std::string("-")
                                     : formatted("%.4f", way["log_loss"].get<double>()))
-      << " (a uniform guess scores 1.7918)\n";
+      << (way.contains("prior_log_loss")
+              ? " (the prior alone scores " + number(way["prior_log_loss"], 4) + ")"
+              : std::string(" (a uniform guess scores 1.7918)"))
+      << "\n";
   out << "    true setting         ";
   for (const Json& row : way["per_setting"]) out << "     " << row["setting"].get<int>();
   out << "\n    mean P(true setting) ";
@@ -134,20 +156,26 @@ void writeWay(std::ostringstream& out, const char* title, const Json& way) {
 
 }  // namespace
 
-Json calibrationFigures(const CalibrationTally& tally) {
+Json calibrationFigures(const CalibrationTally& tally,
+                        const std::optional<analysis::Prior>& drawnFrom) {
   Json out;
-  out["counts"] = wayFigures(tally.counts);
-  out["bells"] = wayFigures(tally.bells);
-  out["sequence"] = wayFigures(tally.sequence);
+  if (drawnFrom) out["prior"] = *drawnFrom;
+  out["counts"] = wayFigures(tally.counts, drawnFrom);
+  out["bells"] = wayFigures(tally.bells, drawnFrom);
+  out["sequence"] = wayFigures(tally.sequence, drawnFrom);
   return out;
 }
 
 std::string formatCalibration(const Json& calibration) {
   std::ostringstream out;
-  out << "\nSetting estimate, each day from its own counts (uniform prior):\n";
+  const std::string prior =
+      calibration.contains("prior")
+          ? "prior " + weightsText(calibration["prior"]) + ", the weights the days were drawn from"
+          : std::string("uniform prior");
+  out << "\nSetting estimate, each day from its own counts (" << prior << "):\n";
   writeWay(out, "games, Bigs and Regs", calibration["counts"]);
   writeWay(out, "with the bells of the Big small-role games", calibration["bells"]);
-  out << "\nSetting estimate, each day from its own game log draw by draw (uniform prior):\n";
+  out << "\nSetting estimate, each day from its own game log draw by draw (" << prior << "):\n";
   writeWay(out, "the sequence", calibration["sequence"]);
   return out.str();
 }

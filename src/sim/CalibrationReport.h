@@ -2,6 +2,7 @@
 // well each day's setting estimate from its own counts matched the setting it was played at.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "sim/Calibration.h"
@@ -11,8 +12,11 @@ namespace pachislot::sim {
 
 // `counts` (games, Bigs and Regs), `bells` (with the bells) and `sequence` (the game log draw by
 // draw), each with `days`, `per_setting`, `log_loss`, `reliability` and `pairwise` (per pair of
-// settings a < b, its `reliability` of each one's share of the two's posterior).
-Json calibrationFigures(const CalibrationTally& tally);
+// settings a < b, its `reliability` of each one's share of the two's posterior). With the weights
+// the days were drawn from (and the estimates' prior), also `prior` and in each way
+// `prior_log_loss`: what the prior alone scores on the days.
+Json calibrationFigures(const CalibrationTally& tally,
+                        const std::optional<analysis::Prior>& drawnFrom = std::nullopt);
 
 // The calibration as the run's table shows it.
 std::string formatCalibration(const Json& calibration);

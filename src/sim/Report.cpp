@@ -216,6 +216,7 @@ Json buildReport(const MachineDescription& machine, const SimulateOptions& optio
   Json report = reportHeader(options.style, {{"seed", options.seed}, {"threads", options.threads}});
   report["exchange_rate"] = options.exchangeRate;
   report["session_games"] = kSessionGames;
+  if (options.drawFrom) report["drawn_from"] = *options.drawFrom;
   Json runs = Json::array();
   for (const SettingResult& result : results) {
     Json run;
@@ -231,7 +232,7 @@ Json buildReport(const MachineDescription& machine, const SimulateOptions& optio
             : nullptr;
     putGameFigures(run, result.games, result.blockMedalsIn, result.blockMedalsOut, figures);
     run["roles"] = roleFrequencies(result.games, result.setting, table);
-    if (result.daysAsked > 0) {
+    if (result.dayPlan.sessions > 0) {  // drawn days: at every setting, even one never drawn
       run["days"] = dayFigures(result, figures);
     }
     runs.push_back(std::move(run));
@@ -240,7 +241,7 @@ Json buildReport(const MachineDescription& machine, const SimulateOptions& optio
   if (options.estimate) {
     CalibrationTally all;
     for (const SettingResult& result : results) all.add(result.calibration);
-    report["calibration"] = calibrationFigures(all);
+    report["calibration"] = calibrationFigures(all, options.drawFrom);
   }
   return report;
 }
@@ -252,6 +253,14 @@ std::string formatTable(const Json& report) {
   out << "Each session is a fresh main window auto-played to at most "
       << report["session_games"].get<int>()
       << " counted games; figures are summed over sessions.\n";
+  if (report.contains("drawn_from")) {
+    std::int64_t days = 0;
+    for (const Json& run : report["runs"]) days += run["days"]["days"].get<std::int64_t>();
+    out << "The " << days << " days' settings were drawn from the weights";
+    for (const Json& weight : report["drawn_from"])
+      out << " " << formatted("%g", weight.get<double>());
+    out << " of settings 1..6.\n";
+  }
   for (const Json& run : report["runs"]) {
     out << "\nSetting " << run["setting"].get<int>() << ": " << run["games"].get<std::int64_t>()
         << " counted games in " << run["sessions"].get<std::int64_t>() << " sessions, "

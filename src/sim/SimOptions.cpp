@@ -42,6 +42,11 @@ constexpr OptionSpec kEstimateDays{
     "With --days: estimate each day's setting from its own counts and from its game log draw by "
     "draw, and report how well each estimate is calibrated"};
 
+constexpr OptionSpec kDrawFrom{
+    "--prior", "P1,...,P6",
+    "With --days: draw each day's setting from these weights of settings 1..6, six non-negative "
+    "numbers (6 x D days in all); the estimates take them as their prior"};
+
 constexpr OptionSpec kObservedGames{"--games", "G", "Counted games"};
 constexpr OptionSpec kBig{"--big", "B", "Bigs begun"};
 constexpr OptionSpec kReg{"--reg", "R", "Regs begun"};
@@ -113,6 +118,22 @@ std::vector<int> readSettings(const TypedList& typed) {
                        : std::vector<int>{1, 2, 3, 4, 5, 6};
 }
 
+// The six weights of a --prior, checked as a prior.
+analysis::Prior readPrior(const char* name, const TypedList& typed) {
+  const std::vector<std::string> weights = typed.items();
+  analysis::Prior prior{};
+  if (weights.size() != prior.size()) {
+    throw UsageError(std::string(name) + ": must be six numbers, one per setting");
+  }
+  for (std::size_t s = 0; s < prior.size(); ++s) {
+    prior[s] = parseWeight(name, weights[s]);
+  }
+  if (const auto fault = analysis::checkPrior(prior)) {
+    throw UsageError(std::string(name) + ": " + *fault);
+  }
+  return prior;
+}
+
 int defaultThreads() {
   const unsigned cores = std::thread::hardware_concurrency();
   return cores == 0 ? 1 : static_cast<int>(std::min<unsigned>(cores, kMaxThreads));
@@ -122,6 +143,7 @@ struct TypedSimulate {
   TypedList settings;
   Typed games, days, dayGames, exchangeRate, seed, threads;
   TypedStyle style;
+  TypedList drawFrom;
   bool json = false;
   bool estimate = false;
 
@@ -141,6 +163,7 @@ struct TypedSimulate {
     add(app, kThreads, threads);
     add(app, kJson, json);
     add(app, kEstimateDays, estimate);
+    add(app, kDrawFrom, drawFrom);
     app.set_version_flag("--version", std::string("pachislot-sim ") + kProgramVersion,
                          "Print the program's name and version and exit");
     app.footer(
@@ -156,7 +179,9 @@ struct TypedSimulate {
         "confidence interval comes from the spread between the blocks. A day with --days is one\n"
         "fresh main window auto-played to --day-games counted games; its balance is the main\n"
         "window's. Counted games are the games the main window counts (bonus games are not\n"
-        "counted). The options of exact and estimate go after them.\n"
+        "counted). With --prior the 6 x D days are split into blocks of their own, each day's\n"
+        "setting drawn from its block's stream just before the day is played.\n"
+        "The options of exact and estimate go after them.\n"
         "Exit codes: 0 done, 2 bad command line or input file, 1 a run that could not finish\n"
         "(a report that could not be written included).");
   }
@@ -190,6 +215,17 @@ struct TypedSimulate {
     if (options.estimate && options.days == 0) {
       throw UsageError(std::string(kEstimateDays.name) +
                        ": needs --days, the days whose settings are estimated");
+    }
+    if (drawFrom.given()) {
+      options.drawFrom = readPrior(kDrawFrom.name, drawFrom);
+      if (options.days == 0) {
+        throw UsageError(std::string(kDrawFrom.name) +
+                         ": needs --days, the days whose settings are drawn");
+      }
+      if (settings.given()) {
+        throw UsageError(std::string(kDrawFrom.name) +
+                         ": draws every day's setting from the six weights; give no --setting");
+      }
     }
     return options;
   }
@@ -254,18 +290,7 @@ struct TypedEstimate {
   EstimateOptions read() const {
     EstimateOptions options;
     options.style = readStyle(style);
-    if (prior.given()) {
-      const std::vector<std::string> weights = prior.items();
-      if (weights.size() != options.prior.size()) {
-        throw UsageError(std::string(kPrior.name) + ": must be six numbers, one per setting");
-      }
-      for (std::size_t s = 0; s < options.prior.size(); ++s) {
-        options.prior[s] = parseWeight(kPrior.name, weights[s]);
-      }
-      if (const auto fault = analysis::checkPrior(options.prior)) {
-        throw UsageError(std::string(kPrior.name) + ": " + *fault);
-      }
-    }
+    if (prior.given()) options.prior = readPrior(kPrior.name, prior);
     options.json = json;
 
     const bool counts =

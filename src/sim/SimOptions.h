@@ -36,6 +36,10 @@ struct SimulateOptions {
   int threads = 1;  // worker threads, 1..kMaxThreads
   bool json = false;
   bool estimate = false;  // with days: estimate every day's setting and report the calibration
+  // With days, at all six settings: the days are not played D at each setting but 6 x D in all,
+  // each day's setting drawn from these weights, which every estimate of the calibration also
+  // takes as its prior (a hall whose settings are hidden).
+  std::optional<analysis::Prior> drawFrom;
 };
 
 // `exact`: the machine's exact analysis, without playing a game.

@@ -16,6 +16,7 @@
 #include "ui/FigureText.h"
 #include "ui/HistoryWindow.h"
 #include "ui/MainWindow.h"
+#include "ui/PracticeWindow.h"
 #include "ui/ProgramSettings.h"
 #include "ui/RecordWindow.h"
 #include "ui/SlotPanelWidget.h"
@@ -55,13 +56,14 @@ void summarise(const DayState& state, DaySummary& summary) {
 }
 
 QString dayLine(const DaySummary& day) {
-  return QStringLiteral("%1 から %2ゲーム　BIG %3回　REG %4回　差枚 %5枚　収支 %6")
+  return QStringLiteral("%1 から %2ゲーム　BIG %3回　REG %4回　差枚 %5枚　収支 %6%7")
       .arg(HistoryWindow::startText(day))
       .arg(day.games)
       .arg(day.bigs)
       .arg(day.regs)
       .arg(signedText(day.netMedals))
-      .arg(day.balance ? signedText(*day.balance) + QStringLiteral("円") : QStringLiteral("---"));
+      .arg(day.balance ? signedText(*day.balance) + QStringLiteral("円") : QStringLiteral("---"))
+      .arg(day.settingShown() ? QString() : QStringLiteral("　(設定を伏せた日)"));
 }
 
 }  // namespace
@@ -192,15 +194,92 @@ void DayKeeper::keep(MainWindow& window, std::optional<Unended> resumed,
   window.addAction(history);
   window.dataWindow()->setHistoryOpener([this] { showHistory(); });
 
+  if (m_pHistory != nullptr) m_pHistory->setCurrentDay(m_summary.id);
+
   if (!m_sStartNotice.isEmpty()) {
     const QString text = m_sStartNotice;
+    m_sStartNotice.clear();  // told once, not again for a later day of the run
     QTimer::singleShot(0, this, [this, text] { tell(QStringLiteral("日の記録"), text); });
   }
 }
 
+void DayKeeper::endDay() {
+  if (m_pWindow == nullptr) return;
+  commitNow();
+  if (m_summary.id != 0 && m_pStore != nullptr && m_pStore->isOpen()) {
+    m_pStore->endDay(m_summary.id, now());
+  }
+  // Results of this day still waiting keep its id (0 when it never reached the file).
+  for (PendingPractice& pending : m_pending) {
+    if (pending.ofCurrentDay) {
+      pending.day.dayId = m_summary.id;
+      pending.ofCurrentDay = false;
+    }
+  }
+  saveWindowPlaces();
+  release();
+  m_summary = DaySummary{};
+  if (m_pHistory != nullptr) {
+    m_pHistory->setCurrentDay(0);
+    if (m_pHistory->isVisible()) m_pHistory->reload();
+  }
+}
+
+void DayKeeper::markHidden(const std::array<double, kKeptSettings>& weights) {
+  m_summary.style.hidden = true;
+  m_summary.drawnFrom = weights;
+  m_summary.answered = false;
+}
+
+void DayKeeper::keepPractice(PracticeDay result) {
+  m_summary.answered = true;  // kept from now on, even with nothing played
+  commitNow();
+  m_pending.push_back({std::move(result), true});
+  writePending();
+  if (m_pHistory != nullptr && m_pHistory->isVisible()) m_pHistory->reload();
+  refreshPractice();
+}
+
+std::vector<PracticeDay> DayKeeper::pendingPractice() const {
+  std::vector<PracticeDay> days;
+  for (const PendingPractice& pending : m_pending) {
+    days.push_back(pending.day);
+    if (pending.ofCurrentDay) days.back().dayId = m_summary.id;
+  }
+  return days;
+}
+
+// Writes the results waiting, oldest first, while the store takes them.
+void DayKeeper::writePending() {
+  if (m_pStore == nullptr || !m_pStore->isOpen()) return;
+  while (!m_pending.empty()) {
+    PendingPractice& next = m_pending.front();
+    if (next.ofCurrentDay) {
+      if (m_summary.id == 0) return;  // the day itself is not in the file yet
+      next.day.dayId = m_summary.id;
+    }
+    const StoreStatus status = m_pStore->addPractice(next.day);
+    if (!status.ok()) {
+      if (status.fault() != m_told) {
+        m_told = status.fault();
+        tell(QStringLiteral("練習の記録を保存できません"), faultText(status));
+      }
+      m_status = status;
+      return;
+    }
+    m_pending.erase(m_pending.begin());
+  }
+}
+
+void DayKeeper::refreshPractice() {
+  if (m_pPractice == nullptr) return;
+  m_pPractice->setPending(pendingPractice());
+  if (m_pPractice->isVisible()) m_pPractice->reload();
+}
+
 bool DayKeeper::dayBegun() const {
   const Tarnis& tarnis = m_pWindow->tarnis();
-  return m_summary.id != 0 || tarnis.medalsBetTotal() > 0 ||
+  return m_summary.id != 0 || m_summary.answered || tarnis.medalsBetTotal() > 0 ||
          tarnis.money() != tarnis.startMoney() || tarnis.scoreGraph().ScoreGrid1.recordCount() > 0;
 }
 
@@ -234,6 +313,10 @@ StoreStatus DayKeeper::commitNow() {
   m_status = m_pStore->commit(m_summary, state.records, state.data.series, dayStateText(state));
   if (m_status.ok()) {
     m_told = StoreFault::None;
+    if (!m_pending.empty()) {
+      writePending();
+      refreshPractice();
+    }
   } else if (m_status.fault() == StoreFault::Corrupt && m_pStore->isOpen()) {
     tell(QStringLiteral("日の記録"), faultText(m_status));  // set aside, and kept in a new file
     m_status = StoreStatus::done();
@@ -342,6 +425,26 @@ void DayKeeper::showHistory() {
   history.activateWindow();
 }
 
+PracticeWindow& DayKeeper::practiceWindow() {
+  if (m_pPractice == nullptr) {
+    m_pPractice = std::make_unique<PracticeWindow>(
+        m_pStore != nullptr && m_pStore->isOpen() ? m_pStore : nullptr);
+    if (m_pSettings != nullptr) {
+      m_pSettings->restoreWindow(QStringLiteral("practice"), *m_pPractice);
+    }
+  }
+  m_pPractice->setPending(pendingPractice());
+  return *m_pPractice;
+}
+
+void DayKeeper::showPractice() {
+  PracticeWindow& practice = practiceWindow();
+  practice.setStore(m_pStore != nullptr && m_pStore->isOpen() ? m_pStore : nullptr);
+  practice.show();
+  practice.raise();
+  practice.activateWindow();
+}
+
 void DayKeeper::placeWindows() {
   if (m_pSettings == nullptr || m_pWindow == nullptr) return;
   m_pSettings->restoreWindow(QStringLiteral("main"), *m_pWindow);
@@ -355,6 +458,8 @@ void DayKeeper::saveWindowPlaces() {
   m_pSettings->saveWindow(QStringLiteral("record"), *m_pWindow->recordWindow());
   m_pSettings->saveWindow(QStringLiteral("data"), *m_pWindow->dataWindow());
   if (m_pHistory != nullptr) m_pSettings->saveWindow(QStringLiteral("history"), *m_pHistory);
+  if (m_pPractice != nullptr) m_pSettings->saveWindow(QStringLiteral("practice"), *m_pPractice);
+  m_pSettings->setAutoSpeed(m_pWindow->autoSpeed());
   m_pSettings->sync();
 }
 

@@ -20,9 +20,17 @@
 // The history window opens from the data window's 履歴… and from Ctrl+H in any window; opening it
 // commits the day first, so that its row shows the day as it stands.
 //
+// A new day in the same run (設定を伏せて打つ): endDay() commits the day being played, marks it
+// ended and keeps the windows' places, and lets its main window go; the new day's main window is
+// then kept with keep() and put where the old one stood. A hidden day (markHidden) is kept with
+// hidden = 1 and the weights its setting was drawn from; keepPractice() keeps the result of its
+// guess in the record of practice (shown by the practice window), and from then on the history
+// shows its setting. A result that cannot be written waits in memory and goes with the next
+// commit that succeeds.
+//
 // Ownership: the store and settings belong to the caller and must outlive the keeper; the main
-// window too, once kept, until finish() or release() lets it go. The keeper owns the history
-// window and its message box.
+// window too, once kept, until finish(), endDay() or release() lets it go. The keeper owns the
+// history window, the practice window and its message box.
 // Threads: the window thread.
 #pragma once
 
@@ -35,6 +43,7 @@
 #include "player/DayMilestones.h"
 #include "player/DayState.h"
 #include "record/KeptDay.h"
+#include "record/Practice.h"
 #include "record/StoreStatus.h"
 
 class QMessageBox;
@@ -45,6 +54,7 @@ namespace pachislot {
 class DayStore;
 class HistoryWindow;
 class MainWindow;
+class PracticeWindow;
 class ProgramSettings;
 
 class DayKeeper final : public QObject, private DayMilestones {
@@ -77,8 +87,22 @@ class DayKeeper final : public QObject, private DayMilestones {
   // of the store found wrong.
   void keep(MainWindow& window, std::optional<Unended> resumed,
             const std::optional<DaySummary>& previous);
-  // Commits the day now; nothing is written for a day with nothing played yet.
+  // Commits the day now; nothing is written for a day with nothing played yet (but a hidden day
+  // that was guessed).
   StoreStatus commitNow();
+  // Ends the day being played and lets its main window go: commits it, marks it ended and keeps
+  // the windows' places (where the next day's windows go). A day never kept is not written.
+  void endDay();
+  // The day just kept is one whose setting is hidden, drawn from `weights`.
+  void markHidden(const std::array<double, kKeptSettings>& weights);
+  // Whether the day being played has its setting hidden and not guessed yet.
+  bool settingHidden() const noexcept { return m_summary.style.hidden && !m_summary.answered; }
+  // The guess of the hidden day being played: the day is committed and the result kept (tied to
+  // the day; `result.dayId` is set here), or held until a commit succeeds when it cannot be
+  // written. From then on the day counts as guessed.
+  void keepPractice(PracticeDay result);
+  // Results not written yet, newest last.
+  std::vector<PracticeDay> pendingPractice() const;
   // The program's end: commits, keeps the windows' places and lets the main window go.
   void finish();
   // Lets the main window go without committing (it may then be taken down before the keeper).
@@ -88,6 +112,9 @@ class DayKeeper final : public QObject, private DayMilestones {
   // shows the day as it stands.
   HistoryWindow& historyWindow();
   void showHistory();
+  // The practice window, made on first use, with the results kept and those still waiting.
+  PracticeWindow& practiceWindow();
+  void showPractice();
 
   // The database's key of the day being played; 0 until its first commit.
   std::int64_t dayId() const noexcept { return m_summary.id; }
@@ -98,6 +125,8 @@ class DayKeeper final : public QObject, private DayMilestones {
   QMessageBox* notice() const { return m_pNotice.get(); }
   // The words for a fault of the store, as the player reads them.
   QString faultText(const StoreStatus& status) const;
+  // The local time now as the days are stamped with it: ISO 8601 with its UTC offset.
+  static std::string now();
 
  private:
   void bonusEnded() override { commitSoon(); }
@@ -105,9 +134,11 @@ class DayKeeper final : public QObject, private DayMilestones {
   void commitSoon();
   bool dayBegun() const;
   void tell(const QString& title, const QString& text);
+  void writePending();
+  void refreshPractice();
   void placeWindows();
+  // The windows' places and the pace of auto play, for the next start.
   void saveWindowPlaces();
-  static std::string now();
 
   DayStore* m_pStore;
   ProgramSettings* m_pSettings;
@@ -118,7 +149,15 @@ class DayKeeper final : public QObject, private DayMilestones {
   DaySummary m_summary;
   bool m_bCommitDue = false;
   std::unique_ptr<HistoryWindow> m_pHistory;
+  std::unique_ptr<PracticeWindow> m_pPractice;
   std::unique_ptr<QMessageBox> m_pNotice;
+  // Practice results waiting for the store; one of the day being played takes its id when it is
+  // written.
+  struct PendingPractice {
+    PracticeDay day;
+    bool ofCurrentDay = false;
+  };
+  std::vector<PendingPractice> m_pending;
 };
 
 }  // namespace pachislot

@@ -42,7 +42,10 @@ void DaySaver::save() {
                 QStringLiteral("pachislot-day.csv"), QStringLiteral("CSV (*.csv)"));
   if (chosen.isEmpty()) return;
   // Each file is written whole or not at all; a failure leaves the day as it is.
-  if (!writeFile(m_pParent, bonusesPath(chosen), recordsCsv(m_grid))) return;
+  if (!writeFile(
+          m_pParent, bonusesPath(chosen),
+          recordsCsv(m_grid, m_bCounterHidden ? CounterCells::Empty : CounterCells::Written)))
+    return;
   if (!writeFile(m_pParent, seriesPath(chosen), seriesCsv(m_day))) return;
   writeFile(m_pParent, logPath(chosen),
             std::string(kUtf8Bom) + gameLogCsv(m_day.log(), m_roleNames, m_day.logFirstDraw()));

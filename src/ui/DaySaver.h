@@ -31,6 +31,9 @@ class DaySaver {
 
   void save();
   void setPathChooser(PathChooser chooser) { m_chooser = std::move(chooser); }
+  // Leaves the records' small-role counter cells empty (a day whose setting is hidden).
+  void setCounterHidden(bool hidden) noexcept { m_bCounterHidden = hidden; }
+  bool counterHidden() const noexcept { return m_bCounterHidden; }
 
   // The two files a chosen path gives.
   static QString bonusesPath(const QString& chosen);
@@ -50,6 +53,7 @@ class DaySaver {
   const ScoreGrid& m_grid;
   QWidget* m_pParent;
   PathChooser m_chooser;
+  bool m_bCounterHidden = false;
   std::vector<std::string> m_roleNames;
 };
 

@@ -38,7 +38,10 @@ struct Migration {
 };
 
 // Version 1: the days, their records, series and states. Version 2: the estimate at a day's last
-// commit. Steps are never changed once released; a change is a new step.
+// commit. Version 3: the record of practice, one row per hidden day guessed, which outlives its
+// day (a day taken out of the file leaves its practice row, no longer tied to a day), and what a
+// hidden day's setting was drawn from. Steps are never
+// changed once released; a change is a new step.
 const Migration kMigrations[] = {
     {1,
      {"CREATE TABLE days ("
@@ -84,6 +87,24 @@ const Migration kMigrations[] = {
       "ALTER TABLE days ADD COLUMN estimate_3 REAL", "ALTER TABLE days ADD COLUMN estimate_4 REAL",
       "ALTER TABLE days ADD COLUMN estimate_5 REAL", "ALTER TABLE days ADD COLUMN estimate_6 REAL",
       "PRAGMA user_version = 2"}},
+    {3,
+     {"CREATE TABLE practice ("
+      " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+      " day_id INTEGER REFERENCES days(id) ON DELETE SET NULL,"
+      " started_at TEXT NOT NULL,"
+      " answered_at TEXT NOT NULL,"
+      " games INTEGER NOT NULL,"
+      " bigs INTEGER NOT NULL,"
+      " regs INTEGER NOT NULL,"
+      " net_medals INTEGER NOT NULL,"
+      " setting INTEGER NOT NULL CHECK (setting BETWEEN 1 AND 6),"
+      " guess TEXT NOT NULL CHECK (guess IN ('1', '2', '3', '4', '5', '6', 'low', 'high')),"
+      " weights TEXT NOT NULL,"
+      " estimate_1 REAL, estimate_2 REAL, estimate_3 REAL,"
+      " estimate_4 REAL, estimate_5 REAL, estimate_6 REAL,"
+      " most_likely INTEGER CHECK (most_likely BETWEEN 1 AND 6))",
+      "CREATE INDEX practice_day ON practice (day_id)",
+      "ALTER TABLE days ADD COLUMN drawn_from TEXT", "PRAGMA user_version = 3"}},
 };
 static_assert(DayStore::kApplicationId == 1347636308, "the mark written by the first step");
 
@@ -346,7 +367,9 @@ StoreStatus DayStore::listDays(std::vector<DaySummary>& days) const {
       run(query,
           "SELECT id, started_at, saved_at, ended_at, setting, hidden, stop_rate, hazushi,"
           " exchange_rate, games, bigs, regs, net_medals, money_spent, balance, estimate_1,"
-          " estimate_2, estimate_3, estimate_4, estimate_5, estimate_6 FROM days ORDER BY id DESC");
+          " estimate_2, estimate_3, estimate_4, estimate_5, estimate_6,"
+          " EXISTS (SELECT 1 FROM practice WHERE practice.day_id = days.id), drawn_from"
+          " FROM days ORDER BY id DESC");
   if (!status.ok()) return status;
   while (query.next()) {
     DaySummary day;
@@ -371,6 +394,14 @@ StoreStatus DayStore::listDays(std::vector<DaySummary>& days) const {
         estimate[static_cast<std::size_t>(s)] = query.value(15 + s).toDouble();
       }
       day.estimate = estimate;
+    }
+    day.answered = query.value(21).toInt() != 0;
+    if (!query.value(22).isNull()) {
+      day.drawnFrom = readWeightsText(text(query.value(22).toString()));
+      if (!day.drawnFrom) {
+        return {StoreFault::Corrupt,
+                "the weights of day " + std::to_string(day.id) + " are damaged"};
+      }
     }
     days.push_back(std::move(day));
   }
@@ -477,24 +508,27 @@ StoreStatus DayStore::writeDay(DaySummary& summary, std::span<const KeptBonus> b
   }
   const std::optional<std::int64_t> hazushi =
       style.hazushi ? std::optional<std::int64_t>(*style.hazushi) : std::nullopt;
-  const std::vector<QVariant> figures = {QString::fromStdString(summary.savedAt),
-                                         style.setting,
-                                         style.hidden ? 1 : 0,
-                                         style.stopRate,
-                                         optionalInt(hazushi),
-                                         optionalReal(style.exchangeRate),
-                                         static_cast<qlonglong>(summary.games),
-                                         static_cast<qlonglong>(summary.bigs),
-                                         static_cast<qlonglong>(summary.regs),
-                                         static_cast<qlonglong>(summary.netMedals),
-                                         static_cast<qlonglong>(summary.moneySpent),
-                                         optionalInt(summary.balance),
-                                         estimate[0],
-                                         estimate[1],
-                                         estimate[2],
-                                         estimate[3],
-                                         estimate[4],
-                                         estimate[5]};
+  const std::vector<QVariant> figures = {
+      QString::fromStdString(summary.savedAt),
+      style.setting,
+      style.hidden ? 1 : 0,
+      style.stopRate,
+      optionalInt(hazushi),
+      optionalReal(style.exchangeRate),
+      static_cast<qlonglong>(summary.games),
+      static_cast<qlonglong>(summary.bigs),
+      static_cast<qlonglong>(summary.regs),
+      static_cast<qlonglong>(summary.netMedals),
+      static_cast<qlonglong>(summary.moneySpent),
+      optionalInt(summary.balance),
+      estimate[0],
+      estimate[1],
+      estimate[2],
+      estimate[3],
+      estimate[4],
+      estimate[5],
+      summary.drawnFrom ? QVariant(QString::fromStdString(weightsText(*summary.drawnFrom)))
+                        : QVariant(QMetaType(QMetaType::QString))};
 
   bool updated = false;
   if (summary.id != 0) {
@@ -502,7 +536,7 @@ StoreStatus DayStore::writeDay(DaySummary& summary, std::span<const KeptBonus> b
             "UPDATE days SET saved_at = ?, setting = ?, hidden = ?, stop_rate = ?, hazushi = ?,"
             " exchange_rate = ?, games = ?, bigs = ?, regs = ?, net_medals = ?, money_spent = ?,"
             " balance = ?, estimate_1 = ?, estimate_2 = ?, estimate_3 = ?, estimate_4 = ?,"
-            " estimate_5 = ?, estimate_6 = ? WHERE id = ?"))) {
+            " estimate_5 = ?, estimate_6 = ?, drawn_from = ? WHERE id = ?"))) {
       return rollBack(failure(query.lastError()));
     }
     for (const QVariant& value : figures) query.addBindValue(value);
@@ -514,8 +548,8 @@ StoreStatus DayStore::writeDay(DaySummary& summary, std::span<const KeptBonus> b
     if (!query.prepare(QStringLiteral(
             "INSERT INTO days (started_at, saved_at, setting, hidden, stop_rate, hazushi,"
             " exchange_rate, games, bigs, regs, net_medals, money_spent, balance, estimate_1,"
-            " estimate_2, estimate_3, estimate_4, estimate_5, estimate_6)"
-            " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"))) {
+            " estimate_2, estimate_3, estimate_4, estimate_5, estimate_6, drawn_from)"
+            " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"))) {
       return rollBack(failure(query.lastError()));
     }
     query.addBindValue(QString::fromStdString(summary.startedAt));
@@ -571,6 +605,83 @@ StoreStatus DayStore::endDay(std::int64_t dayId, const std::string& endedAt) {
   if (status.ok()) status = run(query, "COMMIT");
   if (!status.ok()) QSqlQuery(database()).exec(QStringLiteral("ROLLBACK"));
   return status;
+}
+
+StoreStatus DayStore::addPractice(PracticeDay& day) {
+  if (!m_bOpen) return {StoreFault::Failed, "the database is not open"};
+  QSqlQuery query(database());
+  std::vector<QVariant> values = {day.dayId != 0 ? QVariant(static_cast<qlonglong>(day.dayId))
+                                                 : QVariant(QMetaType(QMetaType::LongLong)),
+                                  QString::fromStdString(day.startedAt),
+                                  QString::fromStdString(day.answeredAt),
+                                  static_cast<qlonglong>(day.games),
+                                  static_cast<qlonglong>(day.bigs),
+                                  static_cast<qlonglong>(day.regs),
+                                  static_cast<qlonglong>(day.netMedals),
+                                  day.setting,
+                                  QString::fromStdString(day.guess.key()),
+                                  QString::fromStdString(weightsText(day.weights))};
+  for (std::size_t s = 0; s < kKeptSettings; ++s) {
+    values.push_back(day.posterior ? QVariant((*day.posterior)[s])
+                                   : QVariant(QMetaType(QMetaType::Double)));
+  }
+  values.push_back(day.mostLikely ? QVariant(*day.mostLikely)
+                                  : QVariant(QMetaType(QMetaType::Int)));
+  if (!query.prepare(QStringLiteral(
+          "INSERT INTO practice (day_id, started_at, answered_at, games, bigs, regs, net_medals,"
+          " setting, guess, weights, estimate_1, estimate_2, estimate_3, estimate_4, estimate_5,"
+          " estimate_6, most_likely) VALUES ((SELECT id FROM days WHERE id = ?), ?, ?, ?, ?, ?, ?,"
+          " ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"))) {
+    return failure(query.lastError());
+  }
+  for (const QVariant& value : values) query.addBindValue(value);
+  // A day no longer in the file (taken out meanwhile) finds no id: the result stays without it.
+  if (!query.exec()) return failure(query.lastError());
+  day.id = query.lastInsertId().toLongLong();
+  return StoreStatus::done();
+}
+
+StoreStatus DayStore::listPractice(std::vector<PracticeDay>& days) const {
+  days.clear();
+  if (!m_bOpen) return {StoreFault::Failed, "the database is not open"};
+  QSqlQuery query(database());
+  query.setForwardOnly(true);
+  const StoreStatus status =
+      run(query,
+          "SELECT id, day_id, started_at, answered_at, games, bigs, regs, net_medals, setting,"
+          " guess, weights, estimate_1, estimate_2, estimate_3, estimate_4, estimate_5,"
+          " estimate_6, most_likely FROM practice ORDER BY id DESC");
+  if (!status.ok()) return status;
+  while (query.next()) {
+    PracticeDay day;
+    day.id = query.value(0).toLongLong();
+    day.dayId = query.value(1).isNull() ? 0 : query.value(1).toLongLong();
+    day.startedAt = text(query.value(2).toString());
+    day.answeredAt = text(query.value(3).toString());
+    day.games = query.value(4).toLongLong();
+    day.bigs = query.value(5).toLongLong();
+    day.regs = query.value(6).toLongLong();
+    day.netMedals = query.value(7).toLongLong();
+    day.setting = query.value(8).toInt();
+    const auto guess = SettingGuess::fromKey(text(query.value(9).toString()));
+    const auto weights = readWeightsText(text(query.value(10).toString()));
+    if (!guess || !weights) {
+      return {StoreFault::Corrupt, "practice row " + std::to_string(day.id) + " is damaged"};
+    }
+    day.guess = *guess;
+    day.weights = *weights;
+    if (!query.value(11).isNull()) {
+      std::array<double, kKeptSettings> posterior{};
+      for (std::size_t s = 0; s < kKeptSettings; ++s) {
+        posterior[s] = query.value(11 + static_cast<int>(s)).toDouble();
+      }
+      day.posterior = posterior;
+    }
+    if (!query.value(17).isNull()) day.mostLikely = query.value(17).toInt();
+    days.push_back(std::move(day));
+  }
+  if (query.lastError().isValid()) return failure(query.lastError());
+  return StoreStatus::done();
 }
 
 StoreStatus DayStore::deleteDay(std::int64_t dayId) {

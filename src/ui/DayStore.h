@@ -6,11 +6,12 @@
 // by step, each step in one transaction. It runs in WAL mode with full syncs: every commit is one
 // transaction that a crash or a kill of the program either keeps whole or never saw.
 //
-// Tables (version 2): `days` (one row a day: its times, play style, figures and its estimate at
+// Tables (version 3): `days` (one row a day: its times, play style, figures and its estimate at
 // the last commit), `bonuses` (a day's records in order, seq 0, 1, ...), `day_series` (its
-// net-medals series and bonus markers, packed as KeptDay.h says) and `day_state` (the text of the
-// state a day not ended resumes from). Version 1 had no estimate. A later table goes in as one
-// more step of kMigrations.
+// net-medals series and bonus markers, packed as KeptDay.h says), `day_state` (the text of the
+// state a day not ended resumes from) and `practice` (one row per hidden day guessed, with what
+// it came to, its true setting, the guess and the estimate then: record/Practice.h). Version 1 had
+// no estimate, version 2 no practice. A later table goes in as one more step of kMigrations.
 //
 // Faults (StoreStatus): a folder another running program keeps (its lock file) or a database
 // another connection has locked, a folder or file that may not be written, a full disk, a file
@@ -35,6 +36,7 @@
 #include <vector>
 
 #include "record/KeptDay.h"
+#include "record/Practice.h"
 #include "record/StoreStatus.h"
 
 class QSqlDatabase;
@@ -44,7 +46,7 @@ namespace pachislot {
 
 class DayStore {
  public:
-  static constexpr int kSchemaVersion = 2;
+  static constexpr int kSchemaVersion = 3;
   static constexpr std::int32_t kApplicationId = 0x50534C54;  // "PSLT"
   static constexpr int kBusyTimeoutMs = 500;
   static constexpr const char* kFileName = "days.sqlite";
@@ -86,8 +88,15 @@ class DayStore {
                      const KeptSeries& series, const std::string& state);
   // Marks the day ended (it is no longer offered to resume) and drops its state.
   StoreStatus endDay(std::int64_t dayId, const std::string& endedAt);
-  // Takes the day, its records, series and state out of the file.
+  // Takes the day, its records, series and state out of the file; its practice result stays,
+  // no longer tied to a day.
   StoreStatus deleteDay(std::int64_t dayId);
+
+  // The record of practice: adds one result in one statement (setting its id; a dayId of 0, or
+  // of a day no longer in the file, keeps it without a day), and lists them newest first. A row
+  // whose guess or weights cannot be read makes the list fail as Corrupt.
+  StoreStatus addPractice(PracticeDay& day);
+  StoreStatus listPractice(std::vector<PracticeDay>& days) const;
 
  private:
   StoreStatus openFile();

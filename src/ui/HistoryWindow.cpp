@@ -61,6 +61,8 @@ QString rowText(const DaySummary& day, int column, bool current) {
     case HistoryWindow::kEnd:
       return endText(day, current);
     case HistoryWindow::kSetting:
+      // A hidden day that can still be guessed keeps its setting from the player.
+      if (!day.settingShown()) return QStringLiteral("?");
       return QString::number(style.setting) + (style.hidden ? QStringLiteral(" (伏)") : QString());
     case HistoryWindow::kStopRate:
       return QStringLiteral("%1%").arg(style.stopRate);
@@ -332,13 +334,17 @@ void HistoryWindow::showDay(std::int64_t dayId) {
     m_pDayTitle->setText(QStringLiteral("日を選ぶとスランプグラフと記録が出ます"));
   }
 
-  // The records, in the record window's own texts.
+  // The records, in the record window's own texts; as there, without the small-role counter
+  // while the day's setting is hidden.
   ScoreGrid grid;
   for (const KeptBonus& bonus : bonuses) grid.append(std::make_unique<Score>(bonus.toScore()));
+  const bool counterShown = day == nullptr || day->settingShown();
   m_pRecords->setRowCount(grid.recordCount());
   for (int r = 1; r <= grid.recordCount(); ++r) {
     for (int c = 0; c < grid.Cols(); ++c) {
-      m_pRecords->setItem(r - 1, c, new QTableWidgetItem(fromUtf8(grid.TextMatrix(r, c))));
+      const bool shown = counterShown || c != ScoreGrid::kCounterCol;
+      m_pRecords->setItem(
+          r - 1, c, new QTableWidgetItem(shown ? fromUtf8(grid.TextMatrix(r, c)) : QString()));
     }
   }
 

@@ -1,10 +1,12 @@
 // The history window "履歴": the kept days, newest first, one table row a day (its start and end,
 // play style, games, Bigs, Regs and their odds, net medals, money spent, balance and the
-// estimate's likeliest setting), their totals under the table (通算収支 in yen and medals, games,
-// Bigs, Regs and their odds), and for the day picked its slump graph (the data window's
-// SlumpPanel, made anew for each day) and its bonus records as the record window shows them. 削除…
-// takes the picked day out of the database after asking; CSV書き出し… writes the table as CSV
-// (historyCsv), whole or not at all. The day being played is marked and cannot be deleted.
+// estimate's likeliest setting; a day whose setting is hidden shows "?" for it, and no small-role
+// counter in its records, until it is guessed or ended, then its setting marked "(伏)"), their
+// totals under the table (通算収支 in yen and medals, games, Bigs, Regs and their odds), and for
+// the day picked its slump graph (the data window's SlumpPanel, made anew for each day) and its
+// bonus records as the record window shows them. 削除… takes the picked day out of the database
+// after asking; CSV書き出し… writes the table as CSV (historyCsv), whole or not at all. The day
+// being played is marked and cannot be deleted.
 //
 // The window reads the store when it is shown and when told (reload); it never writes but to
 // delete. A store that is missing or failed leaves the table empty with the reason above it.

@@ -1,11 +1,13 @@
 #include "ui/MainWindow.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
@@ -165,6 +167,40 @@ MainWindow::MainWindow(std::unique_ptr<Day> day, DataWindow::AnalysisFunction an
   });
   m_pPanel->setHoldHandler([this](bool hold) { holdBoxes(hold); });
 
+  // Practice at reading the setting, in the free corner beside the speed box: there only once the
+  // program gives its work (setPracticeHandlers). Each item also has a key of its own in every
+  // window.
+  m_pPractice = new QPushButton(QStringLiteral("練習"), this);
+  m_pPractice->setObjectName(QStringLiteral("Practice"));
+  m_pPractice->setGeometry(Twips::rect(5985, 7560, 750, 375));
+  m_pPractice->setAutoDefault(false);
+  auto* menu = new QMenu(m_pPractice);
+  menu->setObjectName(QStringLiteral("PracticeMenu"));
+  const auto addItem = [this, menu](const char* caption, QKeySequence key,
+                                    std::function<void()> PracticeHandlers::*work) {
+    QAction* action = menu->addAction(QString::fromUtf8(caption));
+    action->setShortcut(key);
+    action->setShortcutContext(Qt::ApplicationShortcut);
+    connect(action, &QAction::triggered, this, [this, work] {
+      if (QtWarningSink::showing() || !(m_practice.*work)) return;
+      EntryBinding::finishEdits();
+      ErrorBoundary::guardHandler([&] { (m_practice.*work)(); });
+    });
+    addAction(action);  // its key works while the menu is closed
+    return action;
+  };
+  m_pHideSetting = addItem("設定を伏せて打つ…", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_H),
+                           &PracticeHandlers::hideSetting);
+  m_pGuess = addItem("答え合わせ…", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A),
+                     &PracticeHandlers::guess);
+  menu->addSeparator();
+  m_pPracticeRecord = addItem("練習の記録…", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R),
+                              &PracticeHandlers::record);
+  m_pPractice->setMenu(menu);
+  m_pGuess->setEnabled(false);
+  m_pPractice->hide();
+  for (QAction* action : {m_pHideSetting, m_pGuess, m_pPracticeRecord}) action->setVisible(false);
+
   // The record window, a top-level window of its own, opened by Form_Load.
   m_pRecordWindow = std::make_unique<RecordWindow>(m_pDay->scoreGraph());
 
@@ -204,6 +240,21 @@ MainWindow::~MainWindow() {
   m_pText2 = nullptr;
   delete m_pCombo1;
   m_pCombo1 = nullptr;
+}
+
+void MainWindow::setPracticeHandlers(PracticeHandlers handlers) {
+  m_practice = std::move(handlers);
+  const bool given = m_practice.hideSetting || m_practice.guess || m_practice.record;
+  m_pPractice->setVisible(given);
+  for (QAction* action : {m_pHideSetting, m_pGuess, m_pPracticeRecord}) action->setVisible(given);
+}
+
+void MainWindow::setSettingHidden(bool hidden) {
+  m_bSettingHidden = hidden;
+  m_pPanel->setConcealed(hidden);
+  m_pRecordWindow->setCounterConcealed(hidden);
+  m_pDataWindow->saver().setCounterHidden(hidden);
+  m_pGuess->setEnabled(hidden);
 }
 
 void MainWindow::addLabel(int index, const char* caption, int left, int top, int right) {

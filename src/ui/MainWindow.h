@@ -17,6 +17,14 @@
 // the program at once, also during auto play; the record and data windows then go without their
 // own close handling.
 //
+// Practice at reading the setting: once the program gives its handlers (setPracticeHandlers), a
+// button 練習 in the free corner under the panel opens a menu with 設定を伏せて打つ… (a new day
+// whose setting is hidden), 答え合わせ… (the guess, live while the setting is hidden) and
+// 練習の記録…; without handlers the button is not there and the window is as designed. While the
+// day's setting is hidden (setSettingHidden) the panel conceals its setting, counter, state and
+// flag controls (SlotPanelWidget::setConcealed), and the record window and the saved records
+// leave the counter column empty.
+//
 // Ownership: the window owns its Day (handed over at construction), the panel widget (a child),
 // the record window and the data window (separate top-level windows). The widgets hold
 // references into the day and are taken down first, so they never outlive what they show. The
@@ -28,6 +36,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,6 +47,7 @@
 #include "ui/AutoSpeed.h"
 #include "ui/DataWindow.h"
 
+class QAction;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
@@ -72,6 +82,22 @@ class MainWindow final : public QWidget, public MainWindowDisplay {
   bool loaded() const noexcept { return m_bLoaded; }
   void setVisible(bool visible) override;
 
+  // The practice menu's work, each run on the window thread after its item is picked; the button
+  // 練習 shows from the first call on.
+  struct PracticeHandlers {
+    std::function<void()> hideSetting;  // 設定を伏せて打つ…
+    std::function<void()> guess;        // 答え合わせ…
+    std::function<void()> record;       // 練習の記録…
+  };
+  void setPracticeHandlers(PracticeHandlers handlers);
+  QPushButton* practiceButton() const { return m_pPractice; }
+  QAction* hideSettingAction() const { return m_pHideSetting; }
+  QAction* guessAction() const { return m_pGuess; }
+  QAction* practiceRecordAction() const { return m_pPracticeRecord; }
+
+  // The day's setting hidden from the player, or shown again (as the machine stands then).
+  void setSettingHidden(bool hidden);
+  bool settingHidden() const noexcept { return m_bSettingHidden; }
   // The pace of auto play, the player's option (the speed box shows it); a change takes effect
   // at once, also while auto play runs.
   AutoSpeed autoSpeed() const noexcept { return m_speed; }
@@ -118,6 +144,12 @@ class MainWindow final : public QWidget, public MainWindowDisplay {
   QLineEdit* m_pText2 = nullptr;
   EditableComboBox* m_pCombo1 = nullptr;
   QPushButton* m_pCommand2 = nullptr;
+  QPushButton* m_pPractice = nullptr;
+  QAction* m_pHideSetting = nullptr;
+  QAction* m_pGuess = nullptr;
+  QAction* m_pPracticeRecord = nullptr;
+  PracticeHandlers m_practice;
+  bool m_bSettingHidden = false;
   QComboBox* m_pSpeed = nullptr;
   AutoSpeed m_speed = AutoSpeed::Designed;
   bool m_bHoldingBoxes = false;

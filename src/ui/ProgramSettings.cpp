@@ -5,9 +5,13 @@
 #include <QScreen>
 #include <QWidget>
 
+#include "record/Practice.h"
+
 namespace pachislot {
 
 namespace {
+
+constexpr const char* kAutoSpeedKey = "play/autoSpeed";
 
 QString key(const QString& name, const char* what) {
   return QStringLiteral("windows/") + name + QLatin1Char('/') + QString::fromUtf8(what);
@@ -23,6 +27,26 @@ ProgramSettings::ProgramSettings(const std::optional<QString>& folder) {
     m_pSettings = std::make_unique<QSettings>(QSettings::UserScope, QStringLiteral("pachislot"),
                                               QStringLiteral("pachislot"));
   }
+}
+
+analysis::Prior ProgramSettings::hallWeights() const {
+  const QString text = m_pSettings->value(QStringLiteral("practice/hallWeights")).toString();
+  const auto weights = readWeightsText(text.toStdString());
+  if (!weights || analysis::checkPrior(*weights)) return kDefaultHallWeights;
+  return *weights;
+}
+
+void ProgramSettings::setHallWeights(const analysis::Prior& weights) {
+  m_pSettings->setValue(QStringLiteral("practice/hallWeights"),
+                        QString::fromStdString(weightsText(weights)));
+}
+
+bool ProgramSettings::drawsFromHall() const {
+  return m_pSettings->value(QStringLiteral("practice/fromHall"), false).toBool();
+}
+
+void ProgramSettings::setDrawsFromHall(bool fromHall) {
+  m_pSettings->setValue(QStringLiteral("practice/fromHall"), fromHall);
 }
 
 void ProgramSettings::saveWindow(const QString& name, const QWidget& window) {
@@ -52,6 +76,22 @@ bool ProgramSettings::restoreWindow(const QString& name, QWidget& window) {
   window.resize(size.expandedTo(window.minimumSize()).boundedTo(window.maximumSize()));
   window.move(frame.topLeft());
   return true;
+}
+
+std::optional<AutoSpeed> ProgramSettings::autoSpeed() const {
+  const QByteArray name = m_pSettings->value(QString::fromUtf8(kAutoSpeedKey)).toString().toUtf8();
+  return autoSpeedNamed(std::string_view(name.constData(), static_cast<std::size_t>(name.size())));
+}
+
+void ProgramSettings::setAutoSpeed(AutoSpeed speed) {
+  const std::string_view name = autoSpeedName(speed);
+  m_pSettings->setValue(QString::fromUtf8(kAutoSpeedKey),
+                        QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+}
+
+AutoSpeed ProgramSettings::startingSpeed(std::optional<AutoSpeed> given) const {
+  if (given) return *given;
+  return autoSpeed().value_or(AutoSpeed::Designed);
 }
 
 bool ProgramSettings::fits(const QRect& frame, const QList<QRect>& screens) {

@@ -1,7 +1,9 @@
 // What the program remembers between runs beside the kept days, through QSettings: each window's
-// place and size, by the window's name. The settings file is the user's (QSettings' own place for
-// the program: ~/.config/pachislot/pachislot.conf on Linux), or pachislot.conf in the folder that
-// `--data-dir` names, so that a separate data folder is a separate player altogether.
+// place and size, by the window's name, the pace of auto play the player last chose, and the
+// practice's choice of what a hidden day's setting is drawn from (every setting as likely, or a
+// hall's six weights, which the player edits). The settings file is the user's (QSettings' own
+// place for the program: ~/.config/pachislot/pachislot.conf on Linux), or pachislot.conf in the
+// folder that `--data-dir` names, so that a separate data folder is a separate player altogether.
 //
 // A window is put back only where its whole frame, as it was saved, lies on one of the screens
 // there are now: a place saved on a screen that has gone (or grown smaller) is forgotten for this
@@ -15,8 +17,12 @@
 #include <QRect>
 #include <QSettings>
 #include <QString>
+#include <array>
 #include <memory>
 #include <optional>
+
+#include "analysis/SettingEstimate.h"
+#include "ui/AutoSpeed.h"
 
 class QWidget;
 
@@ -39,6 +45,22 @@ class ProgramSettings {
   // Moves and sizes the window as it was saved when that fits a screen now; false (and the window
   // untouched) when nothing was saved, the values are unreadable or they fit no screen.
   bool restoreWindow(const QString& name, QWidget& window);
+
+  // The hall's weights of settings 1..6 for a hidden day, kDefaultHallWeights until others are
+  // kept (and when the kept ones are not six weights with a positive sum); and whether the last
+  // hidden day was drawn from them (false, the default: every setting as likely).
+  static constexpr analysis::Prior kDefaultHallWeights{35, 25, 20, 10, 6, 4};
+  analysis::Prior hallWeights() const;
+  void setHallWeights(const analysis::Prior& weights);
+  bool drawsFromHall() const;
+  void setDrawsFromHall(bool fromHall);
+
+  // The pace of auto play the player last chose; none when none was kept or it cannot be read.
+  std::optional<AutoSpeed> autoSpeed() const;
+  void setAutoSpeed(AutoSpeed speed);
+  // The pace the windows start with: the one the command line gives, else the last chosen, else
+  // the designed pace.
+  AutoSpeed startingSpeed(std::optional<AutoSpeed> given) const;
 
   // Whether a frame lies whole inside one of the given screen areas.
   static bool fits(const QRect& frame, const QList<QRect>& screens);

@@ -62,7 +62,8 @@ void RecordWindow::setCell(int row, int col, std::string_view text) {
   if (col < 0 || col >= m_pGrid->columnCount() || row < 0) {
     return;
   }
-  const QString shown = fromUtf8(text);
+  const QString shown =
+      row > 0 && col == ScoreGrid::kCounterCol && m_bCounterConcealed ? QString() : fromUtf8(text);
   if (row == 0) {
     QTableWidgetItem* header = m_pGrid->horizontalHeaderItem(col);
     if (header == nullptr) {
@@ -86,6 +87,15 @@ void RecordWindow::setCell(int row, int col, std::string_view text) {
   const int wanted = m_pGrid->fontMetrics().horizontalAdvance(shown) + kCellPadding;
   if (wanted > m_pGrid->columnWidth(col)) {
     m_pGrid->setColumnWidth(col, wanted);
+  }
+}
+
+void RecordWindow::setCounterConcealed(bool concealed) {
+  if (concealed == m_bCounterConcealed) return;
+  m_bCounterConcealed = concealed;
+  const ScoreGrid& grid = m_graph.ScoreGrid1;
+  for (int row = 1; row <= grid.recordCount() && row < grid.Rows(); ++row) {
+    setCell(row, ScoreGrid::kCounterCol, grid.TextMatrix(row, ScoreGrid::kCounterCol));
   }
 }
 

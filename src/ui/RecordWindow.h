@@ -42,6 +42,11 @@ class RecordWindow final : public QWidget, public ScoreGraphDisplay, public Grid
   void setCols(int cols) override;
   void setCell(int row, int col, std::string_view text) override;
 
+  // Leaves the records' small-role counter cells empty while the day's setting is hidden (the
+  // counter would tell it); false shows them again as the grid holds them.
+  void setCounterConcealed(bool concealed);
+  bool counterConcealed() const noexcept { return m_bCounterConcealed; }
+
   QTableWidget* grid() const { return m_pGrid; }
   // The text of a grid cell as shown, row 0 the header.
   QString cellText(int row, int col) const;
@@ -53,6 +58,7 @@ class RecordWindow final : public QWidget, public ScoreGraphDisplay, public Grid
  private:
   ScoreGraph& m_graph;
   QTableWidget* m_pGrid = nullptr;
+  bool m_bCounterConcealed = false;
 };
 
 }  // namespace pachislot

@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QString>
 #include <algorithm>
+#include <initializer_list>
 #include <utility>
 
 #include "runtime/Text.h"
@@ -113,12 +114,13 @@ SlotPanelWidget::SlotPanelWidget(SlotInf& slot, QWidget* parent) : QWidget(paren
     QCheckBox* box = m_apCheck1.at(static_cast<std::size_t>(i));
     box->setObjectName(QStringLiteral("Check1(%1)").arg(i));
     connect(box, &QCheckBox::clicked, this, [this, i](bool ticked) {
+      if (m_bConcealed) return;
       ErrorBoundary::guardHandler([&] { m_slot.clickCheck1(i, ticked); });
     });
   }
 
   // Setting, skill-stop rate and hazushi.
-  addLabel(6, "設定", 600, 720, 1320);
+  m_pSettingLabel = addLabel(6, "設定", 600, 720, 1320);
   m_pCombo1 = new QComboBox(this);
   m_pCombo1->setObjectName(QStringLiteral("Combo1"));
   m_pCombo1->setEditable(false);
@@ -128,6 +130,7 @@ SlotPanelWidget::SlotPanelWidget(SlotInf& slot, QWidget* parent) : QWidget(paren
   m_pCombo1->setCurrentIndex(-1);
   m_pCombo1->setGeometry(Twips::rect(1320, 660, 1095, 300));
   connect(m_pCombo1, &QComboBox::activated, this, [this](int listIndex) {
+    if (m_bConcealed) return;
     ErrorBoundary::guardHandler([&] { m_slot.selectCombo1(listIndex); });
   });
 
@@ -185,7 +188,7 @@ SlotPanelWidget::SlotPanelWidget(SlotInf& slot, QWidget* parent) : QWidget(paren
   m_apText1[0] = addTextBox("Text1(0)", "0", 480, 4920, 975, 375, true);
   addLabel(1, "絵柄", 1680, 4680, 3240);
   m_apText1[1] = addTextBox("Text1(1)", "", 1920, 4920, 975, 375, true);
-  addLabel(4, "子役カウンタ", 3240, 4800, 4440);
+  m_pCounterLabel = addLabel(4, "子役カウンタ", 3240, 4800, 4440);
   m_apText1[4] = addTextBox("Text1(4)", "", 3240, 5040, 975, 270, true);
 
   // The machine state: the player may click these, which changes only what they show.
@@ -263,7 +266,31 @@ void SlotPanelWidget::showFromMachine() {
   selectOption2(m_slot.Option2Selected());
 }
 
+void SlotPanelWidget::setConcealed(bool concealed) {
+  if (concealed == m_bConcealed) return;
+  m_bConcealed = concealed;
+  // Disabled, a control takes no click, no key and no place in the Tab chain; emptied, it shows
+  // nothing. The frames go with their boxes, the captions greyed beside theirs.
+  for (QWidget* control : std::initializer_list<QWidget*>{
+           m_pCombo1, m_apText1[4], m_pFrame1, m_pFrame3, m_pSettingLabel, m_pCounterLabel}) {
+    control->setEnabled(!concealed);
+  }
+  if (concealed) {
+    m_pCombo1->setCurrentIndex(-1);
+    m_apText1[4]->setText(QString());
+    for (QCheckBox* box : m_apCheck1) setCheckedQuietly(box, false);
+    for (QRadioButton* button : m_apOption2) {
+      button->setAutoExclusive(false);
+      button->setChecked(false);
+      button->setAutoExclusive(true);
+    }
+    return;
+  }
+  showFromMachine();
+}
+
 void SlotPanelWidget::showText1(int index, std::string_view text) {
+  if (m_bConcealed && index == 4) return;  // the counter
   if (index >= 0 && index < static_cast<int>(m_apText1.size())) {
     if (m_bHolding) {
       m_held.text1.at(static_cast<std::size_t>(index)) = std::string(text);
@@ -284,6 +311,7 @@ void SlotPanelWidget::showText2(int index, std::string_view text) {
 }
 
 void SlotPanelWidget::showCheck1(int index, bool ticked) {
+  if (m_bConcealed) return;
   if (index >= 0 && index < static_cast<int>(m_apCheck1.size())) {
     if (m_bHolding) {
       m_held.check1.at(static_cast<std::size_t>(index)) = ticked;
@@ -377,6 +405,7 @@ void SlotPanelWidget::selectOption1(int index) {
 }
 
 void SlotPanelWidget::selectOption2(int index) {
+  if (m_bConcealed) return;
   if (m_bHolding) {
     m_held.option2 = index;
     return;
@@ -393,6 +422,7 @@ void SlotPanelWidget::selectOption2(int index) {
 }
 
 void SlotPanelWidget::selectCombo1(int listIndex) {
+  if (m_bConcealed) return;
   if (m_bHolding) {
     m_held.combo1 = listIndex;
     return;

@@ -23,6 +23,11 @@
 // list, the state buttons, the JAC lamps) take no focus, and a game button that has the focus
 // hands it on to the next live one, so Space plays game by game.
 //
+// Concealed (a day whose setting is hidden, as a hall hides it): the setting box, the small-role
+// counter box, the state buttons and the Big/Reg flag boxes show nothing and take no click, key
+// or Tab, and what the machine shows of them meanwhile goes nowhere; the machine itself plays on
+// as it stands. Shown again, they show the machine as it stands then.
+//
 // Ownership: the machine belongs to the main window's Tarnis and must outlive this widget; the
 // widget attaches itself as the machine's display and timer and detaches itself when it goes.
 #pragma once
@@ -77,6 +82,9 @@ class SlotPanelWidget final : public QWidget, public SlotPanelDisplay, public Au
 
   // Gives the keyboard focus to the live game button (none when no button is live).
   void focusLiveCommand();
+  // Conceals the setting, counter, state and flag controls, or shows them again.
+  void setConcealed(bool concealed);
+  bool concealed() const noexcept { return m_bConcealed; }
   // Shows the buttons, boxes and choices as the machine stands at them (after it was created
   // before this widget, or put back to a kept state).
   void showFromMachine();
@@ -143,6 +151,7 @@ class SlotPanelWidget final : public QWidget, public SlotPanelDisplay, public Au
   };
 
   SlotInf& m_slot;
+  bool m_bConcealed = false;
   QTimer m_timer;
   int m_iInterval = 0;
   // Auto play's clock: the ticks due since it started and the ticks given so far.
@@ -171,6 +180,8 @@ class SlotPanelWidget final : public QWidget, public SlotPanelDisplay, public Au
   QGroupBox* m_pFrame2 = nullptr;
   QGroupBox* m_pFrame3 = nullptr;
   QButtonGroup* m_pOption1Group = nullptr;
+  QLabel* m_pSettingLabel = nullptr;  // 設定
+  QLabel* m_pCounterLabel = nullptr;  // 子役カウンタ
 };
 
 }  // namespace pachislot

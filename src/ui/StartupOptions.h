@@ -30,8 +30,9 @@ struct StartupOutcome {
   std::string text;
   // The folder --data-dir named, as given; none for the user's own folders.
   std::optional<std::string> dataDir;
-  // The pace of auto play the windows start with (--speed).
-  AutoSpeed speed = AutoSpeed::Designed;
+  // The pace of auto play the windows start with (--speed); none when not given, and the pace
+  // the player last chose is taken (ProgramSettings::startingSpeed).
+  std::optional<AutoSpeed> speed = std::nullopt;
 };
 
 // Reads the arguments that follow the program name, left to right: the first --help, --version

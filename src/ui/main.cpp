@@ -2,7 +2,8 @@
 // its start-up, the record window "記録" and the data window "データ". Closing the main window
 // ends the program. --help, --version and a bad command line are answered before any window or
 // display is opened. The day is kept in the database of days as it is played (DayKeeper); a day
-// that was not ended is offered to resume before the windows open.
+// that was not ended is offered to resume before the windows open. A new day in the same run (one
+// whose setting is hidden, for practice) gets windows of its own in the same places (DayHost).
 #include <QString>
 #include <iostream>
 #include <memory>
@@ -11,6 +12,7 @@
 #include "entry/Module1.h"
 #include "machine/StandardMachine.h"
 #include "player/Day.h"
+#include "ui/DayHost.h"
 #include "ui/DayKeeper.h"
 #include "ui/DayStore.h"
 #include "ui/ErrorBoundary.h"
@@ -52,10 +54,11 @@ int main(int argc, char** argv) {
     std::optional<pachislot::DaySummary> previous;
     if (unended && !resume) previous = unended->summary;
 
-    pachislot::MainWindow window(std::make_unique<pachislot::Day>(pachislot::standardMachine()));
-    window.setAutoSpeed(startup.speed);
-    keeper.keep(window, resume ? std::move(unended) : std::nullopt, previous);
-    window.show();  // the day's start-up (Form_Load) ran in keep()
+    // The day's windows, made anew for each day the player starts (a hidden one), at the pace
+    // --speed gives, else the one last chosen, until the player picks another.
+    pachislot::DayHost host(pachislot::standardMachine(), keeper, &settings);
+    host.setAutoSpeed(settings.startingSpeed(startup.speed));
+    host.open(resume ? std::move(unended) : std::nullopt, previous);  // runs the day's start-up
     pachislot::ErrorBoundary& boundary = pachislot::ErrorBoundary::current();
     exitCode = boundary.ending() ? boundary.exitCode() : pachislot::PachislotApplication::exec();
     keeper.finish();

@@ -111,6 +111,7 @@ TEST(KeptDayTest, TheTotalsSumEveryDayAndTheBalanceOfTheDaysThatHaveOne) {
   EXPECT_FALSE(none.gamesPerReg().has_value());
 }
 
+// A hidden day that can still be guessed writes no setting; guessed or ended, it writes its own.
 TEST(KeptDayTest, TheHistoryCsvHasAHeaderAndOneLinePerDayWithUnknownValuesEmpty) {
   DaySummary full;
   full.startedAt = "2026-11-01T09:00:00+09:00";
@@ -126,13 +127,21 @@ TEST(KeptDayTest, TheHistoryCsvHasAHeaderAndOneLinePerDayWithUnknownValuesEmpty)
   DaySummary bare;
   bare.startedAt = "2026-11-02T10:00:00+09:00";
   bare.style = {1, true, 100, std::nullopt, std::nullopt};
-  const std::vector<DaySummary> days = {full, bare};
+  DaySummary guessed = bare;
+  guessed.style.setting = 4;
+  guessed.answered = true;
+  DaySummary ended = bare;
+  ended.style.setting = 5;
+  ended.endedAt = "2026-11-02T11:00:00+09:00";
+  const std::vector<DaySummary> days = {full, bare, guessed, ended};
   EXPECT_EQ(historyCsv(days),
             "started_at,ended_at,setting,hidden,stop_rate,hazushi,exchange_rate,games,big,reg,"
             "net_medals,money_spent,balance_yen,p1,p2,p3,p4,p5,p6\n"
             "2026-11-01T09:00:00+09:00,2026-11-01T18:30:00+09:00,6,0,80,21,7.5,3000,12,7,850,"
             "15000,-2900,0.01,0.02,0.07,0.1,0.3,0.5\n"
-            "2026-11-02T10:00:00+09:00,,1,1,100,,,0,0,0,0,0,,,,,,,\n");
+            "2026-11-02T10:00:00+09:00,,,1,100,,,0,0,0,0,0,,,,,,,\n"
+            "2026-11-02T10:00:00+09:00,,4,1,100,,,0,0,0,0,0,,,,,,,\n"
+            "2026-11-02T10:00:00+09:00,2026-11-02T11:00:00+09:00,5,1,100,,,0,0,0,0,0,,,,,,,\n");
 }
 
 }  // namespace

@@ -93,12 +93,13 @@ TEST(BatchRunTest, BlocksCoverEverySessionOnceAndStayFewerThanTheCap) {
   }
 }
 
-// No two blocks of a run share a stream, whatever their setting and kind: a PCG stream number
-// keeps 63 bits, and the numbers differ there.
+// No two blocks of a run share a stream, whatever their setting and kind (drawn days, at no
+// setting, take setting 1's numbers): a PCG stream number keeps 63 bits, and the numbers differ
+// there.
 TEST(BatchRunTest, EveryBlockOfEverySettingAndKindHasAStreamOfItsOwn) {
   std::set<std::uint64_t> streams;
   for (int setting = 1; setting <= kSettingCount; ++setting) {
-    for (const BlockKind kind : {BlockKind::Games, BlockKind::Days}) {
+    for (const BlockKind kind : {BlockKind::Games, BlockKind::Days, BlockKind::DrawnDays}) {
       for (int block = 0; block < kMaxBlocks; ++block) {
         const std::uint64_t stream = blockStream(setting, kind, block);
         EXPECT_LT(stream, std::uint64_t{1} << 63);
@@ -106,7 +107,7 @@ TEST(BatchRunTest, EveryBlockOfEverySettingAndKindHasAStreamOfItsOwn) {
       }
     }
   }
-  EXPECT_EQ(streams.size(), static_cast<std::size_t>(kSettingCount * 2 * kMaxBlocks));
+  EXPECT_EQ(streams.size(), static_cast<std::size_t>(kSettingCount * 3 * kMaxBlocks));
   // Setting 1 keeps the streams it played before the settings had their own.
   EXPECT_EQ(blockStream(1, BlockKind::Games, 7), 7u);
   EXPECT_EQ(blockStream(1, BlockKind::Days, 7), (std::uint64_t{1} << 40) + 7);

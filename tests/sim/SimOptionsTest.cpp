@@ -107,6 +107,22 @@ TEST(SimOptionsTest, EstimateTakesOneObservationOrAFileAndAPrior) {
   EXPECT_TRUE(std::get<SimulateOptions>(days.command).estimate);
 }
 
+// With --days, --prior gives the weights the days' settings are drawn from; without it the days
+// are played at each setting.
+TEST(SimOptionsTest, PriorWithDaysGivesTheWeightsTheDaysAreDrawnFrom) {
+  const ParseOutcome drawn =
+      parseOptions({"--days", "50", "--prior", "35,25,20", "--prior", "10,6,4.5", "--estimate"});
+  ASSERT_FALSE(drawn.exitCode.has_value()) << drawn.text;
+  const auto& options = std::get<SimulateOptions>(drawn.command);
+  EXPECT_EQ(options.drawFrom, (analysis::Prior{35, 25, 20, 10, 6, 4.5}));
+  EXPECT_EQ(options.settings, (std::vector<int>{1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(options.days, 50);
+  EXPECT_TRUE(options.estimate);
+  const ParseOutcome plain = parseOptions({"--days", "50"});
+  ASSERT_FALSE(plain.exitCode.has_value()) << plain.text;
+  EXPECT_FALSE(std::get<SimulateOptions>(plain.command).drawFrom.has_value());
+}
+
 TEST(SimOptionsTest, AllMeansTheSixSettingsAndDaysAloneLeaveNoOtherGames) {
   const ParseOutcome outcome = parseOptions({"--setting", "all", "--days", "5"});
   ASSERT_FALSE(outcome.exitCode.has_value()) << outcome.text;

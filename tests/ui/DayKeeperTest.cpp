@@ -558,5 +558,21 @@ TEST_F(DayKeeperTest, TheWindowsComeBackWhereTheyWereLeft) {
   EXPECT_EQ(second.recordWindow()->size(), first.recordWindow()->size());
 }
 
+TEST_F(DayKeeperTest, ThePaceLastChosenIsTheNextStartsUnlessTheCommandLineGivesOne) {
+  // A first start has none kept: the designed pace.
+  EXPECT_EQ(m_pSettings->startingSpeed(std::nullopt), AutoSpeed::Designed);
+  MainWindow& first = startProgram();
+  first.speedBox()->setFocus();
+  QTest::keyClick(first.speedBox(), Qt::Key_Down);
+  QTest::keyClick(first.speedBox(), Qt::Key_Down);
+  ASSERT_EQ(first.autoSpeed(), AutoSpeed::Fastest);
+  keeper().finish();
+
+  ProgramSettings reread(m_folder);
+  EXPECT_EQ(reread.startingSpeed(std::nullopt), AutoSpeed::Fastest);
+  EXPECT_EQ(reread.startingSpeed(AutoSpeed::Fast), AutoSpeed::Fast);
+  EXPECT_EQ(reread.startingSpeed(AutoSpeed::Designed), AutoSpeed::Designed);
+}
+
 }  // namespace
 }  // namespace pachislot::uitest

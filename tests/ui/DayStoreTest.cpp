@@ -236,6 +236,143 @@ TEST_F(DayStoreTest, ADatabaseOfTheFirstVersionIsBroughtUpToDateWithEverythingIn
   EXPECT_EQ(days[0], day);
 }
 
+PracticeDay samplePractice(std::int64_t dayId) {
+  PracticeDay day;
+  day.dayId = dayId;
+  day.startedAt = "2026-11-01T09:00:00+09:00";
+  day.answeredAt = "2026-11-01T11:15:00+09:00";
+  day.games = 2400;
+  day.bigs = 9;
+  day.regs = 6;
+  day.netMedals = 412;
+  day.setting = 5;
+  day.guess = SettingGuess::high();
+  day.weights = {35, 25, 20, 10, 6, 4};
+  day.posterior = std::array<double, kKeptSettings>{0.05, 0.05, 0.1, 0.2, 0.4, 0.2};
+  day.mostLikely = 5;
+  return day;
+}
+
+// A hidden day keeps what its setting was drawn from; its guess goes into the record of practice,
+// which marks the day answered and outlives it when the day is taken out of the file.
+TEST_F(DayStoreTest, AGuessedHiddenDayIsAnsweredAndItsPracticeRowOutlivesIt) {
+  DayStore store(folder());
+  ASSERT_TRUE(store.open().ok());
+  DaySummary day = sampleSummary();
+  day.style.hidden = true;
+  day.drawnFrom = std::array<double, kKeptSettings>{35, 25, 20, 10, 6, 4};
+  ASSERT_TRUE(store.commit(day, sampleBonuses(2), sampleSeries(20), "s").ok());
+  DaySummary open = sampleSummary();
+  ASSERT_TRUE(store.commit(open, {}, sampleSeries(5), "t").ok());
+
+  std::vector<DaySummary> days;
+  ASSERT_TRUE(store.listDays(days).ok());
+  ASSERT_EQ(days.size(), 2u);
+  EXPECT_EQ(days[1], day);
+  EXPECT_FALSE(days[1].answered);
+  EXPECT_FALSE(days[1].settingShown());
+  EXPECT_FALSE(days[0].drawnFrom.has_value());
+  EXPECT_TRUE(days[0].settingShown());
+
+  PracticeDay guessed = samplePractice(day.id);
+  ASSERT_TRUE(store.addPractice(guessed).ok());
+  EXPECT_NE(guessed.id, 0);
+  PracticeDay noEstimate = samplePractice(0);
+  noEstimate.posterior.reset();
+  noEstimate.mostLikely.reset();
+  noEstimate.guess = SettingGuess::of(2);
+  ASSERT_TRUE(store.addPractice(noEstimate).ok());
+  std::vector<PracticeDay> practice;
+  ASSERT_TRUE(store.listPractice(practice).ok());
+  ASSERT_EQ(practice.size(), 2u);
+  EXPECT_EQ(practice[0], noEstimate);  // newest first
+  EXPECT_EQ(practice[1], guessed);
+  ASSERT_TRUE(store.listDays(days).ok());
+  EXPECT_TRUE(days[1].answered);
+  EXPECT_TRUE(days[1].settingShown());
+  EXPECT_FALSE(days[0].answered);
+
+  // The day goes; its result stays, no longer tied to a day, and a later result for it too.
+  ASSERT_TRUE(store.deleteDay(day.id).ok());
+  PracticeDay late = samplePractice(day.id);
+  ASSERT_TRUE(store.addPractice(late).ok());
+  ASSERT_TRUE(store.listPractice(practice).ok());
+  ASSERT_EQ(practice.size(), 3u);
+  EXPECT_EQ(practice[0].dayId, 0);
+  EXPECT_EQ(practice[2].dayId, 0);
+  EXPECT_EQ(practice[2].games, guessed.games);
+}
+
+TEST_F(DayStoreTest, APracticeRowOrHiddenDayWhoseWeightsCannotBeReadIsSaidToBeDamaged) {
+  {
+    DayStore store(folder());
+    ASSERT_TRUE(store.open().ok());
+    PracticeDay guessed = samplePractice(0);
+    ASSERT_TRUE(store.addPractice(guessed).ok());
+    DaySummary day = sampleSummary();
+    day.style.hidden = true;
+    day.drawnFrom = std::array<double, kKeptSettings>{1, 1, 1, 1, 1, 1};
+    ASSERT_TRUE(store.commit(day, {}, sampleSeries(1), "s").ok());
+  }
+  {
+    OwnConnection db(file());
+    ASSERT_EQ(db.exec({QStringLiteral("UPDATE practice SET weights = '1,2,x'"),
+                       QStringLiteral("UPDATE days SET drawn_from = '1,1'")}),
+              QString());
+  }
+  DayStore store(folder());
+  ASSERT_TRUE(store.open().ok());
+  std::vector<PracticeDay> practice;
+  const StoreStatus read = store.listPractice(practice);
+  EXPECT_EQ(read.fault(), StoreFault::Corrupt);
+  EXPECT_NE(read.detail().find("practice row 1"), std::string::npos) << read.detail();
+  std::vector<DaySummary> days;
+  const StoreStatus listed = store.listDays(days);
+  EXPECT_EQ(listed.fault(), StoreFault::Corrupt);
+  EXPECT_NE(listed.detail().find("day 1"), std::string::npos) << listed.detail();
+}
+
+// A file of the second version (the first one brought up by its released step) takes the record
+// of practice: its days are there, none of them hidden, and a guess can be kept.
+TEST_F(DayStoreTest, ADatabaseOfTheSecondVersionGainsTheRecordOfPractice) {
+  ASSERT_TRUE(QDir().mkpath(folder()));
+  makeVersion1Database(file());
+  {
+    OwnConnection db(file());
+    QStringList step2;
+    for (int s = 1; s <= kKeptSettings; ++s) {
+      step2 << QStringLiteral("ALTER TABLE days ADD COLUMN estimate_%1 REAL").arg(s);
+    }
+    step2 << QStringLiteral(
+                 "UPDATE days SET estimate_1 = 0.5, estimate_2 = 0.1, estimate_3 = 0.1,"
+                 " estimate_4 = 0.1, estimate_5 = 0.1, estimate_6 = 0.1 WHERE id = 2")
+          << QStringLiteral("PRAGMA user_version = 2");
+    ASSERT_EQ(db.exec(step2), QString());
+  }
+  DayStore store(folder());
+  ASSERT_TRUE(store.open().ok());
+  QSqlQuery query(QSqlDatabase::database(store.connectionName()));
+  ASSERT_TRUE(query.exec(QStringLiteral("PRAGMA user_version")) && query.next());
+  EXPECT_EQ(query.value(0).toInt(), 3);
+  std::vector<DaySummary> days;
+  ASSERT_TRUE(store.listDays(days).ok());
+  ASSERT_EQ(days.size(), 2u);
+  for (const DaySummary& day : days) {
+    EXPECT_FALSE(day.style.hidden);
+    EXPECT_FALSE(day.drawnFrom.has_value());
+    EXPECT_FALSE(day.answered);
+  }
+  EXPECT_EQ(days[0].estimate,
+            (std::optional<std::array<double, kKeptSettings>>({0.5, 0.1, 0.1, 0.1, 0.1, 0.1})));
+  std::vector<PracticeDay> practice;
+  ASSERT_TRUE(store.listPractice(practice).ok());
+  EXPECT_TRUE(practice.empty());
+  PracticeDay guessed = samplePractice(2);
+  ASSERT_TRUE(store.addPractice(guessed).ok());
+  ASSERT_TRUE(store.listDays(days).ok());
+  EXPECT_TRUE(days[0].answered);
+}
+
 TEST_F(DayStoreTest, ASecondProgramOnTheSameFolderIsToldItIsKeptAndTheFirstGoesOn) {
   DayStore first(folder());
   ASSERT_TRUE(first.open().ok());
@@ -539,7 +676,9 @@ TEST_F(DayStoreTest, ADatabaseOfALaterVersionIsReadByNoneAndLeftAsItWas) {
   }
   {
     OwnConnection db(file());
-    ASSERT_EQ(db.exec({QStringLiteral("PRAGMA user_version = 3")}), QString());
+    ASSERT_EQ(
+        db.exec({QStringLiteral("PRAGMA user_version = %1").arg(DayStore::kSchemaVersion + 1)}),
+        QString());
   }
   const QByteArray before = readAll(file());
   DayStore store(folder());

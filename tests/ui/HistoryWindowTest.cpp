@@ -19,6 +19,7 @@
 #include <QValueAxis>
 
 #include "UiTestSupport.h"
+#include "record/ScoreGrid.h"
 #include "ui/DayStore.h"
 #include "ui/HistoryWindow.h"
 #include "ui/SlumpPanel.h"
@@ -248,6 +249,52 @@ TEST(HistoryWindowNoStoreTest, WithoutADatabaseTheWindowSaysSoAndShowsNoDay) {
   window.reload();
   EXPECT_EQ(window.problem()->text(),
             QStringLiteral("別の pachislot がこのフォルダを使っています。"));
+}
+
+// A hidden day shows "?" for its setting, and no small-role counter in its records, while it can
+// still be guessed; guessed or ended, its setting is shown marked as played hidden.
+TEST_F(HistoryWindowTest, AHiddenDayKeepsItsSettingFromTheTableUntilItIsGuessedOrEnded) {
+  DaySummary hidden;
+  hidden.startedAt = "2026-11-02T09:00:00+09:00";
+  hidden.savedAt = "2026-11-02T10:00:00+09:00";
+  hidden.style = {5, true, 100, std::nullopt, 7.0};
+  hidden.games = 900;
+  hidden.drawnFrom = std::array<double, kKeptSettings>{1, 1, 1, 1, 1, 1};
+  ASSERT_TRUE(m_pStore
+                  ->commit(hidden, std::vector<KeptBonus>{bonus(true, 120, 402)},
+                           KeptSeries{1, {-3, -6, 396}, {{2, -6, true}}}, "s")
+                  .ok());
+  window->reload();
+  ASSERT_EQ(window->table()->rowCount(), 4);
+  EXPECT_EQ(cell(0, HistoryWindow::kSetting), QStringLiteral("?"));
+  clickRow(0);
+  ASSERT_EQ(window->records()->rowCount(), 1);
+  EXPECT_EQ(window->records()->item(0, ScoreGrid::kCounterCol)->text(), QString());
+  EXPECT_EQ(window->records()->item(0, ScoreGrid::kCounterCol + 1)->text(), QStringLiteral("Big"));
+  clickRow(2);
+  ASSERT_EQ(window->records()->rowCount(), 3);
+  EXPECT_EQ(window->records()->item(0, ScoreGrid::kCounterCol)->text(), QStringLiteral("-512"))
+      << "an open day's records show the counter";
+
+  PracticeDay guessed;
+  guessed.dayId = hidden.id;
+  guessed.setting = 5;
+  guessed.guess = SettingGuess::high();
+  ASSERT_TRUE(m_pStore->addPractice(guessed).ok());
+  window->reload();
+  EXPECT_EQ(cell(0, HistoryWindow::kSetting), QStringLiteral("5 (伏)"));
+  clickRow(0);
+  EXPECT_EQ(window->records()->item(0, ScoreGrid::kCounterCol)->text(), QStringLiteral("-512"));
+
+  DaySummary ended = hidden;
+  ended.id = 0;
+  ended.style.setting = 2;
+  ASSERT_TRUE(m_pStore->commit(ended, {}, KeptSeries{}, "s").ok());
+  window->reload();
+  EXPECT_EQ(cell(0, HistoryWindow::kSetting), QStringLiteral("?"));
+  ASSERT_TRUE(m_pStore->endDay(ended.id, "2026-11-02T11:00:00+09:00").ok());
+  window->reload();
+  EXPECT_EQ(cell(0, HistoryWindow::kSetting), QStringLiteral("2 (伏)"));
 }
 
 }  // namespace

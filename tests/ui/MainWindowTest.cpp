@@ -1,6 +1,7 @@
 // The main window as the player sees and uses it: the start-up texts, a game by hand, the
 // exchange rate and auto-play limit boxes with their entry check, auto play from its button, the
 // lamps and the end of the program.
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -61,6 +62,26 @@ TEST_F(MainWindowTest, StartUpShowsTheDesignedTextsAndOpensTheRecordWindow) {
   EXPECT_EQ(window->recordWindow()->windowTitle(), QStringLiteral("記録"));
   EXPECT_TRUE(window->lampTimer().isActive());
   EXPECT_EQ(window->lampTimer().interval(), MainWindow::kLampIntervalMs);
+}
+
+// The window as designed: no practice button and no practice keys until the program gives the
+// practice's work.
+TEST_F(MainWindowTest, ThePracticeButtonIsThereOnlyWhenThePracticeIsGiven) {
+  EXPECT_FALSE(window->practiceButton()->isVisible());
+  EXPECT_FALSE(window->hideSettingAction()->isVisible());
+  int asked = 0;
+  window->setPracticeHandlers({[&asked] { ++asked; }, {}, {}});
+  EXPECT_TRUE(window->practiceButton()->isVisible());
+  EXPECT_EQ(window->practiceButton()->geometry(), Twips::rect(5985, 7560, 750, 375));
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  QTest::keyClick(window.get(), Qt::Key_H, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(asked, 1);
+  EXPECT_FALSE(window->guessAction()->isEnabled()) << "nothing hidden to guess";
+  window->setPracticeHandlers({});
+  EXPECT_FALSE(window->practiceButton()->isVisible());
+  QTest::keyClick(window.get(), Qt::Key_H, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(asked, 1);
 }
 
 TEST_F(MainWindowTest, ControlsStandAtTheirDesignedPlaces) {

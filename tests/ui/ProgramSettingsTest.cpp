@@ -83,6 +83,23 @@ TEST(ProgramSettingsTest, APlaceThatFitsNoScreenNowOrCannotBeReadIsForgotten) {
   }
 }
 
+TEST(ProgramSettingsTest, APaceThatCannotBeReadIsForgotten) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  {
+    ProgramSettings settings(dir.path());
+    settings.setAutoSpeed(AutoSpeed::Fast);
+    ASSERT_TRUE(settings.sync());
+  }
+  EXPECT_EQ(ProgramSettings(dir.path()).autoSpeed(), AutoSpeed::Fast);
+  for (const char* unreadable : {"", "Fast", "slow", "2"}) {
+    ProgramSettings settings(dir.path());
+    settings.settings().setValue(QStringLiteral("play/autoSpeed"), QString::fromUtf8(unreadable));
+    EXPECT_EQ(settings.autoSpeed(), std::nullopt) << unreadable;
+    EXPECT_EQ(settings.startingSpeed(std::nullopt), AutoSpeed::Designed) << unreadable;
+  }
+}
+
 TEST(ProgramSettingsTest, AFrameFitsWhenItLiesWholeOnOneScreen) {
   const QList<QRect> screens = {QRect(0, 0, 1280, 1024), QRect(1280, 0, 1920, 1080)};
   const struct {
@@ -99,6 +116,31 @@ TEST(ProgramSettingsTest, AFrameFitsWhenItLiesWholeOnOneScreen) {
         << c.frame.x() << "," << c.frame.y() << " " << c.frame.width() << "x" << c.frame.height();
   }
   EXPECT_FALSE(ProgramSettings::fits(QRect(0, 0, 10, 10), {}));
+}
+
+// The hall's weights of a hidden day and the choice of them come back; weights that are not six
+// numbers with a positive sum give the defaults.
+TEST(ProgramSettingsTest, TheHallsWeightsComeBackAndUnreadableOnesGiveTheDefaults) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  {
+    ProgramSettings settings(dir.path());
+    EXPECT_EQ(settings.hallWeights(), ProgramSettings::kDefaultHallWeights);
+    EXPECT_FALSE(settings.drawsFromHall());
+    settings.setHallWeights({0, 0, 1, 2.5, 0, 40});
+    settings.setDrawsFromHall(true);
+    ASSERT_TRUE(settings.sync());
+  }
+  {
+    ProgramSettings settings(dir.path());
+    EXPECT_EQ(settings.hallWeights(), (analysis::Prior{0, 0, 1, 2.5, 0, 40}));
+    EXPECT_TRUE(settings.drawsFromHall());
+  }
+  for (const char* bad : {"0,0,0,0,0,0", "1,2,3", "a,b,c,d,e,f", "1,1,1,-1,1,1"}) {
+    ProgramSettings settings(dir.path());
+    settings.settings().setValue(QStringLiteral("practice/hallWeights"), QString::fromUtf8(bad));
+    EXPECT_EQ(settings.hallWeights(), ProgramSettings::kDefaultHallWeights) << bad;
+  }
 }
 
 }  // namespace

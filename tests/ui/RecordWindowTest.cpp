@@ -104,5 +104,20 @@ TEST_F(RecordWindowTest, TheGridFillsTheClientAreaAfterEveryResize) {
   }
 }
 
+// While the day's setting is hidden the counter column stays empty, for the records there and
+// those to come; shown again, it holds every record's counter.
+TEST_F(RecordWindowTest, TheCounterColumnStaysEmptyWhileTheSettingIsHidden) {
+  grid().append(record(true, 3000, 28, 360));
+  records().setCounterConcealed(true);
+  EXPECT_EQ(records().cellText(1, ScoreGrid::kCounterCol), QString());
+  EXPECT_EQ(records().cellText(0, ScoreGrid::kCounterCol), QStringLiteral("子役ｶｳﾝﾀ"));
+  grid().append(record(false, 0, 0, 100));
+  EXPECT_EQ(records().cellText(2, ScoreGrid::kCounterCol), QString());
+  EXPECT_EQ(records().cellText(2, ScoreGrid::kCounterCol + 1), QStringLiteral("Reg"));
+  records().setCounterConcealed(false);
+  EXPECT_EQ(records().cellText(1, ScoreGrid::kCounterCol), QStringLiteral("6789"));
+  EXPECT_EQ(records().cellText(2, ScoreGrid::kCounterCol), QStringLiteral("6789"));
+}
+
 }  // namespace
 }  // namespace pachislot::uitest

@@ -123,9 +123,9 @@ TEST(StartupOptionsTest, TheDataFolderIsTheLastOneNamedInEitherForm) {
 TEST(StartupOptionsTest, SpeedSetsThePaceTheWindowsStartWith) {
   struct Pace {
     std::vector<std::string> args;
-    AutoSpeed speed;
+    std::optional<AutoSpeed> speed;
   } paces[] = {
-      {{}, AutoSpeed::Designed},
+      {{}, std::nullopt},
       {{"--speed", "designed"}, AutoSpeed::Designed},
       {{"--speed", "fast"}, AutoSpeed::Fast},
       {{"--speed=fastest"}, AutoSpeed::Fastest},

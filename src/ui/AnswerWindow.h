@@ -1,0 +1,42 @@
+// The answer of a hidden day, "答え合わせ": whether the guess held, the true setting beside the
+// player's guess and the estimate (its chance of each setting, the true one marked, and its most
+// likely setting), and what the day came to. It opens when the player has guessed and stays until
+// it is closed; play goes on meanwhile.
+//
+// Threads: the window thread.
+#pragma once
+
+#include <QDialog>
+
+#include "record/Practice.h"
+
+class QLabel;
+class QTableWidget;
+
+namespace pachislot {
+
+class AnswerWindow final : public QDialog {
+ public:
+  explicit AnswerWindow(QWidget* parent = nullptr);
+
+  // Shows a day's result; `figures` is what the day came to, in words.
+  void showResult(const PracticeDay& day, const QString& figures);
+
+  // What it shows, for tests.
+  QLabel* verdict() const { return m_pVerdict; }
+  QLabel* trueSetting() const { return m_pTrue; }
+  QLabel* guess() const { return m_pGuess; }
+  QLabel* estimate() const { return m_pEstimate; }
+  QLabel* figures() const { return m_pFigures; }
+  QTableWidget* posterior() const { return m_pPosterior; }
+
+ private:
+  QLabel* m_pVerdict = nullptr;
+  QLabel* m_pTrue = nullptr;
+  QLabel* m_pGuess = nullptr;
+  QLabel* m_pEstimate = nullptr;
+  QLabel* m_pFigures = nullptr;
+  QTableWidget* m_pPosterior = nullptr;
+};
+
+}  // namespace pachislot

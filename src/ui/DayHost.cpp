@@ -1,0 +1,157 @@
+#include "ui/DayHost.h"
+
+#include <QTimer>
+#include <cmath>
+#include <random>
+
+#include "analysis/SettingDraw.h"
+#include "player/Day.h"
+#include "ui/AnswerWindow.h"
+#include "ui/ErrorBoundary.h"
+#include "ui/FigureText.h"
+#include "ui/GuessDialog.h"
+#include "ui/HiddenDayDialog.h"
+#include "ui/MainWindow.h"
+#include "ui/ProgramSettings.h"
+
+namespace pachislot {
+
+DayHost::DayHost(const MachineDescription& machine, DayKeeper& keeper, ProgramSettings* settings,
+                 DataWindow::AnalysisFunction analysis)
+    : m_machine(machine), m_keeper(keeper), m_pSettings(settings), m_analysis(std::move(analysis)) {
+  std::random_device device;
+  m_draw.seed((std::uint64_t{device()} << 32) | device(), device());
+}
+
+DayHost::~DayHost() {
+  m_keeper.release();
+}
+
+std::unique_ptr<MainWindow> DayHost::newWindow() {
+  auto window = std::make_unique<MainWindow>(std::make_unique<Day>(m_machine), m_analysis);
+  window->setAutoSpeed(m_speed);
+  ++m_iDaysShown;
+  window->setPracticeHandlers(
+      {[this] { askHiddenDay(); }, [this] { askGuess(); }, [this] { showPracticeRecord(); }});
+  return window;
+}
+
+void DayHost::open(std::optional<DayKeeper::Unended> resumed,
+                   const std::optional<DaySummary>& previous) {
+  m_pWindow = newWindow();
+  // A hidden day that comes back is concealed before any of its values reach the panel.
+  if (resumed && !resumed->summary.settingShown()) m_pWindow->setSettingHidden(true);
+  m_keeper.keep(*m_pWindow, std::move(resumed), previous);
+  // What the keeper made of it: a day that could not be put back starts anew, in the open.
+  m_pWindow->setSettingHidden(m_keeper.settingHidden());
+  m_pWindow->show();
+}
+
+void DayHost::stopAutoPlay() {
+  SlotInf& slot = m_pWindow->day().slot();
+  if (slot.isAuto()) ErrorBoundary::guardHandler([&] { slot.autoStop(); });
+}
+
+void DayHost::askHiddenDay() {
+  const analysis::Prior hall =
+      m_pSettings != nullptr ? m_pSettings->hallWeights() : ProgramSettings::kDefaultHallWeights;
+  const bool fromHall = m_pSettings != nullptr && m_pSettings->drawsFromHall();
+  m_pHiddenDay = std::make_unique<HiddenDayDialog>(hall, fromHall);
+  m_pHiddenDay->setUnansweredDay(m_keeper.settingHidden());
+  m_pHiddenDay->setWindowModality(Qt::ApplicationModal);
+  HiddenDayDialog* dialog = m_pHiddenDay.get();
+  connect(dialog, &QDialog::accepted, this, [this, dialog] {
+    if (m_pSettings != nullptr) {
+      m_pSettings->setHallWeights(dialog->hallWeights());
+      m_pSettings->setDrawsFromHall(dialog->fromHall());
+      m_pSettings->sync();
+    }
+    const analysis::Prior weights = dialog->weights();
+    // Once the press is over: the windows it came from go.
+    QTimer::singleShot(0, this, [this, weights] {
+      ErrorBoundary::guardHandler([&] { startHiddenDay(weights); });
+    });
+  });
+  dialog->show();
+}
+
+void DayHost::startHiddenDay(const analysis::Prior& weights) {
+  const int setting = analysis::drawSetting(weights, m_draw);  // raises before anything changes
+  if (m_pAnswer != nullptr) m_pAnswer->hide();                 // the last day's answer
+  if (m_pGuess != nullptr) m_pGuess->reject();
+  stopAutoPlay();
+  m_keeper.endDay();
+  m_speed = m_pWindow->autoSpeed();  // the new day's window goes on at the player's pace
+  m_pWindow.reset();
+
+  m_pWindow = newWindow();
+  m_pWindow->setSettingHidden(true);  // before the machine takes its setting
+  m_keeper.keep(*m_pWindow, std::nullopt, std::nullopt);
+  ErrorBoundary::guardHandler([&] { m_pWindow->day().slot().selectCombo1(setting - 1); });
+  m_keeper.markHidden(weights);
+  m_pWindow->show();
+  m_pWindow->raise();
+  m_pWindow->activateWindow();
+}
+
+void DayHost::askGuess() {
+  if (!m_keeper.settingHidden()) return;
+  m_pGuess = std::make_unique<GuessDialog>();
+  m_pGuess->setWindowModality(Qt::ApplicationModal);
+  GuessDialog* dialog = m_pGuess.get();
+  connect(dialog, &QDialog::accepted, this, [this, dialog] {
+    if (const auto guess = dialog->guess()) {
+      const SettingGuess picked = *guess;
+      ErrorBoundary::guardHandler([&] { answer(picked); });
+    }
+  });
+  dialog->show();
+}
+
+QString DayHost::figuresText() const {
+  const Day& day = m_pWindow->day();
+  const DayCounts& counts = day.data()->counts();
+  const std::optional<double> balance = day.tarnis().balance();
+  return QStringLiteral("この日: %1ゲーム　BIG %2回 (%3)　REG %4回 (%5)　差枚 %6枚　収支 %7")
+      .arg(counts.games)
+      .arg(counts.bigs)
+      .arg(oddsOf(counts.bigs, counts.games))
+      .arg(counts.regs)
+      .arg(oddsOf(counts.regs, counts.games))
+      .arg(signedText(counts.netMedals()))
+      .arg(balance ? signedText(std::llround(*balance)) + QStringLiteral("円")
+                   : QStringLiteral("---"));
+}
+
+void DayHost::answer(const SettingGuess& guess) {
+  if (m_pWindow == nullptr || !m_keeper.settingHidden()) return;
+  stopAutoPlay();
+  const Day& day = m_pWindow->day();
+  const DayCounts& counts = day.data()->counts();
+  PracticeDay result;
+  result.startedAt = m_keeper.summary().startedAt;
+  result.answeredAt = DayKeeper::now();
+  result.games = counts.games;
+  result.bigs = counts.bigs;
+  result.regs = counts.regs;
+  result.netMedals = counts.netMedals();
+  result.setting = day.slot().level() + 1;
+  result.guess = guess;
+  result.weights = m_keeper.summary().drawnFrom.value_or(analysis::kUniformPrior);
+  result.posterior = m_pWindow->dataWindow()->leadingEstimate();
+  if (result.posterior) result.mostLikely = mostLikelySetting(*result.posterior);
+  const QString figures = figuresText();
+
+  m_keeper.keepPractice(result);
+  m_pWindow->setSettingHidden(false);
+  if (m_pAnswer == nullptr) m_pAnswer = std::make_unique<AnswerWindow>();
+  m_pAnswer->showResult(result, figures);
+  m_pAnswer->show();
+  m_pAnswer->raise();
+}
+
+void DayHost::showPracticeRecord() {
+  m_keeper.showPractice();
+}
+
+}  // namespace pachislot

@@ -1,0 +1,818 @@
+// Practice at reading the setting, as the program runs it (a DayHost over a keeper of a temporary
+// folder): 設定を伏せて打つ starts a new day in new windows where the old ones stood, everything
+// from its start-up, the setting drawn from the chosen weights and played by the machine; in it
+// the setting, counter, state and flag boxes show nothing and take no click, key or Tab, and no
+// text any window shows tells the setting; the guess shows the true setting beside the estimate
+// and brings the boxes back; the result is kept, and a hidden day closed or killed comes back
+// hidden.
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QValueAxis>
+#include <QWheelEvent>
+#include <deque>
+#include <set>
+
+#include "KeptDataSupport.h"
+#include "UiTestSupport.h"
+#include "support/ScriptedRandomSource.h"
+#include "ui/AnswerWindow.h"
+#include "ui/DayHost.h"
+#include "ui/DayKeeper.h"
+#include "ui/DayStore.h"
+#include "ui/EditableComboBox.h"
+#include "ui/GuessDialog.h"
+#include "ui/HiddenDayDialog.h"
+#include "ui/HistoryWindow.h"
+#include "ui/PracticeWindow.h"
+#include "ui/ProgramSettings.h"
+
+namespace pachislot::uitest {
+namespace {
+
+// The draws of the hidden days' settings: the value that falls on each wanted setting of an even
+// draw, the middle of its sixth.
+class SettingScript final : public RandomSource {
+ public:
+  void want(int setting) {
+    m_bits.push_back(static_cast<std::uint32_t>((2 * setting - 1) * (1u << 24) / 12));
+  }
+  std::uint32_t next24() override {
+    if (m_bits.empty()) throw std::logic_error("no setting was asked for");
+    const std::uint32_t bits = m_bits.front();
+    m_bits.pop_front();
+    return bits;
+  }
+
+ private:
+  std::deque<std::uint32_t> m_bits;
+};
+
+// A click where a check or radio button takes it: on its box, not the middle of a wide row.
+void click(QAbstractButton* button) {
+  QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
+}
+
+// Every text a widget shows or says of itself, and its children's, one line each, keyed by the
+// object names on the way down (which are no text the player reads).
+void collectTexts(const QWidget* widget, const QString& path, QStringList& out) {
+  const QString at = path + QLatin1Char('/') + widget->metaObject()->className() +
+                     QLatin1Char(':') + widget->objectName();
+  const auto add = [&](const char* what, const QString& text) {
+    if (!text.isEmpty()) out << at + QLatin1Char(' ') + QString::fromUtf8(what) + '=' + text;
+  };
+  add("title", widget->windowTitle());
+  add("tooltip", widget->toolTip());
+  add("status", widget->statusTip());
+  add("whatsThis", widget->whatsThis());
+  add("accessibleName", widget->accessibleName());
+  add("accessibleDescription", widget->accessibleDescription());
+  if (const auto* label = qobject_cast<const QLabel*>(widget)) add("text", label->text());
+  if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {
+    add("text", button->text());
+    add("checked", button->isChecked() ? QStringLiteral("1") : QString());
+  }
+  if (const auto* edit = qobject_cast<const QLineEdit*>(widget)) {
+    add("text", edit->text());
+    add("placeholder", edit->placeholderText());
+  }
+  if (const auto* box = qobject_cast<const QComboBox*>(widget)) {
+    add("current", box->currentText());
+    add("index", QString::number(box->currentIndex()));
+  }
+  if (const auto* group = qobject_cast<const QGroupBox*>(widget)) add("title", group->title());
+  if (const auto* table = qobject_cast<const QTableWidget*>(widget)) {
+    for (int c = 0; c < table->columnCount(); ++c) {
+      if (const QTableWidgetItem* header = table->horizontalHeaderItem(c)) {
+        add("header", header->text());
+      }
+      for (int r = 0; r < table->rowCount(); ++r) {
+        if (const QTableWidgetItem* item = table->item(r, c)) {
+          add(qPrintable(QStringLiteral("cell(%1,%2)").arg(r).arg(c)), item->text());
+          add("cellTip", item->toolTip());
+        }
+      }
+    }
+  }
+  if (const auto* view = qobject_cast<const QChartView*>(widget)) {
+    const QChart* chart = view->chart();
+    add("chart", chart->title());
+    for (const QAbstractSeries* series : chart->series()) {
+      add("series", series->name());
+      if (const auto* bars = qobject_cast<const QBarSeries*>(series)) {
+        for (const QBarSet* set : bars->barSets()) {
+          for (int i = 0; i < set->count(); ++i) add("bar", QString::number(set->at(i)));
+        }
+      }
+    }
+    for (const QAbstractAxis* axis : chart->axes()) {
+      add("axis", axis->titleText());
+      if (auto* categories = qobject_cast<QBarCategoryAxis*>(const_cast<QAbstractAxis*>(axis))) {
+        add("categories", categories->categories().join(QLatin1Char(',')));
+      }
+      if (const auto* values = qobject_cast<const QValueAxis*>(axis)) {
+        add("range", QStringLiteral("%1..%2").arg(values->min()).arg(values->max()));
+      }
+    }
+  }
+  for (const QAction* action : widget->actions()) {
+    add("action", action->text());
+    add("actionTip", action->toolTip());
+  }
+  for (const QObject* child : widget->children()) {
+    if (const auto* w = qobject_cast<const QWidget*>(child)) collectTexts(w, at, out);
+  }
+}
+
+// Every text of every window the program shows, the times of day aside (they are the clock's).
+QStringList everyText() {
+  QStringList texts;
+  for (const QWidget* window : QApplication::topLevelWidgets()) {
+    if (window->isVisible()) collectTexts(window, QString(), texts);
+  }
+  static const QRegularExpression time(QStringLiteral("\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d"));
+  for (QString& text : texts) text.replace(time, QStringLiteral("<time>"));
+  texts.sort();
+  return texts;
+}
+
+std::string differences(const QStringList& a, const QStringList& b) {
+  const std::set<QString> left(a.begin(), a.end());
+  const std::set<QString> right(b.begin(), b.end());
+  std::string out;
+  for (const QString& text : left) {
+    if (right.count(text) == 0) out += "\n  only in the first: " + text.toStdString();
+  }
+  for (const QString& text : right) {
+    if (left.count(text) == 0) out += "\n  only in the second: " + text.toStdString();
+  }
+  return out;
+}
+
+class PracticeTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(m_dir.isValid());
+    m_folder = m_dir.filePath(QStringLiteral("days"));
+    m_pStore = std::make_unique<DayStore>(m_folder);
+    m_opened = m_pStore->open();
+    ASSERT_TRUE(m_opened.ok());
+    m_pSettings = std::make_unique<ProgramSettings>(m_folder);
+  }
+  void TearDown() override {
+    m_pHost.reset();
+    m_pKeeper.reset();
+  }
+
+  // The program's start: a day not ended is resumed (or, with `resume` false, ended).
+  void startProgram(bool resume = true) {
+    m_pKeeper = std::make_unique<DayKeeper>(m_pStore.get(), m_pSettings.get(), m_opened);
+    std::optional<DayKeeper::Unended> unended = m_pKeeper->unendedDay();
+    std::optional<DaySummary> previous;
+    if (unended && !resume) previous = unended->summary;
+    m_pHost = std::make_unique<DayHost>(standardMachine(), *m_pKeeper, m_pSettings.get(),
+                                        &quickAnalysisRows);
+    m_pHost->drawStream().setSource(&m_draws);
+    m_pHost->open(resume ? std::move(unended) : std::nullopt, previous);
+    settle();
+  }
+  // The program's end by closing its main window (the keeper commits once more), or by a kill
+  // (nothing more is written: the last commit stands).
+  void endProgram(bool closed) {
+    if (closed) m_pKeeper->finish();
+    m_pHost.reset();
+    m_pKeeper.reset();
+  }
+
+  MainWindow& window() { return m_pHost->window(); }
+  SlotPanelWidget& panel() { return *window().panel(); }
+  SlotInf& slot() { return window().day().slot(); }
+
+  // The main window shown and active, its machine on a fixed stream.
+  void settle() {
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window()));
+    window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+    slot().random().seed(kSeed);
+  }
+
+  // Ctrl and `more` with `k` on the main window, made active first as the player's click would.
+  void key(Qt::Key k, Qt::KeyboardModifiers more = Qt::NoModifier) {
+    window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+    QTest::keyClick(&window(), k, Qt::ControlModifier | more);
+  }
+
+  // 設定を伏せて打つ by its key, the even draw falling on `setting`, 打ち始める clicked; back
+  // once the new day's windows are up.
+  void startHiddenDay(int setting) {
+    m_draws.want(setting);
+    const int before = m_pHost->daysShown();
+    key(Qt::Key_H, Qt::ShiftModifier);
+    HiddenDayDialog* dialog = m_pHost->hiddenDayDialog();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    click(dialog->evenButton());
+    QTest::mouseClick(dialog->startButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_pHost->daysShown() == before + 1; }, 5000));
+    settle();
+  }
+
+  // 答え合わせ by its key, the guess picked and answered by clicks.
+  void guess(QRadioButton* (*pick)(GuessDialog&)) {
+    key(Qt::Key_A, Qt::ShiftModifier);
+    GuessDialog* dialog = m_pHost->guessDialog();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    click(pick(*dialog));
+    QTest::mouseClick(dialog->answerButton(), Qt::LeftButton);
+    ASSERT_NE(m_pHost->answerWindow(), nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_pHost->answerWindow()));
+  }
+
+  // Presses the live game button by a click, `presses` times.
+  void press(int presses) {
+    for (int i = 0; i < presses; ++i) {
+      bool pressed = false;
+      for (int b = 0; b < 3 && !pressed; ++b) {
+        if (panel().command1(b)->isEnabled()) {
+          QTest::mouseClick(panel().command1(b), Qt::LeftButton);
+          pressed = true;
+        }
+      }
+      ASSERT_TRUE(pressed);
+    }
+  }
+
+  // Auto play by its button until `bonuses` records have ended, the machine ticked as fast as it
+  // goes with the event loop let run between games.
+  void playBonuses(int bonuses) {
+    QTest::mouseClick(window().command2(), Qt::LeftButton);
+    ASSERT_TRUE(slot().isAuto());
+    for (int tick = 0; window().tarnis().scoreGraph().ScoreGrid1.recordCount() < bonuses; ++tick) {
+      ASSERT_LT(tick, 3000000) << "no bonus came";
+      slot().Timer1_Timer();
+      if (tick % 64 == 0) QCoreApplication::processEvents();
+    }
+    QTest::mouseClick(window().command2(), Qt::LeftButton);
+    ASSERT_FALSE(slot().isAuto());
+    QCoreApplication::processEvents();  // the commit after the stop
+  }
+
+  void waitForTable() {
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window().dataWindow()->analysisRunning(); }, 5000));
+    window().dataWindow()->setRedrawInterval(0);
+  }
+
+  std::vector<DaySummary> keptDays() {
+    std::vector<DaySummary> days;
+    EXPECT_TRUE(m_pStore->listDays(days).ok());
+    return days;
+  }
+  std::vector<PracticeDay> keptPractice() {
+    std::vector<PracticeDay> days;
+    EXPECT_TRUE(m_pStore->listPractice(days).ok());
+    return days;
+  }
+
+  // The four concealed controls show nothing and are shut to the player.
+  void expectConcealed() {
+    EXPECT_TRUE(window().settingHidden());
+    EXPECT_EQ(panel().combo1()->currentIndex(), -1);
+    EXPECT_EQ(panel().combo1()->currentText(), QString());
+    EXPECT_FALSE(panel().combo1()->isEnabled());
+    EXPECT_EQ(panel().text1(4)->text(), QString());
+    EXPECT_FALSE(panel().text1(4)->isEnabled());
+    for (int i = 0; i < 2; ++i) {
+      EXPECT_FALSE(panel().check1(i)->isChecked()) << i;
+      EXPECT_FALSE(panel().check1(i)->isEnabled()) << i;
+      EXPECT_FALSE(panel().option2(i)->isChecked()) << i;
+      EXPECT_FALSE(panel().option2(i)->isEnabled()) << i;
+    }
+    for (int r = 1; r <= window().recordWindow()->grid()->rowCount(); ++r) {
+      EXPECT_EQ(window().recordWindow()->cellText(r, ScoreGrid::kCounterCol), QString()) << r;
+    }
+  }
+  // ... and show the machine as it stands once the setting is shown again.
+  void expectShown() {
+    EXPECT_FALSE(window().settingHidden());
+    EXPECT_EQ(panel().combo1()->currentIndex(), slot().Combo1ListIndex());
+    EXPECT_EQ(panel().combo1()->currentText(), QString::number(slot().level() + 1));
+    EXPECT_TRUE(panel().combo1()->isEnabled());
+    EXPECT_EQ(panel().text1(4)->text(), QString::fromStdString(slot().Text1Shown(4)));
+    EXPECT_TRUE(panel().text1(4)->isEnabled());
+    for (int i = 0; i < 2; ++i) {
+      EXPECT_EQ(panel().check1(i)->isChecked(), slot().Check1(i)) << i;
+      EXPECT_TRUE(panel().check1(i)->isEnabled()) << i;
+      EXPECT_EQ(panel().option2(i)->isChecked(), slot().Option2Selected() == i) << i;
+      EXPECT_TRUE(panel().option2(i)->isEnabled()) << i;
+    }
+    const ScoreGrid& grid = window().tarnis().scoreGraph().ScoreGrid1;
+    for (int r = 1; r <= grid.recordCount(); ++r) {
+      EXPECT_EQ(window().recordWindow()->cellText(r, ScoreGrid::kCounterCol),
+                QString::fromStdString(grid.TextMatrix(r, ScoreGrid::kCounterCol)))
+          << r;
+    }
+  }
+
+  static constexpr std::uint64_t kSeed = 20261220;
+
+  RecordingBoundary boundary;
+  QTemporaryDir m_dir;
+  QString m_folder;
+  std::unique_ptr<DayStore> m_pStore;
+  StoreStatus m_opened;
+  std::unique_ptr<ProgramSettings> m_pSettings;
+  std::unique_ptr<DayKeeper> m_pKeeper;
+  std::unique_ptr<DayHost> m_pHost;
+  SettingScript m_draws;
+};
+
+QRadioButton* pickSetting2(GuessDialog& d) {
+  return d.settingButton(2);
+}
+QRadioButton* pickHigh(GuessDialog& d) {
+  return d.highButton();
+}
+
+// The designed start: the setting on the panel, chosen there; the practice is the button's.
+TEST_F(PracticeTest, TheProgramStartsWithTheSettingShownAndPracticeOnlyOnTheButton) {
+  startProgram();
+  EXPECT_FALSE(window().settingHidden());
+  EXPECT_EQ(panel().combo1()->currentText(), QStringLiteral("1"));
+  EXPECT_TRUE(panel().combo1()->isEnabled());
+  EXPECT_TRUE(window().practiceButton()->isVisible());
+  EXPECT_EQ(window().practiceButton()->text(), QStringLiteral("練習"));
+  EXPECT_FALSE(window().guessAction()->isEnabled()) << "nothing to guess";
+  EXPECT_EQ(m_pHost->hiddenDayDialog(), nullptr);
+}
+
+// The button's menu, by real clicks: the choice of weights (typed key by key), and a new day
+// from its start-up in new windows where the old ones were; the day before ends and is kept.
+// The pace the host is given is the first window's; a hidden day's new window keeps the pace the
+// player chose in the speed box of the window it replaces.
+TEST_F(PracticeTest, ANewDaysWindowKeepsThePaceOfTheOneItReplaces) {
+  m_pSettings->setAutoSpeed(AutoSpeed::Fast);
+  m_pKeeper = std::make_unique<DayKeeper>(m_pStore.get(), m_pSettings.get(), m_opened);
+  m_pHost = std::make_unique<DayHost>(standardMachine(), *m_pKeeper, m_pSettings.get(),
+                                      &quickAnalysisRows);
+  m_pHost->drawStream().setSource(&m_draws);
+  m_pHost->setAutoSpeed(AutoSpeed::Fast);
+  m_pHost->open(std::nullopt, std::nullopt);
+  settle();
+  EXPECT_EQ(window().autoSpeed(), AutoSpeed::Fast);
+  emit window().speedBox()->activated(2);  // the player picks 最速
+  ASSERT_EQ(window().autoSpeed(), AutoSpeed::Fastest);
+  startHiddenDay(4);
+  EXPECT_EQ(m_pHost->daysShown(), 2);
+  EXPECT_EQ(window().autoSpeed(), AutoSpeed::Fastest);
+  EXPECT_EQ(window().speedBox()->currentIndex(), 2);
+}
+
+TEST_F(PracticeTest, TheMenuStartsAHiddenDayFromStartUpInNewWindowsWhereTheOldOnesWere) {
+  startProgram();
+  press(30);
+  const int gamesBefore = window().tarnis().games();
+  ASSERT_GT(gamesBefore, 0);
+  // Places that fit the offscreen screen, where the program puts windows back.
+  window().move(40, 30);
+  window().recordWindow()->move(60, 40);
+  const QPoint mainAt = window().pos();
+  const QPoint recordAt = window().recordWindow()->pos();
+  const int before = m_pHost->daysShown();
+
+  // The menu opens in a loop of its own: its item is clicked once it is up.
+  QPushButton* button = window().practiceButton();
+  QTimer::singleShot(100, [button] {
+    QMenu* menu = button->menu();
+    ASSERT_TRUE(menu->isVisible());
+    QAction* item = menu->actions().front();
+    ASSERT_EQ(item->text(), QStringLiteral("設定を伏せて打つ…"));
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+  });
+  QTest::mouseClick(button, Qt::LeftButton);
+  HiddenDayDialog* dialog = nullptr;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return (dialog = m_pHost->hiddenDayDialog()) != nullptr; }));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+  EXPECT_FALSE(dialog->warning()->isVisible()) << "the day played was not hidden";
+  EXPECT_TRUE(dialog->evenButton()->isChecked()) << "the even draw at first";
+  EXPECT_FALSE(dialog->weightBox(1)->isEnabled());
+  click(dialog->hallButton());
+  ASSERT_TRUE(dialog->weightBox(1)->isEnabled());
+  const std::array<const char*, 6> typed = {"0", "0", "0", "0", "1", "3"};
+  for (int s = 1; s <= 6; ++s) {
+    QLineEdit* edit = dialog->weightBox(s)->findChild<QLineEdit*>();
+    typeKeys(edit, QString::fromUtf8(typed.at(static_cast<std::size_t>(s - 1))), 1);
+  }
+  EXPECT_EQ(dialog->chanceLabel(5)->text(), QStringLiteral("25.0%"));
+  EXPECT_EQ(dialog->chanceLabel(6)->text(), QStringLiteral("75.0%"));
+  EXPECT_EQ(dialog->chanceLabel(1)->text(), QStringLiteral("0.0%"));
+  // The value 7/12 of the stream (the middle of an even draw's fourth sixth) falls on setting 6
+  // of 0:0:0:0:1:3, whose share of the sum is 1/4..1.
+  m_draws.want(4);
+  QTest::mouseClick(dialog->startButton(), Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return m_pHost->daysShown() == before + 1; }, 5000));
+  settle();
+
+  EXPECT_EQ(slot().level(), 5);
+  EXPECT_TRUE(window().settingHidden());
+  EXPECT_EQ(window().text1(0)->text(), QStringLiteral("100000"));
+  EXPECT_EQ(window().text1(1)->text(), QStringLiteral("0"));
+  EXPECT_EQ(window().text1(2)->text(), QString());
+  EXPECT_EQ(window().tarnis().games(), 0);
+  EXPECT_EQ(window().tarnis().money(), Tarnis::kStartMoney);
+  EXPECT_EQ(window().tarnis().scoreGraph().ScoreGrid1.recordCount(), 0);
+  EXPECT_EQ(window().recordWindow()->grid()->rowCount(), 1) << "the grid's designed empty row";
+  EXPECT_EQ(window().dayData().counts(), DayCounts{});
+  EXPECT_EQ(slot().s_Counter(), 0);
+  EXPECT_EQ(slot().Credits(), 0);
+  EXPECT_EQ(window().pos(), mainAt);
+  EXPECT_EQ(window().recordWindow()->pos(), recordAt);
+  EXPECT_TRUE(window().recordWindow()->isVisible());
+  EXPECT_TRUE(window().dataWindow()->isVisible());
+
+  // The weights are remembered for the next time; the day before is ended and kept.
+  EXPECT_TRUE(m_pSettings->drawsFromHall());
+  EXPECT_EQ(m_pSettings->hallWeights(), (analysis::Prior{0, 0, 0, 0, 1, 3}));
+  std::vector<DaySummary> days = keptDays();
+  ASSERT_EQ(days.size(), 1u);
+  EXPECT_TRUE(days[0].ended());
+  EXPECT_FALSE(days[0].style.hidden);
+  EXPECT_EQ(days[0].games, gamesBefore);
+
+  // The hidden day is kept hidden, with what it was drawn from, from its first commit.
+  press(6);
+  ASSERT_TRUE(m_pKeeper->commitNow().ok());
+  days = keptDays();
+  ASSERT_EQ(days.size(), 2u);
+  EXPECT_TRUE(days[0].style.hidden);
+  EXPECT_EQ(days[0].style.setting, 6);
+  EXPECT_EQ(days[0].drawnFrom, (std::optional<std::array<double, 6>>({0, 0, 0, 0, 1, 3})));
+  EXPECT_FALSE(days[0].ended());
+}
+
+// In a hidden day the four controls show nothing, whatever the machine does, and take no click,
+// no key and no place in the Tab chain; the machine keeps its setting.
+TEST_F(PracticeTest, TheFourHiddenControlsShowNothingAndTakeNoMouseKeyOrTab) {
+  startProgram();
+  startHiddenDay(5);
+  expectConcealed();
+  ASSERT_EQ(slot().level(), 4);
+
+  // The machine plays on: its counter moves, its state is chosen, a Big flag is held.
+  press(3);
+  ASSERT_NE(slot().s_Counter(), 0);
+  slot().setBigFlg(true);
+  expectConcealed();
+
+  // Clicks.
+  QTest::mouseClick(panel().combo1(), Qt::LeftButton);
+  EXPECT_FALSE(panel().combo1()->view()->isVisible()) << "no list opens";
+  QTest::mouseClick(panel().check1(0), Qt::LeftButton);
+  QTest::mouseClick(panel().check1(1), Qt::LeftButton);
+  QTest::mouseClick(panel().option2(0), Qt::LeftButton);
+  QTest::mouseClick(panel().option2(1), Qt::LeftButton);
+  QTest::mouseClick(panel().text1(4), Qt::LeftButton);
+  // Keys sent straight at them.
+  for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Up, Qt::Key_6, Qt::Key_Home, Qt::Key_End}) {
+    QTest::keyClick(panel().combo1(), key);
+  }
+  QTest::keyClick(panel().check1(0), Qt::Key_Space);
+  QTest::keyClick(panel().check1(1), Qt::Key_Space);
+  QTest::keyClick(panel().option2(0), Qt::Key_Space);
+  QWheelEvent wheel(QPointF(10, 10), panel().combo1()->mapToGlobal(QPointF(10, 10)), QPoint(),
+                    QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(panel().combo1(), &wheel);
+  expectConcealed();
+  EXPECT_EQ(slot().level(), 4);
+  EXPECT_EQ(slot().Combo1ListIndex(), 4);
+  EXPECT_TRUE(slot().BigFlg());
+  EXPECT_FALSE(slot().RegFlg());
+
+  // Tab from the live button round the window: none of the four is reached.
+  panel().focusLiveCommand();
+  QWidget* start = QApplication::focusWidget();
+  ASSERT_NE(start, nullptr);
+  std::set<QWidget*> reached;
+  for (int step = 0; step < 100; ++step) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    if (QApplication::focusWidget() == start) break;
+    reached.insert(QApplication::focusWidget());
+  }
+  EXPECT_EQ(QApplication::focusWidget(), start);
+  const std::set<QWidget*> worked = {
+      window().combo1(),         window().text2(), window().command2(), window().speedBox(),
+      window().practiceButton(), panel().text1(2), panel().check2(),    panel().text1(6)};
+  EXPECT_EQ(reached, worked);
+}
+
+// The drawn setting is the one the machine plays: its setting index, the bet multiplier the
+// counter falls by, and the column of the odds the draw looks up (a count just under the setting's
+// Big range draws the Big, the first count above it does not).
+TEST_F(PracticeTest, TheDrawnSettingIsTheOneTheMachinePlays) {
+  startProgram();
+  const MachineDescription& machine = standardMachine();
+  for (int setting = 1; setting <= 6; ++setting) {
+    SCOPED_TRACE(setting);
+    startHiddenDay(setting);
+    ASSERT_EQ(slot().level(), setting - 1);
+    EXPECT_EQ(slot().Combo1ListIndex(), setting - 1);
+    expectConcealed();
+
+    // The first game of a day, twice: the Big's last count of this setting, then in a day of
+    // its own the first count past it (the Reg's first).
+    for (const int past : {0, 1}) {
+      if (past == 1) startHiddenDay(setting);
+      testing_support::ScriptedRandomSource script(slot());
+      slot().random().setSource(&script);
+      const Gain* big = slot().gainTop();
+      ASSERT_EQ(big->Attrib, kAttribBig) << "the Big is first in the lottery";
+      ASSERT_EQ(big->m_pNext->Attrib, kAttribReg) << "the Reg right after it";
+      press(1);  // the coin: the counter falls by the bet times this setting's multiplier
+      EXPECT_EQ(slot().s_Counter(),
+                -3 * static_cast<int>(machine.decValues[static_cast<std::size_t>(setting - 1)]));
+      const int bound = big->count(slot().nowMode, setting - 1);
+      script.count(bound - 1 + past);
+      press(1);
+      EXPECT_EQ(slot().nowGain(), past == 0 ? big : big->m_pNext.get()) << "count " << bound;
+      if (setting > 1) {
+        EXPECT_LE(big->count(slot().nowMode, 0), bound - 1) << "setting 1's range ends before";
+      }
+      slot().random().setSource(nullptr);
+    }
+  }
+}
+
+// The guess by its dialog: the answer shows the true setting beside the guess and the estimate,
+// the boxes come back showing the machine, and the result is kept; the day plays on in the open.
+TEST_F(PracticeTest, TheGuessShowsTheTrueSettingAndBringsThePanelBack) {
+  startProgram();
+  startHiddenDay(3);
+  waitForTable();
+  playBonuses(2);
+  expectConcealed();
+  EXPECT_TRUE(window().guessAction()->isEnabled());
+  // The answer gives the estimate the data window leads with: the day read draw by draw.
+  const auto estimate = window().dataWindow()->leadingEstimate();
+  ASSERT_TRUE(estimate.has_value());
+  ASSERT_TRUE(window().dataWindow()->sequence().has_value());
+  EXPECT_EQ(estimate, window().dataWindow()->sequence()->posterior());
+  EXPECT_NE(estimate, window().dataWindow()->estimate()) << "the two estimates tell apart";
+  const DayCounts counts = window().dayData().counts();
+
+  guess(&pickSetting2);
+  AnswerWindow& answer = *m_pHost->answerWindow();
+  EXPECT_EQ(answer.verdict()->text(), QStringLiteral("はずれ"));
+  EXPECT_EQ(answer.trueSetting()->text(), QStringLiteral("本当の設定: 設定3"));
+  EXPECT_EQ(answer.guess()->text(), QStringLiteral("あなたの予想: 設定2 (はずれ)"));
+  for (int s = 0; s < 6; ++s) {
+    EXPECT_EQ(
+        answer.posterior()->item(0, s)->text(),
+        QStringLiteral("%1%").arg(100.0 * (*estimate)[static_cast<std::size_t>(s)], 0, 'f', 1));
+  }
+  EXPECT_TRUE(answer.posterior()->horizontalHeaderItem(2)->text().endsWith(QStringLiteral("◎")));
+  EXPECT_TRUE(answer.figures()->text().contains(QStringLiteral("%1ゲーム").arg(counts.games)))
+      << answer.figures()->text().toStdString();
+  EXPECT_TRUE(answer.estimate()->text().contains(
+      QStringLiteral("最有力は設定%1").arg(mostLikelySetting(*estimate))));
+
+  expectShown();
+  EXPECT_EQ(panel().combo1()->currentText(), QStringLiteral("3"));
+  EXPECT_FALSE(window().guessAction()->isEnabled());
+  EXPECT_FALSE(m_pKeeper->settingHidden());
+
+  const std::vector<PracticeDay> kept = keptPractice();
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(kept[0].setting, 3);
+  EXPECT_EQ(kept[0].guess, SettingGuess::of(2));
+  EXPECT_EQ(kept[0].games, counts.games);
+  EXPECT_EQ(kept[0].bigs, counts.bigs);
+  EXPECT_EQ(kept[0].regs, counts.regs);
+  EXPECT_EQ(kept[0].netMedals, counts.netMedals());
+  EXPECT_EQ(kept[0].posterior, estimate);
+  EXPECT_EQ(kept[0].mostLikely, mostLikelySetting(*estimate));
+  EXPECT_EQ(kept[0].weights, analysis::kUniformPrior);
+  EXPECT_EQ(kept[0].dayId, m_pKeeper->dayId());
+  EXPECT_EQ(kept[0].startedAt, m_pKeeper->summary().startedAt);
+
+  // The day goes on in the open: the setting box works again.
+  QComboBox* setting = panel().combo1();
+  setting->setFocus();
+  QTest::keyClick(setting, Qt::Key_Down);
+  EXPECT_EQ(slot().level(), 3);
+  key(Qt::Key_A, Qt::ShiftModifier);
+  EXPECT_FALSE(m_pHost->guessDialog()->isVisible()) << "no second guess of the day";
+
+  // The practice window shows the day, with the hit rates.
+  key(Qt::Key_R, Qt::ShiftModifier);
+  PracticeWindow& practice = m_pKeeper->practiceWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&practice));
+  ASSERT_EQ(practice.table()->rowCount(), 1);
+  EXPECT_EQ(practice.table()->item(0, PracticeWindow::kSetting)->text(), QStringLiteral("3"));
+  EXPECT_EQ(practice.table()->item(0, PracticeWindow::kGuess)->text(), QStringLiteral("設定2"));
+  EXPECT_EQ(practice.table()->item(0, PracticeWindow::kHit)->text(), QStringLiteral("×"));
+  EXPECT_EQ(practice.table()->item(0, PracticeWindow::kDrawnFrom)->text(), QStringLiteral("均等"));
+  EXPECT_TRUE(practice.totals()->text().contains(QStringLiteral("あなたの的中 0/1 (0.0%)")))
+      << practice.totals()->text().toStdString();
+}
+
+// Cancelling either dialog leaves the day as it was.
+TEST_F(PracticeTest, CancellingADialogLeavesTheDayAsItWas) {
+  startProgram();
+  press(9);
+  const int games = window().tarnis().games();
+  key(Qt::Key_H, Qt::ShiftModifier);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(m_pHost->hiddenDayDialog()));
+  QTest::mouseClick(m_pHost->hiddenDayDialog()->cancelButton(), Qt::LeftButton);
+  QTest::qWait(20);
+  EXPECT_EQ(m_pHost->daysShown(), 1);
+  EXPECT_EQ(window().tarnis().games(), games);
+  EXPECT_FALSE(window().settingHidden());
+
+  startHiddenDay(6);
+  key(Qt::Key_A, Qt::ShiftModifier);
+  GuessDialog* guess = m_pHost->guessDialog();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(guess));
+  EXPECT_FALSE(guess->answerButton()->isEnabled()) << "no guess picked yet";
+  click(guess->highButton());
+  QTest::mouseClick(guess->cancelButton(), Qt::LeftButton);
+  expectConcealed();
+  EXPECT_TRUE(keptPractice().empty());
+
+  // Another hidden day over one not guessed says what it loses.
+  key(Qt::Key_H, Qt::ShiftModifier);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(m_pHost->hiddenDayDialog()));
+  EXPECT_TRUE(m_pHost->hiddenDayDialog()->warning()->isVisible());
+  QTest::mouseClick(m_pHost->hiddenDayDialog()->cancelButton(), Qt::LeftButton);
+}
+
+// No text of any window tells the hidden setting: two hidden days that stand exactly alike but
+// for their setting (put back from one played day) show the very same texts in every window, the
+// history's included; and they show the hidden day's "?" there.
+TEST_F(PracticeTest, NoTextOfAnyWindowTellsTheHiddenSetting) {
+  startProgram();
+  startHiddenDay(2);
+  waitForTable();
+  playBonuses(3);
+  press(7);  // a game under way, the counter and the state moved
+  const DayState played = window().day().state();
+
+  std::vector<QStringList> seen;
+  std::vector<std::unique_ptr<QTemporaryDir>> folders;
+  for (const int setting : {1, 6}) {
+    SCOPED_TRACE(setting);
+    // A fresh folder each time, so that the history holds this day alone.
+    endProgram(true);
+    folders.push_back(std::make_unique<QTemporaryDir>());
+    const QString folder = folders.back()->filePath(QStringLiteral("days"));
+    m_pStore = std::make_unique<DayStore>(folder);
+    m_opened = m_pStore->open();
+    m_pSettings = std::make_unique<ProgramSettings>(folder);
+    startProgram();
+    startHiddenDay(setting);
+    DayState state = played;
+    state.slot.level = static_cast<std::int16_t>(setting - 1);
+    state.slot.combo1 = setting - 1;
+    window().day().restore(state);
+    panel().showFromMachine();
+    ASSERT_EQ(slot().level(), setting - 1);
+    waitForTable();
+    window().dataWindow()->setRedrawInterval(0);
+    key(Qt::Key_H);  // commits and opens the history
+    HistoryWindow& history = m_pKeeper->historyWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&history));
+    history.table()->selectRow(0);
+    QCoreApplication::processEvents();
+    expectConcealed();
+    ASSERT_EQ(history.table()->rowCount(), 1);
+    EXPECT_EQ(history.table()->item(0, HistoryWindow::kSetting)->text(), QStringLiteral("?"));
+    for (int r = 0; r < history.records()->rowCount(); ++r) {
+      EXPECT_EQ(history.records()->item(r, ScoreGrid::kCounterCol)->text(), QString());
+    }
+    seen.push_back(everyText());
+    // What the windows show is there to compare: the games, the records, the estimate.
+    EXPECT_TRUE(
+        seen.back()
+            .filter(QStringLiteral("Text1(2) text=") + QString::number(played.accounts.games))
+            .size() == 1)
+        << seen.back().join(QLatin1Char('\n')).toStdString();
+    EXPECT_GE(seen.back().filter(QStringLiteral("cell(2,")).size(), 8);
+  }
+  EXPECT_EQ(differences(seen[0], seen[1]), "");
+}
+
+// A hidden day ended by a close, or by a kill after its last commit, comes back hidden, with its
+// setting and what it was drawn from, and can be guessed; one already guessed comes back open.
+TEST_F(PracticeTest, AHiddenDayClosedOrKilledComesBackHiddenAndCanBeGuessed) {
+  for (const bool closed : {true, false}) {
+    SCOPED_TRACE(closed ? "closed" : "killed");
+    startProgram();
+    startHiddenDay(5);
+    press(12);
+    ASSERT_TRUE(m_pKeeper->commitNow().ok());  // as at a bonus's end
+    const int games = window().tarnis().games();
+    endProgram(closed);
+
+    startProgram();  // 前回の続きから
+    expectConcealed();
+    EXPECT_EQ(slot().level(), 4);
+    EXPECT_EQ(window().tarnis().games(), games);
+    EXPECT_TRUE(window().guessAction()->isEnabled());
+    waitForTable();
+    guess(&pickHigh);
+    EXPECT_EQ(m_pHost->answerWindow()->verdict()->text(), QStringLiteral("当たり"));
+    expectShown();
+    const std::vector<PracticeDay> kept = keptPractice();
+    ASSERT_FALSE(kept.empty());
+    EXPECT_EQ(kept[0].setting, 5);
+    EXPECT_EQ(kept[0].games, games);
+    EXPECT_EQ(kept[0].weights, analysis::kUniformPrior);
+    endProgram(closed);
+
+    startProgram();  // guessed: it comes back in the open
+    expectShown();
+    EXPECT_EQ(panel().combo1()->currentText(), QStringLiteral("5"));
+    EXPECT_FALSE(window().guessAction()->isEnabled());
+    endProgram(true);
+  }
+}
+
+// A hidden day not resumed ("新しい日") is ended unguessed: its setting is no secret any more, and
+// the new day is one of the designed mode.
+TEST_F(PracticeTest, AHiddenDayNotResumedEndsAndShowsItsSettingInTheHistory) {
+  startProgram();
+  startHiddenDay(4);
+  press(6);
+  ASSERT_TRUE(m_pKeeper->commitNow().ok());
+  key(Qt::Key_H);
+  HistoryWindow* history = &m_pKeeper->historyWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(history));
+  EXPECT_EQ(history->table()->item(0, HistoryWindow::kSetting)->text(), QStringLiteral("?"));
+  endProgram(true);
+
+  startProgram(false);
+  EXPECT_FALSE(window().settingHidden());
+  EXPECT_EQ(slot().level(), 0);
+  key(Qt::Key_H);
+  history = &m_pKeeper->historyWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(history));
+  ASSERT_GE(history->table()->rowCount(), 1);
+  EXPECT_EQ(history->table()->item(0, HistoryWindow::kSetting)->text(), QStringLiteral("4 (伏)"));
+}
+
+// A guess the store cannot take waits in memory, shows in the practice window, and is written
+// with the next commit that succeeds, tied to its day.
+TEST_F(PracticeTest, AGuessTheStoreCannotTakeWaitsAndIsWrittenWithTheNextCommit) {
+  // m_pStore stands for a first program that has the folder; this one cannot take it.
+  DayStore second(m_folder);
+  ASSERT_EQ(second.open().fault(), StoreFault::Locked);
+  m_pKeeper = std::make_unique<DayKeeper>(&second, m_pSettings.get(), second.open());
+  m_pHost = std::make_unique<DayHost>(standardMachine(), *m_pKeeper, m_pSettings.get(),
+                                      &quickAnalysisRows);
+  m_pHost->drawStream().setSource(&m_draws);
+  m_pHost->open(std::nullopt, std::nullopt);
+  settle();
+  startHiddenDay(1);
+  waitForTable();
+  press(15);
+  guess(&pickSetting2);
+  ASSERT_EQ(m_pKeeper->pendingPractice().size(), 1u);
+  key(Qt::Key_R, Qt::ShiftModifier);
+  PracticeWindow& practice = m_pKeeper->practiceWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&practice));
+  ASSERT_EQ(practice.table()->rowCount(), 1);
+  EXPECT_TRUE(practice.problem()->text().contains(QStringLiteral("まだ保存できていない日")));
+
+  m_pStore->close();  // the first program ends
+  ASSERT_TRUE(m_pKeeper->commitNow().ok());
+  EXPECT_TRUE(m_pKeeper->pendingPractice().empty());
+  std::vector<PracticeDay> kept;
+  ASSERT_TRUE(second.listPractice(kept).ok());
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(kept[0].setting, 1);
+  EXPECT_EQ(kept[0].dayId, m_pKeeper->dayId());
+  EXPECT_NE(kept[0].dayId, 0);
+  m_pHost.reset();
+  m_pKeeper.reset();
+}
+
+}  // namespace
+}  // namespace pachislot::uitest
