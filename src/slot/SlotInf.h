@@ -199,16 +199,22 @@ class SlotInf {
   void incCreditsFor(Owner* owner, std::int16_t nb, bool noCountFlg);
   template <bool kShown, class Owner>
   void coinPhaseFor(Owner* owner);
-  template <bool kShown>
+  // kEngine: the caller has made sure that no scripted source is installed, and the draws take
+  // the generator's bits directly.
+  template <bool kShown, bool kEngine = false>
   void drawPhaseFor();
-  template <bool kShown, class Owner>
+  template <bool kShown, class Owner, bool kEngine = false>
   void stopPhaseFor(Owner* owner);
-  template <bool kShown, class Owner>
+  template <bool kShown, class Owner, bool kEngine = false>
   void BonusSubFor(Owner* owner, Gain*& inGain);
   template <bool kShown, class Owner>
   void EndBonusFor(Owner* owner);
   template <bool kShown, class Owner, class OnDraw>
   int autoGameFor(Owner* owner, OnDraw& onDraw);
+  template <class Owner, class OnDraw>
+  int autoDrawAndStopFromEngine(Owner* owner, OnDraw& onDraw);
+  template <bool kEngine>
+  std::uint32_t drawBits();
 
   // The properties' lets, the value stored and shown (the public sets are letX<true>).
   template <bool kShown>

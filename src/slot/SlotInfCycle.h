@@ -1,6 +1,6 @@
 // The machine's game cycle: the property lets that the rules use, credits and counters, the
 // three phases with the draw, the stop judgement with payouts and bonuses, and a whole game of
-// auto play (SlotInf::autoGame). Each is written once, over two things its caller knows:
+// auto play (SlotInf::autoGame). Each is written once, over what its caller knows:
 //
 // - Owner, the type the owner's events are raised on. The machine's own calls raise them on
 //   SlotInfEvents (one virtual call each, none without an owner); a program that plays its own
@@ -9,6 +9,9 @@
 // - kShown, whether a display may be attached. The machine's own calls test it at every let, as
 //   the panel shows each value when it is set; a whole game of auto play tests it once and, with
 //   none attached, runs a cycle with nothing of the display left in it.
+// - kEngine, that no scripted random source is installed (a whole game with no display looks
+//   once its coin is in): the draw and the stop then take the generator's bits directly, with no
+//   call through the source that the compiler must take to change the machine.
 //
 // Include it where SlotInf::autoGame is called; SlotInf.cpp instantiates the rest.
 #pragma once
@@ -241,11 +244,20 @@ void SlotInf::coinPhaseFor(Owner* owner) {
   if (decCreditsFor<kShown>(owner, m_iBet, false)) letDaiMode<kShown>(1);
 }
 
-template <bool kShown>
+template <bool kEngine>
+std::uint32_t SlotInf::drawBits() {
+  if constexpr (kEngine) {
+    return m_random.nextEngineBits();
+  } else {
+    return m_random.nextBits();
+  }
+}
+
+template <bool kShown, bool kEngine>
 void SlotInf::drawPhaseFor() {
   // The previous count plus a uniform offset of 0..16384, taken modulo 16384: r × 16384 + the
   // last count, rounded, in whole numbers (runtime/Carry.h).
-  const std::uint32_t n = carriedRound(m_random.nextBits(), slot_cycle::kCountRange,
+  const std::uint32_t n = carriedRound(drawBits<kEngine>(), slot_cycle::kCountRange,
                                        static_cast<std::uint32_t>(m_iLastCount));
   m_iLastCount = static_cast<std::int16_t>(n & slot_cycle::kCountMask);
 
@@ -271,7 +283,7 @@ void SlotInf::drawPhaseFor() {
   letDaiMode<kShown>(2);
 }
 
-template <bool kShown, class Owner>
+template <bool kShown, class Owner, bool kEngine>
 void SlotInf::stopPhaseFor(Owner* owner) {
   // The drawn role, else a held Reg flag, else a held Big flag.
   Gain* role = m_pNowGain;
@@ -279,7 +291,7 @@ void SlotInf::stopPhaseFor(Owner* owner) {
   if (role == nullptr && m_bBigFlg) role = m_pBigGain;
   if (nowMode == 2) letRetBonusCount<kShown>(sub16(m_iRetBonusCount, 1));
 
-  BonusSubFor<kShown>(owner, role);
+  BonusSubFor<kShown, Owner, kEngine>(owner, role);
 
   if (m_bReplay) {
     letDaiMode<kShown>(1);
@@ -311,12 +323,12 @@ void SlotInf::stopPhaseFor(Owner* owner) {
   }
 }
 
-template <bool kShown, class Owner>
+template <bool kShown, class Owner, bool kEngine>
 void SlotInf::BonusSubFor(Owner* owner, Gain*& inGain) {
   // The percent moves on at every stop, also when there is nothing to judge: r × 100 + the last
   // percent, rounded, in whole numbers (runtime/Carry.h). The sum lies below 200, so the
   // remainder is one subtraction at most.
-  const std::uint32_t n = carriedRound(m_random.nextBits(), slot_cycle::kPercentRange,
+  const std::uint32_t n = carriedRound(drawBits<kEngine>(), slot_cycle::kPercentRange,
                                        static_cast<std::uint32_t>(m_iLastPercent));
   const auto percent =
       static_cast<std::int16_t>(n >= slot_cycle::kPercentRange ? n - slot_cycle::kPercentRange : n);
@@ -446,6 +458,12 @@ int SlotInf::autoGameFor(Owner* owner, OnDraw& onDraw) {
     if (!isAuto() || m_iLiveCommand != 1) return presses;
   }
   if (m_iLiveCommand == 1) {
+    // With no display and no scripted source the draw and the stop take the generator's bits
+    // directly (the same bits): no call the compiler must take to change the machine. The source
+    // is looked for after the coin, whose events may install one.
+    if constexpr (!kShown) {
+      if (!m_random.scripted()) return presses + autoDrawAndStopFromEngine(owner, onDraw);
+    }
     drawPhaseFor<kShown>();
     onDraw(std::as_const(*this));
     ++presses;
@@ -454,6 +472,20 @@ int SlotInf::autoGameFor(Owner* owner, OnDraw& onDraw) {
   }
   stopPhaseFor<kShown>(owner);
   return presses + 1;
+}
+
+template <class Owner, class OnDraw>
+int SlotInf::autoDrawAndStopFromEngine(Owner* owner, OnDraw& onDraw) {
+  // Between the two draws only onDraw runs outside the machine: a source it installs is used from
+  // the stop on, as the ticks would use it.
+  drawPhaseFor<false, true>();
+  onDraw(std::as_const(*this));
+  if (m_random.scripted()) [[unlikely]] {
+    stopPhaseFor<false>(owner);
+  } else {
+    stopPhaseFor<false, Owner, true>(owner);
+  }
+  return 2;
 }
 
 }  // namespace pachislot
