@@ -32,7 +32,9 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Qt SQL's SQLite driver is a plugin that the program loads at run time, which dpkg-shlibdeps
 # cannot see: the kept days need it.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS libqt6sql6-sqlite)
-# The windows' captions are set in Noto Sans CJK JP; without a Japanese font they show boxes.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-noto-cjk)
+# The windows' captions are set in Noto Sans CJK JP; without a Japanese font they show boxes. The
+# toolkit's dialogs take their Japanese words from Qt's translations; without them they speak
+# English.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-cjk, qt6-translations-l10n")
 
 include(CPack)

@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev libqt6sql6-sqlite
   libgtest-dev libgmock-dev libbenchmark-dev
   libpcg-cpp-dev libcli11-dev nlohmann-json3-dev
-  xvfb xauth x11-utils libx11-dev libxtst-dev fonts-noto-cjk
+  xvfb xauth x11-utils libx11-dev libxtst-dev fonts-noto-cjk qt6-translations-l10n
   librsvg2-bin dpkg-dev file desktop-file-utils clang-format
 )
 

@@ -1,6 +1,7 @@
 #include "analysis/DayAnalysis.h"
 
 #include <exception>
+#include <stdexcept>
 #include <utility>
 
 namespace pachislot::analysis {
@@ -11,6 +12,18 @@ DayAnalysis::DayAnalysis(AnalysisDisplay& table, EstimateDisplay& estimate, Anal
   m_table.showTableStyle(m_style, TableState::None, {});
   m_estimate.showPosterior({});
   m_estimate.showEstimateState(EstimateState::Off, {});
+  m_estimate.showPrior(m_hallWeights);
+}
+
+void DayAnalysis::setPrior(const std::optional<Prior>& hallWeights) {
+  if (hallWeights) {
+    if (const auto fault = checkPrior(*hallWeights)) {
+      throw std::invalid_argument("the hall weights " + *fault);
+    }
+  }
+  m_hallWeights = hallWeights;
+  m_estimate.showPrior(m_hallWeights);
+  estimate();
 }
 
 void DayAnalysis::setAnalysis(AnalysisFunction analysis) {
@@ -101,7 +114,7 @@ void DayAnalysis::showDay(const DayCounts& counts) {
 void DayAnalysis::estimate() {
   if (!m_estimator || m_rows.empty()) return;  // the panel says why already
   try {
-    m_estimate.showPosterior(m_estimator(m_counts, m_rows));
+    m_estimate.showPosterior(m_estimator(m_counts, m_rows, m_hallWeights.value_or(kUniformPrior)));
   } catch (const std::exception& e) {
     m_estimate.showPosterior({});
     m_estimate.showEstimateState(EstimateState::Failed, e.what());
@@ -112,7 +125,7 @@ std::optional<std::array<double, kSettingCount>> DayAnalysis::posteriorOf(
     const DayCounts& counts) const {
   if (!m_estimator || m_rows.empty()) return std::nullopt;
   try {
-    return m_estimator(counts, m_rows);
+    return m_estimator(counts, m_rows, m_hallWeights.value_or(kUniformPrior));
   } catch (const std::exception&) {
     return std::nullopt;  // the panel says why at its next drawing
   }

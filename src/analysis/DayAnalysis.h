@@ -34,12 +34,13 @@ class DayAnalysis {
   // block for seconds; runs off the window thread; may throw (the message is shown).
   using AnalysisFunction =
       std::function<std::vector<SettingRow>(int stopRate, std::optional<int> hazushi)>;
-  // The posterior of settings 1..6 from the day's counts and the table's rows. Runs on the
-  // window thread at every drawing; may throw (the message is shown).
+  // The posterior of settings 1..6 from the day's counts, the table's rows and the prior (six
+  // weights that pass checkPrior). Runs on the window thread at every drawing; may throw (the
+  // message is shown).
   using EstimateFunction = std::function<std::array<double, kSettingCount>(
-      const DayCounts& counts, const std::vector<SettingRow>& rows)>;
+      const DayCounts& counts, const std::vector<SettingRow>& rows, const Prior& prior)>;
 
-  // Shows `style` with neither computation given.
+  // Shows `style` with neither computation given, and the uniform prior.
   DayAnalysis(AnalysisDisplay& table, EstimateDisplay& estimate, AnalysisRunner& runner,
               const PlayStyle& style);
   DayAnalysis(const DayAnalysis&) = delete;
@@ -53,9 +54,17 @@ class DayAnalysis {
   void setPlayStyle(const PlayStyle& style);
   // The day as the window draws it: the estimate is made again from its counts.
   void showDay(const DayCounts& counts);
+  // The prior from here on: hall weights of settings 1..6, or none for uniform. Weights that do
+  // not pass checkPrior raise std::invalid_argument and leave the prior as it was.
+  void setPrior(const std::optional<Prior>& hallWeights);
+  const std::optional<Prior>& hallWeights() const noexcept { return m_hallWeights; }
 
-  // The estimate of a day with these counts from the table of the style asked for, as the
-  // estimate panel would show it; none while there is no table or no estimator, or it fails.
+  // The style the machine plays by, as the table and the estimate follow it.
+  const PlayStyle& playStyle() const noexcept { return m_style; }
+
+  // The estimate of a day with these counts from the table of the style asked for and the prior
+  // in use, as the estimate panel would show it; none while there is no table or no estimator, or
+  // it fails.
   std::optional<std::array<double, kSettingCount>> posteriorOf(const DayCounts& counts) const;
 
   // True from the start of a table's making until its outcome is back.
@@ -76,6 +85,7 @@ class DayAnalysis {
   std::optional<PlayStyle> m_asked;  // the style the table shows or is being made for
   std::vector<SettingRow> m_rows;    // the table of m_asked; empty until it is made
   DayCounts m_counts;
+  std::optional<Prior> m_hallWeights;  // none: uniform
   bool m_bComputing = false;
   int m_generation = 0;  // counts the analysis functions given
 };

@@ -55,7 +55,11 @@ std::vector<SettingRow> settingRows(const MachineDescription& machine, int stopR
 }
 
 std::array<double, kSettingCount> dayPosterior(const DayCounts& day,
-                                               const std::vector<SettingRow>& rows) {
+                                               const std::vector<SettingRow>& rows,
+                                               const Prior& prior) {
+  if (const auto fault = checkPrior(prior)) {
+    throw std::runtime_error("the prior " + *fault);
+  }
   if (rows.size() != static_cast<std::size_t>(kSettingCount)) {
     throw std::runtime_error("the analysis table does not hold the six settings");
   }
@@ -86,7 +90,7 @@ std::array<double, kSettingCount> dayPosterior(const DayCounts& day,
   if (const auto fault = checkObservation(observation)) {
     throw std::runtime_error("the day's counts are impossible: " + fault->reason);
   }
-  const EstimateOutcome outcome = estimateSetting(observation, figures);
+  const EstimateOutcome outcome = estimateSetting(observation, figures, prior);
   if (outcome.error) throw std::runtime_error(*outcome.error);
   return outcome.estimate.posterior;
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "analysis/Analysis.h"
+#include "analysis/SettingEstimate.h"
 #include "analysis/SettingRow.h"
 #include "record/DataDisplay.h"
 
@@ -25,9 +26,11 @@ namespace pachislot::analysis {
 std::vector<SettingRow> settingRows(const MachineDescription& machine, int stopRate,
                                     std::optional<int> hazushi);
 
-// The posterior of settings 1..6 for the day, uniform prior. Throws std::runtime_error when the
-// rows are not the six settings' or no setting can give the day.
+// The posterior of settings 1..6 for the day under `prior` (six weights that pass checkPrior).
+// Throws std::runtime_error when the rows are not the six settings', the prior fails its check
+// or no setting can give the day.
 std::array<double, kSettingCount> dayPosterior(const DayCounts& day,
-                                               const std::vector<SettingRow>& rows);
+                                               const std::vector<SettingRow>& rows,
+                                               const Prior& prior = kUniformPrior);
 
 }  // namespace pachislot::analysis

@@ -12,13 +12,14 @@ DaySequence::DaySequence(SequenceEstimator fresh)
   m_points.push_back({0, m_estimator.logLikelihood()});
 }
 
-std::array<double, kSettingCount> DaySequence::posteriorOf(const Point& point) {
-  // The draws weighed so far are those of a day one setting gave, so some setting is left.
-  return analysis::posteriorOf(point.logLikelihood, kUniformPrior, {}).estimate.posterior;
+std::array<double, kSettingCount> DaySequence::posteriorOf(const Point& point, const Prior& prior) {
+  // The draws weighed so far are those of a day one setting gave, so some setting is left; a
+  // prior of weights that give that setting none leaves every share at 0.
+  return analysis::posteriorOf(point.logLikelihood, prior, {}).estimate.posterior;
 }
 
-std::array<double, kSettingCount> DaySequence::posterior() const {
-  return posteriorOf({m_estimator.countedGames(), m_estimator.logLikelihood()});
+std::array<double, kSettingCount> DaySequence::posterior(const Prior& prior) const {
+  return posteriorOf({m_estimator.countedGames(), m_estimator.logLikelihood()}, prior);
 }
 
 void DaySequence::restart() {

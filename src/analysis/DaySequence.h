@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "analysis/SequenceEstimate.h"
+#include "analysis/SettingEstimate.h"
 
 namespace pachislot::analysis {
 
@@ -44,9 +45,10 @@ class DaySequence {
   void follow(std::span<const DrawRecord> log);
 
   const SequenceEstimator& estimator() const noexcept { return m_estimator; }
-  // The posterior of settings 1..6 from the uniform prior, as it stands.
-  std::array<double, kSettingCount> posterior() const;
-  static std::array<double, kSettingCount> posteriorOf(const Point& point);
+  // The posterior of settings 1..6 from `prior` (the uniform one unless given), as it stands.
+  std::array<double, kSettingCount> posterior(const Prior& prior = kUniformPrior) const;
+  static std::array<double, kSettingCount> posteriorOf(const Point& point,
+                                                       const Prior& prior = kUniformPrior);
   // Point i after counted game i * stride(); point 0 before any draw.
   std::span<const Point> points() const noexcept { return m_points; }
   std::int64_t stride() const noexcept { return m_stride; }

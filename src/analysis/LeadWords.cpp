@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <limits>
 
+#include "analysis/PriorText.h"
+
 namespace pachislot::analysis {
 namespace {
 
@@ -51,8 +53,14 @@ std::string leadWords(const std::array<double, kSettingCount>& posterior) {
          times(lead.odds) + ")";
 }
 
-std::string sequenceWords(const DaySequence& sequence, bool logFull) {
-  std::string words = std::string(kUniformPriorWords) + "から: " + leadWords(sequence.posterior());
+std::string priorWords(const std::optional<Prior>& hallWeights) {
+  return hallWeights ? "ホール配分 " + priorText(*hallWeights) : std::string(kUniformPriorWords);
+}
+
+std::string sequenceWords(const DaySequence& sequence, bool logFull,
+                          const std::optional<Prior>& hallWeights) {
+  std::string words = priorWords(hallWeights) +
+                      "から: " + leadWords(sequence.posterior(hallWeights.value_or(kUniformPrior)));
   if (!sequence.estimator().fromDraw()) {
     words += "　続きから再開した日は、子役カウンタが最初にクリアされた次の抽選から読みます";
   } else if (sequence.stopped()) {

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 
 #include "analysis/DaySequence.h"
@@ -32,13 +33,17 @@ Lead leadOf(const std::array<double, kSettingCount>& posterior);
 // "まだどの設定とも言えない (最も高い設定2で21.4 %)". A posterior of all zeros gives "推定なし".
 std::string leadWords(const std::array<double, kSettingCount>& posterior);
 
-// The prior the window's posteriors start from, as its words name it.
+// The prior the window's posteriors start from, as its words name it: the uniform one, or hall
+// weights "ホール配分 1,1,1,1,2,2".
 inline constexpr const char* kUniformPriorWords = "一様な事前分布";
+std::string priorWords(const std::optional<Prior>& hallWeights);
 
-// The words of the day read draw by draw: from the uniform prior, the lead, and where the reading
+// The words of the day read draw by draw: from the prior (the uniform one unless hall weights are
+// given), the lead, and where the reading
 // stopped when a draw could not be read (a flag ticked by hand pays out of nothing drawn) or the
 // log was full (`logFull`: the day drew more than the log keeps), or that a day put back from its
 // kept state (a log from mid-day) is read only from the draw after its first clearing.
-std::string sequenceWords(const DaySequence& sequence, bool logFull);
+std::string sequenceWords(const DaySequence& sequence, bool logFull,
+                          const std::optional<Prior>& hallWeights = std::nullopt);
 
 }  // namespace pachislot::analysis

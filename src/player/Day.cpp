@@ -42,7 +42,27 @@ void Day::restore(const DayState& state) {
   // anything.
   m_tarnis.SlotInf1.restore(state.slot);
   m_tarnis.restore(state.accounts, state.records);
-  if (m_data) m_data->restore(state.data);
+  if (m_data) {
+    m_data->restore(state.data);
+    m_data->restoreBonuses(bonusesOf(state));
+  }
+}
+
+std::vector<DayBonus> Day::bonusesOf(const DayState& state) {
+  // One bonus a record, and the one under way last; each began where its marker is, when the
+  // markers are all there (a day past the markers' cap has dropped some).
+  std::vector<DayBonus> bonuses;
+  for (const KeptBonus& record : state.records) {
+    bonuses.push_back({0, record.hamari, record.medals, record.isBig, true});
+  }
+  if (const auto& open = state.accounts.openScore) {
+    bonuses.push_back({0, open->hamari, 0, open->isBig, false});
+  }
+  const auto& markers = state.data.series.markers;
+  if (markers.size() == bonuses.size()) {
+    for (std::size_t i = 0; i < bonuses.size(); ++i) bonuses[i].game = markers[i].game;
+  }
+  return bonuses;
 }
 
 }  // namespace pachislot

@@ -61,6 +61,8 @@ class Day {
   // start-up drew and auto play stays stopped. A day that keeps no data takes none from the state.
   DayState state() const;
   void restore(const DayState& state);
+  // The day's bonus list as a kept state gives it: one bonus a record, then the one under way.
+  static std::vector<DayBonus> bonusesOf(const DayState& state);
 
   const MachineDescription& machine() const noexcept { return m_machine; }
   Tarnis& tarnis() noexcept { return m_tarnis; }

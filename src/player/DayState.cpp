@@ -1,5 +1,6 @@
 #include "player/DayState.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -112,6 +113,28 @@ void eachField(State& s, Visit&& visitSince) {
   visit("data.bonusInsCounted", d.counts.bonusInsCounted, 3);
   visit("data.run", d.run);
   visit("data.lastCountedNet", d.lastCountedNet);
+  // Since the fourth version: the day's highest and lowest net and its hamari distribution.
+  visit("data.highestNet", d.counts.highestNet, 4);
+  visit("data.lowestNet", d.counts.lowestNet, 4);
+  for (std::size_t i = 0; i < d.counts.hamariBins.size(); ++i) {
+    visit("data.hamari." + std::to_string(i), d.counts.hamariBins[i], 4);
+  }
+}
+
+// What a text before the fourth version did not hold, as the records and the series give it.
+void deriveDataCounts(DayState& state) {
+  DayCounts& c = state.data.counts;
+  c.hamariBins = {};
+  for (const KeptBonus& record : state.records) ++c.hamariBins[hamariBin(record.hamari)];
+  if (state.accounts.openScore) ++c.hamariBins[hamariBin(state.accounts.openScore->hamari)];
+  c.highestNet = std::max<std::int64_t>(0, state.data.lastCountedNet);
+  c.lowestNet = std::min<std::int64_t>(0, state.data.lastCountedNet);
+  for (const std::int32_t net : state.data.series.points) {
+    c.highestNet = std::max<std::int64_t>(c.highestNet, net);
+    c.lowestNet = std::min<std::int64_t>(c.lowestNet, net);
+  }
+  c.highestNet = std::max(c.highestNet, c.netMedals());
+  c.lowestNet = std::min(c.lowestNet, c.netMedals());
 }
 
 // Texts are written with their backslashes, line ends and control characters escaped, so that
@@ -347,6 +370,7 @@ std::optional<std::string> readDayStateText(std::string_view text, DayState& sta
   });
   if (error) return error;
   if (!values.empty()) return "unknown value " + values.begin()->first;
+  if (version < 4) deriveDataCounts(read);
   state = std::move(read);
   return std::nullopt;
 }

@@ -68,9 +68,12 @@ struct DayState {
 // The version of the text dayStateText writes. Version 1 had no shown values of the machine's
 // boxes (a first version's text reads as every number box set, the symbol and payout empty);
 // version 2 had no draws and no JAC-ins or bonus-in draws of the Big games (a day kept before
-// reads with the draws at 0 and those counts marked as not counted); a text of a later version is
+// reads with the draws at 0 and those counts marked as not counted); versions 1 to 3 had no
+// highest and lowest net and no hamari bins of the day, which read as the records and the series
+// give them (the extremes of the series' points, the last net and the net now, each record's
+// hamari and the open one's); a text of a later version is
 // refused.
-inline constexpr int kDayStateTextVersion = 3;
+inline constexpr int kDayStateTextVersion = 4;
 
 // Every value of the state but the records, the series and the markers, one "name value" line
 // each after a first line that names the text and its version, with the number of records the

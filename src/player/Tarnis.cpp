@@ -220,6 +220,7 @@ void Tarnis::closeRecord(std::int16_t inGames, std::int16_t inJacs) {
   score.setInGames(inGames);
   score.inJacs = inJacs;
   score.sCounter = SlotInf1.s_CounterBk;
+  if (m_pDayData != nullptr) m_pDayData->bonusClosed(score.Medals);
   m_scoreGraph.ScoreGrid1.append(std::move(m_pOpenScore));  // leaves m_pOpenScore null
   if (m_pDisplay != nullptr) {
     if (score.isBig) {

@@ -1,11 +1,12 @@
 // What the data window shows of the day: the net-medals series with its bonus markers, the day's
-// counts and its game log, pushed by DayData at its redraw pace. Plain values only, so the window,
-// the tests' fakes and the simulator need nothing of each other.
+// counts, the list of its bonuses and its game log, pushed by DayData at its redraw pace. Plain
+// values only, so the window, the tests' fakes and the simulator need nothing of each other.
 //
 // Ownership: every span in a DayView points into the DayData that pushes it and is valid only
 // during the call. Threads: called on the thread that plays the game.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -13,6 +14,20 @@
 #include "record/GameLog.h"
 
 namespace pachislot {
+
+// The hamari distribution: the games since the previous bonus (counted games, as the main
+// window's ハマリ数 counts them) at which each bonus began, in bins of kHamariBinGames, the last
+// bin holding kHamariBinGames * (kHamariBins - 1) and more.
+inline constexpr std::int64_t kHamariBinGames = 100;
+inline constexpr std::size_t kHamariBins = 11;
+using HamariBins = std::array<std::int64_t, kHamariBins>;
+
+// The bin of a bonus begun `hamari` games after the previous one.
+constexpr std::size_t hamariBin(std::int64_t hamari) noexcept {
+  const std::int64_t bin = hamari < 0 ? 0 : hamari / kHamariBinGames;
+  return bin >= static_cast<std::int64_t>(kHamariBins) ? kHamariBins - 1
+                                                       : static_cast<std::size_t>(bin);
+}
 
 // The day's counts, as the setting estimate and the simulator's days read them.
 struct DayCounts {
@@ -30,9 +45,24 @@ struct DayCounts {
   // jacIns and bonusInDraws hold for every Big game of the day; not for a day kept before they
   // were counted, which the estimate then reads without them.
   bool bonusInsCounted = true;
+  std::int64_t currentRun = 0;  // counted games since the last bonus began (since start-up)
+  // Medals: the highest and the lowest net after any settled game of the day, bonus games
+  // included, and 0 at start-up.
+  std::int64_t highestNet = 0;
+  std::int64_t lowestNet = 0;
+  HamariBins hamariBins{};  // bonuses begun, by their hamari
 
   std::int64_t netMedals() const noexcept { return medalsPaid - medalsBet; }
   bool operator==(const DayCounts&) const = default;
+};
+
+// One bonus of the day, as a hall's counter lists it.
+struct DayBonus {
+  std::int64_t game = 0;    // counted games played before it began
+  std::int64_t hamari = 0;  // counted games since the previous bonus began (or start-up)
+  std::int32_t medals = 0;  // medals won in it (the record's 獲得枚数), once it has ended
+  bool isBig = false;
+  bool ended = false;  // its record is closed and `medals` known
 };
 
 // Where a bonus began on the graph.
@@ -53,6 +83,9 @@ struct DayView {
   std::size_t seriesUnchanged = 0;
   std::span<const DayMarker> markers;
   std::size_t markersUnchanged = 0;
+  // The day's bonuses in the order they began, and the leading ones unchanged since the last push.
+  std::span<const DayBonus> bonuses;
+  std::size_t bonusesUnchanged = 0;
   // The day's game log, every draw in order up to DayData::kLogCap, from draw logFirstDraw of the
   // day (1 for the first); it only grows while the day goes on. A day put back from its kept state
   // keeps its log from there on, no longer from the machine's reset.

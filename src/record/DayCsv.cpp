@@ -43,6 +43,30 @@ std::string seriesCsv(const DayData& day) {
   return out;
 }
 
+std::string summaryCsv(const SummaryRow& summary) {
+  const DayCounts& c = summary.counts;
+  std::string out =
+      "games,big,reg,big_games,big_bells,jac_ins,bonus_in_draws,stop_rate,hazushi,setting,prior\n";
+  for (const std::int64_t count : {c.games, c.bigs, c.regs, c.bigGames, c.bigBells}) {
+    out += std::to_string(count);
+    out += ',';
+  }
+  // A day kept before they were counted has them for part of the day only: none.
+  for (const std::int64_t count : {c.jacIns, c.bonusInDraws}) {
+    if (c.bonusInsCounted) out += std::to_string(count);
+    out += ',';
+  }
+  out += std::to_string(summary.stopRate);
+  out += ',';
+  if (summary.hazushi) out += std::to_string(*summary.hazushi);
+  out += ',';
+  if (summary.setting) out += std::to_string(*summary.setting);
+  out += ',';
+  appendCsvField(out, summary.prior);
+  out += '\n';
+  return out;
+}
+
 std::string gameLogCsv(std::span<const DrawRecord> log, std::span<const std::string> roleNames,
                        std::int64_t firstDraw) {
   std::string out = "draw,kind,role,bet,paid\n";

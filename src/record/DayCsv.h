@@ -1,12 +1,14 @@
 // The day written out as CSV text (UTF-8, one header row, lines ending in "\n"): the bonus records
 // as the record grid shows them, column for column, the net-medals series of the day's data as
-// game,net_medals, and the day's game log draw by draw. Fields holding a comma, a quote or a line
-// break are quoted.
+// game,net_medals, the day's summary row as the setting estimate reads it, and the day's game log
+// draw by draw. Fields holding a comma, a quote or a line break are quoted. A file written from
+// these begins with kUtf8Bom.
 //
 // Pure functions of what they are given; they keep nothing. Threads: any, with the inputs not
 // being changed meanwhile.
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -32,6 +34,20 @@ std::string seriesCsv(const DayData& day);
 // The byte-order mark that UTF-8 files read by spreadsheets on Japanese systems begin with.
 inline constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
+// What the setting estimate of a day is made from: its counts, the play style and the prior the
+// estimate used, and the setting played.
+struct SummaryRow {
+  DayCounts counts;
+  int stopRate = 100;          // skill-stop rate, 1..100, as the estimate read it
+  std::optional<int> hazushi;  // hazushi games with the box ticked; none: unticked
+  std::optional<int> setting;  // the setting played (1..6), when the player could see it
+  std::string prior;           // the hall weights "w1,...,w6" of settings 1..6; empty: uniform
+};
+
+// "games,big,reg,big_games,big_bells,jac_ins,bonus_in_draws,stop_rate,hazushi,setting,prior" and
+// the day's row; a hazushi, setting or prior that is not there is an empty field, and so are the
+// JAC-ins and bonus-ins drawn of a day that did not count them all (DayCounts::bonusInsCounted).
+std::string summaryCsv(const SummaryRow& summary);
 // The day's game log: "draw,kind,role,bet,paid" and one line per draw, in order: the draw's
 // number in the day (`firstDraw` for the log's first: 1 for a log from the machine's reset), its
 // kind ("ordinary", "big" for a Big small-role game, "jac"), the

@@ -24,12 +24,15 @@ void DayData::setDisplay(DataDisplay* display) {
   m_pDisplay = display;
   m_seriesShown = 0;
   m_markersShown = 0;
+  m_bonusesShown = 0;
   if (m_pDisplay != nullptr) push();
 }
 
 void DayData::settledGame(const SettledGame& game) {
   m_counts.medalsBet = game.medalsBet;
   m_counts.medalsPaid = game.medalsPaid;
+  m_counts.highestNet = std::max(m_counts.highestNet, m_counts.netMedals());
+  m_counts.lowestNet = std::min(m_counts.lowestNet, m_counts.netMedals());
   ++m_counts.draws;
   if (m_log.size() < kLogCap) m_log.push_back(game.draw);
   if (game.bigGame) {
@@ -40,8 +43,8 @@ void DayData::settledGame(const SettledGame& game) {
   }
   if (game.counted) {
     ++m_counts.games;
-    ++m_run;
-    m_counts.longestRun = std::max(m_counts.longestRun, m_run);
+    ++m_counts.currentRun;
+    m_counts.longestRun = std::max(m_counts.longestRun, m_counts.currentRun);
     m_lastCountedNet = saturate32(game.medalsPaid - game.medalsBet);
     if (m_counts.games % m_stride == 0) addPoint(m_lastCountedNet);
   }
@@ -68,13 +71,28 @@ void DayData::bonusStarted(bool isBig) {
   } else {
     ++m_counts.regs;
   }
-  m_run = 0;
+  ++m_counts.hamariBins[hamariBin(m_counts.currentRun)];
   if (m_markers.size() == kMarkerCap) {
     keepEveryOther(m_markers, 0);
     m_markersShown = 0;
   }
   m_markers.push_back(DayMarker{m_counts.games, m_lastCountedNet, isBig});
+  if (m_bonuses.size() == kBonusCap) {
+    const std::size_t dropped = kBonusCap / 2;
+    m_bonuses.erase(m_bonuses.begin(), m_bonuses.begin() + static_cast<std::ptrdiff_t>(dropped));
+    m_firstOpen = m_firstOpen > dropped ? m_firstOpen - dropped : 0;
+    m_bonusesShown = 0;
+  }
+  m_bonuses.push_back(DayBonus{m_counts.games, m_counts.currentRun, 0, isBig, false});
+  m_counts.currentRun = 0;
   if (m_pDisplay != nullptr) push();
+}
+
+void DayData::bonusClosed(std::int32_t medals) {
+  if (m_firstOpen >= m_bonuses.size()) return;  // none open (its start was dropped, or none began)
+  m_bonuses[m_firstOpen].medals = medals;
+  m_bonuses[m_firstOpen].ended = true;
+  ++m_firstOpen;
 }
 
 void DayData::bonusEnded() {
@@ -88,7 +106,7 @@ void DayData::autoStopped() {
 DayDataState DayData::state() const {
   DayDataState state;
   state.counts = m_counts;
-  state.run = m_run;
+  state.run = m_counts.currentRun;
   state.lastCountedNet = m_lastCountedNet;
   state.series.stride = m_stride;
   state.series.points = m_series;
@@ -98,7 +116,7 @@ DayDataState DayData::state() const {
 
 void DayData::restore(const DayDataState& state) {
   m_counts = state.counts;
-  m_run = state.run;
+  m_counts.currentRun = state.run;
   m_lastCountedNet = state.lastCountedNet;
   m_stride = std::max<std::int64_t>(state.series.stride, 1);
   m_series = state.series.points;
@@ -110,6 +128,21 @@ void DayData::restore(const DayDataState& state) {
   m_bLogFromReset = false;
   m_seriesShown = 0;
   m_markersShown = 0;
+  m_bonuses.clear();  // restoreBonuses puts the list back
+  m_firstOpen = 0;
+  m_bonusesShown = 0;
+  if (m_pDisplay != nullptr) push();
+}
+
+void DayData::restoreBonuses(std::vector<DayBonus> bonuses) {
+  if (bonuses.size() > kBonusCap) {
+    bonuses.erase(bonuses.begin(),
+                  bonuses.begin() + static_cast<std::ptrdiff_t>(bonuses.size() - kBonusCap));
+  }
+  m_bonuses = std::move(bonuses);
+  m_firstOpen = 0;
+  while (m_firstOpen < m_bonuses.size() && m_bonuses[m_firstOpen].ended) ++m_firstOpen;
+  m_bonusesShown = 0;
   if (m_pDisplay != nullptr) push();
 }
 
@@ -120,12 +153,15 @@ void DayData::push() {
   view.seriesUnchanged = std::min(m_seriesShown, m_series.size());
   view.markers = m_markers;
   view.markersUnchanged = std::min(m_markersShown, m_markers.size());
+  view.bonuses = m_bonuses;
+  view.bonusesUnchanged = std::min(m_bonusesShown, m_bonuses.size());
   view.counts = m_counts;
   view.log = m_log;
   view.logFirstDraw = m_logFirstDraw;
   view.logFromReset = m_bLogFromReset;
   m_seriesShown = m_series.size();
   m_markersShown = m_markers.size();
+  m_bonusesShown = m_firstOpen;  // the open ones change when they end
   m_pDisplay->showDay(view);
 }
 

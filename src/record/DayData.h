@@ -1,15 +1,17 @@
 // The day of play as a picture: per counted game the net medals since start-up (medals paid -
-// medals bet), a marker where each Big and each Reg began, and the day's counts (DayCounts). The
-// main window's Tarnis feeds it from its event handlers when one is attached (Tarnis::setDayData);
-// the data window shows it through DataDisplay, and a simulator day reads counts() and the game
-// log at its end.
+// medals bet), a marker where each Big and each Reg began, the day's counts (DayCounts) and its
+// bonuses one by one (DayBonus). The main window's Tarnis feeds it from its event handlers when
+// one is attached (Tarnis::setDayData); the data window shows it through DataDisplay, and a
+// simulator day reads counts() and the game log at its end.
 //
 // Memory: the series keeps one int32 per counted game up to kSeriesCap points (256 KiB); when a
 // point would pass the cap it keeps every other point and doubles its stride, so a day of any
 // length holds at most kSeriesCap points and a 32767-game day stays exact (4 bytes a game). The
-// markers likewise: up to kMarkerCap (16 bytes each, 1 MiB), then every other one is dropped; the
-// counts stay exact whatever is dropped. The game log keeps 6 bytes a draw, the whole of a day of
-// up to kLogCap draws (24 MiB; a 32767-game day takes about 40000 draws), and stops there.
+// markers likewise: up to kMarkerCap (16 bytes each, 1 MiB), then every other one is dropped. The
+// bonus list keeps the last kBonusCap bonuses (32 bytes each, 2 MiB), dropping the older half
+// when it is full. The counts stay exact whatever is dropped. The game log keeps 6 bytes a draw,
+// the whole of a day of up to kLogCap draws (24 MiB; a 32767-game day takes about 40000 draws),
+// and stops there.
 //
 // Pace: with a display attached, the day is pushed after every settled game by hand; during auto
 // play after every kAutoPace-th counted game; and at every bonus start and end and when auto play
@@ -58,6 +60,7 @@ class DayData {
  public:
   static constexpr std::size_t kSeriesCap = 65536;
   static constexpr std::size_t kMarkerCap = 65536;
+  static constexpr std::size_t kBonusCap = 65536;
   static constexpr std::int64_t kAutoPace = 10;  // counted games between pushes in auto play
   static constexpr std::size_t kLogCap = std::size_t{1} << 22;  // draws the game log keeps
 
@@ -71,6 +74,9 @@ class DayData {
   // The feed, from the main window's handlers.
   void settledGame(const SettledGame& game);
   void bonusStarted(bool isBig);
+  // The record of the oldest bonus not yet closed is closed with `medals` won (at its end, or at
+  // the start of a bonus begun inside it).
+  void bonusClosed(std::int32_t medals);
   void bonusEnded();
   void autoStopped();
 
@@ -79,12 +85,17 @@ class DayData {
   // caps: a state this class made.
   DayDataState state() const;
   void restore(const DayDataState& state);
+  // The bonus list put back (the records give it, and the markers where each began), those not
+  // ended last; the display attached is given the whole day.
+  void restoreBonuses(std::vector<DayBonus> bonuses);
 
   const DayCounts& counts() const noexcept { return m_counts; }
   // Net medals after counted game (i + 1) * stride().
   std::span<const std::int32_t> series() const noexcept { return m_series; }
   std::int64_t stride() const noexcept { return m_stride; }
   std::span<const DayMarker> markers() const noexcept { return m_markers; }
+  // The bonuses in the order they began (the last kBonusCap at most).
+  std::span<const DayBonus> bonuses() const noexcept { return m_bonuses; }
   // Net medals after the last counted game (0 before the first), exact whatever the stride.
   std::int32_t lastCountedNet() const noexcept { return m_lastCountedNet; }
   // The game log: every draw in order, the first kLogCap of a longer day. A day put back by
@@ -99,16 +110,18 @@ class DayData {
   void push();
 
   DayCounts m_counts;
-  std::int64_t m_run = 0;  // counted games since the last bonus began
   std::int32_t m_lastCountedNet = 0;
   std::vector<std::int32_t> m_series;
   std::int64_t m_stride = 1;
   std::vector<DayMarker> m_markers;
+  std::vector<DayBonus> m_bonuses;
+  std::size_t m_firstOpen = 0;  // the first bonus of m_bonuses whose record is not closed
   std::vector<DrawRecord> m_log;
   std::int64_t m_logFirstDraw = 1;  // the day's draw the log begins with
   bool m_bLogFromReset = true;
   std::size_t m_seriesShown = 0;  // what the display has been given
   std::size_t m_markersShown = 0;
+  std::size_t m_bonusesShown = 0;  // leading bonuses given in their final form
   DataDisplay* m_pDisplay = nullptr;
 };
 

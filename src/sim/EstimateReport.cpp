@@ -23,7 +23,8 @@ EstimateReport::EstimateReport(const EstimateOptions& options)
   m_header["prior"] = options.prior;
 }
 
-Json EstimateReport::rowOf(const analysis::Observation& o, const analysis::SettingEstimate& e) {
+Json EstimateReport::rowOf(const analysis::Observation& o, const analysis::SettingEstimate& e,
+                           const ObservedPlay& play) {
   Json row;
   row["posterior"] = e.posterior;
   row["most_likely"] = e.mostLikely;
@@ -33,6 +34,9 @@ Json EstimateReport::rowOf(const analysis::Observation& o, const analysis::Setti
   row["reg"] = o.regs;
   row["big_games"] = o.bigGames ? Json(*o.bigGames) : Json(nullptr);
   row["big_bells"] = o.bigBells ? Json(*o.bigBells) : Json(nullptr);
+  row["stop_rate"] = play.style.stopRate;
+  row["hazushi"] = play.style.hazushi ? Json(*play.style.hazushi) : Json(nullptr);
+  row["prior"] = play.prior;
   return row;
 }
 
@@ -45,13 +49,13 @@ std::string EstimateReport::head() const {
   return "pachislot-sim estimate: " + styleText(m_header) +
          "\n\n"
          "     games    big    reg  big games  bells |  set 1  set 2  set 3  set 4  set 5  set 6 "
-         "| likeliest  payout\n";
+         "| likeliest  payout | rate hazushi\n";
 }
 
-std::string EstimateReport::row(const analysis::Observation& o,
-                                const analysis::SettingEstimate& e) {
+std::string EstimateReport::row(const analysis::Observation& o, const analysis::SettingEstimate& e,
+                                const ObservedPlay& play) {
   const bool first = m_rows++ == 0;
-  if (m_bJson) return (first ? "\n" : ",\n") + indented(rowOf(o, e).dump(2), 4);
+  if (m_bJson) return (first ? "\n" : ",\n") + indented(rowOf(o, e, play).dump(2), 4);
   const auto count = [](std::int64_t n) { return std::to_string(n); };
   const auto optional = [](const std::optional<std::int64_t>& n) {
     return n ? std::to_string(*n) : std::string("-");
@@ -63,7 +67,10 @@ std::string EstimateReport::row(const analysis::Observation& o,
   std::string text = line;
   for (const double p : e.posterior) text += formatted("%6.1f%%", 100.0 * p);
   return text + " | " + formatted("%9.0f", e.mostLikely) +
-         formatted("%7.2f %%", 100.0 * e.expectedPayoutRate) + "\n";
+         formatted("%7.2f %%", 100.0 * e.expectedPayoutRate) + " | " +
+         formatted("%4.0f", play.style.stopRate) + " " +
+         (play.style.hazushi ? formatted("%7.0f", *play.style.hazushi) : std::string("      -")) +
+         "\n";
 }
 
 std::string logReport(const EstimateOptions& options, const std::string& file,

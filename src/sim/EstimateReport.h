@@ -1,8 +1,10 @@
 // The report of `pachislot-sim estimate`: one estimate per observation, as one JSON document or a
 // table, written a row at a time so that a file of any length is reported in flat memory. The
 // document is {program, stop_rate, hazushi, prior, estimates: [{posterior, most_likely,
-// expected_payout_rate, games, big, reg, big_games, big_bells}, ...]}, each row built as one
-// object and set in the document as nlohmann's dump(2) of the whole would set it.
+// expected_payout_rate, games, big, reg, big_games, big_bells, stop_rate, hazushi, prior}, ...]},
+// each row built as one object and set in the document as nlohmann's dump(2) of the whole would
+// set it. The document's own style and prior are the command line's; each row's are those it
+// was estimated at (a file's columns can give them).
 //
 // Ownership: plain values. Threads: one at a time.
 #pragma once
@@ -12,6 +14,7 @@
 
 #include "analysis/SettingEstimate.h"
 #include "sim/GameLogCsv.h"
+#include "sim/ObservationCsv.h"
 #include "sim/ReportText.h"
 #include "sim/SimOptions.h"
 
@@ -25,13 +28,13 @@ class EstimateReport {
   std::string head() const;
   // One observation and its estimate, as the next row.
   std::string row(const analysis::Observation& observation,
-                  const analysis::SettingEstimate& estimate);
+                  const analysis::SettingEstimate& estimate, const ObservedPlay& play);
   // The report's close, after the last row.
   std::string tail() const;
 
   // A row as the document holds it.
   static Json rowOf(const analysis::Observation& observation,
-                    const analysis::SettingEstimate& estimate);
+                    const analysis::SettingEstimate& estimate, const ObservedPlay& play);
 
  private:
   bool m_bJson;

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -50,12 +51,14 @@ int solveExact(const MachineDescription& machine, const ExactOptions& options, C
 }
 
 // `pachislot-sim estimate`: every row of a file is read and checked before anything is printed,
-// so a bad row leaves no output that looks like a finished run; then the rows are read again and
-// estimated and printed one at a time, in flat memory however long the file.
+// so a bad row leaves no output that looks like a finished run, and every play style the rows
+// name is solved; then the rows are read again and estimated and printed one at a time, in flat
+// memory however long the file.
 int estimate(const MachineDescription& machine, const EstimateOptions& options, CheckedOutput& out,
              std::FILE* err) {
   std::unique_ptr<InputFile> input;
   std::int64_t rows = 0;
+  std::vector<analysis::PlayStyle> styles{options.style};
   if (options.inputFile) {
     const std::string& path = *options.inputFile;
     std::string error;
@@ -65,27 +68,49 @@ int estimate(const MachineDescription& machine, const EstimateOptions& options, 
       return kExitUsage;
     }
     ObservationReader check(input->first());
-    while (check.next()) ++rows;
+    styles.clear();
+    while (check.next()) {
+      ++rows;
+      const auto play = playOf(check, options);
+      if (const auto* fault = std::get_if<CsvFault>(&play)) {
+        tell(err, describe(path, *fault));
+        return kExitUsage;
+      }
+      const analysis::PlayStyle& style = std::get<ObservedPlay>(play).style;
+      if (std::find(styles.begin(), styles.end(), style) == styles.end()) styles.push_back(style);
+    }
     if (check.fault()) {
       tell(err, describe(path, *check.fault()));
       return kExitUsage;
     }
   }
-  const analysis::AnalysisOutcome figures = analysis::analyse(machine, options.style);
-  if (figures.error) {
-    tell(err, *figures.error);
-    return 1;
+  // The figures of every style the rows were played at, solved once each.
+  std::vector<std::pair<analysis::PlayStyle, analysis::AnalysisOutcome>> solved;
+  for (const analysis::PlayStyle& style : styles) {
+    solved.emplace_back(style, analysis::analyse(machine, style));
+    if (solved.back().second.error) {
+      tell(err, *solved.back().second.error);
+      return 1;
+    }
   }
+  const auto figuresOf = [&solved](const analysis::PlayStyle& style)
+      -> const std::array<analysis::SettingFigures, kSettingCount>* {
+    for (const auto& [s, outcome] : solved) {
+      if (s == style) return &outcome.figures;
+    }
+    return nullptr;
+  };
   EstimateReport report(options);
   if (!input) {
+    const ObservedPlay play{options.style, options.prior};
     const analysis::EstimateOutcome outcome =
-        analysis::estimateSetting(*options.observation, figures.figures, options.prior);
+        analysis::estimateSetting(*options.observation, *figuresOf(play.style), play.prior);
     if (outcome.error) {
       tell(err, *outcome.error);
       return kExitUsage;
     }
     out.write(report.head());
-    out.write(report.row(*options.observation, outcome.estimate));
+    out.write(report.row(*options.observation, outcome.estimate, play));
     out.write(report.tail());
     return 0;
   }
@@ -99,17 +124,25 @@ int estimate(const MachineDescription& machine, const EstimateOptions& options, 
   out.write(report.head());
   ObservationReader reader(*again);
   std::int64_t seen = 0;
+  bool changed = false;
   while (const auto observation = reader.next()) {
     ++seen;
+    const auto resolved = playOf(reader, options);
+    const auto* play = std::get_if<ObservedPlay>(&resolved);
+    const auto* figures = play != nullptr ? figuresOf(play->style) : nullptr;
+    if (figures == nullptr) {
+      changed = true;  // a row that was not there when the file was checked
+      break;
+    }
     const analysis::EstimateOutcome outcome =
-        analysis::estimateSetting(*observation, figures.figures, options.prior);
+        analysis::estimateSetting(*observation, *figures, play->prior);
     if (outcome.error) {
       tell(err, describe(path, {reader.row(), "", *outcome.error}));
       return 1;
     }
-    out.write(report.row(*observation, outcome.estimate));
+    out.write(report.row(*observation, outcome.estimate, *play));
   }
-  if (reader.fault() || seen != rows) {
+  if (changed || reader.fault() || seen != rows) {
     tell(err, "--input: " + quote(path) + " changed while it was read");
     return 1;
   }

@@ -269,11 +269,15 @@ struct TypedEstimate {
         "counts and, optionally, the Big small-role games played with the bells won in them, at\n"
         "the skill-stop rate and hazushi played with. One observation from the options, or one\n"
         "per row of a CSV file whose header names the columns games, big, reg (required) and\n"
-        "big_games, big_bells (both or neither). Or from a day's game log (--log), as the data\n"
-        "window's CSV保存… writes it: every draw with its kind (ordinary, big, jac), role (as the\n"
-        "role list showed it: none, big, reg, plum, bell, cherry, replay, bonus_in, jac), bet and\n"
-        "paid; the small-role counter is replayed under each setting and every draw weighed with\n"
-        "its exact chance in the state that gives.");
+        "big_games, big_bells (both or neither); its columns stop_rate, hazushi (empty: off) and\n"
+        "prior (six weights), where it has them, give each row's play unless the option is given,\n"
+        "and a row that differs from an option given is refused. The data window's summary file\n"
+        "(CSV保存…) is such a file. Or from a day's game log (--log), as the data window's\n"
+        "CSV保存… writes it too: every draw with its kind (ordinary, big, jac), role (as the role\n"
+        "list showed it: none, big, reg, plum, bell, cherry, replay, bonus_in, jac), bet and "
+        "paid;\n"
+        "the small-role counter is replayed under each setting and every draw weighed with its\n"
+        "exact chance in the state that gives.");
     add(app, kObservedGames, games);
     add(app, kBig, big);
     add(app, kReg, reg);
@@ -290,6 +294,9 @@ struct TypedEstimate {
   EstimateOptions read() const {
     EstimateOptions options;
     options.style = readStyle(style);
+    options.stopRateGiven = style.stopRate.given();
+    options.hazushiGiven = style.hazushi.given();
+    options.priorGiven = prior.given();
     if (prior.given()) options.prior = readPrior(kPrior.name, prior);
     options.json = json;
 

@@ -58,6 +58,11 @@ struct EstimateOptions {
   bool midDay = false;                 // the log does not start at the machine's reset
   analysis::PlayStyle style;           // the style the observation was played with
   analysis::Prior prior = analysis::kUniformPrior;
+  // Which of them the command line gave: a file's stop_rate, hazushi or prior column is read
+  // where its option is not given, and must agree with it where it is.
+  bool stopRateGiven = false;
+  bool hazushiGiven = false;
+  bool priorGiven = false;
   bool json = false;
 };
 

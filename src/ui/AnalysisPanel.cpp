@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "machine/Gain.h"
+#include "ui/ColumnFitter.h"
 #include "ui/FigureText.h"
 #include "ui/Utf8Text.h"
 
@@ -13,7 +14,7 @@ namespace pachislot {
 
 namespace {
 
-constexpr int kColumns = 5;  // the setting, Big, Reg, combined, payout
+constexpr int kColumns = 6;  // the setting, Big, Reg, combined, payout, the Big games' bells
 
 }  // namespace
 
@@ -29,12 +30,11 @@ AnalysisPanel::AnalysisPanel(QWidget* parent) : QGroupBox(QStringLiteral("解析
   m_pTable->setObjectName(QStringLiteral("AnalysisTable"));
   m_pTable->setHorizontalHeaderLabels({QStringLiteral("設定"), QStringLiteral("BIG"),
                                        QStringLiteral("REG"), QStringLiteral("合算"),
-                                       QStringLiteral("機械割")});
+                                       QStringLiteral("機械割"), QStringLiteral("BIG中ベル")});
   m_pTable->verticalHeader()->hide();
   m_pTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
   m_pTable->setSelectionMode(QAbstractItemView::NoSelection);
   m_pTable->setFocusPolicy(Qt::NoFocus);
-  m_pTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
   const int rowHeight = m_pTable->fontMetrics().height() + 4;
   m_pTable->verticalHeader()->setDefaultSectionSize(rowHeight);
   m_pTable->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -51,6 +51,13 @@ AnalysisPanel::AnalysisPanel(QWidget* parent) : QGroupBox(QStringLiteral("解析
                      2 * m_pTable->frameWidth();
   m_pTable->setFixedHeight(height);
   layout->addWidget(m_pTable);
+  layout->addStretch(1);  // on a tab taller than the table: the style line stays above it
+  // Room for the widest figures a table holds, before any is there.
+  for (int c = 1; c < kColumns; ++c) {
+    m_pTable->item(0, c)->setText(c == 4 ? QStringLiteral("100.00 %") : QStringLiteral("1/8888.8"));
+  }
+  m_pFitter = new ColumnFitter(m_pTable);
+  for (int c = 1; c < kColumns; ++c) m_pTable->item(0, c)->setText(QString());
 }
 
 void AnalysisPanel::showTableStyle(const analysis::PlayStyle& style, analysis::TableState state,
@@ -86,7 +93,9 @@ void AnalysisPanel::showTable(std::span<const analysis::SettingRow> rows) {
     m_pTable->item(r, 2)->setText(oddsText(row.regsPerGame));
     m_pTable->item(r, 3)->setText(oddsText(row.bigsPerGame + row.regsPerGame));
     m_pTable->item(r, 4)->setText(QStringLiteral("%1 %").arg(100.0 * row.payoutRate, 0, 'f', 2));
+    m_pTable->item(r, 5)->setText(oddsText(row.bigGameBellRate, 2));
   }
+  m_pFitter->refit();
 }
 
 }  // namespace pachislot

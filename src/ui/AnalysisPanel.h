@@ -1,5 +1,7 @@
 // The data window's analysis table "解析値": the play style it is for and how far its making has
-// come in one line, and under it per setting the Big, Reg and combined odds and the payout rate.
+// come in one line, and under it per setting the Big, Reg and combined odds, the payout rate and
+// the bell odds of a Big small-role game (what the estimate's bells are weighed against). The
+// columns are never narrower than their figures (ColumnFitter).
 // It is DayAnalysis's AnalysisDisplay.
 //
 // Threads: the window thread only.
@@ -13,6 +15,8 @@ class QLabel;
 class QTableWidget;
 
 namespace pachislot {
+
+class ColumnFitter;
 
 class AnalysisPanel final : public QGroupBox, public analysis::AnalysisDisplay {
  public:
@@ -29,6 +33,7 @@ class AnalysisPanel final : public QGroupBox, public analysis::AnalysisDisplay {
  private:
   QLabel* m_pText = nullptr;
   QTableWidget* m_pTable = nullptr;
+  ColumnFitter* m_pFitter = nullptr;
 };
 
 }  // namespace pachislot

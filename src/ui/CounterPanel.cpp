@@ -18,10 +18,13 @@ struct CounterRow {
 
 constexpr std::array<CounterRow, kDayCounters.size()> kRows{{
     {DayCounter::Games, "games", "総ゲーム数"},
+    {DayCounter::Current, "current", "現在"},
     {DayCounter::Big, "big", "BIG"},
     {DayCounter::Reg, "reg", "REG"},
     {DayCounter::Combined, "combined", "合算"},
     {DayCounter::Net, "net", "差枚"},
+    {DayCounter::Highest, "highest", "最高差枚"},
+    {DayCounter::Lowest, "lowest", "最低差枚"},
     {DayCounter::Payout, "payout", "機械割"},
     {DayCounter::Longest, "longest", "最大ハマリ"},
     {DayCounter::Bells, "bells", "BIG中ベル"},
@@ -61,10 +64,13 @@ void CounterPanel::setFigure(DayCounter counter, const QString& text) {
 
 void CounterPanel::showCounts(const DayCounts& c) {
   setFigure(DayCounter::Games, QString::number(c.games));
+  setFigure(DayCounter::Current, QStringLiteral("%1 G").arg(c.currentRun));
   setFigure(DayCounter::Big, QStringLiteral("%1 回 (%2)").arg(c.bigs).arg(oddsOf(c.bigs, c.games)));
   setFigure(DayCounter::Reg, QStringLiteral("%1 回 (%2)").arg(c.regs).arg(oddsOf(c.regs, c.games)));
   setFigure(DayCounter::Combined, oddsOf(c.bigs + c.regs, c.games));
   setFigure(DayCounter::Net, signedText(c.netMedals()) + QStringLiteral(" 枚"));
+  setFigure(DayCounter::Highest, signedText(c.highestNet) + QStringLiteral(" 枚"));
+  setFigure(DayCounter::Lowest, signedText(c.lowestNet) + QStringLiteral(" 枚"));
   setFigure(DayCounter::Payout, c.medalsBet > 0
                                     ? QStringLiteral("%1 % (%2/%3)")
                                           .arg(100.0 * static_cast<double>(c.medalsPaid) /
@@ -75,7 +81,7 @@ void CounterPanel::showCounts(const DayCounts& c) {
                                     : QStringLiteral("---"));
   setFigure(DayCounter::Longest, QStringLiteral("%1 G").arg(c.longestRun));
   setFigure(DayCounter::Bells, QStringLiteral("%1 (%2/%3)")
-                                   .arg(oddsOf(c.bigBells, c.bigGames))
+                                   .arg(oddsOf(c.bigBells, c.bigGames, 2))
                                    .arg(c.bigBells)
                                    .arg(c.bigGames));
 }

@@ -3,15 +3,21 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QResizeEvent>
+#include <QTabWidget>
 #include <QVBoxLayout>
 #include <QValueAxis>
+#include <algorithm>
 
 #include "analysis/LeadWords.h"
+#include "analysis/PriorText.h"
 #include "slot/SlotInf.h"
 #include "ui/AnalysisPanel.h"
+#include "ui/BonusListPanel.h"
 #include "ui/CounterPanel.h"
 #include "ui/ErrorBoundary.h"
 #include "ui/EstimatePanel.h"
+#include "ui/HamariPanel.h"
 #include "ui/MinimiseOnClose.h"
 #include "ui/PosteriorPanel.h"
 #include "ui/SlumpPanel.h"
@@ -34,31 +40,30 @@ analysis::PlayStyle analysedStyle(const SlotPlayStyle& style) {
 DataWindow::DataWindow(DayData& day, const SlotInf& slot, const ScoreGrid& grid, QWidget* parent)
     : QWidget(parent),
       m_day(day),
+      m_slot(slot),
       m_pSlump(new SlumpPanel(this)),
       m_pPosterior(new PosteriorPanel(this)),
       m_pCounters(new CounterPanel(this)),
+      m_pBonusList(new BonusListPanel(this)),
+      m_pHamari(new HamariPanel(this)),
       m_pEstimate(new EstimatePanel(this)),
       m_pAnalysisPanel(new AnalysisPanel(this)),
       m_saver(day, grid, this),
       m_analysis(*m_pAnalysisPanel, *m_pEstimate, m_worker, analysedStyle(slot.playStyle())) {
   setObjectName(QStringLiteral("DataWindow"));
   setWindowTitle(QStringLiteral("データ"));
-  resize(kWidth, kHeight);
 
-  auto* layout = new QHBoxLayout(this);
-  layout->setContentsMargins(6, 6, 6, 6);
-  auto* left = new QVBoxLayout;
-  left->addWidget(m_pSlump, 3);
-  left->addWidget(m_pPosterior, 2);
-  layout->addLayout(left, 11);
-  auto* middle = new QVBoxLayout;
-  middle->addWidget(m_pCounters);
-  middle->addStretch(1);
-  m_pSave = new QPushButton(QStringLiteral("CSV保存…"));
+  m_pSave = new QPushButton(QStringLiteral("CSV保存…"), this);
   m_pSave->setObjectName(QStringLiteral("SaveButton"));
   m_pSave->setAutoDefault(false);
-  connect(m_pSave, &QPushButton::clicked, this,
-          [this] { ErrorBoundary::guardHandler([this] { m_saver.save(); }); });
+  m_saver.setSummarySource([this] { return summary(); });
+  connect(m_pSave, &QPushButton::clicked, this, [this] {
+    // The files hold the day as the window shows it: a drawing still waiting is done first.
+    if (m_redrawTimer.isActive()) redraw();
+    ErrorBoundary::guardHandler([this] { m_saver.save(); });
+  });
+  m_pEstimate->setPriorChooser(
+      [this](const std::optional<analysis::Prior>& hallWeights) { usePrior(hallWeights); });
   // Beside it, once the program keeps days: the history of the days kept (setHistoryOpener).
   m_pHistory = new QPushButton(QStringLiteral("履歴…"));
   m_pHistory->setObjectName(QStringLiteral("HistoryButton"));
@@ -69,15 +74,32 @@ DataWindow::DataWindow(DayData& day, const SlotInf& slot, const ScoreGrid& grid,
       if (m_openHistory) m_openHistory();
     });
   });
-  auto* buttons = new QHBoxLayout;
+  m_pButtons = new QWidget(this);
+  auto* buttons = new QHBoxLayout(m_pButtons);
+  buttons->setContentsMargins(0, 0, 0, 0);
   buttons->addWidget(m_pSave, 1);
   buttons->addWidget(m_pHistory, 1);
-  middle->addLayout(buttons);
-  layout->addLayout(middle, 4);
-  auto* right = new QVBoxLayout;
-  right->addWidget(m_pEstimate, 1);
-  right->addWidget(m_pAnalysisPanel, 0);
-  layout->addLayout(right, 6);
+
+  m_pWideFrame = new QWidget(this);
+  m_pSideTabs = new QTabWidget;
+  m_pSideTabs->setObjectName(QStringLiteral("SideTabs"));
+  m_pNarrowFrame = new QWidget(this);
+  m_pAllTabs = new QTabWidget(m_pNarrowFrame);
+  m_pAllTabs->setObjectName(QStringLiteral("AllTabs"));
+  for (QTabWidget* tabs : {m_pSideTabs, m_pAllTabs}) {
+    // Every tab's name whole, and all of them in view: the window is never narrower.
+    tabs->setElideMode(Qt::ElideNone);
+    tabs->setUsesScrollButtons(false);
+  }
+  auto* root = new QVBoxLayout(this);
+  root->setContentsMargins(6, 6, 6, 6);
+  // The window's least size is the tabs' (set below), not the side-by-side frame's.
+  root->setSizeConstraint(QLayout::SetNoConstraint);
+  root->addWidget(m_pWideFrame);
+  root->addWidget(m_pNarrowFrame);
+
+  measure();
+  resize(std::max(kWidth, m_wideLeast.width()), std::max(kHeight, m_wideLeast.height()));
 
   m_redrawTimer.setSingleShot(true);
   connect(&m_redrawTimer, &QTimer::timeout, this, [this] { redraw(); });
@@ -87,12 +109,119 @@ DataWindow::DataWindow(DayData& day, const SlotInf& slot, const ScoreGrid& grid,
   m_day.setDisplay(this);
 }
 
+void DataWindow::measure() {
+  // Each arrangement measured with the panels in it, then the one the size holds.
+  const QMargins margins = layout()->contentsMargins();
+  const bool wide = m_bWide;
+  arrange(false);
+  const QSize narrowLeast = m_pNarrowFrame->minimumSizeHint().grownBy(margins);
+  arrange(true);
+  m_wideLeast = m_pWideFrame->minimumSizeHint().grownBy(margins);
+  setMinimumSize(narrowLeast);
+  if (!wide) arrange(false);
+  followSize();
+}
+
+void DataWindow::arrange(bool wide) {
+  // The page the player was looking at; before the window is first shown, none: the first tab.
+  QWidget* const looked = isVisible() ? tabs()->currentWidget() : nullptr;
+  m_bWide = wide;
+  // Off the tabs they are on first; a layout or a tab takes them in again below.
+  for (QTabWidget* tabs : {m_pSideTabs, m_pAllTabs}) {
+    while (tabs->count() > 0) tabs->removeTab(0);
+  }
+  delete m_pWideFrame->layout();
+  delete m_pNarrowFrame->layout();
+  if (wide) {
+    auto* frame = new QHBoxLayout(m_pWideFrame);
+    frame->setContentsMargins(0, 0, 0, 0);
+    auto* graphs = new QVBoxLayout;
+    graphs->addWidget(m_pSlump, 3);
+    graphs->addWidget(m_pPosterior, 2);
+    frame->addLayout(graphs, 11);
+    auto* middle = new QVBoxLayout;
+    middle->addWidget(m_pSideTabs, 1);
+    middle->addWidget(m_pButtons);
+    frame->addLayout(middle, 6);
+    frame->addWidget(m_pEstimate, 4);
+    m_pSideTabs->addTab(m_pCounters, QStringLiteral("データ"));
+    m_pSideTabs->addTab(m_pBonusList, QStringLiteral("ボーナス履歴"));
+    m_pSideTabs->addTab(m_pHamari, QStringLiteral("ハマリ分布"));
+    m_pSideTabs->addTab(m_pAnalysisPanel, QStringLiteral("解析値"));
+  } else {
+    m_pAllTabs->addTab(m_pSlump, QStringLiteral("グラフ"));
+    m_pAllTabs->addTab(m_pPosterior, QStringLiteral("事後確率"));
+    m_pAllTabs->addTab(m_pCounters, QStringLiteral("データ"));
+    m_pAllTabs->addTab(m_pBonusList, QStringLiteral("ボーナス履歴"));
+    m_pAllTabs->addTab(m_pHamari, QStringLiteral("ハマリ分布"));
+    m_pAllTabs->addTab(m_pEstimate, QStringLiteral("設定推測"));
+    m_pAllTabs->addTab(m_pAnalysisPanel, QStringLiteral("解析値"));
+    // The buttons under the tabs: beside them they would widen the least width by their own.
+    auto* frame = new QVBoxLayout(m_pNarrowFrame);
+    frame->setContentsMargins(0, 0, 0, 0);
+    frame->addWidget(m_pAllTabs, 1);
+    frame->addWidget(m_pButtons);
+  }
+  // What came off a tab may have been a hidden page; in a layout it shows. Of the pages on the
+  // tabs only the current one shows, the one looked at before when it is there.
+  if (wide) {
+    m_pSlump->show();
+    m_pPosterior->show();
+    m_pEstimate->show();
+  }
+  m_pButtons->show();
+  QTabWidget* shown = tabs();
+  shown->setCurrentIndex(looked != nullptr && shown->indexOf(looked) >= 0 ? shown->indexOf(looked)
+                                                                          : 0);
+  for (int i = 0; i < shown->count(); ++i) shown->widget(i)->setVisible(i == shown->currentIndex());
+  m_pWideFrame->setVisible(wide);
+  m_pNarrowFrame->setVisible(!wide);
+}
+
+QSize DataWindow::wideLeast() const {
+  return m_wideLeast;
+}
+
+void DataWindow::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  followSize();
+}
+
+void DataWindow::followSize() {
+  const bool wide = width() >= m_wideLeast.width() && height() >= m_wideLeast.height();
+  if (wide != m_bWide) arrange(wide);
+}
+
+QString DataWindow::priorText() const {
+  const auto& weights = m_analysis.hallWeights();
+  return weights ? QString::fromStdString(analysis::priorText(*weights)) : QString();
+}
+
+bool DataWindow::setPriorText(const QString& text) {
+  if (text.trimmed().isEmpty()) {
+    usePrior(std::nullopt);
+    return true;
+  }
+  const analysis::PriorReading reading = analysis::readPrior(text.toStdString());
+  if (!reading.prior) return false;
+  usePrior(*reading.prior);
+  return true;
+}
+
+void DataWindow::usePrior(const std::optional<analysis::Prior>& hallWeights) {
+  m_analysis.setPrior(hallWeights);
+  // The sequence's bars, words and picture from the new prior, at once.
+  redraw();
+  drawPicture();
+}
+
 DataWindow::~DataWindow() {
   m_day.setDisplay(nullptr);
 }
 
 void DataWindow::showDay(const DayView& view) {
   m_pSlump->showDay(view);
+  m_pBonusList->showDay(view);
   m_counts = view.counts;
   if (m_pMachine != nullptr && view.logFromReset != m_bSequenceFromReset) startSequence();
   if (m_sequence) m_sequence->follow(view.log);
@@ -118,11 +247,13 @@ void DataWindow::redraw() {
   m_sinceRedraw.start();
   m_pSlump->draw();
   m_pCounters->showCounts(m_counts);
+  m_pHamari->showCounts(m_counts);
   m_analysis.showDay(m_counts);
   if (m_sequence) {
     const bool logFull = m_counts.draws > static_cast<std::int64_t>(m_day.log().size());
-    m_pEstimate->showSequence(m_sequence->posterior(),
-                              analysis::sequenceWords(*m_sequence, logFull));
+    const auto& hallWeights = m_analysis.hallWeights();
+    m_pEstimate->showSequence(m_sequence->posterior(hallWeights.value_or(analysis::kUniformPrior)),
+                              analysis::sequenceWords(*m_sequence, logFull, hallWeights));
     // The picture at its own pace; the drawing due is done when its interval is over.
     const int every = kPictureEvery * m_iRedrawMs;
     if (every <= 0 || !m_sincePicture.isValid() || m_sincePicture.elapsed() >= every) {
@@ -138,7 +269,8 @@ void DataWindow::drawPicture() {
   m_sincePicture.start();
   if (m_sequence) {
     m_pPosterior->draw(*m_sequence, m_pSlump->gamesAxis()->max(),
-                       m_pSlump->gamesAxis()->tickInterval());
+                       m_pSlump->gamesAxis()->tickInterval(),
+                       m_analysis.hallWeights().value_or(analysis::kUniformPrior));
   }
 }
 
@@ -166,6 +298,16 @@ void DataWindow::startSequence() {
   m_sequence->follow(m_day.log());
 }
 
+SummaryRow DataWindow::summary() const {
+  SummaryRow summary;
+  summary.counts = m_counts;
+  summary.stopRate = std::min(m_analysis.playStyle().stopRate, 100);  // above 100 plays as 100
+  summary.hazushi = m_analysis.playStyle().hazushi;
+  summary.setting = m_slot.level() + 1;
+  if (m_analysis.hallWeights()) summary.prior = analysis::priorText(*m_analysis.hallWeights());
+  return summary;
+}
+
 void DataWindow::playStyleChanged(const SlotPlayStyle& style) {
   m_analysis.setPlayStyle(analysedStyle(style));
 }
@@ -186,6 +328,7 @@ void DataWindow::closeEvent(QCloseEvent* event) {
 void DataWindow::setHistoryOpener(std::function<void()> open) {
   m_openHistory = std::move(open);
   m_pHistory->setVisible(static_cast<bool>(m_openHistory));
+  measure();  // the buttons' row has changed its width
 }
 
 }  // namespace pachislot

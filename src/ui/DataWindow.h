@@ -1,14 +1,22 @@
 // The data window "データ" on screen: the slump graph (SlumpPanel) with the picture of each
-// setting's posterior under it (PosteriorPanel), the data counter (CounterPanel) with the button
-// that saves the day as three CSV files (DaySaver), the setting estimate (EstimatePanel) and the
-// analysis table (AnalysisPanel) of the play style the machine plays. It is the day's DataDisplay
-// and hands each push to its panels at its drawing pace, and the machine's PlayStyleListener,
-// whose style goes to the table and the estimate from counts (DayAnalysis).
+// setting's posterior under it (PosteriorPanel), the data counter (CounterPanel), the bonus
+// history (BonusListPanel) and the hamari distribution (HamariPanel), the buttons that save the
+// day as CSV files (DaySaver) and open the kept days' history, the setting estimate with its prior
+// (EstimatePanel) and the analysis table (AnalysisPanel) of the play style the machine plays. It
+// is the day's DataDisplay and hands each push to its panels at its drawing pace, and the
+// machine's PlayStyleListener, whose style goes to the table and the estimate from counts
+// (DayAnalysis).
 //
 // The day is also read draw by draw from its game log (analysis::DaySequence) once the window is
 // given the machine it is played on (setMachine): every push takes the draws it adds, at some
-// tens of nanoseconds a draw, and each drawing shows the posterior in the estimate's bars and in
-// the picture.
+// tens of nanoseconds a draw, and each drawing shows the posterior, from the prior chosen, in the
+// estimate's bars and in the picture.
+//
+// Layout: with room for it (wideLeast()), the graphs, the counter with the history, the
+// distribution and the table on tabs beside them, and the estimate side by side; with less, down
+// to its least size, every panel on a tab of its own (the least is no larger than the wide
+// arrangement's, so every size the window allows holds one or the other). No figure is ever cut
+// short at any size the window allows.
 //
 // The two computations are given from outside. The analysis (a table of rows for a skill-stop
 // rate and hazushi, which may take seconds) runs on a worker thread of Qt's pool (AnalysisWorker)
@@ -44,19 +52,23 @@
 #include "ui/DaySaver.h"
 
 class QPushButton;
+class QTabWidget;
 
 namespace pachislot {
 
 class AnalysisPanel;
+class BonusListPanel;
 class CounterPanel;
 class EstimatePanel;
+class HamariPanel;
 class PosteriorPanel;
 class SlotInf;
 class SlumpPanel;
 
 class DataWindow final : public QWidget, public DataDisplay, public PlayStyleListener {
  public:
-  // The designed size in pixels at 96 dpi; start-up may give it the room under the other two.
+  // The designed size in pixels at 96 dpi; start-up may give it the room under the other two,
+  // or beside the main window on a small screen.
   static constexpr int kWidth = 1270;
   static constexpr int kHeight = 420;
   // Pushes closer together than this are drawn together, at the end of the interval: auto play
@@ -105,38 +117,77 @@ class DataWindow final : public QWidget, public DataDisplay, public PlayStyleLis
   // True from the start of a table's making until its rows (or its error) are shown.
   bool analysisRunning() const { return m_analysis.computing(); }
 
+  // The prior of the estimate as one value that can be kept: "" for uniform, else the hall
+  // weights of settings 1..6 as the weights box and --prior take them ("1,1,1,1,2,2").
+  QString priorText() const;
+  // Puts a kept prior back; false (and the prior unchanged) when the text is no prior.
+  bool setPriorText(const QString& text);
+
+  // The size below which the panels go on tabs of their own.
+  QSize wideLeast() const;
+  bool isWide() const { return m_bWide; }
+
   // The panels and the saver, for tests.
   SlumpPanel& slumpPanel() const { return *m_pSlump; }
   PosteriorPanel& posteriorPanel() const { return *m_pPosterior; }
   // The day read draw by draw; none before setMachine.
   const std::optional<analysis::DaySequence>& sequence() const { return m_sequence; }
   CounterPanel& counterPanel() const { return *m_pCounters; }
+  BonusListPanel& bonusListPanel() const { return *m_pBonusList; }
+  HamariPanel& hamariPanel() const { return *m_pHamari; }
   EstimatePanel& estimatePanel() const { return *m_pEstimate; }
   AnalysisPanel& analysisPanel() const { return *m_pAnalysisPanel; }
   DaySaver& saver() { return m_saver; }
   QPushButton* saveButton() const { return m_pSave; }
+  // The tabs the panels are on: those beside the graph when wide, all of them otherwise.
+  QTabWidget* tabs() const { return m_bWide ? m_pSideTabs : m_pAllTabs; }
   // The button "履歴…" beside CSV保存…, shown only while an opener of the history is given.
   void setHistoryOpener(std::function<void()> open);
   QPushButton* historyButton() const { return m_pHistory; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void redraw();
+  // Puts the panels side by side (true) or on tabs of their own.
+  void arrange(bool wide);
+  // Measures both arrangements' least sizes and takes the one the window's size holds.
+  void measure();
+  // The arrangement the window's size holds.
+  void followSize();
+
+  // What the summary file holds: the day's counts as the estimate reads them, the style it
+  // follows and the setting played.
+  SummaryRow summary() const;
   void drawPicture();
+  // Both estimates from this prior (none: uniform) on.
+  void usePrior(const std::optional<analysis::Prior>& hallWeights);
   // Reads the day's log afresh with an estimator for where it begins.
   void startSequence();
 
   DayData& m_day;
+  const SlotInf& m_slot;
   // The panels are children of the window, made first: the analysis feeds two of them.
   SlumpPanel* m_pSlump;
   PosteriorPanel* m_pPosterior;
   CounterPanel* m_pCounters;
+  BonusListPanel* m_pBonusList;
+  HamariPanel* m_pHamari;
   EstimatePanel* m_pEstimate;
   AnalysisPanel* m_pAnalysisPanel;
   QPushButton* m_pSave = nullptr;
+  // The two arrangements: the wide one's frame with its tabs beside the graph, and the tabs of
+  // the narrow one. The panels move between them.
+  QWidget* m_pWideFrame = nullptr;
+  QTabWidget* m_pSideTabs = nullptr;
+  QTabWidget* m_pAllTabs = nullptr;
+  QWidget* m_pNarrowFrame = nullptr;  // the narrow one's tabs over the buttons
+  bool m_bWide = true;
+  QSize m_wideLeast;  // the side-by-side frame's least size, margins included
   QPushButton* m_pHistory = nullptr;
+  QWidget* m_pButtons = nullptr;  // CSV保存… and 履歴… side by side
   std::function<void()> m_openHistory;
   DaySaver m_saver;
   AnalysisWorker m_worker;

@@ -4,12 +4,18 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QComboBox>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QStackedBarSeries>
 #include <QVBoxLayout>
 #include <QValueAxis>
 
 #include "analysis/LeadWords.h"
+#include "analysis/PriorText.h"
+#include "ui/ErrorBoundary.h"
 #include "ui/SettingColours.h"
 #include "ui/Utf8Text.h"
 
@@ -18,6 +24,7 @@ namespace pachislot {
 namespace {
 
 const QString kCountsPrefix = QStringLiteral("回数だけから: ");
+enum PriorEntry { kUniform, kHall };
 
 }  // namespace
 
@@ -77,6 +84,62 @@ EstimatePanel::EstimatePanel(QWidget* parent) : QGroupBox(QStringLiteral("設定
   m_pCounts->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
   m_pCounts->setFixedHeight(2 * m_pCounts->fontMetrics().lineSpacing() + 2);
   layout->addWidget(m_pCounts);
+
+  auto* priorRow = new QHBoxLayout;
+  priorRow->addWidget(new QLabel(QStringLiteral("事前分布")));
+  m_pPriorList = new QComboBox;
+  m_pPriorList->setObjectName(QStringLiteral("PriorList"));
+  m_pPriorList->addItem(QStringLiteral("一様"));
+  m_pPriorList->addItem(QStringLiteral("ホール配分"));
+  priorRow->addWidget(m_pPriorList);
+  m_pWeights = new QLineEdit(QString::fromStdString(analysis::priorText(m_weights)));
+  m_pWeights->setObjectName(QStringLiteral("PriorWeights"));
+  m_pWeights->setToolTip(QStringLiteral("設定1〜6の重み、コンマ区切り (例 1,1,1,1,2,2)"));
+  m_pWeights->setMinimumWidth(
+      m_pWeights->fontMetrics().horizontalAdvance(QStringLiteral("10,10,10,10,10,10")) + 12);
+  m_pWeights->setEnabled(false);
+  priorRow->addWidget(m_pWeights, 1);
+  layout->addLayout(priorRow);
+
+  connect(m_pPriorList, &QComboBox::activated, this,
+          [this] { ErrorBoundary::guardHandler([this] { choose(); }); });
+  connect(m_pWeights, &QLineEdit::editingFinished, this,
+          [this] { ErrorBoundary::guardHandler([this] { weightsFinished(); }); });
+}
+
+void EstimatePanel::choose() {
+  if (!m_chooser) return;
+  if (m_pPriorList->currentIndex() == kUniform) {
+    m_chooser(std::nullopt);
+  } else {
+    m_chooser(m_weights);
+  }
+}
+
+void EstimatePanel::weightsFinished() {
+  if (m_bWarning) return;  // the warning's own focus change
+  const analysis::PriorReading reading = analysis::readPrior(m_pWeights->text().toStdString());
+  if (!reading.prior) {
+    m_bWarning = true;
+    QMessageBox::warning(this, QStringLiteral("事前分布"),
+                         QStringLiteral("ホール配分には設定1〜6の重みを6つ、0以上の数でコンマで"
+                                        "区切って入れてください (例 1,1,1,1,2,2)。合計は0より"
+                                        "大きくなければなりません。\n入力: %1")
+                             .arg(m_pWeights->text()));
+    m_bWarning = false;
+    m_pWeights->setText(QString::fromStdString(analysis::priorText(m_weights)));
+    return;
+  }
+  m_weights = *reading.prior;
+  m_pWeights->setText(QString::fromStdString(analysis::priorText(m_weights)));
+  if (m_pPriorList->currentIndex() == kHall) choose();
+}
+
+void EstimatePanel::showPrior(const std::optional<analysis::Prior>& hallWeights) {
+  if (hallWeights) m_weights = *hallWeights;
+  m_pPriorList->setCurrentIndex(hallWeights ? kHall : kUniform);
+  m_pWeights->setEnabled(hallWeights.has_value());
+  m_pWeights->setText(QString::fromStdString(analysis::priorText(m_weights)));
 }
 
 QBarSet* EstimatePanel::bar(int setting) const {

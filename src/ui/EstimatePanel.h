@@ -3,22 +3,38 @@
 // thin row with the estimate from the day's counts alone. It is DayAnalysis's EstimateDisplay for
 // that row; the window gives it the sequence estimate.
 //
+// Under them the prior: 一様 (every setting alike) or ホール配分 with the hall weights of settings
+// 1..6 in the box beside it. The prior is the player's choice: picking an entry of the list, or
+// finishing an edit of the weights (Enter, Tab, a click elsewhere) while ホール配分 is picked,
+// hands the prior to the chooser. Weights that are no prior (not six numbers of 0 or more with a
+// positive sum) are refused with a warning box and the box shows the weights in use again. What
+// the list and the box show is the prior both estimates are made with (showPrior).
+//
 // Threads: the window thread only.
 #pragma once
 
 #include <QGroupBox>
+#include <functional>
+#include <optional>
 #include <string_view>
 
 #include "analysis/EstimateDisplay.h"
 
 class QBarSet;
+class QComboBox;
 class QLabel;
+class QLineEdit;
 
 namespace pachislot {
 
 class EstimatePanel final : public QGroupBox, public analysis::EstimateDisplay {
  public:
+  // The prior the player chose: hall weights, or none for uniform.
+  using PriorChooser = std::function<void(const std::optional<analysis::Prior>&)>;
+
   explicit EstimatePanel(QWidget* parent = nullptr);
+
+  void setPriorChooser(PriorChooser chooser) { m_chooser = std::move(chooser); }
 
   // The sequence estimate: the bars and their words.
   void showSequence(const std::array<double, kSettingCount>& posterior, std::string_view words);
@@ -26,19 +42,30 @@ class EstimatePanel final : public QGroupBox, public analysis::EstimateDisplay {
   // EstimateDisplay: the estimate from the day's counts, in the thin row.
   void showPosterior(const std::array<double, kSettingCount>& posterior) override;
   void showEstimateState(analysis::EstimateState state, std::string_view error) override;
+  void showPrior(const std::optional<analysis::Prior>& hallWeights) override;
 
   // The bar of setting `setting` (1..6), its words, and the counts' row, for tests.
   QBarSet* bar(int setting) const;
   QLabel* label() const { return m_pText; }
   QLabel* countsLabel() const { return m_pCounts; }
   const std::array<double, kSettingCount>& countsPosterior() const { return m_counts; }
+  QComboBox* priorList() const { return m_pPriorList; }
+  QLineEdit* weightsBox() const { return m_pWeights; }
 
  private:
+  void choose();
+  void weightsFinished();
+
   // One set a setting, each with its own bar: one colour a setting.
   std::array<QBarSet*, kSettingCount> m_bars{};
   QLabel* m_pText = nullptr;
   QLabel* m_pCounts = nullptr;
   std::array<double, kSettingCount> m_counts{};
+  QComboBox* m_pPriorList = nullptr;
+  QLineEdit* m_pWeights = nullptr;
+  PriorChooser m_chooser;
+  analysis::Prior m_weights{1, 1, 1, 1, 1, 1};  // the hall weights the box shows when accepted
+  bool m_bWarning = false;                      // the refusal's box is open
 };
 
 }  // namespace pachislot

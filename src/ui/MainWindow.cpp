@@ -294,13 +294,15 @@ void MainWindow::placeWindows() {
   if (screen == nullptr) {
     return;
   }
-  const auto places =
-      WindowPlacement::arrange(screen->availableGeometry(), size(), m_pRecordWindow->size());
+  const WindowSizes sizes{size(), m_pRecordWindow->size(), RecordWindow::kLeastSize,
+                          m_pDataWindow->wideLeast(), m_pDataWindow->minimumSize()};
+  const auto places = WindowPlacement::arrange(screen->availableGeometry(), sizes);
   if (!places) {
     return;  // no room for all three: the system places them
   }
   move(places->main);
   m_pRecordWindow->move(places->record);
+  m_pRecordWindow->resize(places->recordSize);
   m_pDataWindow->move(places->data);
   m_pDataWindow->resize(places->dataSize);
 }

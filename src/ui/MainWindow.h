@@ -6,8 +6,8 @@
 //
 // Form_Load (the day's start()) runs once, just before the window is first shown; it opens the
 // record window, the data window opens after it, and the window opens with the keyboard focus on
-// the live game button. Where the screen has room, the three are first placed side by side and
-// under each other (WindowPlacement). The lamp timer (160 ms) runs from creation. Every box shows
+// the live game button. Where the screen has room, the three are first placed so that none
+// covers another (WindowPlacement). The lamp timer (160 ms) runs from creation. Every box shows
 // its whole value (FittingLineEdit); the read-only boxes take no focus. The limit box is checked
 // when its edit is finished, and then shows the limit the game keeps; the exchange rate goes at
 // every key (EntryBinding), and its list follows the text without spoiling its undo

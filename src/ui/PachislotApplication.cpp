@@ -1,6 +1,9 @@
 #include "ui/PachislotApplication.h"
 
 #include <QFont>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 #include "ProgramVersion.h"
 #include "ui/ErrorBoundary.h"
@@ -16,6 +19,13 @@ PachislotApplication::PachislotApplication(int& argc, char** argv) : QApplicatio
   QFont font(QString::fromUtf8(kFontFamily), kFontPoints);
   font.setStyleHint(QFont::SansSerif);
   setFont(font);
+  // Every window speaks Japanese whatever the system's language, so the toolkit's dialogs do too
+  // (a save dialog in English among Japanese windows reads as another program's).
+  auto* translator = new QTranslator(this);
+  if (translator->load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"),
+                       QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    m_bToolkitInJapanese = installTranslator(translator);
+  }
 }
 
 bool PachislotApplication::notify(QObject* receiver, QEvent* event) {

@@ -51,9 +51,9 @@ PosteriorPanel::PosteriorPanel(QWidget* parent) : QWidget(parent) {
   view->setObjectName(QStringLiteral("PosteriorGraph"));
   view->setRenderHint(QPainter::Antialiasing, false);
   view->setMinimumSize(360, 110);
-  auto* caption =
-      new QLabel(QStringLiteral("各設定の事後確率 (一様な事前分布から、色は設定推測の棒と同じ)"));
-  caption->setObjectName(QStringLiteral("PosteriorCaption"));
+  m_pCaption = new QLabel(captionText(analysis::kUniformPrior));
+  m_pCaption->setObjectName(QStringLiteral("PosteriorCaption"));
+  QLabel* const caption = m_pCaption;
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
@@ -61,18 +61,27 @@ PosteriorPanel::PosteriorPanel(QWidget* parent) : QWidget(parent) {
   layout->addWidget(view, 1);
 }
 
+QString PosteriorPanel::captionText(const analysis::Prior& prior) {
+  return prior == analysis::kUniformPrior
+             ? QStringLiteral("各設定の事後確率 (一様な事前分布から、色は設定推測の棒と同じ)")
+             : QStringLiteral(
+                   "各設定の事後確率 (ホール配分の事前分布から、色は設定推測の棒と同じ)");
+}
+
 QLineSeries* PosteriorPanel::line(int setting) const {
   return m_lines.at(static_cast<std::size_t>(setting - 1));
 }
 
-void PosteriorPanel::draw(const analysis::DaySequence& sequence, double gamesMax,
-                          double gamesStep) {
+void PosteriorPanel::draw(const analysis::DaySequence& sequence, double gamesMax, double gamesStep,
+                          const analysis::Prior& prior) {
   if (m_pAxisX->max() != gamesMax || m_pAxisX->tickInterval() != gamesStep) {
     m_pAxisX->setTickInterval(gamesStep);
     m_pAxisX->setRange(0, gamesMax);
   }
-  if (sequence.estimator().draws() == m_drawnDraws) return;
+  if (sequence.estimator().draws() == m_drawnDraws && prior == m_drawnPrior) return;
   m_drawnDraws = sequence.estimator().draws();
+  m_drawnPrior = prior;
+  m_pCaption->setText(captionText(prior));
   std::array<QList<QPointF>, kSettingCount> points;
   const auto add = [&points](double game, const std::array<double, kSettingCount>& posterior) {
     for (std::size_t s = 0; s < points.size(); ++s) points[s].append(QPointF(game, posterior[s]));
@@ -81,14 +90,15 @@ void PosteriorPanel::draw(const analysis::DaySequence& sequence, double gamesMax
   const std::span<const analysis::DaySequence::Point> kept = sequence.points();
   const std::size_t step = (kept.size() + kDrawnPoints - 1) / kDrawnPoints;
   for (std::size_t i = 0; i < kept.size(); i += step) {
-    add(static_cast<double>(kept[i].game), analysis::DaySequence::posteriorOf(kept[i]));
+    add(static_cast<double>(kept[i].game), analysis::DaySequence::posteriorOf(kept[i], prior));
   }
   if ((kept.size() - 1) % step != 0) {
-    add(static_cast<double>(kept.back().game), analysis::DaySequence::posteriorOf(kept.back()));
+    add(static_cast<double>(kept.back().game),
+        analysis::DaySequence::posteriorOf(kept.back(), prior));
   }
   const std::int64_t games = sequence.estimator().countedGames();
   if (sequence.points().back().game != games) {
-    add(static_cast<double>(games), sequence.posterior());
+    add(static_cast<double>(games), sequence.posterior(prior));
   }
   for (std::size_t s = 0; s < points.size(); ++s) m_lines[s]->replace(points[s]);
 }

@@ -12,6 +12,7 @@
 
 #include "analysis/DaySequence.h"
 
+class QLabel;
 class QLineSeries;
 class QValueAxis;
 
@@ -28,19 +29,25 @@ class PosteriorPanel final : public QWidget {
 
   // Draws the sequence's posteriors on a games axis from 0 to `gamesMax` with ticks `gamesStep`
   // apart (the slump graph's); lines already drawn for as many draws are left as they are.
-  void draw(const analysis::DaySequence& sequence, double gamesMax, double gamesStep);
+  void draw(const analysis::DaySequence& sequence, double gamesMax, double gamesStep,
+            const analysis::Prior& prior = analysis::kUniformPrior);
   // Empties the lines: there is no sequence to draw.
   void clear();
 
   QLineSeries* line(int setting) const;  // 1..6
+  QLabel* caption() const { return m_pCaption; }
+  // The caption: what is drawn, from which prior (the weights are in the estimate's panel).
+  static QString captionText(const analysis::Prior& prior);
   QValueAxis* gamesAxis() const { return m_pAxisX; }
   QValueAxis* shareAxis() const { return m_pAxisY; }
 
  private:
   std::array<QLineSeries*, kSettingCount> m_lines{};
+  QLabel* m_pCaption = nullptr;
   QValueAxis* m_pAxisX = nullptr;
   QValueAxis* m_pAxisY = nullptr;
   std::int64_t m_drawnDraws = -1;  // the sequence's draws when the lines were last drawn
+  analysis::Prior m_drawnPrior{};  // and the prior they were drawn from
 };
 
 }  // namespace pachislot

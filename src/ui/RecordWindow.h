@@ -25,6 +25,9 @@ class RecordWindow final : public QWidget, public ScoreGraphDisplay, public Grid
   // The designed client area in twips.
   static constexpr int kClientWidthTwips = 7695;
   static constexpr int kClientHeightTwips = 7725;
+  // The least client area start-up gives it beside a small screen's data window: the header and
+  // a few rows.
+  static constexpr QSize kLeastSize{320, 150};
   // Form_QueryUnload's reason for a close from the program's code.
   static constexpr std::int16_t kUnloadByCode = 1;
 

@@ -20,7 +20,6 @@ namespace {
 
 const QColor kBigColour(220, 0, 0);
 const QColor kRegColour(0, 70, 230);
-constexpr qreal kMarkerSize = 7.0;
 constexpr std::int64_t kLeastGamesShown = 100;   // the games axis starts this long
 constexpr std::int32_t kLeastMedalsShown = 100;  // and the medals axis this high either way
 
@@ -44,12 +43,16 @@ void setNiceRange(QValueAxis* axis, double lo, double hi) {
   }
 }
 
-QScatterSeries* markerSeries(const QString& name, const QColor& colour) {
+// Dots filled with the colour, or hollow rings of it `ring` places out. Each ring width has a
+// series of its own: the chart finds a point's own width and colour by the point's value, which
+// the rings share with their dot.
+QScatterSeries* newMarkerSeries(bool big, int ring) {
   auto* series = new QScatterSeries;
-  series->setName(name);
-  series->setColor(colour);
-  series->setBorderColor(colour.darker(150));
-  series->setMarkerSize(kMarkerSize);
+  const QColor colour = big ? kBigColour : kRegColour;
+  series->setName(big ? QStringLiteral("BIG") : QStringLiteral("REG"));
+  series->setColor(ring > 0 ? QColor(Qt::transparent) : colour);
+  series->setPen(QPen(ring > 0 ? colour : colour.darker(150), ring > 0 ? 2.0 : 1.0));
+  series->setMarkerSize(SlumpPanel::kMarkerSize + SlumpPanel::kRingStep * ring);
   return series;
 }
 
@@ -76,8 +79,8 @@ SlumpPanel::SlumpPanel(QWidget* parent) : QWidget(parent) {
   m_pSlump->setName(QStringLiteral("差枚"));
   m_pSlump->setPen(QPen(QColor(20, 20, 20), 1.5));
   m_pSlump->append(0, 0);
-  m_pBigMarkers = markerSeries(QStringLiteral("BIG"), kBigColour);
-  m_pRegMarkers = markerSeries(QStringLiteral("REG"), kRegColour);
+  m_pBigMarkers = newMarkerSeries(true, 0);
+  m_pRegMarkers = newMarkerSeries(false, 0);
   for (QAbstractSeries* series :
        std::initializer_list<QAbstractSeries*>{m_pZero, m_pSlump, m_pBigMarkers, m_pRegMarkers}) {
     m_pChart->addSeries(series);
@@ -101,7 +104,8 @@ SlumpPanel::SlumpPanel(QWidget* parent) : QWidget(parent) {
   auto* view = new QChartView(m_pChart);
   view->setObjectName(QStringLiteral("SlumpGraph"));
   view->setRenderHint(QPainter::Antialiasing, false);
-  view->setMinimumSize(360, 260);
+  // The posterior's picture is under it: together no higher than the panels beside them.
+  view->setMinimumSize(360, 230);
 
   m_pCurrent = new QLabel;
   m_pCurrent->setObjectName(QStringLiteral("Current"));
@@ -131,14 +135,14 @@ void SlumpPanel::showDay(const DayView& view) {
   m_bPointsChanged =
       m_bPointsChanged || view.seriesUnchanged < view.series.size() || view.seriesUnchanged == 0;
 
-  if (view.markersUnchanged == 0) {
-    m_bigPoints.clear();
-    m_regPoints.clear();
-  }
+  if (view.markersUnchanged == 0) m_markers.clear();
   for (std::size_t i = view.markersUnchanged; i < view.markers.size(); ++i) {
     const DayMarker& marker = view.markers[i];
-    (marker.isBig ? m_bigPoints : m_regPoints)
-        .append(QPointF(static_cast<double>(marker.game), marker.netMedals));
+    const QPointF at(static_cast<double>(marker.game), marker.netMedals);
+    // Markers at one point follow each other: no counted game lies between them.
+    const int ring =
+        !m_markers.isEmpty() && m_markers.back().at == at ? m_markers.back().ring + 1 : 0;
+    m_markers.append(Marker{at, ring, marker.isBig});
   }
   m_bMarkersChanged = m_bMarkersChanged || view.markersUnchanged < view.markers.size() ||
                       view.markersUnchanged == 0;
@@ -172,15 +176,46 @@ QList<QPointF> SlumpPanel::drawnPoints(const QList<QPointF>& points) {
 
 void SlumpPanel::draw() {
   if (m_bPointsChanged) m_pSlump->replace(drawnPoints(m_points));
-  if (m_bMarkersChanged) {
-    m_pBigMarkers->replace(m_bigPoints);
-    m_pRegMarkers->replace(m_regPoints);
-  }
+  if (m_bMarkersChanged) drawMarkers();
   m_bPointsChanged = false;
   m_bMarkersChanged = false;
   growAxes(m_games);
   m_pCurrent->setText(
-      QStringLiteral("現在 %1 ゲーム　差枚 %2 枚").arg(m_games).arg(signedText(m_netMedals)));
+      QStringLiteral("総ゲーム数 %1　差枚 %2 枚").arg(m_games).arg(signedText(m_netMedals)));
+}
+
+QList<QScatterSeries*> SlumpPanel::markerSeries() const {
+  QList<QScatterSeries*> all{m_pBigMarkers, m_pRegMarkers};
+  for (const auto& pair : m_rings) all << pair[0] << pair[1];
+  return all;
+}
+
+void SlumpPanel::drawMarkers() {
+  int rings = 0;
+  for (const Marker& marker : m_markers) rings = std::max(rings, marker.ring);
+  while (static_cast<int>(m_rings.size()) < rings) {
+    const int ring = static_cast<int>(m_rings.size()) + 1;
+    auto& pair = m_rings.emplace_back();
+    for (const bool big : {true, false}) {
+      QScatterSeries* series = newMarkerSeries(big, ring);
+      m_pChart->addSeries(series);
+      series->attachAxis(m_pAxisX);
+      series->attachAxis(m_pAxisY);
+      for (QLegendMarker* legend : m_pChart->legend()->markers(series)) legend->setVisible(false);
+      pair[big ? 0 : 1] = series;
+    }
+  }
+  // Per series, the points of its kind and ring.
+  std::vector<std::array<QList<QPointF>, 2>> points(m_rings.size() + 1);
+  for (const Marker& marker : m_markers) {
+    points[static_cast<std::size_t>(marker.ring)][marker.isBig ? 0 : 1].append(marker.at);
+  }
+  m_pBigMarkers->replace(points[0][0]);
+  m_pRegMarkers->replace(points[0][1]);
+  for (std::size_t r = 0; r < m_rings.size(); ++r) {
+    m_rings[r][0]->replace(points[r + 1][0]);
+    m_rings[r][1]->replace(points[r + 1][1]);
+  }
 }
 
 void SlumpPanel::growAxes(std::int64_t games) {

@@ -1,8 +1,10 @@
 // The data window's slump graph: net medals over counted games from the origin, a dashed zero
 // line, a red marker where each Big began and a blue one where each Reg began, and the current
-// games and net medals above it. It is a DataDisplay: each push copies the day's new points and
-// markers in, and draw() hands them to the chart and grows its axes; the window calls it at its
-// drawing pace.
+// games and net medals above it. Bonuses begun at one point (one begun inside another, or on the
+// first game after another) are drawn as a dot for the first and rings around it for the others,
+// each ring wider than the one before and hollow, so that every marker stays visible. It is a
+// DataDisplay: each push copies the day's new points and markers in, and draw() hands them to the
+// chart and grows its axes; the window calls it at its drawing pace.
 //
 // Memory: the points of the whole day are kept (at most DayData::kSeriesCap), and the chart is
 // given at most kDrawnPoints of them.
@@ -12,7 +14,9 @@
 #include <QList>
 #include <QPointF>
 #include <QWidget>
+#include <array>
 #include <cstdint>
+#include <vector>
 
 #include "record/DataDisplay.h"
 
@@ -32,6 +36,9 @@ class SlumpPanel final : public QWidget, public DataDisplay {
   static constexpr qsizetype kDrawnPoints = 4096;
   // The points a line of `points` is drawn with (all of them when there are few enough).
   static QList<QPointF> drawnPoints(const QList<QPointF>& points);
+  // The marker's width in pixels: the dot, and each ring at one point that much wider again.
+  static constexpr qreal kMarkerSize = 7.0;
+  static constexpr qreal kRingStep = 6.0;
 
   explicit SlumpPanel(QWidget* parent = nullptr);
 
@@ -42,8 +49,12 @@ class SlumpPanel final : public QWidget, public DataDisplay {
 
   // The chart's parts, for tests.
   QLineSeries* slumpSeries() const { return m_pSlump; }
+  // The dots: the first marker at each point, for Bigs and Regs.
   QScatterSeries* bigMarkers() const { return m_pBigMarkers; }
   QScatterSeries* regMarkers() const { return m_pRegMarkers; }
+  // Every series of markers, the dots' and the rings' (named "BIG" or "REG", each of one width;
+  // the rings' are hollow).
+  QList<QScatterSeries*> markerSeries() const;
   QLineSeries* zeroLine() const { return m_pZero; }
   QValueAxis* gamesAxis() const { return m_pAxisX; }
   QValueAxis* medalsAxis() const { return m_pAxisY; }
@@ -51,10 +62,16 @@ class SlumpPanel final : public QWidget, public DataDisplay {
 
  private:
   void growAxes(std::int64_t games);
+  void drawMarkers();
 
   QList<QPointF> m_points;  // the slump line, from the origin, as the next drawing shows it
-  QList<QPointF> m_bigPoints;
-  QList<QPointF> m_regPoints;
+  // Each marker with its place among the markers at its point (0 the dot, 1.. the rings).
+  struct Marker {
+    QPointF at;
+    int ring = 0;
+    bool isBig = false;
+  };
+  QList<Marker> m_markers;
   bool m_bPointsChanged = false;
   bool m_bMarkersChanged = false;
   std::int64_t m_games = 0;      // counted games, as the last push gave them
@@ -68,6 +85,9 @@ class SlumpPanel final : public QWidget, public DataDisplay {
   QLineSeries* m_pZero = nullptr;
   QScatterSeries* m_pBigMarkers = nullptr;
   QScatterSeries* m_pRegMarkers = nullptr;
+  // The rings by their place at a point (index 0 the first ring), Big and Reg; made as a day
+  // first needs them.
+  std::vector<std::array<QScatterSeries*, 2>> m_rings;
   QValueAxis* m_pAxisX = nullptr;
   QValueAxis* m_pAxisY = nullptr;
   QLabel* m_pCurrent = nullptr;

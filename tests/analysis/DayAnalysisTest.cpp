@@ -50,11 +50,13 @@ class DayAnalysisTest : public ::testing::Test {
   }
   // An estimator that keeps the payout of the table it read and leans to setting 6.
   DayAnalysis::EstimateFunction estimator() {
-    return [this](const DayCounts& counts, const std::vector<SettingRow>& rows) {
-      readTables.push_back(rows.at(0).payoutRate);
-      readGames.push_back(counts.games);
-      return std::array<double, kSettingCount>{0.1, 0.1, 0.1, 0.1, 0.1, 0.5};
-    };
+    return
+        [this](const DayCounts& counts, const std::vector<SettingRow>& rows, const Prior& prior) {
+          readTables.push_back(rows.at(0).payoutRate);
+          readGames.push_back(counts.games);
+          readPriors.push_back(prior);
+          return std::array<double, kSettingCount>{0.1, 0.1, 0.1, 0.1, 0.1, 0.5};
+        };
   }
   static DayCounts gamesPlayed(std::int64_t games) {
     DayCounts counts;
@@ -69,6 +71,7 @@ class DayAnalysisTest : public ::testing::Test {
   std::vector<PlayStyle> asked;    // by the analysis, in order
   std::vector<double> readTables;  // by the estimator: the payout of the table it read
   std::vector<std::int64_t> readGames;
+  std::vector<Prior> readPriors;
 };
 
 TEST_F(DayAnalysisTest, WithNoComputationGivenThePanelsSaySo) {
@@ -106,6 +109,35 @@ TEST_F(DayAnalysisTest, TheTableIsMadeByTheRunnerAndTheEstimateFollowsTheDay) {
   EXPECT_EQ(estimate.posterior[5], 0.5);
   day.showDay(gamesPlayed(4));
   EXPECT_EQ(readGames, (std::vector<std::int64_t>{3, 4}));
+}
+
+TEST_F(DayAnalysisTest, ThePriorNamedIsThePriorTheEstimateIsMadeWith) {
+  EXPECT_EQ(estimate.priors, 1);  // uniform from the start
+  EXPECT_FALSE(estimate.hallWeights.has_value());
+  day.setEstimator(estimator());
+  day.setAnalysis(analysis());
+  ASSERT_TRUE(runner.finish());
+  ASSERT_EQ(readPriors.size(), 1u);
+  EXPECT_EQ(readPriors.back(), kUniformPrior);
+
+  const Prior hall{1, 1, 1, 1, 2, 2};
+  day.setPrior(hall);  // the estimate is made again at once
+  EXPECT_EQ(estimate.hallWeights, hall);
+  ASSERT_EQ(readPriors.size(), 2u);
+  EXPECT_EQ(readPriors.back(), hall);
+  EXPECT_EQ(day.hallWeights(), hall);
+  day.showDay(gamesPlayed(9));
+  EXPECT_EQ(readPriors.back(), hall);
+
+  // Weights that are no prior are refused and change nothing.
+  EXPECT_THROW(day.setPrior(Prior{0, 0, 0, 0, 0, 0}), std::invalid_argument);
+  EXPECT_THROW(day.setPrior(Prior{1, 1, 1, 1, 1, -1}), std::invalid_argument);
+  EXPECT_EQ(day.hallWeights(), hall);
+  EXPECT_EQ(estimate.hallWeights, hall);
+
+  day.setPrior(std::nullopt);
+  EXPECT_FALSE(estimate.hallWeights.has_value());
+  EXPECT_EQ(readPriors.back(), kUniformPrior);
 }
 
 TEST_F(DayAnalysisTest, OnlyTheLatestStyleIsMadeAndAnOutcomeForAnOlderOneIsDropped) {
@@ -171,10 +203,10 @@ TEST_F(DayAnalysisTest, ANewAnalysisMakesTheTableAgainAndDropsTheOldOnesOutcome)
 }
 
 TEST_F(DayAnalysisTest, FailuresAreShownWithTheirMessages) {
-  day.setEstimator(
-      [](const DayCounts&, const std::vector<SettingRow>&) -> std::array<double, kSettingCount> {
-        throw std::runtime_error("no figures");
-      });
+  day.setEstimator([](const DayCounts&, const std::vector<SettingRow>&,
+                      const Prior&) -> std::array<double, kSettingCount> {
+    throw std::runtime_error("no figures");
+  });
   day.setAnalysis([](int, std::optional<int>) -> std::vector<SettingRow> {
     throw std::runtime_error("bad rate");
   });
@@ -234,10 +266,15 @@ TEST_F(DayAnalysisTest, TheEstimateOfADayIsMadeOnAskingFromTheTableOfTheStylePla
   ASSERT_TRUE(day.posteriorOf(gamesPlayed(8)).has_value());
   EXPECT_EQ(readTables.back(), payoutOf(style(80)));
 
-  day.setEstimator(
-      [](const DayCounts&, const std::vector<SettingRow>&) -> std::array<double, kSettingCount> {
-        throw std::runtime_error("no figures");
-      });
+  // With the prior in use.
+  day.setPrior(Prior{1, 1, 1, 1, 2, 2});
+  ASSERT_TRUE(day.posteriorOf(gamesPlayed(8)).has_value());
+  EXPECT_EQ(readPriors.back(), (Prior{1, 1, 1, 1, 2, 2}));
+
+  day.setEstimator([](const DayCounts&, const std::vector<SettingRow>&,
+                      const Prior&) -> std::array<double, kSettingCount> {
+    throw std::runtime_error("no figures");
+  });
   EXPECT_FALSE(day.posteriorOf(gamesPlayed(9)).has_value());
 }
 

@@ -66,7 +66,17 @@ TEST(DayEstimateTest, ADaysPosteriorIsTheEstimateWithItsBellsAmongTheGamesThatDr
   for (std::size_t s = 0; s < posterior.size(); ++s) {
     EXPECT_DOUBLE_EQ(posterior[s], expected.estimate.posterior[s]);
   }
-  day.bigBells = 251;  // more bells than Big games
+  // A hall's weights: the estimate's own prior.
+  const Prior hall{4, 2, 2, 1, 1, 1};
+  const std::array<double, kSettingCount> weighted = dayPosterior(day, rows, hall);
+  const EstimateOutcome withHall =
+      estimateSetting({6000, 25, 14, 250, 110, 61, 61}, exact.figures, hall);
+  for (std::size_t s = 0; s < weighted.size(); ++s) {
+    EXPECT_DOUBLE_EQ(weighted[s], withHall.estimate.posterior[s]);
+  }
+  EXPECT_GT(weighted[0], posterior[0]);
+  EXPECT_THROW(dayPosterior(day, rows, Prior{}), std::runtime_error);  // all weights 0
+  day.bigBells = 251;                                                  // more bells than Big games
   EXPECT_THROW(dayPosterior(day, rows), std::runtime_error);
   EXPECT_THROW(dayPosterior(DayCounts{}, std::vector<SettingRow>(rows.begin(), rows.end() - 1)),
                std::runtime_error);

@@ -64,5 +64,22 @@ TEST(LeadWordsTest, TheDayReadDrawByDrawNamesItsPriorAndWhereItStopped) {
             "　記録できた1回の抽選までの推定");
 }
 
+// Hall weights: the words name them and the lead is the posterior from them, as the bars show it.
+TEST(LeadWordsTest, TheDayReadFromHallWeightsNamesThemAndLeansAsTheyDo) {
+  DaySequence sequence(*SequenceEstimator::create(standardMachine()).estimator);
+  const Prior hall{1, 1, 1, 1, 2, 10};
+  const std::array<double, kSettingCount> posterior = sequence.posterior(hall);
+  EXPECT_DOUBLE_EQ(posterior[5], 10.0 / 16.0);  // no draw yet: the prior itself
+  EXPECT_DOUBLE_EQ(posterior[0], 1.0 / 16.0);
+  EXPECT_EQ(sequenceWords(sequence, false, hall),
+            "ホール配分 1,1,1,1,2,10から: まだどの設定とも言えない (最も高い設定6で62.5 %)");
+  EXPECT_EQ(priorWords(std::nullopt), "一様な事前分布");
+  // Weights that make one setting three times the rest together name it.
+  EXPECT_EQ(sequenceWords(sequence, false, Prior{1, 1, 1, 1, 1, 20})
+                .rfind("ホール配分 1,1,1,1,1,20から: 設定6が有力", 0),
+            0u)
+      << sequenceWords(sequence, false, Prior{1, 1, 1, 1, 1, 20});
+}
+
 }  // namespace
 }  // namespace pachislot::analysis

@@ -76,6 +76,9 @@ DayState everyValueSet() {
   a.shown[10] = "---";
   DayDataState& d = s.data;
   d.counts = {32767, 40, 25, 900, 330, 1500, 98304, 97000, 120, 131, 41000, false};
+  d.counts.highestNet = 250;
+  d.counts.lowestNet = -1400;
+  d.counts.hamariBins = {9, 8, 7, 6, 5, 4, 3, 2, 1, 0, 4};
   d.run = 77;
   d.lastCountedNet = -1304;
   return s;
@@ -84,7 +87,7 @@ DayState everyValueSet() {
 TEST(DayStateTextTest, EveryValueComesBackAsItWas) {
   const DayState state = everyValueSet();
   const std::string text = dayStateText(state);
-  EXPECT_EQ(text.rfind("pachislot day state 3\n", 0), 0u) << text;
+  EXPECT_EQ(text.rfind("pachislot day state 4\n", 0), 0u) << text;
   DayState read;
   const auto error = readDayStateText(text, read);
   ASSERT_FALSE(error.has_value()) << *error;
@@ -97,26 +100,39 @@ TEST(DayStateTextTest, EveryValueComesBackAsItWas) {
   EXPECT_EQ(back, plain);
 }
 
-// The text of an earlier version: the same but for the values it did not know.
+// The text of an earlier version: the same but for the values it did not know (every line whose
+// name begins with one of `names`).
 std::string withoutValues(std::string text, int version, std::initializer_list<const char*> names) {
-  text.replace(0, std::string("pachislot day state 3").size(),
+  text.replace(0, std::string("pachislot day state 4").size(),
                "pachislot day state " + std::to_string(version));
   for (const char* name : names) {
-    const std::size_t at = text.find(std::string("\n") + name);
-    text.erase(at + 1, text.find('\n', at + 1) - at);
+    for (std::size_t at; (at = text.find(std::string("\n") + name)) != std::string::npos;) {
+      text.erase(at + 1, text.find('\n', at + 1) - at);
+    }
   }
   return text;
 }
 
 constexpr std::initializer_list<const char*> kThirdVersionValues = {
     "data.draws ", "data.jacIns ", "data.bonusInDraws ", "data.bonusInsCounted "};
+constexpr std::initializer_list<const char*> kFourthVersionValues = {
+    "data.highestNet ", "data.lowestNet ", "data.hamari."};
 
 // A first version's text: the same but for the shown values of the machine's boxes, and the
-// third version's values.
+// third and fourth versions' values.
 std::string firstVersionText(const DayState& state) {
   return withoutValues(
-      withoutValues(dayStateText(state), 1, kThirdVersionValues), 1,
-      {"slot.shownNumbers ", "slot.shownSymbol ", "slot.shownRole ", "slot.shownPayout "});
+      withoutValues(withoutValues(dayStateText(state), 1, kFourthVersionValues), 1,
+                    kThirdVersionValues),
+      1, {"slot.shownNumbers ", "slot.shownSymbol ", "slot.shownRole ", "slot.shownPayout "});
+}
+
+// The day's extremes and hamari bins as a text before the fourth version gives them for
+// everyValueSet(): its open record's hamari (333) and its last net and net now (-1304, no points).
+void withDerivedExtremesAndBins(DayState& expected) {
+  expected.data.counts.highestNet = 0;
+  expected.data.counts.lowestNet = -1304;
+  expected.data.counts.hamariBins = {0, 0, 0, 1};
 }
 
 TEST(DayStateTextTest, AFirstVersionsTextReadsWithItsNumberBoxesSetAndTheStopsBoxesEmpty) {
@@ -139,6 +155,7 @@ TEST(DayStateTextTest, AFirstVersionsTextReadsWithItsNumberBoxesSetAndTheStopsBo
   expected.data.counts.jacIns = 0;
   expected.data.counts.bonusInDraws = 0;
   expected.data.counts.bonusInsCounted = false;
+  withDerivedExtremesAndBins(expected);
   EXPECT_EQ(read, expected);
 }
 
@@ -147,7 +164,8 @@ TEST(DayStateTextTest, AFirstVersionsTextReadsWithItsNumberBoxesSetAndTheStopsBo
 TEST(DayStateTextTest, ASecondVersionsTextReadsWithTheBonusInsOfTheBigGamesNotCounted) {
   DayState state = everyValueSet();
   state.data.counts.bonusInsCounted = true;
-  const std::string text = withoutValues(dayStateText(state), 2, kThirdVersionValues);
+  const std::string text = withoutValues(
+      withoutValues(dayStateText(state), 2, kFourthVersionValues), 2, kThirdVersionValues);
   ASSERT_EQ(text.find("data.jacIns"), std::string::npos) << text;
   DayState read;
   const auto error = readDayStateText(text, read);
@@ -157,7 +175,46 @@ TEST(DayStateTextTest, ASecondVersionsTextReadsWithTheBonusInsOfTheBigGamesNotCo
   expected.data.counts.jacIns = 0;
   expected.data.counts.bonusInDraws = 0;
   expected.data.counts.bonusInsCounted = false;
+  withDerivedExtremesAndBins(expected);
   EXPECT_EQ(read, expected);
+}
+
+// A third version's text knew no extremes and no hamari bins of the day: they read as the records,
+// the open record, the series' points, the last counted net and the net now give them; its draws
+// and bonus-ins read as they were.
+TEST(DayStateTextTest, AThirdVersionsTextReadsItsExtremesAndHamariBinsFromTheRecordsAndTheSeries) {
+  DayState state = everyValueSet();
+  // Their hamari: 9, 150 and 1500 games.
+  state.records = {KeptBonus{1000, 40, 9, 2032, true, 12, 3, 402},
+                   KeptBonus{1200, 300, 150, 2100, false, 0, 0, 102},
+                   KeptBonus{3000, 1800, 1500, 1800, true, 30, 3, 380}};
+  state.data.series = {4, {-3, 420, -1750, -9}, {}};
+  const std::string text = withoutValues(dayStateText(state), 3, kFourthVersionValues);
+  ASSERT_EQ(text.find("data.hamari"), std::string::npos) << text;
+  DayState read;
+  read.records = state.records;
+  read.data.series = state.data.series;
+  const auto error = readDayStateText(text, read);
+  ASSERT_FALSE(error.has_value()) << *error;
+  DayState expected = state;
+  expected.data.counts.highestNet = 420;                                // a point of the series
+  expected.data.counts.lowestNet = -1750;                               // likewise
+  expected.data.counts.hamariBins = {1, 1, 0, 1, 0, 0, 0, 0, 0, 0, 1};  // 9, 150, 333, 1500
+  EXPECT_EQ(read, expected);
+  // With no points the last counted net and the net now bound them, and 0 at start-up.
+  state.records.clear();
+  state.data.series = {};
+  state.data.lastCountedNet = 37;
+  state.data.counts.medalsBet = 1000;
+  state.data.counts.medalsPaid = 1050;
+  DayState plain;
+  ASSERT_FALSE(readDayStateText(withoutValues(dayStateText(state), 3, kFourthVersionValues), plain)
+                   .has_value());
+  EXPECT_EQ(plain.data.counts.highestNet, 50);
+  EXPECT_EQ(plain.data.counts.lowestNet, 0);
+  EXPECT_EQ(plain.data.counts.hamariBins, (HamariBins{0, 0, 0, 1}));
+  EXPECT_EQ(plain.data.counts.draws, state.data.counts.draws);
+  EXPECT_TRUE(plain.data.counts.bonusInsCounted == state.data.counts.bonusInsCounted);
 }
 
 TEST(DayStateTextTest, TheRecordsAndTheSeriesAreNotInTheTextAndAreLeftAlone) {
@@ -192,14 +249,16 @@ TEST(DayStateTextTest, ATextThatIsNotOneWholeStateIsRefusedAndChangesNothing) {
       {"empty", "", "not a day's state"},
       {"another title", replaced(good, "pachislot day state", "a shopping list"),
        "not a day's state"},
-      {"a later version", replaced(good, "pachislot day state 3", "pachislot day state 4"),
+      {"a later version", replaced(good, "pachislot day state 4", "pachislot day state 5"),
        "another version"},
-      {"version none", replaced(good, "pachislot day state 3", "pachislot day state 0"),
+      {"version none", replaced(good, "pachislot day state 4", "pachislot day state 0"),
        "another version"},
       {"a first version's text with the later ones' values",
-       replaced(good, "pachislot day state 3", "pachislot day state 1"), "unknown value"},
+       replaced(good, "pachislot day state 4", "pachislot day state 1"), "unknown value"},
       {"a second version's text with the third's values",
-       replaced(good, "pachislot day state 3", "pachislot day state 2"), "unknown value data."},
+       replaced(good, "pachislot day state 4", "pachislot day state 2"), "unknown value data."},
+      {"a third version's text with the fourth's values",
+       replaced(good, "pachislot day state 4", "pachislot day state 3"), "unknown value data."},
       {"a value missing", replaced(good, "slot.credits 47\n", ""), "slot.credits"},
       {"a name unknown", good + "slot.reels 3\n", "slot.reels"},
       {"a value twice", good + "slot.credits 47\n", "twice"},

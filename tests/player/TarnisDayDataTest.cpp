@@ -2,9 +2,10 @@
 // counted game the series' last value is the ledger's paid - bet, a marker sits at every bonus
 // begun (one begun inside another included), the Big small-role games with their bells and
 // bonus-ins are those the machine played, the game log holds every draw as the panel showed it,
-// and the counts are the window's own.
+// the bonus list is the record grid's, and the counts are the window's own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -46,6 +47,8 @@ TEST_P(TarnisDayDataTest, TheSeriesMarkersAndCountsFollowTheWholeDay) {
   std::int64_t bonusInDraws = 0;
   std::vector<DrawRecord> log;  // every draw as the panel showed it
   std::int16_t bet = 0;         // of the game in progress: 0 until its coin press
+  std::int64_t highest = 0;     // net medals after settled games, and 0 at start-up
+  std::int64_t lowest = 0;
   int nested = 0;
   t.Command2_Click();
   for (int tick = 0; t.SlotInf1.isAuto() && tick < 200000; ++tick) {
@@ -64,6 +67,8 @@ TEST_P(TarnisDayDataTest, TheSeriesMarkersAndCountsFollowTheWholeDay) {
 
     if (coinNext) bet = static_cast<std::int16_t>(t.medalsBetTotal() - betBefore);
     if (stopNext) {
+      highest = std::max(highest, t.medalsPaidTotal() - t.medalsBetTotal());
+      lowest = std::min(lowest, t.medalsPaidTotal() - t.medalsBetTotal());
       const auto paid = static_cast<std::int16_t>(t.medalsPaidTotal() - paidBefore);
       log.push_back({state == 2   ? DrawKind::Big
                      : state == 3 ? DrawKind::Jac
@@ -114,6 +119,36 @@ TEST_P(TarnisDayDataTest, TheSeriesMarkersAndCountsFollowTheWholeDay) {
   EXPECT_GT(counts.bigGames, 0);
   EXPECT_GT(counts.bigBells, 0);
   EXPECT_LT(counts.bigBells, counts.bigGames);
+  EXPECT_EQ(counts.currentRun, t.hamari());
+  EXPECT_EQ(counts.highestNet, highest);
+  EXPECT_EQ(counts.lowestNet, lowest);
+  EXPECT_GT(highest, lowest);
+
+  // The bonus list is the record grid's, row for row. The JAC-ins are the Big records' when no
+  // bonus began inside a Big, whose record is closed then with the JAC-ins it has had so far.
+  const ScoreGrid& grid = t.scoreGraph().ScoreGrid1;
+  ASSERT_EQ(day.bonuses().size(), static_cast<std::size_t>(grid.recordCount()));
+  std::int64_t bigJacIns = 0;
+  HamariBins bins{};
+  std::size_t row = 0;
+  for (const Score* s = grid.first(); s != nullptr; s = s->getNext(), ++row) {
+    SCOPED_TRACE("bonus " + std::to_string(row));
+    const DayBonus& bonus = day.bonuses()[row];
+    EXPECT_TRUE(bonus.ended);
+    EXPECT_EQ(bonus.isBig, s->isBig);
+    EXPECT_EQ(bonus.hamari, s->Hamari);
+    EXPECT_EQ(bonus.medals, s->Medals);
+    EXPECT_EQ(bonus.game, day.markers()[row].game);
+    if (s->isBig) bigJacIns += s->inJacs;
+    ++bins[hamariBin(s->Hamari)];
+  }
+  EXPECT_EQ(counts.jacIns, jacIns);
+  if (c.nested) {
+    EXPECT_GE(counts.jacIns, bigJacIns);
+  } else {
+    EXPECT_EQ(counts.jacIns, bigJacIns);
+  }
+  EXPECT_EQ(counts.hamariBins, bins);
 
   ASSERT_EQ(day.markers().size(), markers.size());
   for (std::size_t i = 0; i < markers.size(); ++i) {

@@ -1,5 +1,5 @@
 // The day as CSV text: the record grid's rows under its header row, the series as
-// game,net_medals, and the game log draw by draw.
+// game,net_medals, the summary row the setting estimate reads, and the game log draw by draw.
 #include "record/DayCsv.h"
 
 #include <gtest/gtest.h>
@@ -61,6 +61,31 @@ TEST(DayCsvTest, APointPastTheCapIsWrittenAtItsStride) {
   const std::string csv = seriesCsv(day);
   EXPECT_EQ(csv.substr(0, 30), "game,net_medals\n2,-2\n4,-4\n6,-6");
   EXPECT_NE(csv.find("\n65536,-65536\n"), std::string::npos);
+}
+
+TEST(DayCsvTest, TheSummaryRowHoldsTheCountsThePlayStyleTheSettingAndThePrior) {
+  SummaryRow summary;
+  summary.counts.games = 6000;
+  summary.counts.bigs = 25;
+  summary.counts.regs = 14;
+  summary.counts.bigGames = 250;
+  summary.counts.bigBells = 110;
+  summary.counts.jacIns = 74;
+  summary.counts.bonusInDraws = 76;
+  summary.counts.longestRun = 900;  // not part of the summary
+  const char* const header =
+      "games,big,reg,big_games,big_bells,jac_ins,bonus_in_draws,stop_rate,hazushi,setting,prior\n";
+  EXPECT_EQ(summaryCsv(summary), std::string(header) + "6000,25,14,250,110,74,76,100,,,\n");
+  summary.stopRate = 80;
+  summary.hazushi = 20;
+  summary.setting = 6;
+  summary.prior = "1,1,1,1,2,2";
+  EXPECT_EQ(summaryCsv(summary),
+            std::string(header) + "6000,25,14,250,110,74,76,80,20,6,\"1,1,1,1,2,2\"\n");
+  // A day kept before the bonus-ins were counted: they are not there.
+  summary.counts.bonusInsCounted = false;
+  EXPECT_EQ(summaryCsv(summary),
+            std::string(header) + "6000,25,14,250,110,,,80,20,6,\"1,1,1,1,2,2\"\n");
 }
 
 TEST(DayCsvTest, TheGameLogHasOneLinePerDrawWithItsKindRoleBetAndPayout) {

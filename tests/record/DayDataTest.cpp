@@ -1,5 +1,6 @@
 // The day's data on its own: the series one value per counted game and its thinning past the cap,
-// the markers, the counts and the pace at which a display is given the day.
+// the markers, the bonus list, the counts (the current run, the day's highest and lowest net, the
+// hamari distribution) and the pace at which a display is given the day.
 #include "record/DayData.h"
 
 #include <gtest/gtest.h>
@@ -179,6 +180,90 @@ TEST(DayDataTest, BellsJacInsAndBonusInDrawsCountOnlyInBigSmallRoleGames) {
   EXPECT_EQ(day.counts().bonusInDraws, 2);
   EXPECT_EQ(day.counts().draws, 6);
   EXPECT_EQ(day.counts().games, 0);
+}
+
+TEST(DayDataTest, TheBonusListHasEachBonusWithItsGameHamariAndMedalsOnceItsRecordIsClosed) {
+  DayData day;
+  FakeDataDisplay display;
+  day.setDisplay(&display);
+  playCounted(day, 1, 130);
+  day.bonusStarted(true);
+  EXPECT_EQ(day.counts().currentRun, 0);
+  ASSERT_EQ(display.bonuses.size(), 1u);
+  EXPECT_FALSE(display.bonuses[0].ended);
+  day.bonusClosed(-20);  // a Reg taken inside the Big closes the Big's record first
+  day.bonusStarted(false);
+  day.bonusClosed(104);
+  day.bonusEnded();
+  playCounted(day, 131, 1350);
+  EXPECT_EQ(day.counts().currentRun, 1220);
+  day.bonusStarted(true);
+  day.bonusClosed(360);
+  day.bonusEnded();
+  playCounted(day, 1351, 1360);
+
+  struct Expected {
+    std::int64_t game, hamari;
+    std::int32_t medals;
+    bool isBig;
+  } expected[] = {{130, 130, -20, true}, {130, 0, 104, false}, {1350, 1220, 360, true}};
+  ASSERT_EQ(day.bonuses().size(), std::size(expected));
+  ASSERT_EQ(display.bonuses.size(), std::size(expected));
+  for (std::size_t i = 0; i < std::size(expected); ++i) {
+    SCOPED_TRACE(i);
+    for (const DayBonus& b : {day.bonuses()[i], display.bonuses[i]}) {
+      EXPECT_EQ(b.game, expected[i].game);
+      EXPECT_EQ(b.hamari, expected[i].hamari);
+      EXPECT_EQ(b.medals, expected[i].medals);
+      EXPECT_EQ(b.isBig, expected[i].isBig);
+      EXPECT_TRUE(b.ended);
+    }
+  }
+  EXPECT_EQ(day.counts().currentRun, 10);
+  HamariBins bins{};
+  bins[0] = 1;   // the Reg inside the Big
+  bins[1] = 1;   // 130 games
+  bins[10] = 1;  // 1220 games: 1000 and more
+  EXPECT_EQ(day.counts().hamariBins, bins);
+}
+
+TEST(DayDataTest, TheHamariBinsAreHundredsOfGamesAndTheLastHoldsAThousandAndMore) {
+  struct Case {
+    std::int64_t hamari;
+    std::size_t bin;
+  } cases[] = {{0, 0}, {99, 0}, {100, 1}, {199, 1}, {999, 9}, {1000, 10}, {32767, 10}, {-1, 0}};
+  for (const Case& c : cases) EXPECT_EQ(hamariBin(c.hamari), c.bin) << c.hamari;
+}
+
+TEST(DayDataTest, TheHighestAndLowestNetCountEverySettledGameAndStartAtZero) {
+  DayData day;
+  auto settle = [&day](std::int64_t bet, std::int64_t paid, bool counted) {
+    SettledGame game;
+    game.counted = counted;
+    game.medalsBet = bet;
+    game.medalsPaid = paid;
+    day.settledGame(game);
+  };
+  settle(3, 0, true);  // -3
+  EXPECT_EQ(day.counts().highestNet, 0);
+  EXPECT_EQ(day.counts().lowestNet, -3);
+  settle(6, 0, true);     // -6
+  settle(9, 400, false);  // +391 in a bonus game: higher than any counted game
+  settle(12, 400, true);  // +388
+  EXPECT_EQ(day.counts().highestNet, 391);
+  EXPECT_EQ(day.counts().lowestNet, -6);
+  EXPECT_EQ(day.counts().netMedals(), 388);
+}
+
+TEST(DayDataTest, JacInsCountOnlyInBigSmallRoleGames) {
+  DayData day;
+  for (const auto& [bigGame, jacIn] : {std::pair{true, true}, {true, false}, {false, true}}) {
+    SettledGame game;
+    game.bigGame = bigGame;
+    game.jacIn = jacIn;
+    day.settledGame(game);
+  }
+  EXPECT_EQ(day.counts().jacIns, 1);
 }
 
 TEST(DayDataTest, TheGameLogKeepsEveryDrawInOrderUpToItsCapAndTheDisplaySeesIt) {

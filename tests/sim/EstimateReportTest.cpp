@@ -16,13 +16,18 @@ namespace {
 struct Row {
   analysis::Observation observation;
   analysis::SettingEstimate estimate;
+  ObservedPlay play;
 };
 
-// A day with its bells (most likely setting 3) and one without (setting 6).
+// A day with its bells (most likely setting 3) at the command line's play, and one without
+// (setting 6) at a play its file gave: a skill-stop rate of 80, hazushi at 20 games, uniform.
 const std::vector<Row> kRows = {
-    {{6000, 25, 14, 250, 110, {}, {}}, {{0.1, 0.2, 0.3, 0.15, 0.15, 0.1}, 3, 1.0123}},
+    {{6000, 25, 14, 250, 110, {}, {}},
+     {{0.1, 0.2, 0.3, 0.15, 0.15, 0.1}, 3, 1.0123},
+     {{90, std::nullopt}, {1, 1, 1, 1, 2, 2}}},
     {{3000, 9, 12, std::nullopt, std::nullopt, {}, {}},
-     {{0.0, 0.05, 0.05, 0.1, 0.2, 0.6}, 6, 0.985}},
+     {{0.0, 0.05, 0.05, 0.1, 0.2, 0.6}, 6, 0.985},
+     {{80, 20}, analysis::kUniformPrior}},
 };
 
 EstimateOptions options(bool json) {
@@ -37,7 +42,7 @@ std::string written(bool json, std::size_t rows) {
   EstimateReport report(options(json));
   std::string text = report.head();
   for (std::size_t i = 0; i < rows; ++i)
-    text += report.row(kRows[i].observation, kRows[i].estimate);
+    text += report.row(kRows[i].observation, kRows[i].estimate, kRows[i].play);
   return text + report.tail();
 }
 
@@ -61,10 +66,16 @@ TEST(EstimateReportTest, EveryKeyOfTheEstimateDocumentHasItsKnownAnswer) {
       {"/estimates/1/reg", 12},
       {"/estimates/1/big_games", nullptr},
       {"/estimates/1/big_bells", nullptr},
+      {"/estimates/0/stop_rate", 90},
+      {"/estimates/0/hazushi", nullptr},
+      {"/estimates/1/stop_rate", 80},
+      {"/estimates/1/hazushi", 20},
   };
   const double prior[] = {1, 1, 1, 1, 2, 2};
   for (std::size_t s = 0; s < 6; ++s) {
     known.push_back({"/prior/" + std::to_string(s), prior[s]});
+    known.push_back({"/estimates/0/prior/" + std::to_string(s), prior[s]});
+    known.push_back({"/estimates/1/prior/" + std::to_string(s), 1.0});
     for (std::size_t r = 0; r < 2; ++r) {
       known.push_back({"/estimates/" + std::to_string(r) + "/posterior/" + std::to_string(s),
                        kRows[r].estimate.posterior[s]});
@@ -82,7 +93,8 @@ TEST(EstimateReportTest, TheDocumentWrittenRowByRowIsTheWholeDocument) {
     whole["prior"] = options(true).prior;
     whole["estimates"] = Json::array();
     for (std::size_t i = 0; i < rows; ++i) {
-      whole["estimates"].push_back(EstimateReport::rowOf(kRows[i].observation, kRows[i].estimate));
+      whole["estimates"].push_back(
+          EstimateReport::rowOf(kRows[i].observation, kRows[i].estimate, kRows[i].play));
     }
     EXPECT_EQ(written(true, rows), whole.dump(2) + "\n");
   }
@@ -96,11 +108,11 @@ TEST(EstimateReportTest, TheEstimateTableShowsEveryColumnInItsUnit) {
       "pachislot-sim estimate: skill-stop rate 90 %, hazushi off\n"
       "\n"
       "     games    big    reg  big games  bells |  set 1  set 2  set 3  set 4  set 5  set 6 "
-      "| likeliest  payout\n"
+      "| likeliest  payout | rate hazushi\n"
       "      6000     25     14        250    110 |  10.0%  20.0%  30.0%  15.0%  15.0%  10.0% "
-      "|         3 101.23 %\n"
+      "|         3 101.23 % |   90       -\n"
       "      3000      9     12          -      - |   0.0%   5.0%   5.0%  10.0%  20.0%  60.0% "
-      "|         6  98.50 %\n");
+      "|         6  98.50 % |   80      20\n");
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "record/DayCsv.h"
+
 namespace pachislot::sim {
 namespace {
 
@@ -38,6 +40,82 @@ TEST(ObservationCsvTest, ReadsTheNamedColumnsOfEveryRowInAnyOrder) {
   EXPECT_FALSE(plain.observations[0].bigGames.has_value());
   EXPECT_FALSE(plain.observations[0].bigBells.has_value());
   EXPECT_TRUE(read("games,big,reg\n").observations.empty());
+}
+
+// The data window's summary file, as CSV保存… writes it, byte-order mark and all: its counts are
+// the observation and its play style and prior are the row's play.
+TEST(ObservationCsvTest, TheDataWindowsSummaryIsReadWithThePlayItWasEstimatedAt) {
+  SummaryRow summary;
+  summary.counts.games = 6000;
+  summary.counts.bigs = 25;
+  summary.counts.regs = 14;
+  summary.counts.bigGames = 250;
+  summary.counts.bigBells = 110;
+  summary.counts.jacIns = 75;
+  summary.counts.bonusInDraws = 77;
+  summary.stopRate = 80;
+  summary.hazushi = 20;
+  summary.setting = 6;
+  summary.prior = "1,1,1,1,2,2";
+  std::istringstream in(std::string(kUtf8Bom) + summaryCsv(summary));
+  ObservationReader reader(in);
+  const auto observation = reader.next();
+  ASSERT_TRUE(observation.has_value()) << reader.fault()->reason;
+  EXPECT_EQ(observation->games, 6000);
+  EXPECT_EQ(observation->bigs, 25);
+  EXPECT_EQ(observation->regs, 14);
+  EXPECT_EQ(observation->bigGames, 250);
+  EXPECT_EQ(observation->bigBells, 110);
+  EXPECT_EQ(observation->jacIns, 75);
+  EXPECT_EQ(observation->bonusInDraws, 77);
+  EXPECT_EQ(reader.play().stopRate, 80);
+  EXPECT_EQ(reader.play().hazushi, 20);
+  EXPECT_EQ(reader.play().hallWeights, (analysis::Prior{1, 1, 1, 1, 2, 2}));
+
+  // Nothing on the command line: the file's play. The options given and equal: the same.
+  EstimateOptions options;
+  const auto fromFile = playOf(reader, options);
+  ASSERT_TRUE(std::holds_alternative<ObservedPlay>(fromFile));
+  EXPECT_EQ(std::get<ObservedPlay>(fromFile).style.stopRate, 80);
+  EXPECT_EQ(std::get<ObservedPlay>(fromFile).style.hazushi, 20);
+  EXPECT_EQ(std::get<ObservedPlay>(fromFile).prior, (analysis::Prior{1, 1, 1, 1, 2, 2}));
+  options.style.stopRate = 80;
+  options.stopRateGiven = true;
+  options.style.hazushi = 20;
+  options.hazushiGiven = true;
+  EXPECT_TRUE(std::holds_alternative<ObservedPlay>(playOf(reader, options)));
+  options.style.stopRate = 100;  // given and different: refused, naming the column
+  const auto refused = playOf(reader, options);
+  ASSERT_TRUE(std::holds_alternative<CsvFault>(refused));
+  EXPECT_EQ(std::get<CsvFault>(refused).column, "stop_rate");
+  EXPECT_EQ(std::get<CsvFault>(refused).row, 2);
+
+  // Empty fields: the box unticked, a uniform prior; and no setting is read.
+  summary.hazushi.reset();
+  summary.setting.reset();
+  summary.prior.clear();
+  std::istringstream plain(summaryCsv(summary));
+  ObservationReader second(plain);
+  ASSERT_TRUE(second.next().has_value());
+  const auto play = playOf(second, EstimateOptions{});
+  ASSERT_TRUE(std::holds_alternative<ObservedPlay>(play));
+  EXPECT_FALSE(std::get<ObservedPlay>(play).style.hazushi.has_value());
+  EXPECT_EQ(std::get<ObservedPlay>(play).prior, analysis::kUniformPrior);
+}
+
+// A file without the play's columns is estimated at the command line's play.
+TEST(ObservationCsvTest, WithoutThePlaysColumnsARowIsPlayedAsTheOptionsSay) {
+  std::istringstream in("games,big,reg\n6000,20,15\n");
+  ObservationReader reader(in);
+  ASSERT_TRUE(reader.next().has_value());
+  EstimateOptions options;
+  options.style.stopRate = 90;
+  options.style.hazushi = 21;
+  options.prior = {2, 1, 1, 1, 1, 1};
+  const auto play = playOf(reader, options);
+  ASSERT_TRUE(std::holds_alternative<ObservedPlay>(play));
+  EXPECT_EQ(std::get<ObservedPlay>(play).style, options.style);
+  EXPECT_EQ(std::get<ObservedPlay>(play).prior, options.prior);
 }
 
 // RFC 4180: a quoted field may hold line breaks, commas and doubled quotes; a record is named by
@@ -87,6 +165,31 @@ TEST(ObservationCsvTest, CountsReachTwoToTheFiftyThird) {
 }
 
 // The faults themselves are rows of the bad-input table (BadInputTest.cpp); this is their text.
+// The Big games' JAC-ins and bonus-ins drawn: read where the file has them, none where a field is
+// empty (a day that did not count them), and refused by their column when the Bigs cannot give
+// them.
+TEST(ObservationCsvTest, TheJacInsAndBonusInsDrawnAreReadWhereAFieldHoldsThem) {
+  std::istringstream in(
+      "games,big,reg,big_games,big_bells,jac_ins,bonus_in_draws\n"
+      "6000,25,14,250,110,74,76\n"
+      "6000,25,14,250,110,,\n"
+      "6000,25,14,250,110,80,76\n");
+  ObservationReader reader(in);
+  const auto counted = reader.next();
+  ASSERT_TRUE(counted.has_value()) << reader.fault()->reason;
+  EXPECT_EQ(counted->jacIns, 74);
+  EXPECT_EQ(counted->bonusInDraws, 76);
+  const auto uncounted = reader.next();
+  ASSERT_TRUE(uncounted.has_value()) << reader.fault()->reason;
+  EXPECT_FALSE(uncounted->jacIns.has_value());
+  EXPECT_FALSE(uncounted->bonusInDraws.has_value());
+  EXPECT_EQ(uncounted->bigBells, 110);
+  EXPECT_FALSE(reader.next().has_value());  // more JAC-ins won than bonus-ins drawn
+  ASSERT_TRUE(reader.fault().has_value());
+  EXPECT_EQ(reader.fault()->row, 4);
+  EXPECT_EQ(reader.fault()->column, "jac_ins");
+}
+
 TEST(ObservationCsvTest, AFaultIsDescribedByTheFileItsRowAndItsColumn) {
   EXPECT_EQ(describe("days.csv", {3, "big", "'x' is not a whole number of 0 or more"}),
             "days.csv:3: column 'big': 'x' is not a whole number of 0 or more");

@@ -180,6 +180,35 @@ TEST(SimProgramTest, EstimatePrintsOneEstimateForEachObservation) {
             two["estimates"][0]["posterior"][5].get<double>());
 }
 
+// A file's rows estimated each at the play its columns give, the command line's where it has
+// none: the same posterior as the estimate given that play on the command line.
+TEST(SimProgramTest, EachRowIsEstimatedAtThePlayItsColumnsGive) {
+  const std::string path = ::testing::TempDir() + "pachislot_sim_played.csv";
+  std::ofstream(path) << "\xEF\xBB\xBFgames,big,reg,big_games,big_bells,stop_rate,hazushi,prior\n"
+                         "6000,20,15,200,80,80,20,\"1,1,1,1,2,2\"\n"
+                         "6000,20,15,200,80,100,,\n";
+  std::string errorText;
+  std::string outputText;
+  ASSERT_EQ(runBuilt("estimate --json --input " + path, errorText, outputText), 0) << errorText;
+  const auto rows = nlohmann::json::parse(outputText)["estimates"];
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0]["stop_rate"], 80);
+  EXPECT_EQ(rows[0]["hazushi"], 20);
+  EXPECT_EQ(rows[0]["prior"][5], 2.0);
+  EXPECT_EQ(rows[1]["stop_rate"], 100);
+  EXPECT_TRUE(rows[1]["hazushi"].is_null());
+  const char* const given[] = {
+      "estimate --json --games 6000 --big 20 --reg 15 --big-games 200 --big-bells 80 "
+      "--stop-rate 80 --hazushi 20 --prior 1,1,1,1,2,2",
+      "estimate --json --games 6000 --big 20 --reg 15 --big-games 200 --big-bells 80"};
+  for (std::size_t r = 0; r < 2; ++r) {
+    ASSERT_EQ(runBuilt(given[r], errorText, outputText), 0) << errorText;
+    EXPECT_EQ(nlohmann::json::parse(outputText)["estimates"][0]["posterior"], rows[r]["posterior"])
+        << "row " << r + 1;
+  }
+  EXPECT_NE(rows[0]["posterior"], rows[1]["posterior"]);
+}
+
 TEST(SimProgramTest, ABadRowOfTheFileStopsTheEstimateBeforeAnythingIsPrinted) {
   const std::string path = testing_support::tempPath("sim_bad.csv");
   std::ofstream(path) << "games,big,reg\n6000,20,15\n6000,20,1x\n";

@@ -1,5 +1,6 @@
 // A DataDisplay that rebuilds what a window would show from the pushes it gets: it appends only
-// the points and markers past the unchanged ones, as the data window does, and counts the pushes.
+// the points, markers and bonuses past the unchanged ones, as the data window does, and counts
+// the pushes.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +23,10 @@ class FakeDataDisplay final : public DataDisplay {
     markers.insert(markers.end(),
                    view.markers.begin() + static_cast<std::ptrdiff_t>(view.markersUnchanged),
                    view.markers.end());
+    bonuses.resize(view.bonusesUnchanged);
+    bonuses.insert(bonuses.end(),
+                   view.bonuses.begin() + static_cast<std::ptrdiff_t>(view.bonusesUnchanged),
+                   view.bonuses.end());
     stride = view.stride;
     counts = view.counts;
     log.assign(view.log.begin(), view.log.end());
@@ -33,6 +38,7 @@ class FakeDataDisplay final : public DataDisplay {
   int fullRedraws = 0;  // pushes that replaced the points already shown
   std::vector<std::int32_t> series;
   std::vector<DayMarker> markers;
+  std::vector<DayBonus> bonuses;
   std::int64_t stride = 0;
   DayCounts counts;
   std::vector<DrawRecord> log;

@@ -1,5 +1,5 @@
-// An EstimateDisplay that keeps what the estimate's panel would show: the last posterior, and
-// the state whose words replaced its words, if any came after it.
+// An EstimateDisplay that keeps what the estimate's panel would show: the last posterior, the
+// state whose words replaced its words, if any came after it, and the prior it names.
 #pragma once
 
 #include <array>
@@ -21,11 +21,17 @@ class FakeEstimateDisplay final : public analysis::EstimateDisplay {
     state = shownState;
     error = std::string(shownError);
   }
+  void showPrior(const std::optional<analysis::Prior>& shownWeights) override {
+    hallWeights = shownWeights;
+    ++priors;
+  }
 
   std::array<double, kSettingCount> posterior{};
   std::optional<analysis::EstimateState> state;  // none while the posterior's words show
   std::string error;
-  int posteriors = 0;  // posteriors shown
+  int posteriors = 0;                          // posteriors shown
+  std::optional<analysis::Prior> hallWeights;  // none: uniform
+  int priors = 0;                              // priors shown
 };
 
 }  // namespace pachislot::testing_support

@@ -1,8 +1,8 @@
 // The data window: the slump graph and its markers as the day's data pushes them, the counters,
 // the estimate's bars and the analysis table from injected computations (the table made off the
 // window thread) for the play style the machine takes from the boxes as they are typed key by
-// key, the CSV files and a write error, a user close that only minimises it, and the place
-// start-up gives the three windows.
+// key, a user close that only minimises it, and the place start-up gives the three windows. The
+// saving of the day is DaySaverTest's.
 #include <QBarSet>
 #include <QCheckBox>
 #include <QDir>
@@ -22,7 +22,7 @@
 #include <numeric>
 #include <thread>
 
-#include "UiTestSupport.h"
+#include "DataWindowTestSupport.h"
 #include "analysis/DayEstimate.h"
 #include "analysis/LeadWords.h"
 #include "machine/StandardMachine.h"
@@ -32,65 +32,12 @@
 #include "ui/DataWindow.h"
 #include "ui/EstimatePanel.h"
 #include "ui/PosteriorPanel.h"
+#include "ui/RecordWindow.h"
 #include "ui/SlumpPanel.h"
 #include "ui/WindowPlacement.h"
 
 namespace pachislot::uitest {
 namespace {
-
-// A day fed by hand: counted games whose net medals are known.
-SettledGame counted(std::int64_t bet, std::int64_t paid, bool autoPlay = false) {
-  SettledGame game;
-  game.counted = true;
-  game.medalsBet = bet;
-  game.medalsPaid = paid;
-  game.autoPlay = autoPlay;
-  return game;
-}
-
-std::vector<analysis::SettingRow> fakeRows(int stopRate, std::optional<int> hazushi) {
-  std::vector<analysis::SettingRow> rows;
-  for (int s = 1; s <= 6; ++s) {
-    // Figures that tell the rate and hazushi they were made for.
-    rows.push_back({s, 1.0 / (300.0 - 10 * s), 1.0 / (400.0 - 10 * s),
-                    0.9 + 0.01 * s + stopRate / 10000.0 + (hazushi ? 0.0001 * *hazushi : 0.0), 0.37,
-                    0.42, 0.53});
-  }
-  return rows;
-}
-
-// A posterior that leans to setting 6 more the more Bigs: always sums to 1.
-std::array<double, 6> fakePosterior(const DayCounts& counts,
-                                    const std::vector<analysis::SettingRow>& rows) {
-  std::array<double, 6> p{};
-  for (std::size_t i = 0; i < 6; ++i) p[i] = 1.0 + static_cast<double>(i) * counts.bigs;
-  const double sum = std::accumulate(p.begin(), p.end(), 0.0);
-  for (double& v : p) v /= sum;
-  EXPECT_EQ(rows.size(), 6u);
-  return p;
-}
-
-// A data window on a day of its own, next to a headless machine and record grid.
-class StandaloneDataWindowTest : public testing::Test {
- protected:
-  void SetUp() override {
-    tarnis.Form_Load();
-    window = std::make_unique<DataWindow>(day, tarnis.SlotInf1, tarnis.scoreGraph().ScoreGrid1);
-    window->setRedrawInterval(0);  // every push drawn at once
-    window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-  }
-  void TearDown() override { window.reset(); }
-
-  bool waitForAnalysis() {
-    return QTest::qWaitFor([this] { return !window->analysisRunning(); }, 5000);
-  }
-
-  RecordingBoundary boundary;
-  Tarnis tarnis{standardMachine()};
-  DayData day;
-  std::unique_ptr<DataWindow> window;
-};
 
 TEST_F(StandaloneDataWindowTest, ThreePointsInTheDayShowAsThreePointsAfterTheOrigin) {
   day.settledGame(counted(3, 0));
@@ -103,7 +50,7 @@ TEST_F(StandaloneDataWindowTest, ThreePointsInTheDayShowAsThreePointsAfterTheOri
   EXPECT_EQ(points[2], QPointF(2, 9));
   EXPECT_EQ(points[3], QPointF(3, 6));
   EXPECT_EQ(window->slumpPanel().currentLabel()->text(),
-            QStringLiteral("現在 3 ゲーム　差枚 +6 枚"));
+            QStringLiteral("総ゲーム数 3　差枚 +6 枚"));
 }
 
 TEST(DataWindowDrawingTest, ALongDayIsDrawnWithItsLowsAndHighsInABoundedNumberOfPoints) {
@@ -197,17 +144,77 @@ TEST_F(StandaloneDataWindowTest, ADayPutBackIsReadFromItsFirstClearing) {
 TEST_F(StandaloneDataWindowTest, MarkersSitWhereEachBonusBeganRedForBigBlueForReg) {
   for (int g = 1; g <= 40; ++g) day.settledGame(counted(3 * g, g));
   day.bonusStarted(true);
-  day.bonusStarted(false);  // a Reg taken inside the Big: a marker of its own
+  day.bonusStarted(false);  // a Reg taken inside the Big: a marker of its own, a ring
   day.bonusEnded();
   for (int g = 41; g <= 50; ++g) day.settledGame(counted(3 * g, g + 300));
   day.bonusStarted(false);
   ASSERT_EQ(window->slumpPanel().bigMarkers()->count(), 1);
-  ASSERT_EQ(window->slumpPanel().regMarkers()->count(), 2);
+  ASSERT_EQ(window->slumpPanel().regMarkers()->count(), 1);
+  ASSERT_EQ(window->slumpPanel().markerSeries().size(), 4);  // the dots and one ring each
   EXPECT_EQ(window->slumpPanel().bigMarkers()->at(0), QPointF(40, -80));
-  EXPECT_EQ(window->slumpPanel().regMarkers()->at(0), QPointF(40, -80));
-  EXPECT_EQ(window->slumpPanel().regMarkers()->at(1), QPointF(50, 200));
+  EXPECT_EQ(window->slumpPanel().markerSeries()[3]->at(0), QPointF(40, -80));
+  EXPECT_EQ(window->slumpPanel().regMarkers()->at(0), QPointF(50, 200));
   EXPECT_EQ(window->slumpPanel().bigMarkers()->color(), QColor(220, 0, 0));
   EXPECT_EQ(window->slumpPanel().regMarkers()->color(), QColor(0, 70, 230));
+}
+
+// A marker as the chart draws it: where, how wide, and whether it is filled.
+struct DrawnMarker {
+  QPointF at;
+  qreal size = 0;
+  bool filled = true;
+  bool isBig = false;
+};
+
+// Every marker of the graph's marker series, with the width and fill it is drawn with.
+std::vector<DrawnMarker> drawnMarkers(const SlumpPanel& panel) {
+  std::vector<DrawnMarker> drawn;
+  for (QScatterSeries* series : panel.markerSeries()) {
+    const bool big = series->name() == QStringLiteral("BIG");
+    EXPECT_TRUE(series->pointsConfiguration().isEmpty());  // every point as its series draws it
+    for (int i = 0; i < series->count(); ++i) {
+      drawn.push_back({series->at(i), series->markerSize(), series->color().alpha() > 0, big});
+    }
+  }
+  return drawn;
+}
+
+TEST_F(StandaloneDataWindowTest, EveryMarkerAtOnePointStaysVisibleAsADotOrARingAroundIt) {
+  for (int g = 1; g <= 40; ++g) day.settledGame(counted(3 * g, g));
+  day.bonusStarted(true);
+  day.bonusStarted(false);  // a Reg taken inside the Big
+  day.bonusEnded();
+  day.bonusStarted(true);  // a Big on the first game after: no counted game between
+  day.bonusEnded();
+  for (int g = 41; g <= 50; ++g) day.settledGame(counted(3 * g, g + 300));
+  day.bonusStarted(false);
+
+  const std::vector<DrawnMarker> drawn = drawnMarkers(window->slumpPanel());
+  ASSERT_EQ(drawn.size(), 4u);
+  std::vector<DrawnMarker> shared;
+  for (const DrawnMarker& m : drawn) {
+    if (m.at == QPointF(40, -80)) shared.push_back(m);
+  }
+  ASSERT_EQ(shared.size(), 3u);
+  // At most one of them is filled, and each is wider than the others: none covers another.
+  int filled = 0;
+  for (std::size_t i = 0; i < shared.size(); ++i) {
+    filled += shared[i].filled ? 1 : 0;
+    for (std::size_t j = 0; j < i; ++j) EXPECT_NE(shared[i].size, shared[j].size);
+  }
+  EXPECT_EQ(filled, 1);
+  // The first to begin is the dot: the Big, at the dot's size; the rings grow outward in order.
+  const auto dot = std::find_if(shared.begin(), shared.end(), [](auto& m) { return m.filled; });
+  EXPECT_TRUE(dot->isBig);
+  EXPECT_EQ(dot->size, SlumpPanel::kMarkerSize);
+  const auto reg = std::find_if(shared.begin(), shared.end(), [](auto& m) { return !m.isBig; });
+  EXPECT_EQ(reg->size, SlumpPanel::kMarkerSize + SlumpPanel::kRingStep);
+  // A marker alone at its point is a dot.
+  const auto alone =
+      std::find_if(drawn.begin(), drawn.end(), [](auto& m) { return m.at == QPointF(50, 200); });
+  ASSERT_NE(alone, drawn.end());
+  EXPECT_TRUE(alone->filled);
+  EXPECT_EQ(alone->size, SlumpPanel::kMarkerSize);
 }
 
 TEST_F(StandaloneDataWindowTest, TheAxesGrowWithTheDayAndKeepTheLineInside) {
@@ -242,13 +249,16 @@ TEST_F(StandaloneDataWindowTest, TheCountersShowTheDaysFigures) {
     const char* after;   // 300 games, 2 Bigs, 1 Reg, the Big games below
   } cases[] = {
       {DayCounter::Games, "games", "0", "300"},
+      {DayCounter::Current, "current", "0 G", "0 G"},
       {DayCounter::Big, "big", "0 回 (---)", "2 回 (1/150.0)"},
       {DayCounter::Reg, "reg", "0 回 (---)", "1 回 (1/300.0)"},
       {DayCounter::Combined, "combined", "---", "1/100.0"},
       {DayCounter::Net, "net", "0 枚", "-300 枚"},
+      {DayCounter::Highest, "highest", "0 枚", "0 枚"},
+      {DayCounter::Lowest, "lowest", "0 枚", "-300 枚"},
       {DayCounter::Payout, "payout", "---", "66.67 % (600/900)"},
       {DayCounter::Longest, "longest", "0 G", "160 G"},
-      {DayCounter::Bells, "bells", "--- (0/0)", "1/2.5 (24/60)"},
+      {DayCounter::Bells, "bells", "--- (0/0)", "1/2.50 (24/60)"},
   };
   ASSERT_EQ(std::size(cases), kDayCounters.size());
   const CounterPanel& counters = window->counterPanel();
@@ -279,6 +289,22 @@ TEST_F(StandaloneDataWindowTest, TheCountersShowTheDaysFigures) {
   }
 }
 
+TEST_F(StandaloneDataWindowTest, TheCurrentRunAndTheDaysHighestAndLowestNetFollowThePlay) {
+  for (int g = 1; g <= 20; ++g) day.settledGame(counted(3 * g, 0));  // down to -60
+  EXPECT_EQ(window->counterPanel().value(DayCounter::Current)->text(), QStringLiteral("20 G"));
+  day.bonusStarted(true);
+  SettledGame bonusGame;  // the Big pays 420 over the bet: +357 is the day's highest
+  bonusGame.medalsBet = 63;
+  bonusGame.medalsPaid = 420;
+  day.settledGame(bonusGame);
+  for (int g = 1; g <= 5; ++g) day.settledGame(counted(63 + 3 * g, 420));
+  const CounterPanel& counters = window->counterPanel();
+  EXPECT_EQ(counters.value(DayCounter::Current)->text(), QStringLiteral("5 G"));
+  EXPECT_EQ(counters.value(DayCounter::Highest)->text(), QStringLiteral("+357 枚"));
+  EXPECT_EQ(counters.value(DayCounter::Lowest)->text(), QStringLiteral("-60 枚"));
+  EXPECT_EQ(counters.value(DayCounter::Net)->text(), QStringLiteral("+342 枚"));
+}
+
 TEST_F(StandaloneDataWindowTest, WithNoComputationGivenThePanelsSaySo) {
   EXPECT_EQ(window->estimatePanel().countsLabel()->text(),
             QStringLiteral("回数だけから: 推定なし"));
@@ -294,7 +320,9 @@ TEST_F(StandaloneDataWindowTest, TheTableIsMadeOffTheWindowThreadAndTheBarsSumTo
   std::atomic<bool> release{false};
   std::thread::id ranOn;
   std::mutex ranOnMutex;
-  window->setEstimator(&fakePosterior);
+  window->setEstimator(
+      [](const DayCounts& counts, const std::vector<analysis::SettingRow>& rows,
+         const analysis::Prior& prior) { return fakePosterior(counts, rows, prior); });
   window->setAnalysis([&](int stopRate, std::optional<int> hazushi) {
     {
       std::lock_guard lock(ranOnMutex);
@@ -318,11 +346,12 @@ TEST_F(StandaloneDataWindowTest, TheTableIsMadeOffTheWindowThreadAndTheBarsSumTo
 
   const QTableWidget* table = window->analysisPanel().table();
   ASSERT_EQ(table->rowCount(), 6);
-  ASSERT_EQ(table->columnCount(), 5);
+  ASSERT_EQ(table->columnCount(), 6);
   EXPECT_EQ(table->horizontalHeaderItem(4)->text(), QStringLiteral("機械割"));
-  const char* const row1[] = {"1", "1/290.0", "1/390.0", "1/166.3", "92.00 %"};
-  const char* const row6[] = {"6", "1/240.0", "1/340.0", "1/140.7", "97.00 %"};
-  for (int c = 0; c < 5; ++c) {
+  EXPECT_EQ(table->horizontalHeaderItem(5)->text(), QStringLiteral("BIG中ベル"));
+  const char* const row1[] = {"1", "1/290.0", "1/390.0", "1/166.3", "92.00 %", "1/2.56"};
+  const char* const row6[] = {"6", "1/240.0", "1/340.0", "1/140.7", "97.00 %", "1/2.04"};
+  for (int c = 0; c < 6; ++c) {
     EXPECT_EQ(table->item(0, c)->text(), QString::fromUtf8(row1[c])) << "column " << c;
     EXPECT_EQ(table->item(5, c)->text(), QString::fromUtf8(row6[c])) << "column " << c;
   }
@@ -341,10 +370,10 @@ TEST_F(StandaloneDataWindowTest, TheTableIsMadeOffTheWindowThreadAndTheBarsSumTo
 }
 
 TEST_F(StandaloneDataWindowTest, AFailingComputationIsShownAndTheWindowGoesOn) {
-  window->setEstimator(
-      [](const DayCounts&, const std::vector<analysis::SettingRow>&) -> std::array<double, 6> {
-        throw std::runtime_error("no figures");
-      });
+  window->setEstimator([](const DayCounts&, const std::vector<analysis::SettingRow>&,
+                          const analysis::Prior&) -> std::array<double, 6> {
+    throw std::runtime_error("no figures");
+  });
   window->setAnalysis([](int, std::optional<int>) -> std::vector<analysis::SettingRow> {
     throw std::runtime_error("bad rate");
   });
@@ -359,75 +388,6 @@ TEST_F(StandaloneDataWindowTest, AFailingComputationIsShownAndTheWindowGoesOn) {
   EXPECT_FALSE(boundary.ending());
 }
 
-TEST_F(StandaloneDataWindowTest, TheCsvFilesHoldTheRecordsAndTheSeries) {
-  ScoreGrid& grid = tarnis.scoreGraph().ScoreGrid1;
-  auto score = std::make_unique<Score>();
-  score->isBig = true;
-  score->Gold = 2000;
-  score->Tounyu = 250;
-  score->Hamari = 84;
-  score->sCounter = 512;
-  score->setInGames(27);
-  score->inJacs = 3;
-  score->Medals = 371;
-  grid.append(std::move(score));
-  day.settledGame(counted(3, 0));
-  day.settledGame(counted(6, 2));
-
-  QTemporaryDir dir;
-  ASSERT_TRUE(dir.isValid());
-  const QString chosen = dir.filePath(QStringLiteral("今日.csv"));
-  window->saver().setPathChooser([&] { return chosen; });
-  QTest::mouseClick(window->saveButton(), Qt::LeftButton);
-
-  auto read = [](const QString& path) {
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-    return QString::fromUtf8(file.readAll());
-  };
-  EXPECT_EQ(DaySaver::bonusesPath(chosen), dir.filePath(QStringLiteral("今日-bonuses.csv")));
-  EXPECT_EQ(read(DaySaver::bonusesPath(chosen)),
-            QStringLiteral("投資,投入,ゲーム数,子役ｶｳﾝﾀ,絵柄,Big内ｹﾞｰﾑ数,JACｹﾞｰﾑ数,獲得枚数\n"
-                           "2000,250,84,512,Big,27,3,371\n"));
-  EXPECT_EQ(read(DaySaver::seriesPath(chosen)), QStringLiteral("game,net_medals\n1,-3\n2,-4\n"));
-  // The game log: a byte-order mark, then each draw, its role by the machine's names.
-  window->setMachine(standardMachine());
-  SettledGame bell = counted(9, 10);
-  bell.draw = {DrawKind::Ordinary, 4, 3, 8};
-  day.settledGame(bell);
-  QTest::mouseClick(window->saveButton(), Qt::LeftButton);
-  EXPECT_EQ(DaySaver::logPath(chosen), dir.filePath(QStringLiteral("今日-log.csv")));
-  QFile log(DaySaver::logPath(chosen));
-  ASSERT_TRUE(log.open(QIODevice::ReadOnly));
-  EXPECT_EQ(log.readAll(), QByteArray("\xEF\xBB\xBF"
-                                      "draw,kind,role,bet,paid\n"
-                                      "1,ordinary,none,0,0\n"
-                                      "2,ordinary,none,0,0\n"
-                                      "3,ordinary,bell,3,8\n"));
-}
-
-TEST_F(StandaloneDataWindowTest, AWriteErrorIsShownAndNothingIsLost) {
-  day.settledGame(counted(3, 0));
-  MessageBoxCloser closer;
-  window->saver().setPathChooser([] { return QStringLiteral("/no/such/folder/day.csv"); });
-  QTest::mouseClick(window->saveButton(), Qt::LeftButton);
-  EXPECT_EQ(closer.seen().shown, 1);
-  EXPECT_EQ(closer.seen().title, QStringLiteral("保存できません"));
-  EXPECT_TRUE(closer.seen().text.contains(QStringLiteral("/no/such/folder/day-bonuses.csv")));
-  EXPECT_EQ(closer.seen().icon, QMessageBox::Warning);
-  EXPECT_FALSE(QFile::exists(QStringLiteral("/no/such/folder/day-series.csv")));
-  // The day goes on as it was.
-  EXPECT_EQ(day.series().size(), 1u);
-  day.settledGame(counted(6, 0));
-  EXPECT_EQ(window->slumpPanel().slumpSeries()->count(), 3);
-  EXPECT_FALSE(boundary.ending());
-
-  // A cancelled choice writes nothing and shows nothing.
-  window->saver().setPathChooser([] { return QString(); });
-  QTest::mouseClick(window->saveButton(), Qt::LeftButton);
-  EXPECT_EQ(closer.seen().shown, 1);
-}
-
 TEST_F(StandaloneDataWindowTest, AUserCloseMinimisesTheWindowAndAProgramCloseIsLetThrough) {
   day.settledGame(counted(3, 0));
   closeByUser(window.get());
@@ -440,12 +400,6 @@ TEST_F(StandaloneDataWindowTest, AUserCloseMinimisesTheWindowAndAProgramCloseIsL
 }
 
 // ---- In the program's own windows -----------------------------------------------------------
-
-class DataWindowTest : public MainWindowTest {
- protected:
-  DataWindow& data() { return *window->dataWindow(); }
-  DayData& day() { return window->dayData(); }
-};
 
 TEST_F(DataWindowTest, StartUpOpensTheDataWindowAfterTheRecordWindow) {
   ASSERT_NE(window->dataWindow(), nullptr);
@@ -493,8 +447,13 @@ TEST_F(DataWindowTest, AutoPlayShowsTheWholeDayWhenItStops) {
   const QList<QPointF> points = data().slumpPanel().slumpSeries()->points();
   ASSERT_EQ(points.size(), 96);
   EXPECT_EQ(points.back(), QPointF(95, static_cast<double>(window->dayData().lastCountedNet())));
-  EXPECT_EQ(data().slumpPanel().bigMarkers()->count(), tarnis().bigCount());
-  EXPECT_EQ(data().slumpPanel().regMarkers()->count(), tarnis().regCount());
+  int bigs = 0;
+  int regs = 0;
+  for (const QScatterSeries* series : data().slumpPanel().markerSeries()) {
+    (series->name() == QStringLiteral("BIG") ? bigs : regs) += series->count();
+  }
+  EXPECT_EQ(bigs, tarnis().bigCount());
+  EXPECT_EQ(regs, tarnis().regCount());
   EXPECT_EQ(window->dayData().counts().games, tarnis().games());
   EXPECT_EQ(window->dayData().counts().bigs, tarnis().bigCount());
   EXPECT_EQ(window->dayData().counts().regs, tarnis().regCount());
@@ -658,9 +617,10 @@ class TypedStyleTest : public DataWindowTest, public testing::WithParamInterface
 TEST_P(TypedStyleTest, TheWindowShowsTheTableAndEstimateOfTheStyleTheMachinePlays) {
   const TypedStyle& c = GetParam();
   std::vector<analysis::SettingRow> estimatedWith;  // the rows the last estimate was made from
-  data().setEstimator([&](const DayCounts& counts, const std::vector<analysis::SettingRow>& rows) {
+  data().setEstimator([&](const DayCounts& counts, const std::vector<analysis::SettingRow>& rows,
+                          const analysis::Prior& prior) {
     estimatedWith = rows;
-    return fakePosterior(counts, rows);
+    return fakePosterior(counts, rows, prior);
   });
   data().setAnalysis(&fakeRows);
   data().setRedrawInterval(0);
@@ -778,44 +738,100 @@ TEST_F(DataWindowTest, ClosingTheDataWindowLeavesTheProgramRunning) {
 
 // ---- Where start-up puts the windows ------------------------------------------------------
 
-TEST(WindowPlacementTest, OnA1280By1024ScreenTheThreeWindowsDoNotCoverEachOther) {
-  const QRect screen(0, 0, 1280, 1024);
+// The windows' sizes as the program's windows have them: the main and record windows as
+// designed, the data window's least sizes as it measures them.
+WindowSizes sizesOf(const MainWindow& window) {
+  return {window.size(), window.recordWindow()->size(), RecordWindow::kLeastSize,
+          window.dataWindow()->wideLeast(), window.dataWindow()->minimumSize()};
+}
+
+// The three framed windows lie inside the screen and none covers another.
+void expectApart(const QRect& screen, const WindowSizes& sizes, const WindowPlaces& places) {
   const QMargins frame = WindowPlacement::kFrame;
-  const QSize main(461, 538);
-  const QSize record(513, 515);
-  const auto places = WindowPlacement::arrange(screen, main, record);
-  ASSERT_TRUE(places.has_value());
   auto framed = [&](QPoint at, QSize client) { return QRect(at, client.grownBy(frame)); };
-  const QRect m = framed(places->main, main);
-  const QRect r = framed(places->record, record);
-  const QRect d = framed(places->data, places->dataSize);
+  const QRect m = framed(places.main, sizes.main);
+  const QRect r = framed(places.record, places.recordSize);
+  const QRect d = framed(places.data, places.dataSize);
   for (const QRect& w : {m, r, d}) EXPECT_TRUE(screen.contains(w)) << w.x() << "," << w.y();
   EXPECT_FALSE(m.intersects(r));
   EXPECT_FALSE(m.intersects(d));
   EXPECT_FALSE(r.intersects(d));
-  EXPECT_GE(places->dataSize.width(), 1200);
-  EXPECT_GE(places->dataSize.height(), 400);
+  EXPECT_GE(places.recordSize.width(), sizes.recordLeast.width());
+  EXPECT_GE(places.recordSize.height(), sizes.recordLeast.height());
+  EXPECT_GE(places.dataSize.width(), sizes.dataLeast.width());
+  EXPECT_GE(places.dataSize.height(), sizes.dataLeast.height());
 }
 
-TEST(WindowPlacementTest, ASmallScreenLeavesThePlacesToTheSystem) {
+using WindowPlacementTest = DataWindowTest;
+
+TEST_F(WindowPlacementTest, EveryCommonScreenHoldsTheThreeWindowsApart) {
+  struct Case {
+    const char* what;
+    QRect screen;
+    bool under;  // the data window under the other two, with its panels side by side
+  } cases[] = {
+      {"1024 x 768", QRect(0, 0, 1024, 768), false},
+      {"1024 x 768 with a panel at the bottom", QRect(0, 0, 1024, 740), false},
+      {"1280 x 800", QRect(0, 0, 1280, 800), false},
+      {"1280 x 1024", QRect(0, 0, 1280, 1024), true},
+      {"1920 x 1080", QRect(0, 0, 1920, 1080), true},
+      {"a panel on the left", QRect(60, 0, 1220, 1024), true},
+  };
+  const WindowSizes sizes = sizesOf(*window);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto places = WindowPlacement::arrange(c.screen, sizes);
+    ASSERT_TRUE(places.has_value());
+    expectApart(c.screen, sizes, *places);
+    EXPECT_EQ(places->main, c.screen.topLeft());
+    EXPECT_EQ(places->data.x() == c.screen.x(), c.under);
+    if (c.under) {
+      EXPECT_EQ(places->recordSize, sizes.record);
+      EXPECT_GE(places->dataSize.width(), sizes.dataWide.width());
+      EXPECT_GE(places->dataSize.height(), sizes.dataWide.height());
+    }
+  }
+}
+
+// The record window gives up its third of the column, down to its least, where the data window
+// would have less than its least.
+TEST(WindowPlacementRoomTest, TheRecordWindowShrinksSoThatTheDataWindowHasItsLeast) {
+  const WindowSizes sizes{QSize(461, 538), QSize(513, 515), QSize(320, 150), QSize(986, 424),
+                          QSize(420, 457)};
+  struct Case {
+    const char* what;
+    int height;        // of the screen, 1024 wide
+    int recordHeight;  // the record window's client area
+  } cases[] = {
+      {"room for a third", 768, (768 - 64) / 3},
+      {"less: the data window's least", 740, 740 - 64 - 457},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QRect screen(0, 0, 1024, c.height);
+    const auto places = WindowPlacement::arrange(screen, sizes);
+    ASSERT_TRUE(places.has_value());
+    expectApart(screen, sizes, *places);
+    EXPECT_EQ(places->recordSize.height(), c.recordHeight);
+    EXPECT_EQ(places->dataSize.height(), c.height - 64 - c.recordHeight);
+    EXPECT_EQ(places->recordSize.width(), places->dataSize.width());
+  }
+  // Not even the least of both: the system places them.
+  EXPECT_FALSE(WindowPlacement::arrange(QRect(0, 0, 1024, 640), sizes).has_value());
+}
+
+TEST_F(WindowPlacementTest, AScreenTooSmallForTheWindowsLeavesThePlacesToTheSystem) {
   struct Case {
     const char* what;
     QRect screen;
   } cases[] = {
-      {"1024 x 768", QRect(0, 0, 1024, 768)},
-      {"too narrow for two side by side", QRect(0, 0, 900, 1200)},
-      {"too low for the data window", QRect(0, 0, 1280, 800)},
+      {"800 x 600", QRect(0, 0, 800, 600)},
+      {"too low for the main window", QRect(0, 0, 1920, 500)},
+      {"1024 x 768 at twice the scale", QRect(0, 0, 512, 384)},
   };
   for (const Case& c : cases) {
-    EXPECT_FALSE(WindowPlacement::arrange(c.screen, QSize(461, 538), QSize(513, 515)).has_value())
-        << c.what;
+    EXPECT_FALSE(WindowPlacement::arrange(c.screen, sizesOf(*window)).has_value()) << c.what;
   }
-  // An area that starts off the origin (a panel on the left) moves all three.
-  const auto places =
-      WindowPlacement::arrange(QRect(60, 0, 1220, 1024), QSize(461, 538), QSize(513, 515));
-  ASSERT_TRUE(places.has_value());
-  EXPECT_EQ(places->main, QPoint(60, 0));
-  EXPECT_EQ(places->data.x(), 60);
 }
 
 }  // namespace

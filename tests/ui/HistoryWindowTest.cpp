@@ -155,7 +155,7 @@ TEST_F(HistoryWindowTest, ClickingADayShowsItsSlumpGraphAndItsRecordsAsTheRecord
   EXPECT_EQ(points[5], QPointF(5, -3));
   EXPECT_EQ(points[2000], QPointF(2000, -1200));
   EXPECT_EQ(window->slumpPanel().currentLabel()->text(),
-            QStringLiteral("現在 2000 ゲーム　差枚 -1200 枚"));
+            QStringLiteral("総ゲーム数 2000　差枚 -1200 枚"));
   ASSERT_EQ(window->slumpPanel().bigMarkers()->count(), 2);
   EXPECT_EQ(window->slumpPanel().bigMarkers()->at(1), QPointF(916, -100));
   ASSERT_EQ(window->slumpPanel().regMarkers()->count(), 1);

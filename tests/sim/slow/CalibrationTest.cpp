@@ -24,12 +24,14 @@ struct DayRun {
   std::optional<int> hazushi;
 };
 
+#ifndef PACHISLOT_SIM_SHORT_TESTS
 // How far a bin's observed frequency may lie from its mean posterior: 0.02, or four standard
 // errors of the frequency where its cases are too few for that.
 double allowed(double posterior, std::int64_t cases) {
   return std::max(0.02,
                   4.0 * std::sqrt(posterior * (1.0 - posterior) / static_cast<double>(cases)));
 }
+#endif
 
 class CalibrationTest : public ::testing::TestWithParam<DayRun> {};
 
