@@ -9,12 +9,14 @@ EntryBox::EntryBox(ControlKind kind, std::string text) : m_kind(kind), m_sText(s
 void EntryBox::setText(std::string_view text) {
   if (text == m_sText) return;  // an unchanged text raises nothing
   m_sText = text;
+  ++m_uRevision;
   if (m_onShown) m_onShown(m_sText);
   if (m_onChange) m_onChange();
 }
 
 void EntryBox::assignText(std::string_view text) {
   m_sText = text;
+  ++m_uRevision;
   if (m_onShown) m_onShown(m_sText);
 }
 

@@ -4,6 +4,7 @@
 // through setText (an echo of the same text raises nothing).
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -24,6 +25,9 @@ class EntryBox final : public EntryControl {
   // Stores the text and shows it without raising the change handler (a list pick of a combo box
   // raises its click handler instead).
   void assignText(std::string_view text);
+  // Counts the texts stored (the first at creation): a reader that keeps what it made of the text
+  // compares this instead of the text.
+  std::uint64_t revision() const noexcept { return m_uRevision; }
   std::string tag() const override { return m_sTag; }
   void setTag(std::string_view tag) override { m_sTag = tag; }
 
@@ -35,6 +39,7 @@ class EntryBox final : public EntryControl {
  private:
   ControlKind m_kind;
   std::string m_sText;
+  std::uint64_t m_uRevision = 1;
   std::string m_sTag;
   std::function<void()> m_onChange;
   std::function<void(const std::string&)> m_onShown;

@@ -45,7 +45,10 @@ class LotteryTable {
     std::int32_t total = 0;  // the sum of all counts: at or above it no role is drawn
     std::array<std::int32_t, kMaxRoles> bounds{};  // running totals, strictly rising
     std::array<Gain*, kMaxRoles> roles{};
+    // Up to a power of two in size, so that the draw finds its slot by a shift.
+    std::array<std::uint64_t, 7> unused{};
   };
+  static_assert(sizeof(Slot) == 256, "a slot is found by a shift");
 
   std::array<Slot, kStateCount * kSettingCount> m_aSlots{};
   bool m_bUsable = false;

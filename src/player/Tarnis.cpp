@@ -92,35 +92,44 @@ void Tarnis::SlotInf1_outputCoin(std::int16_t Coins) {
 // ---- Statistics and balance ---------------------------------------------------------------
 
 void Tarnis::CalcSyusi() {
-  if (m_pDisplay != nullptr) {
-    m_pDisplay->showText1(5, m_iBigCount > 0 ? doubleText(static_cast<double>(m_lGames) /
-                                                          static_cast<double>(m_iBigCount))
-                                             : std::string("---"));
-    m_pDisplay->showText1(7, m_iRegCount > 0 ? doubleText(static_cast<double>(m_lGames) /
-                                                          static_cast<double>(m_iRegCount))
-                                             : std::string("---"));
+  if (m_pDisplay != nullptr) showAverages();
+  // The rate's text is read again only when it has been stored since the last recomputation.
+  if (Combo1.revision() != m_uRateRevision) {
+    m_uRateRevision = Combo1.revision();
+    m_dRate = valLenient(Combo1.textRef());
   }
+  m_balanceInputs = {m_lPals, SlotInf1.Credits(), m_lMoney, m_lStartMoney, m_dRate};
+  m_bBalanceRead = true;
+  if (m_pDisplay != nullptr) showBalance();
+}
 
-  const std::int16_t credits = SlotInf1.Credits();
-  // The rate's text is read again only when it has changed since the last recomputation.
-  if (Combo1.textRef() != m_sRateText) {
-    m_sRateText = Combo1.textRef();
-    m_dRate = valLenient(m_sRateText);
-  }
-  const double rate = m_dRate;
-  const double medals = static_cast<double>(m_lPals) + static_cast<double>(credits);
+std::optional<double> Tarnis::balance() const noexcept {
+  if (!m_bBalanceRead) return m_balanceGiven;
+  const BalanceInputs& in = m_balanceInputs;
+  const double rate = in.rate;
+  const double medals = static_cast<double>(in.pals) + static_cast<double>(in.credits);
   // A rate that is no positive number (empty while it is being typed, text, 0) values nothing:
   // the balance is unknown until the rate is a positive number again. So is a balance beyond
   // any number, from a positive rate too small for the medals (1e-310).
-  m_balance.reset();
-  if (std::isfinite(rate) && rate > 0.0) {
-    const double balance = std::floor(medals / rate) * 100.0 + static_cast<double>(m_lMoney) -
-                           static_cast<double>(m_lStartMoney);
-    if (std::isfinite(balance)) m_balance = balance;
-  }
-  if (m_pDisplay != nullptr) {
-    m_pDisplay->showText1(10, m_balance ? doubleText(*m_balance) : std::string("---"));
-  }
+  if (!std::isfinite(rate) || rate <= 0.0) return std::nullopt;
+  const double balance = std::floor(medals / rate) * 100.0 + static_cast<double>(in.money) -
+                         static_cast<double>(in.startMoney);
+  if (!std::isfinite(balance)) return std::nullopt;
+  return balance;
+}
+
+void Tarnis::showAverages() {
+  m_pDisplay->showText1(5, m_iBigCount > 0 ? doubleText(static_cast<double>(m_lGames) /
+                                                        static_cast<double>(m_iBigCount))
+                                           : std::string("---"));
+  m_pDisplay->showText1(7, m_iRegCount > 0 ? doubleText(static_cast<double>(m_lGames) /
+                                                        static_cast<double>(m_iRegCount))
+                                           : std::string("---"));
+}
+
+void Tarnis::showBalance() {
+  const std::optional<double> shown = balance();
+  m_pDisplay->showText1(10, shown ? doubleText(*shown) : std::string("---"));
 }
 
 void Tarnis::showGames() {
@@ -347,7 +356,7 @@ TarnisState Tarnis::state() const {
   state.blink = m_bBlink;
   state.lampLit = m_bLampLit;
   for (std::size_t i = 0; i < state.lamps.size(); ++i) state.lamps[i] = m_aLamp[i];
-  state.balance = m_balance;
+  state.balance = balance();
   state.limitText = Text2.textRef();
   state.rateText = Combo1.textRef();
   state.shown = m_shown.texts;
@@ -374,12 +383,13 @@ void Tarnis::restore(const TarnisState& state, std::span<const KeptBonus> record
   m_llCoinOutTotal = state.coinOutTotal;
   m_bBlink = state.blink;
   m_bLampLit = state.lampLit;
-  m_balance = state.balance;
+  m_balanceGiven = state.balance;
+  m_bBalanceRead = false;
   // The boxes' texts without their change handlers: the limit is the one kept.
   Text2.assignText(state.limitText);
   Combo1.assignText(state.rateText);
-  m_sRateText = Combo1.textRef();
-  m_dRate = valLenient(m_sRateText);
+  m_uRateRevision = Combo1.revision();
+  m_dRate = valLenient(Combo1.textRef());
 
   m_pScore = nullptr;
   for (const KeptBonus& record : records) {

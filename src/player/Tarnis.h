@@ -133,7 +133,7 @@ class Tarnis final : private SlotInfEvents {
   const Score* openScore() const noexcept { return m_pOpenScore.get(); }
   // The balance in yen as last computed by CalcSyusi; empty before the first computation, while
   // the exchange rate is not a positive number and while the balance is no finite number.
-  std::optional<double> balance() const noexcept { return m_balance; }
+  std::optional<double> balance() const noexcept;
   const std::string& command2Caption() const noexcept { return m_sCommand2Caption; }
   std::uint32_t lampColor(Lamp lamp) const noexcept;
   // Medals bet and paid over every game since start-up, as the machine reported them; never
@@ -149,6 +149,8 @@ class Tarnis final : private SlotInfEvents {
   // into the machine's cycle; a headless window never calls them.
   [[gnu::noinline, gnu::cold]] void showPals();
   [[gnu::noinline, gnu::cold]] void showGames();
+  [[gnu::noinline, gnu::cold]] void showAverages();
+  [[gnu::noinline, gnu::cold]] void showBalance();
   [[gnu::noinline]] void feedDayData(bool isGain);
   void closeRecord(std::int16_t inGames, std::int16_t inJacs);
   void clearEndTallies() noexcept;
@@ -200,9 +202,22 @@ class Tarnis final : private SlotInfEvents {
   std::unique_ptr<Score> m_pOpenScore;  // the record of the bonus under way, until appended
   bool m_bBlink = false;
   bool m_bLampLit = false;
-  std::optional<double> m_balance;
-  std::string m_sRateText;  // the exchange-rate text last read, and its number
-  double m_dRate = 0.0;
+  // The balance is worked out when it is asked for, from what CalcSyusi last read (the medals
+  // held, the credit, the purse, the money at start-up and the rate): the same number as at that
+  // moment, and a window that shows nothing pays a few stores for it every ten games. A balance
+  // put back by restore is kept as given until the next CalcSyusi.
+  struct BalanceInputs {
+    std::int32_t pals = 0;
+    std::int16_t credits = 0;
+    std::int32_t money = 0;
+    std::int32_t startMoney = 0;
+    double rate = 0.0;
+  };
+  BalanceInputs m_balanceInputs;
+  bool m_bBalanceRead = false;  // CalcSyusi has read m_balanceInputs since the last restore
+  std::optional<double> m_balanceGiven;
+  std::uint64_t m_uRateRevision = 0;  // the exchange-rate box's revision last read (0: none)
+  double m_dRate = 0.0;               // and its number
 
   // Shows through to the window's display and keeps each box's text as shown.
   class ShownBoxes final : public MainWindowDisplay {

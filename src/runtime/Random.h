@@ -27,6 +27,11 @@ class UniformRandom {
   // The 24 bits of the next value: the value is fromBits of them. The game's draws take these
   // and do their arithmetic in whole numbers (runtime/Carry.h).
   std::uint32_t nextBits();
+  // Whether a scripted source is installed. A caller that has seen none may draw with
+  // nextEngineBits until it calls out to code that could install one.
+  bool scripted() const noexcept { return m_pSource != nullptr; }
+  // The next 24 bits from the generator's own stream: nextBits while no source is installed.
+  std::uint32_t nextEngineBits();
 
   // The run time's generator call: a negative argument reseeds the stream from the argument and
   // returns the first value of the new stream; 0 returns the last value again; a positive
@@ -65,6 +70,11 @@ class UniformRandom {
 // Always inline: the game draws twice a game, and a call would cost as much as the draw.
 [[gnu::always_inline]] inline std::uint32_t UniformRandom::nextBits() {
   m_uLastBits = m_pSource != nullptr ? (m_pSource->next24() & 0xFFFFFFu) : (m_engine() >> 8);
+  return m_uLastBits;
+}
+
+[[gnu::always_inline]] inline std::uint32_t UniformRandom::nextEngineBits() {
+  m_uLastBits = m_engine() >> 8;
   return m_uLastBits;
 }
 

@@ -152,7 +152,10 @@ SlotState SlotInf::state() const {
   state.option1 = m_iOption1;
   state.option2 = m_iOption2;
   state.combo1 = m_iCombo1;
-  state.shownNumbers = m_uShownNumbers;
+  state.shownNumbers = 0;
+  for (std::size_t i = 0; i < m_abShownNumbers.size(); ++i) {
+    if (m_abShownNumbers[i]) state.shownNumbers |= 1 << i;
+  }
   state.shownSymbol = m_iShownSymbol;
   state.shownRole = m_pShownRole != nullptr ? m_pShownRole->m_pOption : 0;
   state.shownPayout = m_iShownPayout;
@@ -211,7 +214,9 @@ void SlotInf::restore(const SlotState& state) {
 
   // What the boxes showed, as it was (the setters above marked every number box as set), and
   // shown so.
-  m_uShownNumbers = static_cast<std::uint8_t>(state.shownNumbers);
+  for (std::size_t i = 0; i < m_abShownNumbers.size(); ++i) {
+    m_abShownNumbers[i] = (state.shownNumbers & (1 << i)) != 0;
+  }
   m_iShownSymbol = static_cast<std::int8_t>(state.shownSymbol);
   m_pShownRole = shownRole;
   m_iShownPayout = state.shownPayout;
@@ -222,8 +227,8 @@ void SlotInf::restore(const SlotState& state) {
 }
 
 std::string SlotInf::Text1Shown(int index) const {
-  const auto number = [this](std::uint8_t bit, std::int64_t value) {
-    return (m_uShownNumbers & bit) != 0 ? integerText(value) : std::string();
+  const auto number = [this](std::size_t box, std::int64_t value) {
+    return m_abShownNumbers[box] ? integerText(value) : std::string();
   };
   switch (index) {
     case 0:
@@ -251,13 +256,13 @@ std::string SlotInf::Text1Shown(int index) const {
 
 std::string SlotInf::Text2Shown(int index) const {
   if (index == 0) {
-    return (m_uShownNumbers & slot_cycle::kShownBigGames) != 0
+    return m_abShownNumbers[slot_cycle::kShownBigGames]
                ? integerText(std::int64_t{kBigGames} - m_iRetBonusCount)
                : std::string();
   }
   if (index == 1) {
-    return (m_uShownNumbers & slot_cycle::kShownJacIns) != 0 ? integerText(m_iRetJacGameCount)
-                                                             : std::string();
+    return m_abShownNumbers[slot_cycle::kShownJacIns] ? integerText(m_iRetJacGameCount)
+                                                      : std::string();
   }
   throw std::out_of_range("Text2");
 }

@@ -199,16 +199,22 @@ class SlotInf {
   void incCreditsFor(Owner* owner, std::int16_t nb, bool noCountFlg);
   template <bool kShown, class Owner>
   void coinPhaseFor(Owner* owner);
-  template <bool kShown>
+  // kEngine: the caller has made sure that no scripted source is installed, and the draws take
+  // the generator's bits directly.
+  template <bool kShown, bool kEngine = false>
   void drawPhaseFor();
-  template <bool kShown, class Owner>
+  template <bool kShown, class Owner, bool kEngine = false>
   void stopPhaseFor(Owner* owner);
-  template <bool kShown, class Owner>
+  template <bool kShown, class Owner, bool kEngine = false>
   void BonusSubFor(Owner* owner, Gain*& inGain);
   template <bool kShown, class Owner>
   void EndBonusFor(Owner* owner);
   template <bool kShown, class Owner, class OnDraw>
   int autoGameFor(Owner* owner, OnDraw& onDraw);
+  template <class Owner, class OnDraw>
+  int autoDrawAndStopFromEngine(Owner* owner, OnDraw& onDraw);
+  template <bool kEngine>
+  std::uint32_t drawBits();
 
   // The properties' lets, the value stored and shown (the public sets are letX<true>).
   template <bool kShown>
@@ -274,10 +280,10 @@ class SlotInf {
   std::int16_t m_iRetJacGameCount = 0;
 
   // What the number boxes and the two stop boxes show, kept as values so that a machine with no
-  // display formats nothing: a bit per number box once it has been set (kShown...), the symbol
-  // box's last text (none, "None", "ハズシ" or the pattern of m_pShownRole) and the payout box's
-  // medals (-1 while it is empty).
-  std::uint8_t m_uShownNumbers = 0;
+  // display formats nothing: a flag per number box once it has been set (slot_cycle::kShown...;
+  // one per bit of the state's shownNumbers, 0..255), the symbol box's last text (none, "None",
+  // "ハズシ" or the pattern of m_pShownRole) and the payout box's medals (-1 while it is empty).
+  std::array<bool, 8> m_abShownNumbers{};
   std::int8_t m_iShownSymbol = 0;
   const Gain* m_pShownRole = nullptr;
   std::int32_t m_iShownPayout = -1;

@@ -1,6 +1,6 @@
 // The machine's game cycle: the property lets that the rules use, credits and counters, the
 // three phases with the draw, the stop judgement with payouts and bonuses, and a whole game of
-// auto play (SlotInf::autoGame). Each is written once, over two things its caller knows:
+// auto play (SlotInf::autoGame). Each is written once, over what its caller knows:
 //
 // - Owner, the type the owner's events are raised on. The machine's own calls raise them on
 //   SlotInfEvents (one virtual call each, none without an owner); a program that plays its own
@@ -9,6 +9,9 @@
 // - kShown, whether a display may be attached. The machine's own calls test it at every let, as
 //   the panel shows each value when it is set; a whole game of auto play tests it once and, with
 //   none attached, runs a cycle with nothing of the display left in it.
+// - kEngine, that no scripted random source is installed (a whole game with no display looks
+//   once its coin is in): the draw and the stop then take the generator's bits directly, with no
+//   call through the source that the compiler must take to change the machine.
 //
 // Include it where SlotInf::autoGame is called; SlotInf.cpp instantiates the rest.
 #pragma once
@@ -44,12 +47,14 @@ inline constexpr std::int16_t kBet = kMachineRules.bet;
 inline constexpr std::int16_t kJacBet = kMachineRules.jacBet;
 inline constexpr std::int16_t kResetJacIns = kMachineRules.resetJacIns;
 
-// The number boxes the machine has set, as bits of m_uShownNumbers.
-inline constexpr std::uint8_t kShownCredit = 1;
-inline constexpr std::uint8_t kShownCounter = 2;
-inline constexpr std::uint8_t kShownBonusOut = 4;
-inline constexpr std::uint8_t kShownBigGames = 8;
-inline constexpr std::uint8_t kShownJacIns = 16;
+// The number boxes the machine has set: a flag each in m_abShownNumbers, bit 1 << n of the state's
+// shownNumbers. A flag of its own, so that a let stores a byte instead of reading and writing back
+// the bits.
+inline constexpr std::size_t kShownCredit = 0;
+inline constexpr std::size_t kShownCounter = 1;
+inline constexpr std::size_t kShownBonusOut = 2;
+inline constexpr std::size_t kShownBigGames = 3;
+inline constexpr std::size_t kShownJacIns = 4;
 
 // The symbol box's last text.
 inline constexpr std::int8_t kSymbolDesigned = 0;
@@ -80,7 +85,7 @@ SlotPanelDisplay* SlotInf::shown() const noexcept {
 template <bool kShown>
 void SlotInf::letCredits(std::int16_t value) {
   m_iCredits = value;
-  m_uShownNumbers |= slot_cycle::kShownCredit;
+  m_abShownNumbers[slot_cycle::kShownCredit] = true;
   if (SlotPanelDisplay* display = shown<kShown>()) slot_cycle::showNumber1(*display, 0, value);
 }
 
@@ -108,21 +113,21 @@ void SlotInf::letRegFlg(bool value) {
 template <bool kShown>
 void SlotInf::letS_Counter(std::int32_t value) {
   m_lCounter = value;
-  m_uShownNumbers |= slot_cycle::kShownCounter;
+  m_abShownNumbers[slot_cycle::kShownCounter] = true;
   if (SlotPanelDisplay* display = shown<kShown>()) slot_cycle::showNumber1(*display, 4, value);
 }
 
 template <bool kShown>
 void SlotInf::letBonusOut(std::int16_t value) {
   m_iBonusOut = value;
-  m_uShownNumbers |= slot_cycle::kShownBonusOut;
+  m_abShownNumbers[slot_cycle::kShownBonusOut] = true;
   if (SlotPanelDisplay* display = shown<kShown>()) slot_cycle::showNumber1(*display, 5, value);
 }
 
 template <bool kShown>
 void SlotInf::letRetBonusCount(std::int16_t value) {
   m_iRetBonusCount = value;
-  m_uShownNumbers |= slot_cycle::kShownBigGames;
+  m_abShownNumbers[slot_cycle::kShownBigGames] = true;
   // Shown as the games played; the box is text only, so the difference is taken wide.
   if (SlotPanelDisplay* display = shown<kShown>()) {
     slot_cycle::showNumber2(*display, 0, std::int64_t{kBigGames} - value);
@@ -132,7 +137,7 @@ void SlotInf::letRetBonusCount(std::int16_t value) {
 template <bool kShown>
 void SlotInf::letRetJacGameCount(std::int16_t value) {
   m_iRetJacGameCount = value;
-  m_uShownNumbers |= slot_cycle::kShownJacIns;
+  m_abShownNumbers[slot_cycle::kShownJacIns] = true;
   if (SlotPanelDisplay* display = shown<kShown>()) slot_cycle::showNumber2(*display, 1, value);
 }
 
@@ -239,11 +244,20 @@ void SlotInf::coinPhaseFor(Owner* owner) {
   if (decCreditsFor<kShown>(owner, m_iBet, false)) letDaiMode<kShown>(1);
 }
 
-template <bool kShown>
+template <bool kEngine>
+std::uint32_t SlotInf::drawBits() {
+  if constexpr (kEngine) {
+    return m_random.nextEngineBits();
+  } else {
+    return m_random.nextBits();
+  }
+}
+
+template <bool kShown, bool kEngine>
 void SlotInf::drawPhaseFor() {
   // The previous count plus a uniform offset of 0..16384, taken modulo 16384: r × 16384 + the
   // last count, rounded, in whole numbers (runtime/Carry.h).
-  const std::uint32_t n = carriedRound(m_random.nextBits(), slot_cycle::kCountRange,
+  const std::uint32_t n = carriedRound(drawBits<kEngine>(), slot_cycle::kCountRange,
                                        static_cast<std::uint32_t>(m_iLastCount));
   m_iLastCount = static_cast<std::int16_t>(n & slot_cycle::kCountMask);
 
@@ -269,7 +283,7 @@ void SlotInf::drawPhaseFor() {
   letDaiMode<kShown>(2);
 }
 
-template <bool kShown, class Owner>
+template <bool kShown, class Owner, bool kEngine>
 void SlotInf::stopPhaseFor(Owner* owner) {
   // The drawn role, else a held Reg flag, else a held Big flag.
   Gain* role = m_pNowGain;
@@ -277,7 +291,7 @@ void SlotInf::stopPhaseFor(Owner* owner) {
   if (role == nullptr && m_bBigFlg) role = m_pBigGain;
   if (nowMode == 2) letRetBonusCount<kShown>(sub16(m_iRetBonusCount, 1));
 
-  BonusSubFor<kShown>(owner, role);
+  BonusSubFor<kShown, Owner, kEngine>(owner, role);
 
   if (m_bReplay) {
     letDaiMode<kShown>(1);
@@ -309,12 +323,12 @@ void SlotInf::stopPhaseFor(Owner* owner) {
   }
 }
 
-template <bool kShown, class Owner>
+template <bool kShown, class Owner, bool kEngine>
 void SlotInf::BonusSubFor(Owner* owner, Gain*& inGain) {
   // The percent moves on at every stop, also when there is nothing to judge: r × 100 + the last
   // percent, rounded, in whole numbers (runtime/Carry.h). The sum lies below 200, so the
   // remainder is one subtraction at most.
-  const std::uint32_t n = carriedRound(m_random.nextBits(), slot_cycle::kPercentRange,
+  const std::uint32_t n = carriedRound(drawBits<kEngine>(), slot_cycle::kPercentRange,
                                        static_cast<std::uint32_t>(m_iLastPercent));
   const auto percent =
       static_cast<std::int16_t>(n >= slot_cycle::kPercentRange ? n - slot_cycle::kPercentRange : n);
@@ -444,6 +458,12 @@ int SlotInf::autoGameFor(Owner* owner, OnDraw& onDraw) {
     if (!isAuto() || m_iLiveCommand != 1) return presses;
   }
   if (m_iLiveCommand == 1) {
+    // With no display and no scripted source the draw and the stop take the generator's bits
+    // directly (the same bits): no call the compiler must take to change the machine. The source
+    // is looked for after the coin, whose events may install one.
+    if constexpr (!kShown) {
+      if (!m_random.scripted()) return presses + autoDrawAndStopFromEngine(owner, onDraw);
+    }
     drawPhaseFor<kShown>();
     onDraw(std::as_const(*this));
     ++presses;
@@ -452,6 +472,20 @@ int SlotInf::autoGameFor(Owner* owner, OnDraw& onDraw) {
   }
   stopPhaseFor<kShown>(owner);
   return presses + 1;
+}
+
+template <class Owner, class OnDraw>
+int SlotInf::autoDrawAndStopFromEngine(Owner* owner, OnDraw& onDraw) {
+  // Between the two draws only onDraw runs outside the machine: a source it installs is used from
+  // the stop on, as the ticks would use it.
+  drawPhaseFor<false, true>();
+  onDraw(std::as_const(*this));
+  if (m_random.scripted()) [[unlikely]] {
+    stopPhaseFor<false>(owner);
+  } else {
+    stopPhaseFor<false, Owner, true>(owner);
+  }
+  return 2;
 }
 
 }  // namespace pachislot

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -109,6 +110,25 @@ TEST(DayStateTest, ADayPutBackFromItsKeptStatePlaysOnAsTheFirstGameByGame) {
   }
   EXPECT_EQ(checkpoints, 10);
   EXPECT_GT(a.tarnis().bigCount() + a.tarnis().regCount(), 10) << "the day went through bonuses";
+}
+
+// The balance put back is the kept one, also in a day that had worked out a balance of its own
+// before (a rate typed first), until the day computes it again.
+TEST(DayStateTest, ADayPutBackHasTheKeptBalanceOverOneItComputedBefore) {
+  ShownDay first;
+  first.day.slot().random().seed(3);
+  for (int press = 0; press < 3000; ++press)
+    first.day.slot().Command1_Click(first.day.slot().daiMode());
+  const DayState state = first.day.state();
+  ASSERT_TRUE(state.accounts.balance.has_value());
+
+  ShownDay second;
+  second.day.tarnis().Combo1.setText("5");  // a balance of its own: nothing played, 0 yen
+  ASSERT_EQ(second.day.tarnis().balance(), std::optional<double>(0.0));
+  ASSERT_NE(state.accounts.balance, std::optional<double>(0.0));
+  second.day.restore(state);
+  EXPECT_EQ(second.day.tarnis().balance(), state.accounts.balance);
+  EXPECT_EQ(second.day.state(), state);
 }
 
 TEST(DayStateTest, ADayIsPutBackOnlyOnceStartedAndBeforeItHasARecordOfItsOwn) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -251,6 +252,34 @@ TEST(TarnisHeadlessTest, WithNoDisplayNothingIsShownButTheBalanceIsStillKept) {
   EXPECT_EQ(t.games(), 1);
   ASSERT_TRUE(t.balance().has_value());
   EXPECT_DOUBLE_EQ(*t.balance(), -400.0);
+}
+
+// The balance is the one last computed: medals bought after it leave it as it was, with and without
+// a display, until the next computation values them.
+TEST(TarnisHeadlessTest, TheBalanceStaysAsLastComputedUntilTheNextComputation) {
+  for (const bool shown : {false, true}) {
+    SCOPED_TRACE(shown ? "shown" : "headless");
+    Tarnis t{standardMachine()};
+    FakeMainDisplay d;
+    if (shown) t.setDisplay(&d);
+    t.Form_Load();
+    ScriptedTable table(t);
+    table.play(kCountNone, 50);  // 40 held + 7 credited, 99000 yen: -400 at rate 7
+    t.BuyMedals();               // 90 held + 7, 98000 yen: -700 once computed
+    ASSERT_TRUE(t.balance().has_value());
+    EXPECT_DOUBLE_EQ(*t.balance(), -400.0);
+    EXPECT_EQ(t.state().balance, std::optional<double>(-400.0));
+    t.CalcSyusi();
+    ASSERT_TRUE(t.balance().has_value());
+    EXPECT_DOUBLE_EQ(*t.balance(), -700.0);
+    if (shown) {
+      EXPECT_EQ(d.text(10), "-700");
+    }
+    // A rate picked from the list is read at the computation the pick runs.
+    t.pickCombo1(0);  // "5": 97 medals make 19 lots of 100 yen
+    ASSERT_TRUE(t.balance().has_value());
+    EXPECT_DOUBLE_EQ(*t.balance(), -100.0);
+  }
 }
 
 // A field pushed past its bound stays at the bound; play goes on.

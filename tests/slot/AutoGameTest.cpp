@@ -148,6 +148,65 @@ INSTANTIATE_TEST_SUITE_P(Owners, AutoGameTest,
                            return std::string(param.param.what);
                          });
 
+// A source of its own numbers (an LCG), so that a draw from it differs from the machine's stream.
+class StepSource final : public RandomSource {
+ public:
+  std::uint32_t next24() override {
+    m_state = m_state * 1103515245u + 12345u;
+    return (m_state >> 8) & 0xFFFFFFu;
+  }
+
+ private:
+  std::uint32_t m_state = 1;
+};
+
+// A scripted source installed or taken away inside a game (in a shortage's event, before the
+// draw, or right after the draw, before the stop) is drawn from at the very next draw, in a game
+// played whole as in one played tick by tick.
+TEST(AutoGameSourceTest, ASourceInstalledOrRemovedInsideAGameIsDrawnFromAtTheNextDraw) {
+  const Case plain{"Plain", false, 0, false, 100};
+  Rig ticked(plain);
+  Rig gameByGame(plain);
+  StepSource tickedSource;
+  StepSource gameSource;
+  // Shortages 4 to 7 draw from the source, from the coin of the 4th on; so do draws 300 to 449,
+  // from the stop of the 300th on.
+  const auto inShortage = [](Rig& rig, StepSource& source, int& shortages) {
+    ++shortages;
+    if (shortages == 4) rig.slot.random().setSource(&source);
+    if (shortages == 8) rig.slot.random().setSource(nullptr);
+    rig.slot.InsertCoins(10);
+  };
+  const auto afterDraw = [](Rig& rig, StepSource& source) {
+    ++rig.draws;
+    if (rig.draws == 300) rig.slot.random().setSource(&source);
+    if (rig.draws == 450) rig.slot.random().setSource(nullptr);
+  };
+  int tickedShortages = 0;
+  int gameShortages = 0;
+  ticked.owner.onLackCoin = [&] { inShortage(ticked, tickedSource, tickedShortages); };
+  gameByGame.owner.onLackCoin = [&] { inShortage(gameByGame, gameSource, gameShortages); };
+
+  while (ticked.slot.isAuto()) {
+    ticked.slot.Timer1_Timer();
+    if (ticked.slot.daiMode() == 2) afterDraw(ticked, tickedSource);
+    ASSERT_LT(++ticked.presses, 100000);
+  }
+  while (gameByGame.slot.isAuto()) {
+    gameByGame.presses += gameByGame.slot.autoGame(
+        gameByGame.owner, [&](const SlotInf&) { afterDraw(gameByGame, gameSource); });
+    ASSERT_LT(gameByGame.presses, 100000);
+  }
+
+  EXPECT_GT(tickedShortages, 8);
+  EXPECT_GT(ticked.draws, 450);
+  EXPECT_EQ(gameByGame.presses, ticked.presses);
+  EXPECT_EQ(gameByGame.owner.events, ticked.owner.events);
+  EXPECT_EQ(fieldsOf(gameByGame.slot), fieldsOf(ticked.slot));
+  // The source was drawn from as often in both.
+  EXPECT_EQ(gameSource.next24(), tickedSource.next24());
+}
+
 TEST(AutoGameEdgeTest, PressesNothingWhenAutoPlayIsOffOrNoButtonIsLive) {
   SlotRig rig;
   int drawn = 0;
