@@ -161,6 +161,8 @@ HistoryWindow::HistoryWindow(DayStore* store, QWidget* parent)
   m_pTotals = new QLabel;
   m_pTotals->setObjectName(QStringLiteral("Totals"));
   m_pTotals->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  // The totals are one long line: on a narrow window they wrap rather than push the buttons out.
+  m_pTotals->setWordWrap(true);
 
   m_pDelete = new QPushButton(QStringLiteral("削除…"));
   m_pDelete->setObjectName(QStringLiteral("DeleteButton"));

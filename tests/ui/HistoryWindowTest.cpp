@@ -136,6 +136,24 @@ TEST_F(HistoryWindowTest, TheTableListsTheDaysNewestFirstWithTheirFiguresAndTota
   EXPECT_FALSE(window->deleteButton()->isEnabled()) << "no day picked yet";
 }
 
+TEST_F(HistoryWindowTest, OnANarrowScreenTheButtonsStayInTheWindowAndTheTotalsWrap) {
+  // The width a 1024 x 768 screen leaves the window, and less.
+  for (const int width : {1016, 800, 640}) {
+    window->resize(width, window->height());
+    QTest::qWait(20);
+    SCOPED_TRACE(width);
+    ASSERT_LE(window->width(), width) << "the window asks for more than the screen has";
+    for (const QWidget* button : {static_cast<QWidget*>(window->deleteButton()),
+                                  static_cast<QWidget*>(window->exportButton())}) {
+      const QRect inWindow(button->mapTo(window.get(), QPoint(0, 0)), button->size());
+      EXPECT_TRUE(window->rect().contains(inWindow)) << button->objectName().toStdString();
+      EXPECT_GE(button->width(), button->sizeHint().width()) << button->objectName().toStdString();
+    }
+    const QLabel* totals = window->totals();
+    EXPECT_GE(totals->height(), totals->heightForWidth(totals->width()));
+  }
+}
+
 TEST_F(HistoryWindowTest, ClickingADayShowsItsSlumpGraphAndItsRecordsAsTheRecordWindowDoes) {
   clickRow(1);
   EXPECT_EQ(window->selectedDay(), m_ids[1]);
