@@ -14,52 +14,53 @@ namespace {
 
 // Every option, declared once: its name, the name of its value in the help (none for a flag) and
 // its help. A subcommand that takes an option adds this declaration of it.
-struct OptionSpec {
+struct OptionDeclaration {
   const char* name;
   const char* value;
   const char* help;
 };
 
-constexpr OptionSpec kSetting{
+constexpr OptionDeclaration kSetting{
     "--setting", "S", "Setting 1..6, or all; repeat it or give a comma list (default: all)"};
-constexpr OptionSpec kStopRate{"--stop-rate", "R",
-                               "Skill-stop rate in percent, 1..100 (default 100)"};
-constexpr OptionSpec kHazushi{"--hazushi", "N",
-                              "Tick the hazushi box with N games, 1..32767 (default: unticked)"};
-constexpr OptionSpec kJson{"--json", nullptr, "Print one JSON document instead of the table"};
+constexpr OptionDeclaration kStopRate{"--stop-rate", "R",
+                                      "Skill-stop rate in percent, 1..100 (default 100)"};
+constexpr OptionDeclaration kHazushi{
+    "--hazushi", "N", "Tick the hazushi box with N games, 1..32767 (default: unticked)"};
+constexpr OptionDeclaration kJson{"--json", nullptr,
+                                  "Print one JSON document instead of the table"};
 
-constexpr OptionSpec kGames{
+constexpr OptionDeclaration kGames{
     "--games", "N",
     "Counted games per setting (default 10000000; 0 when only --days is given). Accepts 1e9."};
-constexpr OptionSpec kDays{"--days", "D", "Days per setting: each day a fresh main window"};
-constexpr OptionSpec kDayGames{"--day-games", "N",
-                               "Auto-play limit of one day, 1..32767 (default 6000)"};
-constexpr OptionSpec kExchangeRate{"--exchange-rate", "R", "Medals per 100 yen (default 7)"};
-constexpr OptionSpec kSeed{"--seed", "S", "Seed of the random streams (default 1)"};
-constexpr OptionSpec kThreads{"--threads", "T", "Worker threads (default: all cores)"};
-constexpr OptionSpec kEstimateDays{
+constexpr OptionDeclaration kDays{"--days", "D", "Days per setting: each day a fresh main window"};
+constexpr OptionDeclaration kDayGames{"--day-games", "N",
+                                      "Auto-play limit of one day, 1..32767 (default 6000)"};
+constexpr OptionDeclaration kExchangeRate{"--exchange-rate", "R", "Medals per 100 yen (default 7)"};
+constexpr OptionDeclaration kSeed{"--seed", "S", "Seed of the random streams (default 1)"};
+constexpr OptionDeclaration kThreads{"--threads", "T", "Worker threads (default: all cores)"};
+constexpr OptionDeclaration kEstimateDays{
     "--estimate", nullptr,
     "With --days: estimate each day's setting from its own counts and from its game log draw by "
     "draw, and report how well each estimate is calibrated"};
 
-constexpr OptionSpec kDrawFrom{
+constexpr OptionDeclaration kDrawFrom{
     "--prior", "P1,...,P6",
     "With --days: draw each day's setting from these weights of settings 1..6, six non-negative "
     "numbers (6 x D days in all); the estimates take them as their prior"};
 
-constexpr OptionSpec kObservedGames{"--games", "G", "Counted games"};
-constexpr OptionSpec kBig{"--big", "B", "Bigs begun"};
-constexpr OptionSpec kReg{"--reg", "R", "Regs begun"};
-constexpr OptionSpec kBigGames{"--big-games", "N", "Big small-role games played"};
-constexpr OptionSpec kBigBells{"--big-bells", "K", "Bells won in them"};
-constexpr OptionSpec kInput{"--input", "FILE", "A CSV file of observations, one a row"};
-constexpr OptionSpec kLog{"--log", "FILE",
-                          "A day's game log (CSV): the setting read from every draw of the day"};
-constexpr OptionSpec kMidDay{
+constexpr OptionDeclaration kObservedGames{"--games", "G", "Counted games"};
+constexpr OptionDeclaration kBig{"--big", "B", "Bigs begun"};
+constexpr OptionDeclaration kReg{"--reg", "R", "Regs begun"};
+constexpr OptionDeclaration kBigGames{"--big-games", "N", "Big small-role games played"};
+constexpr OptionDeclaration kBigBells{"--big-bells", "K", "Bells won in them"};
+constexpr OptionDeclaration kInput{"--input", "FILE", "A CSV file of observations, one a row"};
+constexpr OptionDeclaration kLog{
+    "--log", "FILE", "A day's game log (CSV): the setting read from every draw of the day"};
+constexpr OptionDeclaration kMidDay{
     "--mid-day", nullptr,
     "With --log: the log does not start at the machine's reset; it is read from the draw after "
     "its first clearing of the small-role counter"};
-constexpr OptionSpec kPrior{
+constexpr OptionDeclaration kPrior{
     "--prior", "P1,...,P6",
     "Prior weights of settings 1..6, six non-negative numbers (default: equal)"};
 
@@ -80,16 +81,18 @@ struct TypedList {
   std::vector<std::string> items() const { return splitItems(texts); }
 };
 
-void add(CLI::App& app, const OptionSpec& spec, Typed& typed) {
-  typed.option = app.add_option(spec.name, typed.text, spec.help)->type_name(spec.value);
+void add(CLI::App& app, const OptionDeclaration& declared, Typed& typed) {
+  typed.option =
+      app.add_option(declared.name, typed.text, declared.help)->type_name(declared.value);
 }
 
-void add(CLI::App& app, const OptionSpec& spec, TypedList& typed) {
-  typed.option = app.add_option(spec.name, typed.texts, spec.help)->type_name(spec.value);
+void add(CLI::App& app, const OptionDeclaration& declared, TypedList& typed) {
+  typed.option =
+      app.add_option(declared.name, typed.texts, declared.help)->type_name(declared.value);
 }
 
-void add(CLI::App& app, const OptionSpec& spec, bool& flag) {
-  app.add_flag(spec.name, flag, spec.help);
+void add(CLI::App& app, const OptionDeclaration& declared, bool& flag) {
+  app.add_flag(declared.name, flag, declared.help);
 }
 
 // The play style every subcommand takes.

@@ -16,8 +16,8 @@ namespace pachislot::analysis {
 namespace {
 
 using testing::chainOf;
+using testing::MadeUpRole;
 using testing::modelOf;
-using testing::RoleSpec;
 
 constexpr int kAll = 16384;
 constexpr int kHalf = 8192;

@@ -12,7 +12,7 @@
 
 namespace pachislot::analysis::testing {
 
-struct RoleSpec {
+struct MadeUpRole {
   std::int16_t attrib = kAttribSmall;
   std::int16_t medals = 0;
   std::array<int, kStateCount> counts{};  // out of 16384, states 0..3
@@ -21,9 +21,9 @@ struct RoleSpec {
 
 // The chain of the roles in the order given. Each count c goes in as the denominator 16384 / c,
 // which the role turns back into c.
-inline std::unique_ptr<Gain> chainOf(std::initializer_list<RoleSpec> roles) {
+inline std::unique_ptr<Gain> chainOf(std::initializer_list<MadeUpRole> roles) {
   std::unique_ptr<Gain> head;
-  for (const RoleSpec& wanted : roles) {
+  for (const MadeUpRole& wanted : roles) {
     auto role = std::make_unique<Gain>();
     ProbTable odds;
     for (const int count : wanted.counts) {
@@ -45,10 +45,10 @@ inline std::unique_ptr<Gain> chainOf(std::initializer_list<RoleSpec> roles) {
 
 // The machine's description with the roles given in place of its own (its multipliers, rules and
 // bell kept), for analyse.
-inline MachineDescription machineOf(std::initializer_list<RoleSpec> roles) {
+inline MachineDescription machineOf(std::initializer_list<MadeUpRole> roles) {
   MachineDescription machine = standardMachine();
   machine.roles.clear();
-  for (const RoleSpec& wanted : roles) {
+  for (const MadeUpRole& wanted : roles) {
     RoleDescription role;
     for (std::size_t state = 0; state < kStateCount; ++state) {
       const int count = wanted.counts[state];

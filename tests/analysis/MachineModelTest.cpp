@@ -16,7 +16,7 @@ namespace pachislot::analysis {
 namespace {
 
 using testing::chainOf;
-using testing::RoleSpec;
+using testing::MadeUpRole;
 
 constexpr double kGrid = 16777216.0;  // 2^24 generator values
 
