@@ -156,6 +156,26 @@ QVariant optionalReal(const std::optional<double>& value) {
   return value ? QVariant(*value) : QVariant(QMetaType(QMetaType::Double));
 }
 
+// A posterior of the six settings kept as six REAL columns: all six null when there is none.
+using KeptPosterior = std::optional<std::array<double, kKeptSettings>>;
+
+void appendPosterior(std::vector<QVariant>& values, const KeptPosterior& posterior) {
+  for (std::size_t s = 0; s < kKeptSettings; ++s) {
+    values.push_back(
+        optionalReal(posterior ? std::optional<double>((*posterior)[s]) : std::nullopt));
+  }
+}
+
+// The posterior in the six columns from `first` on; none when the first of them is null.
+KeptPosterior readPosterior(const QSqlQuery& query, int first) {
+  if (query.value(first).isNull()) return std::nullopt;
+  std::array<double, kKeptSettings> posterior{};
+  for (std::size_t s = 0; s < kKeptSettings; ++s) {
+    posterior[s] = query.value(first + static_cast<int>(s)).toDouble();
+  }
+  return posterior;
+}
+
 QByteArray bytes(const std::string& packed) {
   return QByteArray(packed.data(), static_cast<qsizetype>(packed.size()));
 }
@@ -388,13 +408,7 @@ StoreStatus DayStore::listDays(std::vector<DaySummary>& days) const {
     day.netMedals = query.value(12).toLongLong();
     day.moneySpent = query.value(13).toLongLong();
     if (!query.value(14).isNull()) day.balance = query.value(14).toLongLong();
-    if (!query.value(15).isNull()) {
-      std::array<double, kKeptSettings> estimate{};
-      for (int s = 0; s < kKeptSettings; ++s) {
-        estimate[static_cast<std::size_t>(s)] = query.value(15 + s).toDouble();
-      }
-      day.estimate = estimate;
-    }
+    day.estimate = readPosterior(query, 15);
     day.answered = query.value(21).toInt() != 0;
     if (!query.value(22).isNull()) {
       day.drawnFrom = readWeightsText(text(query.value(22).toString()));
@@ -500,35 +514,24 @@ StoreStatus DayStore::writeDay(DaySummary& summary, std::span<const KeptBonus> b
   };
 
   const KeptPlayStyle& style = summary.style;
-  std::array<QVariant, kKeptSettings> estimate;
-  for (int s = 0; s < kKeptSettings; ++s) {
-    estimate[static_cast<std::size_t>(s)] =
-        summary.estimate ? QVariant((*summary.estimate)[static_cast<std::size_t>(s)])
-                         : QVariant(QMetaType(QMetaType::Double));
-  }
   const std::optional<std::int64_t> hazushi =
       style.hazushi ? std::optional<std::int64_t>(*style.hazushi) : std::nullopt;
-  const std::vector<QVariant> figures = {
-      QString::fromStdString(summary.savedAt),
-      style.setting,
-      style.hidden ? 1 : 0,
-      style.stopRate,
-      optionalInt(hazushi),
-      optionalReal(style.exchangeRate),
-      static_cast<qlonglong>(summary.games),
-      static_cast<qlonglong>(summary.bigs),
-      static_cast<qlonglong>(summary.regs),
-      static_cast<qlonglong>(summary.netMedals),
-      static_cast<qlonglong>(summary.moneySpent),
-      optionalInt(summary.balance),
-      estimate[0],
-      estimate[1],
-      estimate[2],
-      estimate[3],
-      estimate[4],
-      estimate[5],
-      summary.drawnFrom ? QVariant(QString::fromStdString(weightsText(*summary.drawnFrom)))
-                        : QVariant(QMetaType(QMetaType::QString))};
+  std::vector<QVariant> figures = {QString::fromStdString(summary.savedAt),
+                                   style.setting,
+                                   style.hidden ? 1 : 0,
+                                   style.stopRate,
+                                   optionalInt(hazushi),
+                                   optionalReal(style.exchangeRate),
+                                   static_cast<qlonglong>(summary.games),
+                                   static_cast<qlonglong>(summary.bigs),
+                                   static_cast<qlonglong>(summary.regs),
+                                   static_cast<qlonglong>(summary.netMedals),
+                                   static_cast<qlonglong>(summary.moneySpent),
+                                   optionalInt(summary.balance)};
+  appendPosterior(figures, summary.estimate);
+  figures.push_back(summary.drawnFrom
+                        ? QVariant(QString::fromStdString(weightsText(*summary.drawnFrom)))
+                        : QVariant(QMetaType(QMetaType::QString)));
 
   bool updated = false;
   if (summary.id != 0) {
@@ -621,10 +624,7 @@ StoreStatus DayStore::addPractice(PracticeDay& day) {
                                   day.setting,
                                   QString::fromStdString(day.guess.key()),
                                   QString::fromStdString(weightsText(day.weights))};
-  for (std::size_t s = 0; s < kKeptSettings; ++s) {
-    values.push_back(day.posterior ? QVariant((*day.posterior)[s])
-                                   : QVariant(QMetaType(QMetaType::Double)));
-  }
+  appendPosterior(values, day.posterior);
   values.push_back(day.mostLikely ? QVariant(*day.mostLikely)
                                   : QVariant(QMetaType(QMetaType::Int)));
   if (!query.prepare(QStringLiteral(
@@ -670,13 +670,7 @@ StoreStatus DayStore::listPractice(std::vector<PracticeDay>& days) const {
     }
     day.guess = *guess;
     day.weights = *weights;
-    if (!query.value(11).isNull()) {
-      std::array<double, kKeptSettings> posterior{};
-      for (std::size_t s = 0; s < kKeptSettings; ++s) {
-        posterior[s] = query.value(11 + static_cast<int>(s)).toDouble();
-      }
-      day.posterior = posterior;
-    }
+    day.posterior = readPosterior(query, 11);
     if (!query.value(17).isNull()) day.mostLikely = query.value(17).toInt();
     days.push_back(std::move(day));
   }
