@@ -135,6 +135,16 @@ void withDerivedExtremesAndBins(DayState& expected) {
   expected.data.counts.hamariBins = {0, 0, 0, 1};
 }
 
+// A text from before the third version knew no draws and no bonus-ins of the Big games, nor the
+// day's extremes and hamari bins: what the day reads in their place.
+void asReadBeforeTheThirdVersion(DayState& expected) {
+  expected.data.counts.draws = 0;
+  expected.data.counts.jacIns = 0;
+  expected.data.counts.bonusInDraws = 0;
+  expected.data.counts.bonusInsCounted = false;
+  withDerivedExtremesAndBins(expected);
+}
+
 TEST(DayStateTextTest, AFirstVersionsTextReadsWithItsNumberBoxesSetAndTheStopsBoxesEmpty) {
   DayState state = everyValueSet();
   state.slot.shownNumbers = 3;
@@ -151,11 +161,7 @@ TEST(DayStateTextTest, AFirstVersionsTextReadsWithItsNumberBoxesSetAndTheStopsBo
   expected.slot.shownSymbol = 0;
   expected.slot.shownRole = 0;
   expected.slot.shownPayout = -1;
-  expected.data.counts.draws = 0;
-  expected.data.counts.jacIns = 0;
-  expected.data.counts.bonusInDraws = 0;
-  expected.data.counts.bonusInsCounted = false;
-  withDerivedExtremesAndBins(expected);
+  asReadBeforeTheThirdVersion(expected);
   EXPECT_EQ(read, expected);
 }
 
@@ -171,11 +177,7 @@ TEST(DayStateTextTest, ASecondVersionsTextReadsWithTheBonusInsOfTheBigGamesNotCo
   const auto error = readDayStateText(text, read);
   ASSERT_FALSE(error.has_value()) << *error;
   DayState expected = state;
-  expected.data.counts.draws = 0;
-  expected.data.counts.jacIns = 0;
-  expected.data.counts.bonusInDraws = 0;
-  expected.data.counts.bonusInsCounted = false;
-  withDerivedExtremesAndBins(expected);
+  asReadBeforeTheThirdVersion(expected);
   EXPECT_EQ(read, expected);
 }
 
