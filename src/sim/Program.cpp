@@ -4,11 +4,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <chrono>
-#include <cstring>
 #include <exception>
-#include <fstream>
 #include <future>
 #include <memory>
 #include <optional>
@@ -67,18 +64,26 @@ int estimate(const MachineDescription& machine, const EstimateOptions& options, 
       tell(err, "--input: cannot read " + quote(path) + ": " + error);
       return kExitUsage;
     }
+    // A read that failed on the way is the verdict, not what the reader made of the bytes
+    // before it.
+    const auto unreadable = [&] {
+      if (!input->fault()) return false;
+      tell(err, "--input: cannot read " + quote(path) + ": " + *input->fault());
+      return true;
+    };
     ObservationReader check(input->first());
     styles.clear();
     while (check.next()) {
       ++rows;
       const auto play = playOf(check, options);
       if (const auto* fault = std::get_if<CsvFault>(&play)) {
-        tell(err, describe(path, *fault));
+        if (!unreadable()) tell(err, describe(path, *fault));
         return kExitUsage;
       }
       const analysis::PlayStyle& style = std::get<ObservedPlay>(play).style;
       if (std::find(styles.begin(), styles.end(), style) == styles.end()) styles.push_back(style);
     }
+    if (unreadable()) return kExitUsage;
     if (check.fault()) {
       tell(err, describe(path, *check.fault()));
       return kExitUsage;
@@ -142,6 +147,10 @@ int estimate(const MachineDescription& machine, const EstimateOptions& options, 
     }
     out.write(report.row(*observation, outcome.estimate, *play));
   }
+  if (input->fault()) {
+    tell(err, "--input: cannot read " + quote(path) + " again: " + *input->fault());
+    return 1;
+  }
   if (changed || reader.fault() || seen != rows) {
     tell(err, "--input: " + quote(path) + " changed while it was read");
     return 1;
@@ -155,19 +164,21 @@ int estimate(const MachineDescription& machine, const EstimateOptions& options, 
 int estimateLog(const MachineDescription& machine, const EstimateOptions& options,
                 CheckedOutput& out, std::FILE* err) {
   const std::string& path = *options.logFile;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    tell(err, "--log: cannot read " + quote(path) + ": " + std::strerror(errno));
+  std::string error;
+  const std::unique_ptr<InputFile> input = InputFile::open(path, error, InputFile::Readings::Once);
+  if (!input) {
+    tell(err, "--log: cannot read " + quote(path) + ": " + error);
     return kExitUsage;
   }
-  const LogReading reading = readGameLog(
-      in, machine, options.midDay ? analysis::DayStart::MidDay : analysis::DayStart::Reset);
+  const LogReading reading =
+      readGameLog(input->first(), machine,
+                  options.midDay ? analysis::DayStart::MidDay : analysis::DayStart::Reset);
+  if (input->fault()) {
+    tell(err, "--log: cannot read " + quote(path) + ": " + *input->fault());
+    return kExitUsage;
+  }
   if (reading.fault) {
     tell(err, describe(path, *reading.fault));
-    return kExitUsage;
-  }
-  if (in.bad()) {
-    tell(err, "--log: cannot read " + quote(path) + " to its end");
     return kExitUsage;
   }
   const analysis::AnalysisOutcome figures = analysis::analyse(machine, options.style);

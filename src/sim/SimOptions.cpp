@@ -215,6 +215,15 @@ struct TypedSimulate {
                         : defaultThreads();
     options.json = json;
     options.estimate = estimate;
+    // What only a day is played with is refused without days, never dropped.
+    if (dayGames.given() && options.days == 0) {
+      throw UsageError(std::string(kDayGames.name) +
+                       ": needs --days, the days it is the auto-play limit of");
+    }
+    if (exchangeRate.given() && options.days == 0) {
+      throw UsageError(std::string(kExchangeRate.name) +
+                       ": needs --days, whose daily balance in yen it values");
+    }
     if (options.estimate && options.days == 0) {
       throw UsageError(std::string(kEstimateDays.name) +
                        ": needs --days, the days whose settings are estimated");
