@@ -1,7 +1,7 @@
 // The simulator against the exact analysis: every setting's simulated payout rate, Big and Reg
 // odds lie inside their intervals around the exact figures. Long runs, labelled "slow" in
-// CTest; the 10^9-game agreement is labelled "long" as well and left out of CI's run, and so is
-// the run of a hundred seeds that shows how often its judgement fails a correct program.
+// CTest; the 10^9-game agreement is labelled "long" as well and left out of CI's run, and its
+// judgement is run at a hundred seeds of short runs to show how seldom it fails a correct program.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -181,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(Styles, LongAgreementTest, ::testing::ValuesIn(kStyles)
 // The long agreement's judgement, at a hundred seeds of short runs (10^6 games per setting and
 // style, 34 blocks): it fails a correct program at at most 1 % of seeds, so at most 4 of 100 (a
 // correct program shows 5 or more at under 0.4 % of such runs), where every figure at its own
-// 99 % interval fails at about two seeds in five. Labelled long with the agreement itself.
+// 99 % interval fails at about one seed in five.
 TEST(FamilyJudgementTest, FailsACorrectProgramAtAtMostOnePercentOfSeeds) {
 #ifdef PACHISLOT_SIM_SHORT_TESTS
   GTEST_SKIP() << "too long for the sanitizer build";
