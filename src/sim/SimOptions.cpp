@@ -33,9 +33,10 @@ constexpr OptionDeclaration kGames{
     "--games", "N",
     "Counted games per setting (default 10000000; 0 when only --days is given). Accepts 1e9."};
 constexpr OptionDeclaration kDays{"--days", "D", "Days per setting: each day a fresh main window"};
-constexpr OptionDeclaration kDayGames{"--day-games", "N",
-                                      "Auto-play limit of one day, 1..32767 (default 6000)"};
-constexpr OptionDeclaration kExchangeRate{"--exchange-rate", "R", "Medals per 100 yen (default 7)"};
+constexpr OptionDeclaration kDayGames{
+    "--day-games", "N", "With --days: the auto-play limit of one day, 1..32767 (default 6000)"};
+constexpr OptionDeclaration kExchangeRate{
+    "--exchange-rate", "R", "With --days: medals per 100 yen in the daily balance (default 7)"};
 constexpr OptionDeclaration kSeed{"--seed", "S", "Seed of the random streams (default 1)"};
 constexpr OptionDeclaration kThreads{"--threads", "T", "Worker threads (default: all cores)"};
 constexpr OptionDeclaration kEstimateDays{
