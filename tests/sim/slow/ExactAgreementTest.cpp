@@ -22,10 +22,6 @@
 namespace pachislot::sim {
 namespace {
 
-// Two-sided normal quantile; the guard's runs have a thousand blocks, where Student's t is the
-// normal.
-constexpr double kZ999 = 3.2905267314919;
-
 // The chance that the long agreement fails a correct program, over all its comparisons.
 constexpr double kFamilyAlpha = 0.01;
 
@@ -134,7 +130,8 @@ std::vector<Comparison> rejected(const std::vector<Comparison>& comparisons, dou
 }
 
 // The guard in CI's run: 10^8 counted games per setting at the designed play, each payout within
-// its 99.9 % interval (six comparisons: at most 0.6 % of seeds fail a correct program). A change
+// its 99.9 % interval on Student's t (six comparisons: at most 0.6 % of seeds fail a correct
+// program, in the sanitizer build's short runs of 34 blocks too). A change
 // anywhere in the game that moves its long-run payout (the counter's tables swapped at start-up
 // move it by four points) is caught here even when the fixed-seed signature is pinned again.
 TEST(ExactAgreementTest, EverySettingsPayoutLiesWithinItsIntervalOfTheExactRate) {
@@ -148,7 +145,7 @@ TEST(ExactAgreementTest, EverySettingsPayoutLiesWithinItsIntervalOfTheExactRate)
   EXPECT_EQ(comparisons.size(), 6u);
   for (const Comparison& c : comparisons) {
     std::printf("%s\n", c.describe().c_str());
-    EXPECT_LE(std::abs(c.z()), kZ999) << c.describe();
+    EXPECT_GE(c.pValue(), 0.001) << c.describe();
   }
 }
 
