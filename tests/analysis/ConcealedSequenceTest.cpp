@@ -220,6 +220,18 @@ Sum bruteForce(const std::vector<Row>& rows, const std::vector<DrawStyle>& style
   return sum;
 }
 
+// The same from a start of several machines, each with its chance.
+Sum bruteForceFrom(const std::vector<Row>& rows, const std::vector<DrawStyle>& styles, int level,
+                   const std::vector<std::pair<Machine, double>>& starts) {
+  const auto models = fourPercentModels();
+  Sum sum;
+  for (const auto& [machine, chance] : starts) {
+    walk(rows, styles, 0, machine, chance, level, models[static_cast<std::size_t>(level)],
+         skewedCarry(), sum);
+  }
+  return sum;
+}
+
 SequenceEstimator concealedReading() {
   return estimatorOf(fourPercentModels(), DayStart::Reset, BonusDraws::Concealed, skewedCarry());
 }
@@ -414,6 +426,50 @@ TEST(ConcealedSequenceTest, RandomShortLogsAreReadAsSummedAndChangedOnesRefusedW
   }
   EXPECT_EQ(read, logs) << "every log played is read";
   EXPECT_GT(refused, logs / 5);
+}
+
+// A log from mid-day is weighed from the draw after its first clearing: no Big flag can be held
+// there, a Reg flag may or may not (weighed alike), and the percent is at its long-run law. The
+// weighed draws' chance is the sum over those starts.
+TEST(ConcealedSequenceTest, AMidDayLogIsWeighedFromItsFirstClearingWithTheRegFlagHeldOrNotAlike) {
+  const DrawStyle c2 = concealedAt(2);
+  const std::vector<Row> opening = {ordinary(kNone, 15), big(kBonusIn, 4), jac(kJac, 15),
+                                    jac(kNone),          big(kBonusIn, 4), jac(kJac, 15),
+                                    jac(kNone)};
+  const std::vector<Row> rest = {ordinary(kNone), ordinary(kNone, 10), jac(kJac, 15),
+                                 jac(kNone),      ordinary(kBell, 8),  ordinary(kNone, 15)};
+  SequenceEstimator reading =
+      estimatorOf(fourPercentModels(), DayStart::MidDay, BonusDraws::Concealed, skewedCarry());
+  for (const Row& row : opening) {
+    EXPECT_FALSE(reading.heldFlags(0)) << "nothing weighed before the clearing";
+    ASSERT_FALSE(reading.add(row, c2));
+  }
+  ASSERT_EQ(reading.fromDraw(), static_cast<std::int64_t>(opening.size()) + 1);
+  EXPECT_EQ(reading.logLikelihood(), Sums{});
+  ASSERT_TRUE(reading.heldFlags(0));
+  EXPECT_EQ(reading.heldFlags(0)->big, 0.0);
+  EXPECT_NEAR(reading.heldFlags(0)->reg, 0.5, 1e-15);
+  for (const Row& row : rest) ASSERT_FALSE(reading.add(row, c2));
+
+  const PercentCarry carry = skewedCarry();
+  std::vector<std::pair<Machine, double>> starts;
+  for (const bool reg : {false, true}) {
+    for (int p = 0; p < kPercents; ++p) {
+      Machine m;
+      m.reg = reg;
+      m.percent = p;
+      starts.push_back({m, 0.5 * carry.law()[static_cast<std::size_t>(p)]});
+    }
+  }
+  const std::vector<DrawStyle> styles(rest.size(), c2);
+  for (int level = 0; level < kSettingCount; ++level) {
+    SCOPED_TRACE(level + 1);
+    const Sum sum = bruteForceFrom(rest, styles, level, starts);
+    ASSERT_GT(sum.all, 0.0);
+    EXPECT_NEAR(reading.logLikelihood()[static_cast<std::size_t>(level)], std::log(sum.all), 1e-12);
+    EXPECT_NEAR(reading.heldFlags(level)->big, sum.big / sum.all, 1e-12);
+    EXPECT_NEAR(reading.heldFlags(level)->reg, sum.reg / sum.all, 1e-12);
+  }
 }
 
 // --- the machine itself -------------------------------------------------------------------
