@@ -104,6 +104,32 @@ inline std::vector<PlayedDraw> playDay(const DayStyle& style, int draws, std::ui
   return day;
 }
 
+// A day's game log with the style marks beside it.
+struct PlayedLog {
+  std::vector<DrawRecord> log;
+  std::vector<StyleMark> styles;
+};
+
+// The game log of a Day auto-played to `games` counted games on its machine's stream `seed`, its
+// role list keeping the bonus draws back or not.
+inline PlayedLog autoPlayedDay(const DayStyle& style, int games, std::uint64_t seed,
+                               bool bonusConcealed) {
+  Day day(standardMachine());
+  day.start();
+  Tarnis& t = day.tarnis();
+  t.SlotInf1.setBonusDrawsConcealed(bonusConcealed);
+  t.SlotInf1.random().seed(seed, static_cast<std::uint64_t>(style.setting));
+  t.SlotInf1.selectCombo1(style.setting - 1);
+  t.SlotInf1.Text1(2).setText(style.stopRate);
+  t.SlotInf1.setCheck2(style.hazushi);
+  t.Text2.setText(std::to_string(games));
+  t.Command2_Click();
+  while (t.SlotInf1.isAuto()) t.SlotInf1.Timer1_Timer();
+  const std::span<const DrawRecord> log = day.data()->log();
+  const std::span<const StyleMark> styles = day.data()->styles();
+  return {{log.begin(), log.end()}, {styles.begin(), styles.end()}};
+}
+
 // The game log of a Day auto-played to `games` counted games on its machine's stream `seed`.
 inline std::vector<DrawRecord> autoPlayedLog(const DayStyle& style, int games, std::uint64_t seed) {
   Day day(standardMachine());

@@ -442,6 +442,10 @@ class PracticeTest : public testing::Test {
             EXPECT_EQ(csvField(file.text, 1, "setting"),
                       kept ? QString() : QString::number(slot().level() + 1));
           }
+          if (path.endsWith(QStringLiteral("-log.csv"))) {
+            // The log of draws shown so, with the style each stop needs to be read.
+            EXPECT_TRUE(QString::fromStdString(file.text).contains(QStringLiteral(",concealed\n")));
+          }
           if (path.endsWith(QStringLiteral("-bonuses.csv"))) {
             const QString counter = csvField(file.text, 1, "子役ｶｳﾝﾀ");
             EXPECT_EQ(counter.isEmpty(), kept) << counter.toStdString();
