@@ -123,6 +123,11 @@ void AnswerWindow::showResult(const PracticeDay& day, const QString& figures,
             .arg(s + 1 == day.setting ? QStringLiteral(" ◎") : QString()));
   }
   m_pFigures->setText(figures);
+  // The note shown, the window grows to hold its wrapped lines.
+  if (estimateWasHidden && layout()->hasHeightForWidth()) {
+    const int needed = layout()->totalHeightForWidth(width());
+    if (needed > height()) resize(width(), needed);
+  }
 }
 
 }  // namespace pachislot
