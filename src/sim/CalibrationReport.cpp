@@ -1,6 +1,7 @@
 #include "sim/CalibrationReport.h"
 
 #include <cmath>
+#include <map>
 #include <sstream>
 
 namespace pachislot::sim {
@@ -166,6 +167,31 @@ Json calibrationFigures(const CalibrationTally& tally,
   return out;
 }
 
+Json adviceCalibrationFigures(const advice::AdviceCalibrationTally& tally, int continuations) {
+  const auto games = [](const std::optional<int>& g) { return g ? Json(*g) : Json(nullptr); };
+  const auto reached = [](const std::map<int, std::int64_t>& counts) -> Json {
+    std::int64_t all = 0;
+    std::int64_t named = 0;
+    for (const auto& [g, n] : counts) {
+      all += n;
+      if (g >= 0) named += n;
+    }
+    return all > 0 ? Json(static_cast<double>(named) / static_cast<double>(all)) : Json(nullptr);
+  };
+  Json out;
+  out["days"] = tally.days;
+  out["continuations"] = continuations;
+  out["mean_z"] = orNull(tally.meanZ());
+  out["interval80_coverage"] = orNull(tally.interval80Coverage());
+  out["games_needed_median_predicted"] = games(tally.medianOf(tally.foretoldGames));
+  out["games_needed_median_observed"] = games(tally.medianOf(tally.madeGames));
+  const auto [low, high] = tally.madeMedianInterval();
+  out["games_needed_median_observed_ci95"] = Json::array({games(low), games(high)});
+  out["games_needed_reached_predicted"] = reached(tally.foretoldGames);
+  out["games_needed_reached_observed"] = reached(tally.madeGames);
+  return out;
+}
+
 std::string formatCalibration(const Json& calibration) {
   std::ostringstream out;
   const std::string prior =
@@ -177,6 +203,25 @@ std::string formatCalibration(const Json& calibration) {
   writeWay(out, "with the bells of the Big small-role games", calibration["bells"]);
   out << "\nSetting estimate, each day from its own game log draw by draw (" << prior << "):\n";
   writeWay(out, "the sequence", calibration["sequence"]);
+  if (calibration.contains("advice")) {
+    const Json& a = calibration["advice"];
+    const auto games = [](const Json& g) {
+      return g.is_null() ? std::string("beyond the day") : std::to_string(g.get<int>());
+    };
+    out << "\nAdvice, " << a["days"].get<std::int64_t>()
+        << " days cut at a random game, the rest foretold by " << a["continuations"].get<int>()
+        << " continuations each:\n";
+    out << "  mean yen of the rest, made less foretold: " << number(a["mean_z"], 3)
+        << " standard errors\n";
+    out << "  inside the foretold 80 % range: " << percent(a["interval80_coverage"], 2) << "\n";
+    out << "  games to a named setting, median: foretold "
+        << games(a["games_needed_median_predicted"]) << ", made "
+        << games(a["games_needed_median_observed"])
+        << " (95 %: " << games(a["games_needed_median_observed_ci95"][0]) << " .. "
+        << games(a["games_needed_median_observed_ci95"][1])
+        << "); named within the rest: " << percent(a["games_needed_reached_predicted"], 1)
+        << " foretold, " << percent(a["games_needed_reached_observed"], 1) << " made\n";
+  }
   return out.str();
 }
 

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "advice/AdviceCalibration.h"
 #include "sim/Calibration.h"
 #include "sim/ReportText.h"
 
@@ -17,6 +18,13 @@ namespace pachislot::sim {
 // `prior_log_loss`: what the prior alone scores on the days.
 Json calibrationFigures(const CalibrationTally& tally,
                         const std::optional<analysis::Prior>& drawnFrom = std::nullopt);
+
+// The advice's calibration (calibration.advice): days, continuations, mean_z, interval80_coverage,
+// games_needed_median_predicted and games_needed_median_observed (null where half or more of the
+// days named no setting within their rest), with the observed median's 95 % interval
+// (games_needed_median_observed_ci95) and the shares that named one within the rest
+// (games_needed_reached_predicted, games_needed_reached_observed).
+Json adviceCalibrationFigures(const advice::AdviceCalibrationTally& tally, int continuations);
 
 // The calibration as the run's table shows it.
 std::string formatCalibration(const Json& calibration);
