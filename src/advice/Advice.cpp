@@ -124,6 +124,11 @@ AdviceOutcome advise(const MachineDescription& machine, const SeenDay& day,
     f.words = analysis::adviceWords(f.choice, f.posterior, request.gamesLeft, f.gamesSeen);
   }
 
+  // The log of the prior with the evidence: what the reading's log-likelihoods add to.
+  std::array<double, kSettingCount> offset{};
+  for (std::size_t s = 0; s < offset.size(); ++s) {
+    offset[s] = request.prior[s] > 0.0 ? std::log(request.prior[s]) + request.evidence[s] : kNever;
+  }
   const ContinuationStart start(machine, request.setup);
   const bool namedNow = analysis::namesSetting(f.posterior);
   const bool halfNow = analysis::tellsHalf(f.posterior);
@@ -143,7 +148,8 @@ AdviceOutcome advise(const MachineDescription& machine, const SeenDay& day,
     net[c] = static_cast<double>(play.net());
     if (namedNow && halfNow) continue;
 
-    // The day's reading, read on through the continuation's draws.
+    // The day's reading, read on through the continuation's draws and tested at every counted
+    // game on its log weights.
     analysis::SequenceEstimator reading = day.reading;
     const std::int64_t from = reading.countedGames();
     std::int64_t counted = from;
@@ -155,14 +161,16 @@ AdviceOutcome advise(const MachineDescription& machine, const SeenDay& day,
       }
       if (reading.countedGames() == counted) continue;
       counted = reading.countedGames();
-      const auto posterior =
-          posteriorFrom(request.prior, request.evidence, reading.logLikelihood());
+      std::array<double, kSettingCount> weights{};
+      for (std::size_t s = 0; s < weights.size(); ++s) {
+        weights[s] = offset[s] + reading.logLikelihood()[s];
+      }
       const int games = static_cast<int>(counted - from);
-      if (!named && analysis::namesSetting(posterior)) {
+      if (!named && analysis::namesSettingByLog(weights)) {
         named = true;
         f.nameGames[c] = games;
       }
-      if (!half && analysis::tellsHalf(posterior)) {
+      if (!half && analysis::tellsHalfByLog(weights)) {
         half = true;
         f.halfGames[c] = games;
       }

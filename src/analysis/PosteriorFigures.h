@@ -32,4 +32,10 @@ bool namesSetting(const std::array<double, kSettingCount>& posterior) noexcept;
 // The reading tells the halves apart: settings 4–6 or 1–3 together hold kHalfShare or more.
 bool tellsHalf(const std::array<double, kSettingCount>& posterior) noexcept;
 
+// The same two tests on log weights (the log of the prior plus the log-likelihood, -infinity for
+// a setting ruled out, not all of them), for a reading tested at every game: the weights are
+// normalised only where the test can hold, so that most tests take no exponential.
+bool namesSettingByLog(const std::array<double, kSettingCount>& logWeights) noexcept;
+bool tellsHalfByLog(const std::array<double, kSettingCount>& logWeights) noexcept;
+
 }  // namespace pachislot::analysis

@@ -4,6 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "runtime/Random.h"
+
 namespace pachislot::analysis {
 namespace {
 
@@ -42,6 +48,45 @@ TEST(PosteriorFiguresTest, AHalfIsToldFromNineTenthsOnEitherSide) {
   EXPECT_TRUE(tellsHalf({0.1, 0, 0, 0, 0, 0.9}));
   EXPECT_FALSE(tellsHalf({0.1001, 0, 0, 0, 0, 0.8999}));
   EXPECT_FALSE(tellsHalf({0.5, 0, 0, 0.5, 0, 0}));
+}
+
+TEST(PosteriorFiguresTest, TheTestsOnLogWeightsAgreeWithThoseOnThePosterior) {
+  UniformRandom random;
+  random.seed(7, 7);
+  const double never = -std::numeric_limits<double>::infinity();
+  int named = 0;
+  int told = 0;
+  for (int i = 0; i < 200000; ++i) {
+    std::array<double, kSettingCount> log{};
+    double top = never;
+    for (double& l : log) {
+      // Weights from far apart to nearly alike, some settings ruled out.
+      const float u = random.next();
+      l = u < 0.1f ? never : (random.next() - 0.5) * (i % 3 == 0 ? 60.0 : 6.0) - 500.0;
+      top = std::max(top, l);
+    }
+    if (top == never) log[0] = 0.0;
+    std::array<double, kSettingCount> posterior{};
+    top = *std::max_element(log.begin(), log.end());
+    double sum = 0.0;
+    for (std::size_t s = 0; s < log.size(); ++s) sum += posterior[s] = std::exp(log[s] - top);
+    for (double& p : posterior) p /= sum;
+    SCOPED_TRACE(i);
+    ASSERT_EQ(namesSettingByLog(log), namesSetting(posterior));
+    ASSERT_EQ(tellsHalfByLog(log), tellsHalf(posterior));
+    named += namesSetting(posterior) ? 1 : 0;
+    told += tellsHalf(posterior) ? 1 : 0;
+  }
+  EXPECT_GT(named, 20000);
+  EXPECT_LT(named, 180000);
+  EXPECT_GT(told, 20000);
+  EXPECT_LT(told, 180000);
+  const std::array<double, kSettingCount> none{never, never, never, never, never, never};
+  EXPECT_FALSE(namesSettingByLog(none));
+  EXPECT_FALSE(tellsHalfByLog(none));
+  // At the bounds: 3/4 names, 9/10 tells.
+  EXPECT_TRUE(namesSettingByLog({std::log(3.0), 0.0, never, never, never, never}));
+  EXPECT_TRUE(tellsHalfByLog({std::log(9.0), never, never, 0.0, never, never}));
 }
 
 }  // namespace
