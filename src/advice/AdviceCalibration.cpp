@@ -22,9 +22,9 @@ constexpr std::uint64_t kContinuationsPerDay = std::uint64_t{1} << 20;
 constexpr std::int64_t kMaxDays = 1'000'000;
 constexpr int kMaxBlocks = 1024;
 
-// The share of the made value's place among the K + 1 (the K foretold and itself, ties shared out
-// evenly) that lies between 10 % and 90 %.
-double insideShare(const std::vector<double>& foretold, double made) {
+}  // namespace
+
+double AdviceCalibrationTally::insideShare(const std::vector<double>& foretold, double made) {
   double below = 0.0;
   double equal = 0.0;
   for (const double y : foretold) {
@@ -38,13 +38,16 @@ double insideShare(const std::vector<double>& foretold, double made) {
   return inside > 0.0 ? inside / (to - from) : 0.0;
 }
 
-std::int64_t countAll(const std::map<int, std::int64_t>& counts) {
+namespace {
+
+// The counts of the games that came (-1, none within the rest, left out).
+std::int64_t countCame(const std::map<int, std::int64_t>& counts) {
   std::int64_t n = 0;
-  for (const auto& [games, count] : counts) n += count;
+  for (const auto& [games, count] : counts) n += games >= 0 ? count : 0;
   return n;
 }
 
-// The value of rank r (1-based) with "none" (-1) above every number.
+// The value of rank r (1-based) among the games that came.
 std::optional<int> atRank(const std::map<int, std::int64_t>& counts, std::int64_t rank) {
   std::int64_t seen = 0;
   for (const auto& [games, count] : counts) {
@@ -77,14 +80,22 @@ std::optional<double> AdviceCalibrationTally::interval80Coverage() const {
 }
 
 std::optional<int> AdviceCalibrationTally::medianOf(const std::map<int, std::int64_t>& counts) {
-  const std::int64_t n = countAll(counts);
+  const std::int64_t n = countCame(counts);
   if (n == 0) return std::nullopt;
   return atRank(counts, (n + 1) / 2);
 }
 
+std::optional<double> AdviceCalibrationTally::reachedShareOf(
+    const std::map<int, std::int64_t>& counts) {
+  std::int64_t all = 0;
+  for (const auto& [games, count] : counts) all += count;
+  if (all == 0) return std::nullopt;
+  return static_cast<double>(countCame(counts)) / static_cast<double>(all);
+}
+
 std::pair<std::optional<int>, std::optional<int>> AdviceCalibrationTally::madeMedianInterval()
     const {
-  const std::int64_t n = countAll(madeGames);
+  const std::int64_t n = countCame(madeGames);
   if (n == 0) return {std::nullopt, std::nullopt};
   const double half = 0.98 * std::sqrt(static_cast<double>(n));
   const auto low = static_cast<std::int64_t>(std::floor(n / 2.0 - half));
@@ -176,7 +187,7 @@ AdviceCalibrationOutcome calibrateAdvice(
     ++tally.days;
     tally.madeLessForetold += made - f.yen.mean;
     tally.variance += f.yen.sd * f.yen.sd * (1.0 + 1.0 / f.continuations);
-    tally.inside80 += insideShare(f.yenOutcomes, made);
+    tally.inside80 += AdviceCalibrationTally::insideShare(f.yenOutcomes, made);
     for (const int g : f.nameGames) ++tally.foretoldGames[g];
     ++tally.madeGames[madeGames];
     if (gamesDone != nullptr) {

@@ -8,8 +8,10 @@
 // What it gives (AdviceCalibrationTally): meanZ, Σ (made − foretold mean) over the days in the
 // standard errors of that sum (each day's spread, with the continuations' own error of the mean);
 // the share of days whose yen fell inside the foretold 80 % (between the 10 % and 90 % places);
-// the medians of the games to a named setting, foretold (over every continuation of every day)
-// and as the days took them (a day that named none within its rest counts above every number).
+// the games to a named setting, foretold (over every continuation of every day) and as the days
+// took them: the share that named one within the rest, and the median among those that did (most
+// days name none within their rest, which would put the plain median beyond the day; calibrated,
+// the foretold and the made games agree given that they came within the rest as well).
 //
 // Streams: day d draws its setting, its cut and its games from PCG stream 2^51 + d of the seed,
 // its continuation k from 2^52 + d · 2^20 + k. Blocks of days as in the policy runs, so any number
@@ -23,6 +25,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "advice/MachinePlay.h"
 #include "analysis/Analysis.h"
@@ -56,10 +59,17 @@ struct AdviceCalibrationTally {
   // The figures (none without days).
   std::optional<double> meanZ() const;
   std::optional<double> interval80Coverage() const;
-  // A median of games (none: above every number, when half or more never named one).
+  // The median of the games among those that came (-1 left out); none when none came.
   static std::optional<int> medianOf(const std::map<int, std::int64_t>& counts);
-  // The made median's 95 % interval by the order statistics of the days (ranks n/2 ± 0.98 √n).
+  // The share of the counts that came (none for no counts).
+  static std::optional<double> reachedShareOf(const std::map<int, std::int64_t>& counts);
+  // The made median's 95 % interval by the order statistics of the days that named a setting
+  // (ranks n/2 ± 0.98 √n of their n).
   std::pair<std::optional<int>, std::optional<int>> madeMedianInterval() const;
+
+  // The share of the made value's place among the K + 1 values (the K foretold and itself, the
+  // ties it makes shared out evenly) that lies between 10 % and 90 %: calibrated, 0.8 on average.
+  static double insideShare(const std::vector<double>& foretold, double made);
 };
 
 struct AdviceCalibrationOutcome {

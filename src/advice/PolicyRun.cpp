@@ -60,7 +60,7 @@ PolicyRunOutcome runPolicies(const MachineDescription& machine, const PolicyRunS
     outcome.error = "prior: " + *fault;
     return outcome;
   }
-  if (setup.policies.empty()) {
+  if (setup.policies.empty() && setup.ownPolicies.empty()) {
     outcome.error = "policies: none given";
     return outcome;
   }
@@ -91,22 +91,31 @@ PolicyRunOutcome runPolicies(const MachineDescription& machine, const PolicyRunS
   const analysis::StopRule& rule = *made.rule;
 
   PolicyContext context{&figures, &rule, setup.lookGames};
-  std::vector<std::unique_ptr<StoppingPolicy>> policies;
+  std::vector<std::shared_ptr<const StoppingPolicy>> policies;
   std::optional<std::size_t> advisorAt;
   for (const std::string& name : setup.policies) {
-    auto policy = makePolicy(name, context);
+    std::shared_ptr<const StoppingPolicy> policy = makePolicy(name, context);
     if (!policy) {
       outcome.error = "policies: '" + name + "' is no policy";
       return outcome;
     }
-    for (const auto& earlier : policies) {
-      if (earlier->name() == name) {
-        outcome.error = "policies: '" + name + "' is given twice";
+    if (name == "advisor") advisorAt = policies.size();
+    policies.push_back(std::move(policy));
+  }
+  for (const auto& own : setup.ownPolicies) {
+    if (!own) {
+      outcome.error = "ownPolicies: a policy is missing";
+      return outcome;
+    }
+    policies.push_back(own);
+  }
+  for (std::size_t p = 0; p < policies.size(); ++p) {
+    for (std::size_t q = 0; q < p; ++q) {
+      if (policies[q]->name() == policies[p]->name()) {
+        outcome.error = "policies: '" + policies[p]->name() + "' is given twice";
         return outcome;
       }
     }
-    if (name == "advisor") advisorAt = policies.size();
-    policies.push_back(std::move(policy));
   }
   analysis::SequenceOutcome sequence = analysis::SequenceEstimator::create(machine);
   if (sequence.error) {

@@ -18,12 +18,14 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "advice/MachinePlay.h"
 #include "advice/ReadingPaths.h"
+#include "advice/StoppingPolicy.h"
 #include "analysis/Analysis.h"
 #include "analysis/SettingEstimate.h"
 #include "machine/MachineDescription.h"
@@ -42,6 +44,9 @@ struct PolicyRunSetup {
   int lookGames = 100;        // counted games between two looks of ev and the advisor
   std::vector<std::string> policies{"play-on",    "ev",      "behind-1000",
                                     "hamari-800", "advisor", "oracle"};
+  // Policies of the caller's own, played after the named ones (their names must differ from
+  // theirs); each must be safe to decide on several threads at once.
+  std::vector<std::shared_ptr<const StoppingPolicy>> ownPolicies;
   std::uint64_t seed = 1;
   int threads = 1;
   int paths = 256;  // the advisor's kept paths per setting (PathsSetup)

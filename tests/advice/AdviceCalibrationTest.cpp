@@ -3,7 +3,8 @@
 // the foretold 80 % range on 80 % of the days. At full skill stop the continuations are the day's
 // own machine from where it stands under a setting drawn from an exact posterior, so the
 // foretelling is calibrated exactly; the test fails a correct program on at most 1 % of seeds (two
-// comparisons at 0.5 % each).
+// comparisons at 0.45 % each, and the share of days that named a setting at 0.1 %, roughly: its
+// foretold share varies from day to day, which only narrows the spread of the made one).
 #include "advice/AdviceCalibration.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +23,7 @@ constexpr std::int64_t kDays = 200;
 #else
 constexpr std::int64_t kDays = 1500;
 #endif
-constexpr double kZ = 2.81;  // two-sided 0.5 %
+constexpr double kZ = 2.84;  // two-sided 0.45 %
 
 TEST(AdviceCalibrationTest, TheYenMadeLieWhereTheAdviceForetoldThem) {
   AdviceCalibrationSetup setup;
@@ -43,6 +44,12 @@ TEST(AdviceCalibrationTest, TheYenMadeLieWhereTheAdviceForetoldThem) {
   std::int64_t foretold = 0;
   for (const auto& [games, count] : t.foretoldGames) foretold += count;
   EXPECT_EQ(foretold, kDays * setup.continuations);
+  // The share that named a setting within the rest: the days' made ones against the foretold
+  // (whose own error, over 40 times the continuations, is left to the margin of 3.3 below).
+  const double foretoldShare = *AdviceCalibrationTally::reachedShareOf(t.foretoldGames);
+  const double madeShare = *AdviceCalibrationTally::reachedShareOf(t.madeGames);
+  EXPECT_NEAR(madeShare, foretoldShare,
+              3.3 * std::sqrt(foretoldShare * (1 - foretoldShare) / static_cast<double>(kDays)));
 }
 
 TEST(AdviceCalibrationTest, TheFiguresAreTheSameAtAnyNumberOfThreads) {
@@ -61,13 +68,39 @@ TEST(AdviceCalibrationTest, TheFiguresAreTheSameAtAnyNumberOfThreads) {
   EXPECT_EQ(one.tally.madeGames, four.tally.madeGames);
 }
 
-TEST(AdviceCalibrationTest, MediansCountADayThatNamedNoneAboveEveryNumber) {
+TEST(AdviceCalibrationTest, TheMadeValuesPlaceIsSharedOutOverItsTies) {
+  struct PlaceCase {
+    std::vector<double> foretold;
+    double made;
+    double inside;
+  };
+  const PlaceCase cases[] = {
+      {{1, 2, 3, 4}, 2.5, 1.0},                 // between 2/5 and 3/5
+      {{1, 2, 3, 4}, 0.0, 0.5},                 // 0 to 1/5, half of it above 1/10
+      {{1, 2, 3, 4}, 9.0, 0.5},                 // 4/5 to 1
+      {{1, 2, 3, 4}, 2.0, 1.0},                 // 1/5 to 3/5, beside the foretold 2
+      {{7, 7, 7, 7}, 7.0, 0.8},                 // anywhere from 0 to 1
+      {{1, 2, 3, 4, 5, 6, 7, 8, 9}, 0.5, 0.0},  // 0 to 1/10
+      {{1, 2, 3, 4, 5, 6, 7, 8, 9}, 1.5, 1.0},  // 1/10 to 2/10
+  };
+  for (const PlaceCase& c : cases) {
+    SCOPED_TRACE(c.made);
+    EXPECT_NEAR(AdviceCalibrationTally::insideShare(c.foretold, c.made), c.inside, 1e-12);
+  }
+}
+
+TEST(AdviceCalibrationTest, TheMediansAreOfTheGamesThatCameAndTheSharesSayHowMany) {
   AdviceCalibrationTally t;
-  t.madeGames = {{-1, 2}, {10, 1}, {40, 2}};
-  EXPECT_EQ(AdviceCalibrationTally::medianOf(t.madeGames), 40);  // 10 40 40 none none
-  t.madeGames[-1] = 4;                                           // 10 40 40 none none none none
-  EXPECT_EQ(AdviceCalibrationTally::medianOf(t.madeGames), std::nullopt);
+  t.madeGames = {{-1, 2}, {10, 1}, {40, 2}, {70, 1}};
+  EXPECT_EQ(AdviceCalibrationTally::medianOf(t.madeGames), 40);  // 10 40 40 70
+  EXPECT_EQ(AdviceCalibrationTally::reachedShareOf(t.madeGames), 4.0 / 6.0);
+  t.madeGames[10] = 3;  // 10 10 10 40 40 70
+  EXPECT_EQ(AdviceCalibrationTally::medianOf(t.madeGames), 10);
+  EXPECT_EQ(AdviceCalibrationTally::medianOf({{-1, 5}}), std::nullopt);
+  EXPECT_EQ(AdviceCalibrationTally::reachedShareOf({{-1, 5}}), 0.0);
   EXPECT_EQ(AdviceCalibrationTally::medianOf({}), std::nullopt);
+  EXPECT_EQ(AdviceCalibrationTally::reachedShareOf({}), std::nullopt);
+  t.madeGames.clear();
   EXPECT_FALSE(t.meanZ());
   EXPECT_FALSE(t.interval80Coverage());
 }

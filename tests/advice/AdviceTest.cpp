@@ -8,7 +8,10 @@
 #include <cmath>
 
 #include "advice/AdviceTestSupport.h"
+#include "advice/ContinuationStart.h"
 #include "advice/ReadingPaths.h"
+#include "analysis/PosteriorFigures.h"
+#include "analysis/SettingDraw.h"
 
 namespace pachislot::advice {
 namespace {
@@ -67,6 +70,47 @@ TEST(AdviceTest, TheFiguresSpreadOverTheContinuationsInOrder) {
   for (const int g : f.nameGames) EXPECT_LE(g, 1000);
   EXPECT_FALSE(f.words.empty());
   EXPECT_GE(f.now.expectedPayout, 0.96);
+}
+
+TEST(AdviceTest, TheGamesNeededAreTheFirstCountedGameWhereTheReadingHolds) {
+  // Each continuation again, from its own stream: the first counted game after which the day's
+  // reading, read on, names a setting and tells the halves.
+  const SeenDay seen = seenAfter(5, 300, 4);
+  AdviceRequest request;
+  request.prior = {30, 20, 15, 15, 10, 10};
+  request.gamesLeft = 1500;
+  request.continuations = 30;
+  request.seed = 17;
+  const auto advised = advise(standardMachine(), seen, request, figuresAt({}), nullptr);
+  ASSERT_FALSE(advised.error);
+  const ContinuationStart start(standardMachine(), request.setup);
+  int reached = 0;
+  for (int c = 0; c < request.continuations; ++c) {
+    SCOPED_TRACE(c);
+    UniformRandom stream;
+    stream.seed(request.seed, request.streamBase + static_cast<std::uint64_t>(c));
+    const int setting = analysis::drawSetting(advised.figures.posterior, stream);
+    MachinePlay play(standardMachine(), start.stateFor(seen, setting, stream), stream);
+    play.play(request.gamesLeft);
+    EXPECT_EQ(play.balance() - play.startBalance(),
+              advised.figures.yenOutcomes[static_cast<std::size_t>(c)]);
+    analysis::SequenceEstimator reading = seen.reading;
+    int name = -1;
+    int half = -1;
+    for (const DrawRecord& draw : play.log()) {
+      const std::int64_t before = reading.countedGames();
+      ASSERT_FALSE(reading.add(draw));
+      if (reading.countedGames() == before) continue;
+      const auto posterior = posteriorFrom(request.prior, {}, reading.logLikelihood());
+      const int games = static_cast<int>(reading.countedGames() - seen.reading.countedGames());
+      if (name < 0 && analysis::namesSetting(posterior)) name = games;
+      if (half < 0 && analysis::tellsHalf(posterior)) half = games;
+    }
+    EXPECT_EQ(advised.figures.nameGames[static_cast<std::size_t>(c)], name);
+    EXPECT_EQ(advised.figures.halfGames[static_cast<std::size_t>(c)], half);
+    reached += name >= 0 ? 1 : 0;
+  }
+  EXPECT_GT(reached, 0);
 }
 
 TEST(AdviceTest, TheSameSeedGivesTheSameFiguresAndAnotherStreamOthers) {

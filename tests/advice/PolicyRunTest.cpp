@@ -79,6 +79,60 @@ TEST(PolicyRunTest, EveryPolicyPlaysTheDaysFirstMachineFromItsOwnStream) {
   EXPECT_TRUE(run.result->advisorRun);
 }
 
+// Moves to the next machine after every 100 games on one.
+class Mover final : public StoppingPolicy {
+ public:
+  const std::string& name() const noexcept override { return m_name; }
+  bool readsPosterior() const noexcept override { return false; }
+  Decision decide(const Look& look) const override {
+    if (look.gamesPlayed >= 100) return {analysis::Choice::Move, 1};
+    return {analysis::Choice::Continue, 100 - look.gamesPlayed};
+  }
+
+ private:
+  std::string m_name = "mover";
+};
+
+TEST(PolicyRunTest, AMoveCostsItsGamesAndSeatsTheDaysNextMachineWithThePurse) {
+  PolicyRunSetup setup = smallRun();
+  setup.days = 5;
+  setup.dayGames = 600;
+  setup.moveGames = 50;
+  setup.policies = {};
+  setup.ownPolicies = {std::make_shared<Mover>()};
+  setup.threads = 2;
+  const auto run = runPolicies(standardMachine(), setup, figuresAt({}));
+  ASSERT_FALSE(run.error) << *run.error;
+  const PolicyTally& t = run.result->policies[0];
+  EXPECT_EQ(t.name, "mover");
+  // 100 games, a move (50), 100, a move, 100, a move, 100; 50 left do not cover another move.
+  EXPECT_EQ(t.games, 400 * setup.days);
+  EXPECT_EQ(t.moves, 3 * setup.days);
+  EXPECT_EQ(t.quits, setup.days);
+  EXPECT_FALSE(run.result->advisorRun);
+  std::int64_t yen = 0;
+  for (std::int64_t day = 0; day < setup.days; ++day) {
+    Purse purse;
+    double balance = 0.0;
+    for (int j = 0; j < 4; ++j) {
+      UniformRandom stream;
+      stream.seed(setup.seed, (std::uint64_t{1} << 48) + 256 * static_cast<std::uint64_t>(day) +
+                                  static_cast<std::uint64_t>(j));
+      const int setting = analysis::drawSetting(setup.prior, stream);
+      MachinePlay play(standardMachine(), setup.play, setting, stream, purse);
+      play.play(100);
+      purse = play.purse();
+      balance = play.balance();
+    }
+    yen += static_cast<std::int64_t>(balance);
+  }
+  EXPECT_EQ(t.yen, yen);
+  setup.ownPolicies.push_back(std::make_shared<Mover>());
+  const auto twice = runPolicies(standardMachine(), setup, figuresAt({}));
+  ASSERT_TRUE(twice.error);
+  EXPECT_NE(twice.error->find("twice"), std::string::npos);
+}
+
 TEST(PolicyRunTest, APolicyThatStopsAtOnceMakesNothing) {
   // At stop 1 every setting loses: the advisor does not play, and neither does the oracle.
   PolicyRunSetup setup = smallRun();

@@ -86,7 +86,7 @@ TEST(StopRuleTest, AMachineGoneThroughItsPathsIsWorthItsMedalsLessTheLotsItBough
       {50, -120 * kMedalYen - 2 * premium},    // two lots
       {100, -120 * kMedalYen - 1 * premium},   // one lot
       {75, -120 * kMedalYen - 1.5 * premium},  // between two solved held values, on the line
-      {200, -120 * kMedalYen},                 // none bought
+      {60, -120 * kMedalYen - 1.8 * premium}, {200, -120 * kMedalYen},  // none bought
   };
   for (const HeldCase& c : cases) {
     SCOPED_TRACE(c.held);

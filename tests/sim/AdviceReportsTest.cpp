@@ -212,7 +212,7 @@ TEST(AdviceReportsTest, TheAdvicesCalibrationHoldsItsFourFiguresAndTheirErrors) 
   tally.variance = 10000.0;
   tally.inside80 = 3.2;
   tally.foretoldGames = {{-1, 3}, {0, 1}, {50, 4}};
-  tally.madeGames = {{-1, 1}, {20, 1}, {60, 2}};
+  tally.madeGames = {{-1, 1}, {20, 1}, {60, 2}};  // the days that named one: 20 60 60
   const Json figures = adviceCalibrationFigures(tally, 2);
   const std::vector<Known> known = {
       {"/days", 4},
@@ -222,7 +222,7 @@ TEST(AdviceReportsTest, TheAdvicesCalibrationHoldsItsFourFiguresAndTheirErrors) 
       {"/games_needed_median_predicted", 50},
       {"/games_needed_median_observed", 60},
       {"/games_needed_median_observed_ci95/0", 20},
-      {"/games_needed_median_observed_ci95/1", nullptr},
+      {"/games_needed_median_observed_ci95/1", 60},
       {"/games_needed_reached_predicted", 5.0 / 8.0},
       {"/games_needed_reached_observed", 0.75},
   };
