@@ -188,8 +188,11 @@ AdviceCalibrationOutcome calibrateAdvice(
     tally.madeLessForetold += made - f.yen.mean;
     tally.variance += f.yen.sd * f.yen.sd * (1.0 + 1.0 / f.continuations);
     tally.inside80 += AdviceCalibrationTally::insideShare(f.yenOutcomes, made);
-    for (const int g : f.nameGames) ++tally.foretoldGames[g];
-    ++tally.madeGames[madeGames];
+    // A day that names its setting at the cut already needs no games, foretold or made alike.
+    if (madeGames != 0) {
+      for (const int g : f.nameGames) ++tally.foretoldGames[g];
+      ++tally.madeGames[madeGames];
+    }
     if (gamesDone != nullptr) {
       gamesDone->fetch_add(static_cast<std::int64_t>(setup.dayGames) +
                                static_cast<std::int64_t>(request.gamesLeft) * f.continuations,

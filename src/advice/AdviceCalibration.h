@@ -8,10 +8,11 @@
 // What it gives (AdviceCalibrationTally): meanZ, Σ (made − foretold mean) over the days in the
 // standard errors of that sum (each day's spread, with the continuations' own error of the mean);
 // the share of days whose yen fell inside the foretold 80 % (between the 10 % and 90 % places);
-// the games to a named setting, foretold (over every continuation of every day) and as the days
-// took them: the share that named one within the rest, and the median among those that did (most
-// days name none within their rest, which would put the plain median beyond the day; calibrated,
-// the foretold and the made games agree given that they came within the rest as well).
+// the games to a named setting, foretold (over every continuation of the days whose reading named
+// none at the cut) and as those days took them: the share that named one within the rest, and the
+// median among those that did (most days name none within their rest, which would put the plain
+// median beyond the day; calibrated, the foretold and the made games agree given that they came
+// within the rest as well).
 //
 // Streams: day d draws its setting, its cut and its games from PCG stream 2^51 + d of the seed,
 // its continuation k from 2^52 + d · 2^20 + k. Blocks of days as in the policy runs, so any number
@@ -50,7 +51,8 @@ struct AdviceCalibrationTally {
   double madeLessForetold = 0.0;  // Σ (yen made − foretold mean)
   double variance = 0.0;          // Σ foretold variance · (1 + 1 / K)
   double inside80 = 0.0;          // Σ of each day's share inside the 10 %..90 % places
-  // Counts of further games to a named setting; -1 for none within the rest.
+  // Counts of further games to a named setting, over the days that named none at the cut; -1 for
+  // none within the rest.
   std::map<int, std::int64_t> foretoldGames;
   std::map<int, std::int64_t> madeGames;
 

@@ -169,15 +169,8 @@ Json calibrationFigures(const CalibrationTally& tally,
 
 Json adviceCalibrationFigures(const advice::AdviceCalibrationTally& tally, int continuations) {
   const auto games = [](const std::optional<int>& g) { return g ? Json(*g) : Json(nullptr); };
-  const auto reached = [](const std::map<int, std::int64_t>& counts) -> Json {
-    std::int64_t all = 0;
-    std::int64_t named = 0;
-    for (const auto& [g, n] : counts) {
-      all += n;
-      if (g >= 0) named += n;
-    }
-    return all > 0 ? Json(static_cast<double>(named) / static_cast<double>(all)) : Json(nullptr);
-  };
+  std::int64_t unnamed = 0;
+  for (const auto& [g, n] : tally.madeGames) unnamed += n;
   Json out;
   out["days"] = tally.days;
   out["continuations"] = continuations;
@@ -187,8 +180,9 @@ Json adviceCalibrationFigures(const advice::AdviceCalibrationTally& tally, int c
   out["games_needed_median_observed"] = games(tally.medianOf(tally.madeGames));
   const auto [low, high] = tally.madeMedianInterval();
   out["games_needed_median_observed_ci95"] = Json::array({games(low), games(high)});
-  out["games_needed_reached_predicted"] = reached(tally.foretoldGames);
-  out["games_needed_reached_observed"] = reached(tally.madeGames);
+  out["games_needed_days"] = unnamed;
+  out["games_needed_reached_predicted"] = orNull(tally.reachedShareOf(tally.foretoldGames));
+  out["games_needed_reached_observed"] = orNull(tally.reachedShareOf(tally.madeGames));
   return out;
 }
 
@@ -206,7 +200,7 @@ std::string formatCalibration(const Json& calibration) {
   if (calibration.contains("advice")) {
     const Json& a = calibration["advice"];
     const auto games = [](const Json& g) {
-      return g.is_null() ? std::string("beyond the day") : std::to_string(g.get<int>());
+      return g.is_null() ? std::string("-") : std::to_string(g.get<int>());
     };
     out << "\nAdvice, " << a["days"].get<std::int64_t>()
         << " days cut at a random game, the rest foretold by " << a["continuations"].get<int>()
@@ -214,13 +208,15 @@ std::string formatCalibration(const Json& calibration) {
     out << "  mean yen of the rest, made less foretold: " << number(a["mean_z"], 3)
         << " standard errors\n";
     out << "  inside the foretold 80 % range: " << percent(a["interval80_coverage"], 2) << "\n";
-    out << "  games to a named setting, median: foretold "
+    out << "  of the " << a["games_needed_days"].get<std::int64_t>()
+        << " days that named no setting at the cut, one named within the rest: "
+        << percent(a["games_needed_reached_predicted"], 1) << " foretold, "
+        << percent(a["games_needed_reached_observed"], 1) << " made\n";
+    out << "  games to it where it was, median: foretold "
         << games(a["games_needed_median_predicted"]) << ", made "
         << games(a["games_needed_median_observed"])
         << " (95 %: " << games(a["games_needed_median_observed_ci95"][0]) << " .. "
-        << games(a["games_needed_median_observed_ci95"][1])
-        << "); named within the rest: " << percent(a["games_needed_reached_predicted"], 1)
-        << " foretold, " << percent(a["games_needed_reached_observed"], 1) << " made\n";
+        << games(a["games_needed_median_observed_ci95"][1]) << ")\n";
   }
   return out.str();
 }

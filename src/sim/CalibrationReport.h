@@ -20,10 +20,11 @@ Json calibrationFigures(const CalibrationTally& tally,
                         const std::optional<analysis::Prior>& drawnFrom = std::nullopt);
 
 // The advice's calibration (calibration.advice): days, continuations, mean_z, interval80_coverage,
-// games_needed_median_predicted and games_needed_median_observed (null where half or more of the
-// days named no setting within their rest), with the observed median's 95 % interval
-// (games_needed_median_observed_ci95) and the shares that named one within the rest
-// (games_needed_reached_predicted, games_needed_reached_observed).
+// games_needed_median_predicted and games_needed_median_observed (the games to a named setting,
+// over the days that named none at the cut and then one within their rest, and their
+// continuations; null where none did), with the observed median's 95 % interval
+// (games_needed_median_observed_ci95), those days (games_needed_days) and the shares of them that
+// named one within the rest (games_needed_reached_predicted, games_needed_reached_observed).
 Json adviceCalibrationFigures(const advice::AdviceCalibrationTally& tally, int continuations);
 
 // The calibration as the run's table shows it.

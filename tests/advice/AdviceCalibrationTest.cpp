@@ -43,7 +43,11 @@ TEST(AdviceCalibrationTest, TheYenMadeLieWhereTheAdviceForetoldThem) {
   EXPECT_NEAR(*t.interval80Coverage(), 0.8, kZ * 0.4 / std::sqrt(static_cast<double>(kDays)));
   std::int64_t foretold = 0;
   for (const auto& [games, count] : t.foretoldGames) foretold += count;
-  EXPECT_EQ(foretold, kDays * setup.continuations);
+  std::int64_t unnamed = 0;
+  for (const auto& [games, count] : t.madeGames) unnamed += count;
+  EXPECT_EQ(foretold, unnamed * setup.continuations);
+  EXPECT_EQ(t.madeGames.count(0), 0u);  // named at the cut: left out
+  EXPECT_GT(unnamed, kDays / 2);
   // The share that named a setting within the rest: the days' made ones against the foretold
   // (whose own error, over 40 times the continuations, is left to the margin of 3.3 below).
   const double foretoldShare = *AdviceCalibrationTally::reachedShareOf(t.foretoldGames);

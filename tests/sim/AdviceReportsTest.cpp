@@ -223,6 +223,7 @@ TEST(AdviceReportsTest, TheAdvicesCalibrationHoldsItsFourFiguresAndTheirErrors) 
       {"/games_needed_median_observed", 60},
       {"/games_needed_median_observed_ci95/0", 20},
       {"/games_needed_median_observed_ci95/1", 60},
+      {"/games_needed_days", 4},
       {"/games_needed_reached_predicted", 5.0 / 8.0},
       {"/games_needed_reached_observed", 0.75},
   };
