@@ -40,6 +40,8 @@ struct Purse {
 struct PlaySetup {
   analysis::PlayStyle style;
   std::string exchangeRate = "7";  // the exchange-rate box's text
+
+  bool operator==(const PlaySetup&) const = default;
 };
 
 class MachinePlay {
