@@ -518,8 +518,14 @@ TEST_F(DataWindowTest, AfterAHandfulOfGamesByHandNoSettingIsNamed) {
       },
       4 * DataWindow::kRedrawMs))
       << data().estimatePanel().label()->text().toStdString();
-  EXPECT_TRUE(data().estimatePanel().countsLabel()->text().startsWith(
-      QStringLiteral("回数だけから: まだどの設定とも言えない")));
+  // The counts row waits for the analysis table, made on a worker: it reads "計算中…" until then.
+  EXPECT_TRUE(QTest::qWaitFor(
+      [this] {
+        return data().estimatePanel().countsLabel()->text().startsWith(
+            QStringLiteral("回数だけから: まだどの設定とも言えない"));
+      },
+      20 * DataWindow::kRedrawMs))
+      << data().estimatePanel().countsLabel()->text().toStdString();
 }
 
 // A Big flag ticked by hand is paid out of a draw of nothing, which the machine's own course
