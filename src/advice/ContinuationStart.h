@@ -2,7 +2,8 @@
 // day's state that a MachinePlay is put back to. Everything of it comes from what the player saw:
 // the setting is the one drawn for the continuation, the small-role counter is the sequence
 // estimate's replay of it under that setting, the state of a replay's free game the replay's, the
-// bonus under way, the held flags and a replay won as the draws tell them, the purse as shown.
+// bonus under way, the held flags and a replay won as the draws tell them (a free game next as the
+// panel shows it, where it is shown), the purse as shown.
 //
 // What the draws leave open is taken so: a flag the draws do not tell (a log from mid-day, before
 // the flag could show) is not held; a replay that pays nothing, drawn last, is won at its chance
