@@ -218,6 +218,29 @@ std::optional<int> SequenceEstimator::lastState(int level) const {
   return state;
 }
 
+Standing SequenceEstimator::standing() const noexcept {
+  const auto told = [](Flag flag) {
+    return flag == Flag::Held ? Told::Yes : flag == Flag::Clear ? Told::No : Told::Unknown;
+  };
+  Standing s;
+  const Course& c = m_course;
+  s.courseKnown = c.phase != Phase::Unknown;
+  s.next = s.courseKnown ? c.mode : DrawKind::Ordinary;
+  if (s.courseKnown && c.mode != DrawKind::Ordinary) {
+    s.bigGamesLeft = c.gamesLeft;
+    s.jacInsLeft = c.jacInsLeft;
+    s.jacIn = c.jacIn;
+    s.jacGames = c.mode == DrawKind::Jac ? c.jacGames : 0;
+    s.jacHits = c.mode == DrawKind::Jac ? c.jacHits : 0;
+  }
+  s.bigHeld = told(c.big);
+  s.regHeld = told(c.reg);
+  s.replayWon = c.replay == Replay::Won    ? Told::Yes
+                : c.replay == Replay::None ? Told::No
+                                           : Told::Unknown;
+  return s;
+}
+
 bool SequenceEstimator::drawable(int state, int role) const noexcept {
   return m_drawable[static_cast<std::size_t>(state)][static_cast<std::size_t>(role)];
 }

@@ -72,6 +72,28 @@ struct DrawFault {
 
 struct SequenceOutcome;
 
+// Whether the draws tell that something holds: yes, no, or not at all (a mid-day log before what
+// would tell it).
+enum class Told : std::uint8_t { No, Yes, Unknown };
+
+// The machine as the draws so far leave it, for a player who goes on from here: what the next
+// game is and what of a bonus is under way, the flags held and the replay won. The role list
+// shows every role drawn, so a flag drawn and missed is seen; a log from mid-day cannot tell a
+// flag held before its first draw, nor (until its first bonus) the bonus's course.
+struct Standing {
+  bool courseKnown = true;             // false: a mid-day log before its first bonus
+  DrawKind next = DrawKind::Ordinary;  // the kind of the next game (Ordinary when unknown)
+  std::int16_t bigGamesLeft = 0;       // of the Big under way, as the machine counts them
+  std::int16_t jacInsLeft = 0;
+  std::int16_t jacIn = 0;     // JAC-ins of the bonus under way
+  std::int16_t jacGames = 0;  // JAC games left in the set under way
+  std::int16_t jacHits = 0;   // JAC wins in it
+  Told bigHeld = Told::No;
+  Told regHeld = Told::No;
+  // Yes: the next game is free; Unknown: a replay paying nothing was drawn last, won or missed.
+  Told replayWon = Told::No;
+};
+
 class SequenceEstimator {
  public:
   // `models` are one role chain at settings 1..6 (index 0..5) under one set of rules. Refused:
@@ -122,6 +144,8 @@ class SequenceEstimator {
     double reg = 0.0;
   };
   std::optional<HeldFlags> heldFlags(int level) const;
+  // The machine after the last draw, as far as the draws tell it.
+  Standing standing() const noexcept;
 
  private:
   enum class Phase : std::uint8_t {

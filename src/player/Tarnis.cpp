@@ -14,9 +14,6 @@ namespace pachislot {
 
 namespace {
 
-constexpr std::int32_t kBuyBelow = 3;    // a lot is bought when fewer medals are held
-constexpr std::int32_t kMaxInsert = 10;  // medals put on the credit per shortage
-
 constexpr std::size_t lampIndex(Lamp lamp) noexcept {
   return static_cast<std::size_t>(lamp);
 }

@@ -58,7 +58,7 @@ std::string listOf(const std::vector<std::string>& names) {
 }  // namespace
 
 LogReading readGameLog(std::istream& in, const MachineDescription& machine,
-                       analysis::DayStart start) {
+                       analysis::DayStart start, std::vector<DrawRecord>* draws) {
   LogReading reading;
   auto fail = [&reading](std::int64_t row, std::string column, std::string reason) {
     reading.fault = CsvFault{row, std::move(column), std::move(reason)};
@@ -172,12 +172,14 @@ LogReading readGameLog(std::istream& in, const MachineDescription& machine,
                   fault->field == analysis::DrawField::Role ? quote(role) + " " + fault->reason
                                                             : fault->reason);
     }
+    if (draws != nullptr) draws->push_back(draw);
   }
   if (csv.fault()) return fail(csv.fault()->line, "", csv.fault()->reason);
   reading.draws = estimator.draws();
   reading.countedGames = estimator.countedGames();
   reading.fromDraw = estimator.fromDraw();
   reading.logLikelihood = estimator.logLikelihood();
+  reading.estimator = estimator;
   return reading;
 }
 

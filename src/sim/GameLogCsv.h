@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <istream>
 #include <optional>
+#include <vector>
 
 #include "analysis/SequenceEstimate.h"
 #include "machine/MachineDescription.h"
@@ -36,11 +37,13 @@ struct LogReading {
   std::int64_t countedGames = 0;         // the games the main window counted among them
   std::optional<std::int64_t> fromDraw;  // the draw the sequence is weighed from; none: never
   std::array<double, kSettingCount> logLikelihood{};
+  std::optional<analysis::SequenceEstimator> estimator;  // as it stands after the last draw
 };
 
 // Reads the log of a day on `machine`, from its reset or (MidDay) from anywhere in a day. A machine
 // whose log the sequence estimate cannot follow comes back as a fault of the file as a whole.
+// With `draws`, every draw read is appended to it too.
 LogReading readGameLog(std::istream& in, const MachineDescription& machine,
-                       analysis::DayStart start);
+                       analysis::DayStart start, std::vector<DrawRecord>* draws = nullptr);
 
 }  // namespace pachislot::sim
