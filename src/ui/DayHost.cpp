@@ -12,6 +12,7 @@
 #include "ui/GuessDialog.h"
 #include "ui/HiddenDayDialog.h"
 #include "ui/MainWindow.h"
+#include "ui/PlayHold.h"
 #include "ui/ProgramSettings.h"
 
 namespace pachislot {
@@ -59,6 +60,7 @@ void DayHost::askHiddenDay() {
   m_pHiddenDay = std::make_unique<HiddenDayDialog>(hall, fromHall);
   m_pHiddenDay->setUnansweredDay(m_keeper.settingHidden());
   m_pHiddenDay->setWindowModality(Qt::ApplicationModal);
+  PlayHold::whileShown(*m_pHiddenDay);  // the player cannot reach 停止 behind it
   HiddenDayDialog* dialog = m_pHiddenDay.get();
   connect(dialog, &QDialog::accepted, this, [this, dialog] {
     if (m_pSettings != nullptr) {
@@ -98,6 +100,7 @@ void DayHost::askGuess() {
   if (!m_keeper.settingHidden()) return;
   m_pGuess = std::make_unique<GuessDialog>();
   m_pGuess->setWindowModality(Qt::ApplicationModal);
+  PlayHold::whileShown(*m_pGuess);  // the day stands still while the player makes up their mind
   GuessDialog* dialog = m_pGuess.get();
   connect(dialog, &QDialog::accepted, this, [this, dialog] {
     if (const auto guess = dialog->guess()) {

@@ -16,6 +16,7 @@
 #include "ui/FigureText.h"
 #include "ui/HistoryWindow.h"
 #include "ui/MainWindow.h"
+#include "ui/PlayHold.h"
 #include "ui/PracticeWindow.h"
 #include "ui/ProgramSettings.h"
 #include "ui/RecordWindow.h"
@@ -157,7 +158,7 @@ bool DayKeeper::askToResume(const DaySummary& day, QWidget* parent) {
   ask.addButton(newDayButtonText(), QMessageBox::DestructiveRole);
   ask.setDefaultButton(resume);
   ask.setEscapeButton(resume);  // closing the question loses nothing
-  ask.exec();
+  PlayHold::exec(ask);
   return ask.clickedButton() == resume;
 }
 

@@ -16,6 +16,7 @@
 #include "analysis/LeadWords.h"
 #include "analysis/PriorText.h"
 #include "ui/ErrorBoundary.h"
+#include "ui/PlayHold.h"
 #include "ui/SettingColours.h"
 #include "ui/Utf8Text.h"
 
@@ -121,11 +122,13 @@ void EstimatePanel::weightsFinished() {
   const analysis::PriorReading reading = analysis::readPrior(m_pWeights->text().toStdString());
   if (!reading.prior) {
     m_bWarning = true;
-    QMessageBox::warning(this, QStringLiteral("事前分布"),
-                         QStringLiteral("ホール配分には設定1〜6の重みを6つ、0以上の数でコンマで"
-                                        "区切って入れてください (例 1,1,1,1,2,2)。合計は0より"
-                                        "大きくなければなりません。\n入力: %1")
-                             .arg(m_pWeights->text()));
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("事前分布"),
+                    QStringLiteral("ホール配分には設定1〜6の重みを6つ、0以上の数でコンマで"
+                                   "区切って入れてください (例 1,1,1,1,2,2)。合計は0より"
+                                   "大きくなければなりません。\n入力: %1")
+                        .arg(m_pWeights->text()),
+                    QMessageBox::Ok, this);
+    PlayHold::exec(box);  // no game behind it, as behind the entry warning
     m_bWarning = false;
     m_pWeights->setText(QString::fromStdString(analysis::priorText(m_weights)));
     return;

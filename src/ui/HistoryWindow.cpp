@@ -23,6 +23,7 @@
 #include "ui/DayStore.h"
 #include "ui/ErrorBoundary.h"
 #include "ui/FigureText.h"
+#include "ui/PlayHold.h"
 #include "ui/SlumpPanel.h"
 #include "ui/Utf8Text.h"
 
@@ -383,23 +384,31 @@ void HistoryWindow::deleteSelected() {
   QPushButton* no = ask.addButton(QStringLiteral("やめる"), QMessageBox::RejectRole);
   ask.setDefaultButton(no);
   ask.setEscapeButton(no);
-  ask.exec();
+  PlayHold::exec(ask);
   if (ask.clickedButton() != yes) return;
   const StoreStatus status = m_pStore->deleteDay(dayId);
   if (!status.ok()) {
-    QMessageBox::warning(
-        this, QStringLiteral("消せません"),
-        QStringLiteral("日を消せませんでした。\n%1").arg(fromUtf8(status.detail())));
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("消せません"),
+                    QStringLiteral("日を消せませんでした。\n%1").arg(fromUtf8(status.detail())),
+                    QMessageBox::Ok, this);
+    PlayHold::exec(box);
   }
   reload();
 }
 
 void HistoryWindow::exportCsv() {
-  const QString chosen =
-      m_chooser ? m_chooser()
-                : QFileDialog::getSaveFileName(this, QStringLiteral("CSV書き出し (日の一覧)"),
-                                               QStringLiteral("pachislot-history.csv"),
-                                               QStringLiteral("CSV (*.csv)"));
+  QString chosen;
+  if (m_chooser) {
+    chosen = m_chooser();
+  } else {
+    QFileDialog dialog(this, QStringLiteral("CSV書き出し (日の一覧)"), QString(),
+                       QStringLiteral("CSV (*.csv)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.selectFile(QStringLiteral("pachislot-history.csv"));
+    if (PlayHold::exec(dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
+      chosen = dialog.selectedFiles().front();
+    }
+  }
   if (chosen.isEmpty()) return;
   DaySaver::writeFile(this, chosen, historyCsv(m_days));
 }

@@ -19,7 +19,7 @@
 #include "ui/EntryLineEdit.h"
 #include "ui/ErrorBoundary.h"
 #include "ui/FittingLineEdit.h"
-#include "ui/QtWarningSink.h"
+#include "ui/PlayHold.h"
 #include "ui/Twips.h"
 #include "ui/Utf8Text.h"
 
@@ -365,8 +365,8 @@ void SlotPanelWidget::focusLiveCommand() {
 }
 
 void SlotPanelWidget::press(int index) {
-  if (QtWarningSink::showing()) {
-    return;  // no game phase behind the entry warning
+  if (PlayHold::held()) {
+    return;  // no game phase behind a box that holds play
   }
   // What the player has typed counts before the press reads it.
   EntryBinding::finishEdits();
@@ -458,9 +458,10 @@ void SlotPanelWidget::setAutoSpeed(AutoSpeed speed) {
 }
 
 void SlotPanelWidget::onTimerTick() {
-  if (QtWarningSink::showing()) {
-    // No game phase while the entry warning is open. The ticks due meanwhile are not made up
+  if (PlayHold::held()) {
+    // No game phase while a box that holds play is open. The ticks due meanwhile are not made up
     // afterwards: auto play goes on from where it stood, one phase at the first tick.
+    ++m_iHeldTicks;
     m_bResumeClock = true;
     hold(false);
     return;
