@@ -15,6 +15,8 @@
 #include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -29,6 +31,7 @@
 #include <QValueAxis>
 #include <QWheelEvent>
 #include <deque>
+#include <functional>
 #include <set>
 
 #include "KeptDataSupport.h"
@@ -776,6 +779,55 @@ TEST_F(PracticeTest, AHiddenDayNotResumedEndsAndShowsItsSettingInTheHistory) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(history));
   ASSERT_GE(history->table()->rowCount(), 1);
   EXPECT_EQ(history->table()->item(0, HistoryWindow::kSetting)->text(), QStringLiteral("4 (伏)"));
+}
+
+// The guess and the choice of a new hidden day shut the windows to the player, who cannot press
+// 停止 behind them: at every pace, auto play is held while either is open and goes on after it.
+TEST_F(PracticeTest, TheGuessAndTheHiddenDaysChoiceHoldPlayAtEveryPace) {
+  startProgram();
+  startHiddenDay(3);
+  // One pass of the event loop at a time: at a fast pace auto play's runs keep QTest::qWaitFor's
+  // passes going to the end of the day.
+  const auto playUntil = [](const std::function<bool()>& done) {
+    QElapsedTimer waited;
+    waited.start();
+    while (!done()) {
+      if (waited.elapsed() > 5000) return false;
+      QCoreApplication::processEvents();
+    }
+    return true;
+  };
+  typeWhole(window().text2(), QStringLiteral("32767"));
+  for (const AutoSpeed speed : kAutoSpeeds) {
+    SCOPED_TRACE(static_cast<int>(speed));
+    window().setAutoSpeed(speed);
+    for (const bool guessing : {true, false}) {
+      SCOPED_TRACE(guessing ? "the guess" : "the new day's choice");
+      QTest::mouseClick(window().command2(), Qt::LeftButton);
+      ASSERT_TRUE(slot().isAuto());
+      const int started = window().tarnis().games();
+      ASSERT_TRUE(playUntil([&] { return window().tarnis().games() >= started + 3; }));
+      key(guessing ? Qt::Key_A : Qt::Key_H, Qt::ShiftModifier);
+      QDialog* dialog = guessing ? static_cast<QDialog*>(m_pHost->guessDialog())
+                                 : static_cast<QDialog*>(m_pHost->hiddenDayDialog());
+      ASSERT_NE(dialog, nullptr);
+      ASSERT_TRUE(dialog->isVisible());
+      const int games = window().tarnis().games();
+      const std::int64_t held = panel().heldTicks();
+      EXPECT_TRUE(playUntil([&] { return panel().heldTicks() >= held + 20; }))
+          << "the timer ticked without being held";
+      EXPECT_EQ(window().tarnis().games(), games);
+      EXPECT_TRUE(slot().isAuto());
+      QTest::keyClick(dialog, Qt::Key_Escape);
+      ASSERT_FALSE(dialog->isVisible());
+      EXPECT_TRUE(playUntil([&] { return window().tarnis().games() > games; }))
+          << "auto play goes on after the dialog";
+      QTest::mouseClick(window().command2(), Qt::LeftButton);
+      ASSERT_FALSE(slot().isAuto());
+    }
+  }
+  expectConcealed();
+  EXPECT_TRUE(keptPractice().empty()) << "neither dialog was answered";
 }
 
 // A guess the store cannot take waits in memory, shows in the practice window, and is written
