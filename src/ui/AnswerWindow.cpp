@@ -9,6 +9,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "analysis/LeadWords.h"
 #include "ui/Utf8Text.h"
 
 namespace pachislot {
@@ -88,17 +89,28 @@ void AnswerWindow::showResult(const PracticeDay& day, const QString& figures) {
   m_pGuess->setText(QStringLiteral("あなたの予想: %1 (%2)")
                         .arg(fromUtf8(day.guess.text()),
                              day.hit() ? QStringLiteral("当たり") : QStringLiteral("はずれ")));
-  if (day.posterior && day.mostLikely) {
-    const auto chance = day.truePosterior().value_or(0.0);
-    const auto right = day.estimateHit().value_or(false);
-    m_pEstimate->setText(
-        QStringLiteral("推定: 最有力は設定%1 (%2)、本当の設定%3 の確率は %4。推定が同じ問いに答えて"
-                       "いれば%5")
-            .arg(*day.mostLikely)
-            .arg(percent((*day.posterior)[static_cast<std::size_t>(*day.mostLikely - 1)]))
-            .arg(day.setting)
-            .arg(percent(chance))
-            .arg(right ? QStringLiteral("当たり") : QStringLiteral("はずれ")));
+  if (day.posterior) {
+    // The words the estimate's bars had, and its answer to the player's own question: only what
+    // it named at its threshold, so that a flat or tied estimate is no hit.
+    const auto answer = day.estimateAnswer();
+    QString answered = QStringLiteral("答えなし (%1%に届く答えがありません)")
+                           .arg(qRound(100.0 * kEstimateNamingShare));
+    if (answer) {
+      double chance = 0.0;
+      for (int s = answer->first(); s <= answer->last(); ++s) {
+        chance += (*day.posterior)[static_cast<std::size_t>(s - 1)];
+      }
+      answered = QStringLiteral("%1 (%2) で%3")
+                     .arg(fromUtf8(answer->text()), percent(chance),
+                          day.estimateHit().value_or(false) ? QStringLiteral("当たり")
+                                                            : QStringLiteral("はずれ"));
+    }
+    m_pEstimate->setText(QStringLiteral("推定: %1。本当の設定%2 の確率は %3。同じ問いへの推定の"
+                                        "答え: %4")
+                             .arg(fromUtf8(analysis::leadWords(*day.posterior)))
+                             .arg(day.setting)
+                             .arg(percent(day.truePosterior().value_or(0.0)))
+                             .arg(answered));
   } else {
     m_pEstimate->setText(QStringLiteral("推定: 答えたときはまだ推定がありませんでした"));
   }

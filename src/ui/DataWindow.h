@@ -108,10 +108,12 @@ class DataWindow final : public QWidget, public DataDisplay, public PlayStyleLis
   std::optional<std::array<double, kSettingCount>> estimate() const {
     return m_analysis.posteriorOf(m_day.counts());
   }
-  // The estimate the window's 設定推測 leads with: the day read draw by draw when the window reads
-  // it so, else the counts' estimate().
+  // The estimate the window's 設定推測 leads with, from the prior chosen, as its bars show it: the
+  // day read draw by draw when the window reads it so, else the counts' estimate().
   std::optional<std::array<double, kSettingCount>> leadingEstimate() const {
-    if (m_sequence) return m_sequence->posterior();
+    if (m_sequence) {
+      return m_sequence->posterior(m_analysis.hallWeights().value_or(analysis::kUniformPrior));
+    }
     return estimate();
   }
   // True from the start of a table's making until its rows (or its error) are shown.

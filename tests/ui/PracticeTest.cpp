@@ -36,12 +36,14 @@
 
 #include "KeptDataSupport.h"
 #include "UiTestSupport.h"
+#include "analysis/LeadWords.h"
 #include "support/ScriptedRandomSource.h"
 #include "ui/AnswerWindow.h"
 #include "ui/DayHost.h"
 #include "ui/DayKeeper.h"
 #include "ui/DayStore.h"
 #include "ui/EditableComboBox.h"
+#include "ui/EstimatePanel.h"
 #include "ui/GuessDialog.h"
 #include "ui/HiddenDayDialog.h"
 #include "ui/HistoryWindow.h"
@@ -594,8 +596,10 @@ TEST_F(PracticeTest, TheGuessShowsTheTrueSettingAndBringsThePanelBack) {
   EXPECT_TRUE(answer.posterior()->horizontalHeaderItem(2)->text().endsWith(QStringLiteral("◎")));
   EXPECT_TRUE(answer.figures()->text().contains(QStringLiteral("%1ゲーム").arg(counts.games)))
       << answer.figures()->text().toStdString();
-  EXPECT_TRUE(answer.estimate()->text().contains(
-      QStringLiteral("最有力は設定%1").arg(mostLikelySetting(*estimate))));
+  // The estimate in the words its bars had.
+  EXPECT_TRUE(answer.estimate()->text().startsWith(
+      QStringLiteral("推定: ") + QString::fromStdString(analysis::leadWords(*estimate))))
+      << answer.estimate()->text().toStdString();
 
   expectShown();
   EXPECT_EQ(panel().combo1()->currentText(), QStringLiteral("3"));
@@ -635,6 +639,75 @@ TEST_F(PracticeTest, TheGuessShowsTheTrueSettingAndBringsThePanelBack) {
   EXPECT_EQ(practice.table()->item(0, PracticeWindow::kDrawnFrom)->text(), QStringLiteral("均等"));
   EXPECT_TRUE(practice.totals()->text().contains(QStringLiteral("あなたの的中 0/1 (0.0%)")))
       << practice.totals()->text().toStdString();
+}
+
+// The estimate kept is the one the player saw: its bars from the prior chosen in the data window
+// (ホール配分 typed key by key), not the uniform one's.
+TEST_F(PracticeTest, TheAnswerAndTheRecordKeepTheEstimateFromThePriorThePlayerChose) {
+  startProgram();
+  startHiddenDay(5);
+  waitForTable();
+  DataWindow& data = *window().dataWindow();
+  data.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&data));
+  QComboBox* list = data.estimatePanel().priorList();
+  list->setFocus();
+  QTest::keyClick(list, Qt::Key_Down);  // ホール配分
+  QLineEdit* weights = data.estimatePanel().weightsBox();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return weights->isEnabled(); }));
+  typeKeys(weights, QStringLiteral("10,10,10,10,1,1"), 1);
+  QTest::keyClick(weights, Qt::Key_Return);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return data.priorText() == QStringLiteral("10,10,10,10,1,1"); }));
+  playBonuses(1);
+  data.setRedrawInterval(0);  // the drawing due now
+  std::array<double, 6> bars{};
+  for (int s = 1; s <= 6; ++s) {
+    bars[static_cast<std::size_t>(s - 1)] = data.estimatePanel().bar(s)->at(s - 1);
+  }
+  const auto uniform = data.sequence()->posterior();
+  ASSERT_GT(std::abs(bars[0] - uniform[0]), 0.01) << "the two priors tell apart";
+
+  guess(&pickSetting2);
+  AnswerWindow& answer = *m_pHost->answerWindow();
+  for (int s = 0; s < 6; ++s) {
+    EXPECT_EQ(answer.posterior()->item(0, s)->text(),
+              QStringLiteral("%1%").arg(100.0 * bars[static_cast<std::size_t>(s)], 0, 'f', 1));
+  }
+  EXPECT_TRUE(answer.estimate()->text().startsWith(
+      QStringLiteral("推定: ") + QString::fromStdString(analysis::leadWords(bars))))
+      << answer.estimate()->text().toStdString();
+  const std::vector<PracticeDay> kept = keptPractice();
+  ASSERT_EQ(kept.size(), 1u);
+  ASSERT_TRUE(kept[0].posterior.has_value());
+  for (std::size_t s = 0; s < 6; ++s) EXPECT_DOUBLE_EQ((*kept[0].posterior)[s], bars[s]) << s;
+}
+
+// A day too short to tell anything (no game: the estimate flat at 1/6 a setting) guessed right:
+// the player's guess is a hit, the estimate's is none, in the answer and in the record.
+TEST_F(PracticeTest, AFlatEstimateIsNoHitInTheAnswerOrTheRecord) {
+  startProgram();
+  startHiddenDay(1);
+  waitForTable();
+  guess([](GuessDialog& d) { return d.settingButton(1); });
+  AnswerWindow& answer = *m_pHost->answerWindow();
+  EXPECT_EQ(answer.verdict()->text(), QStringLiteral("当たり"));
+  const QString said = answer.estimate()->text();
+  EXPECT_TRUE(said.contains(QStringLiteral("どの設定も同じ16.7 %"))) << said.toStdString();
+  EXPECT_TRUE(said.contains(QStringLiteral("答えなし"))) << said.toStdString();
+  EXPECT_FALSE(said.contains(QStringLiteral("当たり"))) << said.toStdString();
+
+  key(Qt::Key_R, Qt::ShiftModifier);
+  PracticeWindow& practice = m_pKeeper->practiceWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&practice));
+  ASSERT_EQ(practice.table()->rowCount(), 1);
+  EXPECT_EQ(practice.table()->item(0, PracticeWindow::kHit)->text(), QStringLiteral("○"));
+  EXPECT_EQ(practice.table()->item(0, PracticeWindow::kMostLikely)->text(),
+            QStringLiteral("言えない"));
+  EXPECT_EQ(practice.table()->item(0, PracticeWindow::kEstimateHit)->text(),
+            QStringLiteral("答えず"));
+  EXPECT_TRUE(practice.totals()->text().contains(QStringLiteral("推定の的中 0/1 (0.0%) (答えた日 0)")))
+      << practice.totals()->text().toStdString();
+  EXPECT_TRUE(practice.totals()->text().contains(QStringLiteral("あなたの的中 1/1 (100.0%)")));
 }
 
 // Cancelling either dialog leaves the day as it was.
