@@ -27,10 +27,11 @@ namespace pachislot {
 
 namespace {
 
-// The style as the analysis reads it: the hazushi games count only with the box ticked.
+// The style as the analysis reads it: the rate the stops are judged by, and the hazushi games
+// only with the box ticked.
 analysis::PlayStyle analysedStyle(const SlotPlayStyle& style) {
   analysis::PlayStyle analysed;
-  analysed.stopRate = style.stopRate;
+  analysed.stopRate = playedStopRate(style.stopRate);
   if (style.hazushiTicked) analysed.hazushi = style.hazushiGames;
   return analysed;
 }
@@ -301,7 +302,7 @@ void DataWindow::startSequence() {
 SummaryRow DataWindow::summary() const {
   SummaryRow summary;
   summary.counts = m_counts;
-  summary.stopRate = std::min(m_analysis.playStyle().stopRate, 100);  // above 100 plays as 100
+  summary.stopRate = m_analysis.playStyle().stopRate;  // as the machine plays it
   summary.hazushi = m_analysis.playStyle().hazushi;
   summary.setting = m_slot.level() + 1;
   if (m_analysis.hallWeights()) summary.prior = analysis::priorText(*m_analysis.hallWeights());

@@ -41,7 +41,7 @@ void summarise(const DayState& state, DaySummary& summary) {
   const SlotState& slot = state.slot;
   const TarnisState& accounts = state.accounts;
   summary.style.setting = slot.level + 1;
-  summary.style.stopRate = slot.stopRate;
+  summary.style.stopRate = playedStopRate(slot.stopRate);
   summary.style.hazushi = slot.check2 ? std::optional<int>(slot.hazushiGames) : std::nullopt;
   const double rate = valLenient(accounts.rateText);
   summary.style.exchangeRate =

@@ -136,9 +136,11 @@ SlotPanelWidget::SlotPanelWidget(SlotInf& slot, QWidget* parent) : QWidget(paren
 
   addLabel(2, "目押し率", 360, 1140, 1320);
   m_apText1[2] = addTextBox("Text1(2)", "100", 1320, 1080, 735, 270, false);
+  // A rate above 100 plays as 100: the finished edit shows, and the machine keeps, the rate it
+  // plays by, so that the box, the data window and the saved files say one figure.
   new EntryBinding(m_apText1[2], m_slot.Text1(2), EntryBinding::Shown::ByOwner,
                    EntryBinding::Commit::OnFinish,
-                   [this] { return integerText(m_slot.stopRate()); });
+                   [this] { return integerText(playedStopRate(m_slot.stopRate())); });
 
   m_pCheck2 = new QCheckBox(QStringLiteral("ハズシ"), this);
   m_pCheck2->setObjectName(QStringLiteral("Check2"));
