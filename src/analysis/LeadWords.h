@@ -24,7 +24,7 @@ namespace pachislot::analysis {
 inline constexpr double kNamingShare = kEstimateNamingShare;  // a setting is named from here on
 
 struct Lead {
-  int top = 0;  // the likeliest setting, 1..6 (the lowest of equally likely ones); 0 for none
+  int top = 0;   // the likeliest setting, 1..6 (the lowest of equally likely ones); 0 for none
   int tied = 0;  // how many settings share its posterior (1 when it leads alone); 0 for none
   double share = 0.0;  // its posterior
   double odds = 0.0;   // share / (1 - share): how much likelier than all the others together

@@ -108,12 +108,12 @@ bool evenWeights(const std::array<double, kKeptSettings>& weights) noexcept;
 // The sums over the days of practice.
 struct PracticeTotals {
   std::int64_t days = 0;
-  std::int64_t hits = 0;           // the player's guesses that held the true setting
+  std::int64_t hits = 0;              // the player's guesses that held the true setting
   std::int64_t estimated = 0;         // days with an estimate
   std::int64_t estimateAnswered = 0;  // the estimate named an answer to the player's question
   std::int64_t estimateHits = 0;      // ... and it held the true setting
   std::int64_t estimateExact = 0;     // the estimate named a setting, the true one
-  double truePosteriorSum = 0.0;   // its chance of the true setting, over the estimated days
+  double truePosteriorSum = 0.0;      // its chance of the true setting, over the estimated days
 
   // Fractions of the days (of the estimated days for the estimate's); none without days.
   std::optional<double> hitRate() const noexcept;

@@ -92,7 +92,8 @@ QString PracticeWindow::cellText(const PracticeDay& day, int column) {
 
 QString PracticeWindow::totalsText(const PracticeTotals& totals) {
   return QStringLiteral(
-             "通算 %1日　あなたの的中 %2　推定の的中 %3 (答えた日 %6)　推定が本当の設定を名指し %4　"
+             "通算 %1日　あなたの的中 %2　推定の的中 %3 (答えた日 %6)　推定が本当の設定を名指し "
+             "%4　"
              "本当の設定の確率 (平均) %5")
       .arg(totals.days)
       .arg(rate(totals.hits, totals.days, totals.hitRate()))

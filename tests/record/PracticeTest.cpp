@@ -129,9 +129,9 @@ TEST(PracticeTest, TotalsCountThePlayersHitsOverAllDaysAndTheEstimatesOverThoseW
   const Posterior leansFive{0.05, 0.05, 0.1, 0.2, 0.4, 0.2};
   const Posterior flat{1.0 / 6, 1.0 / 6, 1.0 / 6, 1.0 / 6, 1.0 / 6, 1.0 / 6};
   const std::vector<PracticeDay> days = {
-      dayOf(5, SettingGuess::of(5), strongFive),  // player right, estimate named 5: right, exact
-      dayOf(4, SettingGuess::high(), leansFive),  // player right, estimate named high: right
-      dayOf(1, SettingGuess::of(2), leansFive),   // player wrong, estimate named nothing
+      dayOf(5, SettingGuess::of(5), strongFive),    // player right, estimate named 5: right, exact
+      dayOf(4, SettingGuess::high(), leansFive),    // player right, estimate named high: right
+      dayOf(1, SettingGuess::of(2), leansFive),     // player wrong, estimate named nothing
       dayOf(2, SettingGuess::low(), std::nullopt),  // player right, no estimate
       dayOf(1, SettingGuess::of(1), flat)};         // player right, a day too short to name
   const PracticeTotals totals = practiceTotals(days);

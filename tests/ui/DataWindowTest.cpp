@@ -621,7 +621,7 @@ TEST_F(DataWindowTest, ARateAbove100IsOneFigureInTheBoxTheMachineTheTableAndTheS
   ASSERT_TRUE(QTest::qWaitFor(
       [this] {
         return !data().analysisRunning() && data().analysisPanel().label()->text() ==
-                                                  QStringLiteral("目押し率 100 %　ハズシなし");
+                                                QStringLiteral("目押し率 100 %　ハズシなし");
       },
       5000))
       << data().analysisPanel().label()->text().toStdString();

@@ -176,8 +176,7 @@ TEST_P(PlayHoldTest, TheSaveDialogItsQuestionAndItsFailureHoldPlay) {
   const Case cases[] = {
       {"the save dialog", {}, DaySaver::dialogTitle()},
       {"the question about the files there", [&] { return there; }, QStringLiteral("CSV保存")},
-      {"a folder that is not there",
-       [] { return QStringLiteral("/no/such/folder/day.csv"); },
+      {"a folder that is not there", [] { return QStringLiteral("/no/such/folder/day.csv"); },
        QStringLiteral("保存できません")},
   };
   for (const Case& c : cases) {

@@ -657,7 +657,8 @@ TEST_F(PracticeTest, TheAnswerAndTheRecordKeepTheEstimateFromThePriorThePlayerCh
   ASSERT_TRUE(QTest::qWaitFor([&] { return weights->isEnabled(); }));
   typeKeys(weights, QStringLiteral("10,10,10,10,1,1"), 1);
   QTest::keyClick(weights, Qt::Key_Return);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return data.priorText() == QStringLiteral("10,10,10,10,1,1"); }));
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return data.priorText() == QStringLiteral("10,10,10,10,1,1"); }));
   playBonuses(1);
   data.setRedrawInterval(0);  // the drawing due now
   std::array<double, 6> bars{};
@@ -705,7 +706,8 @@ TEST_F(PracticeTest, AFlatEstimateIsNoHitInTheAnswerOrTheRecord) {
             QStringLiteral("言えない"));
   EXPECT_EQ(practice.table()->item(0, PracticeWindow::kEstimateHit)->text(),
             QStringLiteral("答えず"));
-  EXPECT_TRUE(practice.totals()->text().contains(QStringLiteral("推定の的中 0/1 (0.0%) (答えた日 0)")))
+  EXPECT_TRUE(
+      practice.totals()->text().contains(QStringLiteral("推定の的中 0/1 (0.0%) (答えた日 0)")))
       << practice.totals()->text().toStdString();
   EXPECT_TRUE(practice.totals()->text().contains(QStringLiteral("あなたの的中 1/1 (100.0%)")));
 }
