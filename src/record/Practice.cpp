@@ -1,5 +1,6 @@
 #include "record/Practice.h"
 
+#include <charconv>
 #include <cmath>
 #include <stdexcept>
 
@@ -124,7 +125,9 @@ std::string weightsText(const std::array<double, kKeptSettings>& weights) {
   std::string out;
   for (std::size_t s = 0; s < weights.size(); ++s) {
     if (s > 0) out += ',';
-    out += doubleText(weights[s]);
+    char buffer[32];
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, weights[s]);
+    out.append(buffer, written.ptr);
   }
   return out;
 }

@@ -99,7 +99,10 @@ struct PracticeDay {
   bool operator==(const PracticeDay&) const = default;
 };
 
-// The six weights as kept: "35,25,20,10,6,4", and read back (nothing unless six numbers).
+// The six weights as every window, file and setting writes them, the form `--prior` takes: each
+// number in the shortest text that reads back to it, separated by commas ("35,25,20,10,6,4",
+// "0.5,1,1,1,1,1"). Read back: six numbers of 0 or more, as written here or as an earlier version
+// kept them (the game's own number form, "1E-05"); nothing otherwise.
 std::string weightsText(const std::array<double, kKeptSettings>& weights);
 std::optional<std::array<double, kKeptSettings>> readWeightsText(std::string_view text);
 // Whether every weight is the same: a draw in which each setting is as likely.

@@ -63,8 +63,10 @@ DataWindow::DataWindow(DayData& day, const SlotInf& slot, const ScoreGrid& grid,
     if (m_redrawTimer.isActive()) redraw();
     ErrorBoundary::guardHandler([this] { m_saver.save(); });
   });
-  m_pEstimate->setPriorChooser(
-      [this](const std::optional<analysis::Prior>& hallWeights) { usePrior(hallWeights); });
+  m_pEstimate->setPriorChooser([this](const std::optional<analysis::Prior>& hallWeights) {
+    usePrior(hallWeights);
+    if (m_onPriorChosen) m_onPriorChosen(priorText());
+  });
   // Beside it, once the program keeps days: the history of the days kept (setHistoryOpener).
   m_pHistory = new QPushButton(QStringLiteral("履歴…"));
   m_pHistory->setObjectName(QStringLiteral("HistoryButton"));

@@ -124,6 +124,11 @@ class DataWindow final : public QWidget, public DataDisplay, public PlayStyleLis
   QString priorText() const;
   // Puts a kept prior back; false (and the prior unchanged) when the text is no prior.
   bool setPriorText(const QString& text);
+  // Told the prior's text whenever the player chooses one in the estimate panel (not when the
+  // program puts one back); null for none.
+  void setPriorListener(std::function<void(const QString&)> listener) {
+    m_onPriorChosen = std::move(listener);
+  }
 
   // The size below which the panels go on tabs of their own.
   QSize wideLeast() const;
@@ -191,6 +196,7 @@ class DataWindow final : public QWidget, public DataDisplay, public PlayStyleLis
   QPushButton* m_pHistory = nullptr;
   QWidget* m_pButtons = nullptr;  // CSV保存… and 履歴… side by side
   std::function<void()> m_openHistory;
+  std::function<void(const QString&)> m_onPriorChosen;
   DaySaver m_saver;
   AnalysisWorker m_worker;
   analysis::DayAnalysis m_analysis;                // after the panels and the worker it feeds

@@ -85,6 +85,7 @@ void DayKeeper::release() {
   if (m_pWindow != nullptr) {
     m_pWindow->tarnis().setMilestones(nullptr);
     m_pWindow->dataWindow()->setHistoryOpener(nullptr);
+    m_pWindow->dataWindow()->setPriorListener(nullptr);
   }
   m_pWindow = nullptr;
 }
@@ -185,6 +186,16 @@ void DayKeeper::keep(MainWindow& window, std::optional<Unended> resumed,
     m_summary = DaySummary{};
     m_summary.startedAt = now();
   }
+  // The estimate's prior: a resumed day's own, else the one the player chose last; each choice is
+  // kept for the next start at once.
+  QString prior = m_pSettings != nullptr ? m_pSettings->priorText() : QString();
+  if (m_summary.prior) prior = QString::fromStdString(*m_summary.prior);
+  window.dataWindow()->setPriorText(prior);
+  window.dataWindow()->setPriorListener([this](const QString& chosen) {
+    if (m_pSettings == nullptr) return;
+    m_pSettings->setPriorText(chosen);
+    m_pSettings->sync();
+  });
   window.tarnis().setMilestones(this);
 
   auto* history = new QAction(QStringLiteral("履歴…"), &window);
@@ -310,6 +321,7 @@ StoreStatus DayKeeper::commitNow() {
   const DayState state = m_pWindow->day().state();
   summarise(state, m_summary);
   m_summary.estimate = m_pWindow->dataWindow()->estimate();
+  m_summary.prior = m_pWindow->dataWindow()->priorText().toStdString();
   m_summary.savedAt = now();
   m_status = m_pStore->commit(m_summary, state.records, state.data.series, dayStateText(state));
   if (m_status.ok()) {

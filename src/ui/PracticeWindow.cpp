@@ -81,9 +81,7 @@ QString PracticeWindow::cellText(const PracticeDay& day, int column) {
     }
     case kDrawnFrom: {
       if (evenWeights(day.weights)) return QStringLiteral("均等");
-      QStringList weights;
-      for (const double weight : day.weights) weights << fromUtf8(doubleText(weight));
-      return weights.join(QLatin1Char(':'));
+      return fromUtf8(weightsText(day.weights));
     }
     default:
       return {};

@@ -1,7 +1,8 @@
 // What the program remembers between runs beside the kept days, through QSettings: each window's
-// place and size, by the window's name, the pace of auto play the player last chose, and the
-// practice's choice of what a hidden day's setting is drawn from (every setting as likely, or a
-// hall's six weights, which the player edits). The settings file is the user's (QSettings' own
+// place and size, by the window's name, the pace of auto play the player last chose, the prior of
+// the setting estimate the player last chose in the data window, and the practice's choice of
+// what a hidden day's setting is drawn from (every setting as likely, or a hall's six weights,
+// which the player edits). The settings file is the user's (QSettings' own
 // place for the program: ~/.config/pachislot/pachislot.conf on Linux), or pachislot.conf in the
 // folder that `--data-dir` names, so that a separate data folder is a separate player altogether.
 //
@@ -54,6 +55,12 @@ class ProgramSettings {
   void setHallWeights(const analysis::Prior& weights);
   bool drawsFromHall() const;
   void setDrawsFromHall(bool fromHall);
+
+  // The prior the player last chose for the estimate, as DataWindow::priorText() gives it: empty
+  // for the uniform one (also when none was kept, or the kept one is no prior), else the hall
+  // weights in the form `--prior` takes.
+  QString priorText() const;
+  void setPriorText(const QString& text);
 
   // The pace of auto play the player last chose; none when none was kept or it cannot be read.
   std::optional<AutoSpeed> autoSpeed() const;

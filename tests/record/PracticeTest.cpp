@@ -158,7 +158,15 @@ TEST(PracticeTest, WeightsAreKeptAsTextAndReadBackOnlyWhenSixNumbers) {
   EXPECT_EQ(weightsText(hall), "35,25,20,10,6,4");
   EXPECT_EQ(readWeightsText("35,25,20,10,6,4"), hall);
   const std::array<double, kKeptSettings> reals{0.5, 1.25, 0, 0, 0, 1e-3};
+  EXPECT_EQ(weightsText(reals), "0.5,1.25,0,0,0,0.001");
   EXPECT_EQ(readWeightsText(weightsText(reals)), reals);
+  // Each weight in the shortest text that reads back to it exactly, as `--prior` reads it.
+  const std::array<double, kKeptSettings> awkward{0.1 + 0.2, 1.0 / 3, 1e-7, 1e21, 2, 0};
+  EXPECT_EQ(readWeightsText(weightsText(awkward)), awkward) << weightsText(awkward);
+  EXPECT_EQ(weightsText({0, 0, 0, 0, 1, 0}), "0,0,0,0,1,0");
+  // The form an earlier version kept them in still reads.
+  EXPECT_EQ(readWeightsText("1E-05,1,1,1,1,1"),
+            (std::array<double, kKeptSettings>{1e-5, 1, 1, 1, 1, 1}));
   for (const char* bad : {"", "1,1,1,1,1", "1,1,1,1,1,1,1", "1,1,1,1,1,x", "1,1,1,-1,1,1",
                           "1,,1,1,1,1", "1,1,1,1,1,1,", "1e999,1,1,1,1,1"}) {
     EXPECT_FALSE(readWeightsText(bad).has_value()) << "'" << bad << "'";

@@ -22,6 +22,7 @@
 #include "ui/DayKeeper.h"
 #include "ui/DayStore.h"
 #include "ui/EditableComboBox.h"
+#include "ui/EstimatePanel.h"
 #include "ui/HistoryWindow.h"
 #include "ui/ProgramSettings.h"
 #include "ui/SlumpPanel.h"
@@ -338,6 +339,52 @@ TEST_F(DayKeeperTest, ANewDayEndsTheOneNotEndedAndStartsAsTheProgramAlwaysDid) {
   asked = 0;
   startProgram(DayKeeper::resumeButtonText(), &asked);
   EXPECT_EQ(asked, 1);
+}
+
+// The player's choice of prior in the data window, by keys: ホール配分 with weights typed, or 一様.
+void choosePrior(MainWindow& window, const QString& weights) {
+  DataWindow& data = *window.dataWindow();
+  data.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&data));
+  QComboBox* list = data.estimatePanel().priorList();
+  list->setFocus();
+  QTest::keyClick(list, weights.isEmpty() ? Qt::Key_Up : Qt::Key_Down);
+  if (!weights.isEmpty()) {
+    QLineEdit* box = data.estimatePanel().weightsBox();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box->isEnabled(); }));
+    typeKeys(box, weights, 1);
+    QTest::keyClick(box, Qt::Key_Return);
+  }
+  ASSERT_TRUE(QTest::qWaitFor([&] { return data.priorText() == weights; }))
+      << data.priorText().toStdString();
+}
+
+// The prior last chosen is the next start's; a resumed day comes back with the prior its estimate
+// was kept with, whatever was chosen after its last commit.
+TEST_F(DayKeeperTest, TheChosenPriorIsTheNextStartsAndAResumedDayKeepsItsOwn) {
+  MainWindow& first = startProgram();
+  EXPECT_EQ(first.dataWindow()->priorText(), QString()) << "uniform at a first start";
+  choosePrior(first, QStringLiteral("1,1,1,1,2,2"));
+  playBonuses(first, 1);  // committed with this prior
+  ASSERT_EQ(keptDays().at(0).prior, std::optional<std::string>("1,1,1,1,2,2"));
+  choosePrior(first, QStringLiteral("0,0,0,0,1,1"));  // chosen, then the program is killed
+
+  int asked = 0;
+  MainWindow& resumed = startProgram(DayKeeper::resumeButtonText(), &asked);
+  ASSERT_EQ(asked, 1);
+  EXPECT_EQ(resumed.dataWindow()->priorText(), QStringLiteral("1,1,1,1,2,2"));
+  EXPECT_EQ(resumed.dataWindow()->estimatePanel().priorList()->currentIndex(), 1);
+  EXPECT_EQ(resumed.dataWindow()->estimatePanel().weightsBox()->text(),
+            QStringLiteral("1,1,1,1,2,2"));
+  keeper().finish();
+
+  MainWindow& fresh = startProgram(DayKeeper::newDayButtonText(), &asked);
+  EXPECT_EQ(fresh.dataWindow()->priorText(), QStringLiteral("0,0,0,0,1,1")) << "the last chosen";
+  choosePrior(fresh, QString());
+  keeper().finish();
+  MainWindow& again = startProgram(DayKeeper::newDayButtonText(), &asked);
+  EXPECT_EQ(again.dataWindow()->priorText(), QString()) << "一様 chosen last";
+  EXPECT_EQ(again.dataWindow()->estimatePanel().priorList()->currentIndex(), 0);
 }
 
 TEST_F(DayKeeperTest, ADayNotEndedInADatabaseOfTheFirstVersionResumes) {

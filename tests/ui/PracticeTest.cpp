@@ -431,7 +431,7 @@ TEST_F(PracticeTest, TheMenuStartsAHiddenDayFromStartUpInNewWindowsWhereTheOldOn
   EXPECT_EQ(dialog->chanceLabel(6)->text(), QStringLiteral("75.0%"));
   EXPECT_EQ(dialog->chanceLabel(1)->text(), QStringLiteral("0.0%"));
   // The value 7/12 of the stream (the middle of an even draw's fourth sixth) falls on setting 6
-  // of 0:0:0:0:1:3, whose share of the sum is 1/4..1.
+  // of 0,0,0,0,1,3, whose share of the sum is 1/4..1.
   m_draws.want(4);
   QTest::mouseClick(dialog->startButton(), Qt::LeftButton);
   ASSERT_TRUE(QTest::qWaitFor([&] { return m_pHost->daysShown() == before + 1; }, 5000));
@@ -710,6 +710,20 @@ TEST_F(PracticeTest, AFlatEstimateIsNoHitInTheAnswerOrTheRecord) {
       practice.totals()->text().contains(QStringLiteral("推定の的中 0/1 (0.0%) (答えた日 0)")))
       << practice.totals()->text().toStdString();
   EXPECT_TRUE(practice.totals()->text().contains(QStringLiteral("あなたの的中 1/1 (100.0%)")));
+}
+
+// The weights a day was drawn from read as the player types them into the data window and as
+// `--prior` takes them.
+TEST(PracticeWindowTest, TheWeightsADayWasDrawnFromAreWrittenAsThePriorTakesThem) {
+  PracticeDay day;
+  day.weights = {0, 0, 0, 0, 1, 0};
+  EXPECT_EQ(PracticeWindow::cellText(day, PracticeWindow::kDrawnFrom),
+            QStringLiteral("0,0,0,0,1,0"));
+  day.weights = {35, 25, 20, 10, 6, 4.5};
+  EXPECT_EQ(PracticeWindow::cellText(day, PracticeWindow::kDrawnFrom),
+            QStringLiteral("35,25,20,10,6,4.5"));
+  day.weights = {2, 2, 2, 2, 2, 2};
+  EXPECT_EQ(PracticeWindow::cellText(day, PracticeWindow::kDrawnFrom), QStringLiteral("均等"));
 }
 
 // Cancelling either dialog leaves the day as it was.
