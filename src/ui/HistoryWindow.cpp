@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QDateTime>
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -420,6 +421,14 @@ void HistoryWindow::showEvent(QShowEvent* event) {
 
 void HistoryWindow::closeEvent(QCloseEvent* event) {
   event->accept();  // hides it; the program goes on
+}
+
+void HistoryWindow::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    close();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 }  // namespace pachislot

@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QDateTime>
 #include <QHeaderView>
 #include <QLabel>
@@ -199,6 +200,14 @@ void PracticeWindow::showEvent(QShowEvent* event) {
 
 void PracticeWindow::closeEvent(QCloseEvent* event) {
   event->accept();  // hides it; the program goes on
+}
+
+void PracticeWindow::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    close();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 }  // namespace pachislot

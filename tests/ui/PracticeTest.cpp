@@ -726,6 +726,40 @@ TEST(PracticeWindowTest, TheWeightsADayWasDrawnFromAreWrittenAsThePriorTakesThem
   EXPECT_EQ(PracticeWindow::cellText(day, PracticeWindow::kDrawnFrom), QStringLiteral("均等"));
 }
 
+// Escape closes every window and dialog beside the day's own three, as the player expects: the
+// history, the record of practice, the answer, the guess and the choice of a hidden day; the day
+// goes on.
+TEST_F(PracticeTest, EscapeClosesTheHistoryThePracticeRecordAndThePracticesDialogs) {
+  startProgram();
+  press(6);
+  const auto escapeCloses = [](QWidget& window, QWidget* focused) {
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    if (focused != nullptr) focused->setFocus();
+    QTest::keyClick(focused != nullptr ? focused : &window, Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window.isVisible(); }))
+        << window.windowTitle().toStdString();
+  };
+  key(Qt::Key_H);
+  HistoryWindow& history = m_pKeeper->historyWindow();
+  escapeCloses(history, history.table());
+  key(Qt::Key_R, Qt::ShiftModifier);
+  PracticeWindow& practice = m_pKeeper->practiceWindow();
+  escapeCloses(practice, practice.table());
+  key(Qt::Key_H, Qt::ShiftModifier);
+  escapeCloses(*m_pHost->hiddenDayDialog(), nullptr);
+  EXPECT_EQ(m_pHost->daysShown(), 1);
+  startHiddenDay(2);
+  key(Qt::Key_A, Qt::ShiftModifier);
+  escapeCloses(*m_pHost->guessDialog(), nullptr);
+  expectConcealed();
+  guess(&pickSetting2);
+  escapeCloses(*m_pHost->answerWindow(), nullptr);
+  EXPECT_TRUE(window().isVisible());
+  EXPECT_EQ(boundary.endedWith, -1) << "the program goes on";
+}
+
 // Cancelling either dialog leaves the day as it was.
 TEST_F(PracticeTest, CancellingADialogLeavesTheDayAsItWas) {
   startProgram();
