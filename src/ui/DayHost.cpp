@@ -6,6 +6,7 @@
 
 #include "analysis/SettingDraw.h"
 #include "player/Day.h"
+#include "runtime/Text.h"
 #include "ui/AnswerWindow.h"
 #include "ui/ErrorBoundary.h"
 #include "ui/FigureText.h"
@@ -14,6 +15,7 @@
 #include "ui/MainWindow.h"
 #include "ui/PlayHold.h"
 #include "ui/ProgramSettings.h"
+#include "ui/SlotPanelWidget.h"
 
 namespace pachislot {
 
@@ -84,12 +86,22 @@ void DayHost::startHiddenDay(const analysis::Prior& weights) {
   stopAutoPlay();
   m_keeper.endDay();
   m_speed = m_pWindow->autoSpeed();  // the new day's window goes on at the player's pace
+  // The player's own style goes on too: it is how they play, not the machine's.
+  const SlotPlayStyle style = m_pWindow->day().slot().playStyle();
   m_pWindow.reset();
 
   m_pWindow = newWindow();
   m_pWindow->setSettingHidden(true);  // before the machine takes its setting
   m_keeper.keep(*m_pWindow, std::nullopt, std::nullopt);
-  ErrorBoundary::guardHandler([&] { m_pWindow->day().slot().selectCombo1(setting - 1); });
+  ErrorBoundary::guardHandler([&] {
+    SlotInf& slot = m_pWindow->day().slot();
+    slot.selectCombo1(setting - 1);
+    // Into the machine's own boxes, as the player would type them.
+    slot.Text1(2).setText(integerText(style.stopRate));
+    slot.Text1(6).setText(integerText(style.hazushiGames));
+    slot.setCheck2(style.hazushiTicked);
+  });
+  m_pWindow->panel()->showFromMachine();
   m_keeper.markHidden(weights);
   m_pWindow->show();
   m_pWindow->raise();

@@ -8,7 +8,8 @@
 // auto play stops, the day being played ends (the keeper commits it and marks it ended), its
 // windows are taken down, and a new Day gets new windows in the same places (the keeper keeps the
 // places at the end of the day and puts the new windows there). Money, medals, counts, records and
-// the day's data start from their start-up values; the machine plays the drawn setting; the panel
+// the day's data start from their start-up values, but the player's skill-stop rate and hazushi
+// (the games and the tick) go on as they were; the machine plays the drawn setting; the panel
 // conceals the setting, the counter, the state and the flags (MainWindow::setSettingHidden). The
 // guess (答え合わせ…, askGuess / answer) stops auto play, keeps the result with the day (the
 // keeper), shows the answer (AnswerWindow) and the panel's boxes again; the day goes on in the

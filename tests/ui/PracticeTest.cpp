@@ -38,6 +38,7 @@
 #include "UiTestSupport.h"
 #include "analysis/LeadWords.h"
 #include "support/ScriptedRandomSource.h"
+#include "ui/AnalysisPanel.h"
 #include "ui/AnswerWindow.h"
 #include "ui/DayHost.h"
 #include "ui/DayKeeper.h"
@@ -472,6 +473,33 @@ TEST_F(PracticeTest, TheMenuStartsAHiddenDayFromStartUpInNewWindowsWhereTheOldOn
   EXPECT_EQ(days[0].style.setting, 6);
   EXPECT_EQ(days[0].drawnFrom, (std::optional<std::array<double, 6>>({0, 0, 0, 0, 1, 3})));
   EXPECT_FALSE(days[0].ended());
+}
+
+// A new hidden day starts from its start-up but for the player's own style: the skill-stop rate
+// and hazushi typed and ticked in the day before are the new day's, in its boxes, in its machine
+// and in the table its data window makes; and so on to the day after.
+TEST_F(PracticeTest, ANewHiddenDayKeepsTheSkillStopRateAndHazushiThePlayerHad) {
+  startProgram();
+  typeKeys(panel().text1(2), QStringLiteral("85"), 1);
+  QTest::keyClick(panel().text1(2), Qt::Key_Return);
+  click(panel().check2());
+  typeKeys(panel().text1(6), QStringLiteral("25"), 1);
+  QTest::keyClick(panel().text1(6), Qt::Key_Return);
+  ASSERT_EQ(slot().playStyle(), (SlotPlayStyle{85, 25, true}));
+  for (const int setting : {4, 2}) {
+    SCOPED_TRACE(setting);
+    startHiddenDay(setting);
+    EXPECT_EQ(slot().playStyle(), (SlotPlayStyle{85, 25, true}));
+    EXPECT_EQ(panel().text1(2)->text(), QStringLiteral("85"));
+    EXPECT_EQ(panel().text1(6)->text(), QStringLiteral("25"));
+    EXPECT_TRUE(panel().check2()->isChecked());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window().dataWindow()->analysisRunning(); }, 5000));
+    EXPECT_EQ(window().dataWindow()->analysisPanel().label()->text(),
+              QStringLiteral("目押し率 85 %　ハズシ 25 G"));
+    expectConcealed();
+    EXPECT_EQ(window().tarnis().games(), 0) << "the rest from start-up";
+    EXPECT_EQ(window().text2()->text(), QStringLiteral("6000"));
+  }
 }
 
 // In a hidden day the four controls show nothing, whatever the machine does, and take no click,
