@@ -2,12 +2,12 @@
 
 #include <QAbstractItemView>
 #include <QCloseEvent>
-#include <QKeyEvent>
 #include <QDateTime>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "analysis/LeadWords.h"
 #include "record/ScoreGrid.h"
 #include "runtime/Text.h"
 #include "ui/DaySaver.h"
@@ -46,13 +47,15 @@ QString endText(const DaySummary& day, bool current) {
                           : QStringLiteral("yyyy-MM-dd HH:mm"));
 }
 
+// The likeliest setting and its chance; settings that share the highest chance lead none of
+// them: "同率".
 QString estimateText(const DaySummary& day) {
   if (!day.estimate) return {};
-  const auto& p = *day.estimate;
-  const auto best = std::max_element(p.begin(), p.end());
-  return QStringLiteral("設定%1 %2%")
-      .arg(static_cast<int>(best - p.begin()) + 1)
-      .arg(std::lround(*best * 100.0));
+  const analysis::Lead lead = analysis::leadOf(*day.estimate);
+  if (lead.top == 0) return {};
+  const long chance = std::lround(lead.share * 100.0);
+  if (lead.tied > 1) return QStringLiteral("同率 %1%").arg(chance);
+  return QStringLiteral("設定%1 %2%").arg(lead.top).arg(chance);
 }
 
 QString rowText(const DaySummary& day, int column, bool current) {
