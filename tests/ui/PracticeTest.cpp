@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -499,6 +500,57 @@ TEST_F(PracticeTest, ANewHiddenDayKeepsTheSkillStopRateAndHazushiThePlayerHad) {
     expectConcealed();
     EXPECT_EQ(window().tarnis().games(), 0) << "the rest from start-up";
     EXPECT_EQ(window().text2()->text(), QStringLiteral("6000"));
+  }
+}
+
+// CSV保存… in a hidden day's data window, clicked as the player does: the summary leaves the
+// setting out and the records leave the small-role counter out; once guessed, the day is in the
+// open and its files say both.
+TEST_F(PracticeTest, AHiddenDaysSavedFilesTellNeitherTheSettingNorTheCounter) {
+  startProgram();
+  startHiddenDay(6);
+  waitForTable();
+  playBonuses(1);
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  DataWindow& data = *window().dataWindow();
+  // A file's rows as fields, the header row first.
+  const auto rows = [](const QString& path) {
+    QFile file(path);
+    std::vector<QStringList> out;
+    if (!file.open(QIODevice::ReadOnly)) return out;
+    QString text = QString::fromUtf8(file.readAll());
+    if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
+    for (const QString& line : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+      out.push_back(line.split(QLatin1Char(',')));
+    }
+    return out;
+  };
+  const auto save = [&](const QString& name) {
+    const QString chosen = dir.filePath(name);
+    data.saver().setPathChooser([chosen] { return chosen; });
+    QTest::mouseClick(data.saveButton(), Qt::LeftButton);
+    return chosen;
+  };
+  const ScoreGrid& grid = window().tarnis().scoreGraph().ScoreGrid1;
+  ASSERT_GE(grid.recordCount(), 1);
+  for (const bool hidden : {true, false}) {
+    SCOPED_TRACE(hidden ? "hidden" : "guessed");
+    if (!hidden) guess(&pickHigh);
+    const QString chosen = save(hidden ? QStringLiteral("hidden") : QStringLiteral("open"));
+    const auto summary = rows(DaySaver::summaryPath(chosen));
+    ASSERT_EQ(summary.size(), 2u);
+    const qsizetype setting = summary[0].indexOf(QStringLiteral("setting"));
+    ASSERT_GE(setting, 0);
+    EXPECT_EQ(summary[1].at(setting), hidden ? QString() : QStringLiteral("6"));
+    const auto bonuses = rows(DaySaver::bonusesPath(chosen));
+    ASSERT_EQ(bonuses.size(), static_cast<std::size_t>(grid.recordCount()) + 1);
+    for (int r = 1; r <= grid.recordCount(); ++r) {
+      const QString counter = bonuses[static_cast<std::size_t>(r)].at(ScoreGrid::kCounterCol);
+      EXPECT_EQ(counter, hidden ? QString()
+                                : QString::fromStdString(grid.TextMatrix(r, ScoreGrid::kCounterCol)))
+          << r;
+    }
   }
 }
 
