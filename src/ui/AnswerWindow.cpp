@@ -6,8 +6,11 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QResizeEvent>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "analysis/LeadWords.h"
 #include "ui/Utf8Text.h"
@@ -67,6 +70,16 @@ AnswerWindow::AnswerWindow(QWidget* parent) : QDialog(parent) {
   m_pPosterior->setFixedHeight(m_pPosterior->horizontalHeader()->sizeHint().height() +
                                m_pPosterior->verticalHeader()->defaultSectionSize() +
                                2 * m_pPosterior->frameWidth());
+  // Never narrower than its widest figures: a column too narrow would cut "100.0%" short.
+  const QFontMetrics metrics = m_pPosterior->fontMetrics();
+  QFont boldFont = m_pPosterior->font();
+  boldFont.setBold(true);
+  const int column =
+      std::max({metrics.horizontalAdvance(QStringLiteral("設定6 ◎")),
+                QFontMetrics(boldFont).horizontalAdvance(QStringLiteral("100.0%"))}) +
+      2 * m_pPosterior->style()->pixelMetric(QStyle::PM_HeaderMargin) + 8;
+  m_pPosterior->setMinimumWidth(m_pPosterior->verticalHeader()->sizeHint().width() +
+                                kKeptSettings * column + 2 * m_pPosterior->frameWidth());
 
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
   buttons->button(QDialogButtonBox::Close)->setText(QStringLiteral("閉じる"));
@@ -127,6 +140,21 @@ void AnswerWindow::showResult(const PracticeDay& day, const QString& figures) {
             .arg(s + 1 == day.setting ? QStringLiteral(" ◎") : QString()));
   }
   m_pFigures->setText(figures);
+  fitHeight();
+}
+
+void AnswerWindow::fitHeight() {
+  // A window's least size comes from its layout's least size, which knows nothing of how many
+  // lines wrapped words take at a width: the height for this width is given here.
+  const int needed = layout()->totalHeightForWidth(width());
+  if (needed <= 0) return;
+  setMinimumHeight(needed);
+  if (height() < needed) resize(width(), needed);
+}
+
+void AnswerWindow::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  fitHeight();
 }
 
 }  // namespace pachislot

@@ -1,7 +1,8 @@
 // The answer of a hidden day, "答え合わせ": whether the guess held, the true setting beside the
 // player's guess and the estimate (its chance of each setting, the true one marked, and its most
 // likely setting), and what the day came to. It opens when the player has guessed and stays until
-// it is closed; play goes on meanwhile.
+// it is closed; play goes on meanwhile. However its words wrap, the window is tall enough for all
+// of them.
 //
 // Threads: the window thread.
 #pragma once
@@ -30,7 +31,14 @@ class AnswerWindow final : public QDialog {
   QLabel* figures() const { return m_pFigures; }
   QTableWidget* posterior() const { return m_pPosterior; }
 
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
  private:
+  // The least height for the width the window has: its words wrap into more lines as it narrows,
+  // and no line may go under the table below it.
+  void fitHeight();
+
   QLabel* m_pVerdict = nullptr;
   QLabel* m_pTrue = nullptr;
   QLabel* m_pGuess = nullptr;

@@ -9,9 +9,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QResizeEvent>
 #include <QStackedBarSeries>
 #include <QVBoxLayout>
 #include <QValueAxis>
+#include <algorithm>
 
 #include "analysis/LeadWords.h"
 #include "analysis/PriorText.h"
@@ -34,12 +36,14 @@ EstimatePanel::EstimatePanel(QWidget* parent) : QGroupBox(QStringLiteral("設定
   layout->setContentsMargins(6, 4, 6, 4);
   layout->setSpacing(2);
 
-  // The words change with every drawing: a label whose size follows its text would lay the
-  // whole window out again each time, so the labels keep the room they are given, two lines of
-  // wrapped words (the whole text is in the tooltip too).
+  // The words change with every drawing: a label whose size followed its text's every change
+  // would lay the whole window out again each time, so the labels keep the room of the lines
+  // their wrapped words take, two at least, and change it only when that count changes (the
+  // whole text is in the tooltip too).
   m_pText = new QLabel(QStringLiteral("履歴の推定なし"));
   m_pText->setObjectName(QStringLiteral("EstimateText"));
   m_pText->setWordWrap(true);
+  m_pText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   m_pText->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
   m_pText->setFixedHeight(2 * m_pText->fontMetrics().lineSpacing() + 2);
   layout->addWidget(m_pText);
@@ -82,6 +86,7 @@ EstimatePanel::EstimatePanel(QWidget* parent) : QGroupBox(QStringLiteral("設定
   thin.setPointSizeF(thin.pointSizeF() * 0.85);
   m_pCounts->setFont(thin);
   m_pCounts->setWordWrap(true);
+  m_pCounts->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   m_pCounts->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
   m_pCounts->setFixedHeight(2 * m_pCounts->fontMetrics().lineSpacing() + 2);
   layout->addWidget(m_pCounts);
@@ -156,6 +161,32 @@ void EstimatePanel::showSequence(const std::array<double, kSettingCount>& poster
   }
   m_pText->setText(fromUtf8(words));
   m_pText->setToolTip(m_pText->text());
+  fitLines(m_pText);
+}
+
+void EstimatePanel::fitLines(QLabel* label) {
+  // Only as it is shown: the window measures its arrangements hidden, with the labels at two lines
+  // and squeezed to any width.
+  if (!label->isVisible() || label->width() <= 0) return;
+  constexpr int kLeastLines = 2;
+  constexpr int kMostLines = 4;  // the bars keep their room; the tooltip has the whole text
+  const int spacing = label->fontMetrics().lineSpacing();
+  const int needed = std::clamp(label->heightForWidth(label->width()), kLeastLines * spacing + 2,
+                                kMostLines * spacing + 2);
+  if (needed != label->height()) label->setFixedHeight(needed);
+}
+
+void EstimatePanel::showEvent(QShowEvent* event) {
+  QGroupBox::showEvent(event);
+  fitLines(m_pText);
+  fitLines(m_pCounts);
+}
+
+void EstimatePanel::resizeEvent(QResizeEvent* event) {
+  QGroupBox::resizeEvent(event);
+  // The labels have their new width already: their words may wrap into another count of lines.
+  fitLines(m_pText);
+  fitLines(m_pCounts);
 }
 
 void EstimatePanel::showPosterior(const std::array<double, kSettingCount>& posterior) {
@@ -166,10 +197,16 @@ void EstimatePanel::showPosterior(const std::array<double, kSettingCount>& poste
   if (any) {
     m_pCounts->setText(kCountsPrefix + fromUtf8(analysis::leadWords(posterior)));
     m_pCounts->setToolTip(m_pCounts->text());
+    fitLines(m_pCounts);
   }
 }
 
 void EstimatePanel::showEstimateState(analysis::EstimateState state, std::string_view error) {
+  showState(state, error);
+  fitLines(m_pCounts);
+}
+
+void EstimatePanel::showState(analysis::EstimateState state, std::string_view error) {
   using analysis::EstimateState;
   switch (state) {
     case EstimateState::Off:

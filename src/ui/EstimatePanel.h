@@ -52,9 +52,18 @@ class EstimatePanel final : public QGroupBox, public analysis::EstimateDisplay {
   QComboBox* priorList() const { return m_pPriorList; }
   QLineEdit* weightsBox() const { return m_pWeights; }
 
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+
  private:
   void choose();
   void weightsFinished();
+  // Gives a label of wrapped words the height of the lines its text takes at its width, two to
+  // four: a third line (a day put back, a reading stopped) is shown whole, not cut at top and
+  // bottom. The panel is laid out again only when a label's count of lines changes.
+  static void fitLines(QLabel* label);
+  void showState(analysis::EstimateState state, std::string_view error);
 
   // One set a setting, each with its own bar: one colour a setting.
   std::array<QBarSet*, kSettingCount> m_bars{};

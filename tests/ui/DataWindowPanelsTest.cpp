@@ -13,6 +13,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <algorithm>
 
 #include "DataWindowTestSupport.h"
 #include "ui/AnalysisPanel.h"
@@ -335,6 +336,46 @@ TEST_F(StandaloneDataWindowTest, AtEverySizeTheWindowAllowsEveryFigureShowsWhole
         EXPECT_GE(window->hamariPanel().height(), window->hamariPanel().minimumSizeHint().height());
       }
     }
+  }
+}
+
+// The estimate's words, however many lines they wrap into at the panel's width (a day put back
+// says where its reading begins: a third line), are shown whole, side by side and on a tab, not
+// cut at top and bottom; two lines' room at least, four at most (the bars keep theirs).
+TEST_F(StandaloneDataWindowTest, TheEstimatesWordsShowWholeHoweverTheyWrap) {
+  const std::array<double, 6> flat{1.0 / 6, 1.0 / 6, 1.0 / 6, 1.0 / 6, 1.0 / 6, 1.0 / 6};
+  const std::string resumed =
+      "一様な事前分布から: まだどの設定とも言えない (どの設定も同じ16.7 %)"
+      "　続きから再開した日は、子役カウンタが最初にクリアされた次の抽選から読みます";
+  const std::string shortWords = "一様な事前分布から: まだどの設定とも言えない";
+  EstimatePanel& panel = window->estimatePanel();
+  QLabel* label = panel.label();
+  const int spacing = label->fontMetrics().lineSpacing();
+  const struct {
+    const char* what;
+    QSize size;
+  } cases[] = {
+      {"side by side on 1600 x 1200", QSize(1596, 560)},
+      {"side by side under two windows on 1280 x 1024", QSize(1276, 422)},
+      {"on a tab of its own", window->minimumSize()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    window->resize(c.size);
+    if (!window->isWide()) window->tabs()->setCurrentWidget(&panel);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return label->isVisible() && label->width() > 0; }));
+    for (const std::string& words : {resumed, shortWords}) {
+      SCOPED_TRACE(words);
+      panel.showSequence(flat, words);
+      const auto wanted = [&] {
+        return std::clamp(label->heightForWidth(label->width()), 2 * spacing + 2, 4 * spacing + 2);
+      };
+      EXPECT_TRUE(QTest::qWaitFor([&] { return label->height() == wanted(); }))
+          << label->height() << " px for " << wanted() << " px of words at " << label->width();
+      EXPECT_GE(label->height(), std::min(label->heightForWidth(label->width()), 4 * spacing + 2));
+      EXPECT_TRUE(label->alignment() & Qt::AlignTop) << "a text taller still is cut at its end";
+    }
+    ASSERT_GT(label->heightForWidth(label->width()), 0);
   }
 }
 

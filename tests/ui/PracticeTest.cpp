@@ -547,8 +547,9 @@ TEST_F(PracticeTest, AHiddenDaysSavedFilesTellNeitherTheSettingNorTheCounter) {
     ASSERT_EQ(bonuses.size(), static_cast<std::size_t>(grid.recordCount()) + 1);
     for (int r = 1; r <= grid.recordCount(); ++r) {
       const QString counter = bonuses[static_cast<std::size_t>(r)].at(ScoreGrid::kCounterCol);
-      EXPECT_EQ(counter, hidden ? QString()
-                                : QString::fromStdString(grid.TextMatrix(r, ScoreGrid::kCounterCol)))
+      EXPECT_EQ(counter, hidden
+                             ? QString()
+                             : QString::fromStdString(grid.TextMatrix(r, ScoreGrid::kCounterCol)))
           << r;
     }
   }
@@ -838,6 +839,48 @@ TEST_F(PracticeTest, EscapeClosesTheHistoryThePracticeRecordAndThePracticesDialo
   escapeCloses(*m_pHost->answerWindow(), nullptr);
   EXPECT_TRUE(window().isVisible());
   EXPECT_EQ(boundary.endedWith, -1) << "the program goes on";
+}
+
+// The answer's words wrap into more lines the narrower it is (an estimate of 100 %, a long line
+// of what the day came to): at any width the window allows, it is tall enough for all of them,
+// and the table covers none.
+TEST(AnswerWindowTest, ItsTableCoversNoLineHoweverTheWordsWrap) {
+  PracticeDay day;
+  day.setting = 6;
+  day.guess = SettingGuess::of(6);
+  day.posterior = std::array<double, kKeptSettings>{0, 0, 0, 0, 1e-12, 1.0 - 1e-12};
+  day.mostLikely = 6;
+  AnswerWindow answer;
+  answer.showResult(day, QStringLiteral("この日: 6000ゲーム　BIG 35回 (1/171.4)　REG 17回 (1/352.9)"
+                                        "　差枚 +5651枚　収支 +80400円"));
+  answer.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&answer));
+  const QList<QWidget*> inOrder = {answer.verdict(),  answer.trueSetting(), answer.guess(),
+                                   answer.estimate(), answer.posterior(),   answer.figures()};
+  for (const int width : {560, 480, answer.minimumWidth()}) {
+    SCOPED_TRACE(width);
+    answer.resize(width, answer.minimumHeight());
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return answer.width() == std::max(width, answer.minimumWidth()); }));
+    const auto laidOut = [&] {
+      for (qsizetype i = 0; i + 1 < inOrder.size(); ++i) {
+        if (inOrder[i]->geometry().bottom() >= inOrder[i + 1]->geometry().top()) return false;
+      }
+      return true;
+    };
+    EXPECT_TRUE(QTest::qWaitFor(laidOut)) << "a line under another";
+    for (QLabel* label : {answer.estimate(), answer.figures(), answer.guess()}) {
+      EXPECT_GE(label->height(), label->heightForWidth(label->width()))
+          << label->text().toStdString();
+    }
+    EXPECT_TRUE(answer.estimate()->text().contains(QStringLiteral("当たり")));
+  }
+  // No cell of the table is cut short at the least width.
+  for (int s = 0; s < kKeptSettings; ++s) {
+    const QTableWidgetItem* item = answer.posterior()->item(0, s);
+    const QFontMetrics metrics(item->font());
+    EXPECT_GE(answer.posterior()->columnWidth(s), metrics.horizontalAdvance(item->text())) << s;
+  }
 }
 
 // Cancelling either dialog leaves the day as it was.
