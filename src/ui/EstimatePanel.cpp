@@ -43,7 +43,6 @@ EstimatePanel::EstimatePanel(QWidget* parent) : QGroupBox(QStringLiteral("設定
   m_pText = new QLabel(QStringLiteral("履歴の推定なし"));
   m_pText->setObjectName(QStringLiteral("EstimateText"));
   m_pText->setWordWrap(true);
-  m_pText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   m_pText->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
   m_pText->setFixedHeight(2 * m_pText->fontMetrics().lineSpacing() + 2);
   layout->addWidget(m_pText);
@@ -86,7 +85,6 @@ EstimatePanel::EstimatePanel(QWidget* parent) : QGroupBox(QStringLiteral("設定
   thin.setPointSizeF(thin.pointSizeF() * 0.85);
   m_pCounts->setFont(thin);
   m_pCounts->setWordWrap(true);
-  m_pCounts->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   m_pCounts->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
   m_pCounts->setFixedHeight(2 * m_pCounts->fontMetrics().lineSpacing() + 2);
   layout->addWidget(m_pCounts);
@@ -171,9 +169,17 @@ void EstimatePanel::fitLines(QLabel* label) {
   constexpr int kLeastLines = 2;
   constexpr int kMostLines = 4;  // the bars keep their room; the tooltip has the whole text
   const int spacing = label->fontMetrics().lineSpacing();
-  const int needed = std::clamp(label->heightForWidth(label->width()), kLeastLines * spacing + 2,
-                                kMostLines * spacing + 2);
+  // The words' own height at the label's width (its heightForWidth never goes below the height it
+  // was given, so it could not tell fewer lines).
+  const int words = label->fontMetrics()
+                        .boundingRect(QRect(0, 0, label->contentsRect().width(), 1 << 20),
+                                      Qt::TextWordWrap | Qt::AlignLeft, label->text())
+                        .height() +
+                    label->contentsMargins().top() + label->contentsMargins().bottom();
+  const int needed = std::clamp(words, kLeastLines * spacing + 2, kMostLines * spacing + 2);
   if (needed != label->height()) label->setFixedHeight(needed);
+  // Words that fit sit in the middle of their room, as ever; more than fit begin at its top.
+  label->setAlignment(Qt::AlignLeft | (words > needed ? Qt::AlignTop : Qt::AlignVCenter));
 }
 
 void EstimatePanel::showEvent(QShowEvent* event) {

@@ -351,13 +351,20 @@ TEST_F(StandaloneDataWindowTest, TheEstimatesWordsShowWholeHoweverTheyWrap) {
   EstimatePanel& panel = window->estimatePanel();
   QLabel* label = panel.label();
   const int spacing = label->fontMetrics().lineSpacing();
+  // The height the label's words take at its width, as it draws them.
+  const auto wordsHeight = [label] {
+    return label->fontMetrics()
+        .boundingRect(label->contentsRect(), Qt::TextWordWrap | Qt::AlignLeft, label->text())
+        .height();
+  };
   const struct {
     const char* what;
     QSize size;
+    bool threeLines;  // the resumed day's words take three lines or more there
   } cases[] = {
-      {"side by side on 1600 x 1200", QSize(1596, 560)},
-      {"side by side under two windows on 1280 x 1024", QSize(1276, 422)},
-      {"on a tab of its own", window->minimumSize()},
+      {"side by side on 1600 x 1200", QSize(1596, 560), true},
+      {"side by side under two windows on 1280 x 1024", QSize(1276, 422), true},
+      {"on a tab of its own", window->minimumSize(), false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -368,14 +375,26 @@ TEST_F(StandaloneDataWindowTest, TheEstimatesWordsShowWholeHoweverTheyWrap) {
       SCOPED_TRACE(words);
       panel.showSequence(flat, words);
       const auto wanted = [&] {
-        return std::clamp(label->heightForWidth(label->width()), 2 * spacing + 2, 4 * spacing + 2);
+        return std::clamp(wordsHeight(), 2 * spacing + 2, 4 * spacing + 2);
       };
       EXPECT_TRUE(QTest::qWaitFor([&] { return label->height() == wanted(); }))
           << label->height() << " px for " << wanted() << " px of words at " << label->width();
-      EXPECT_GE(label->height(), std::min(label->heightForWidth(label->width()), 4 * spacing + 2));
-      EXPECT_TRUE(label->alignment() & Qt::AlignTop) << "a text taller still is cut at its end";
+      EXPECT_GE(label->height(), std::min(wordsHeight(), 4 * spacing + 2));
+      if (words == resumed && c.threeLines) {
+        EXPECT_GT(wordsHeight(), 2 * spacing + 2) << "three lines or more";
+      }
     }
-    ASSERT_GT(label->heightForWidth(label->width()), 0);
+    // Words longer still begin at the top of their room: only their end is cut.
+    std::string longest;
+    for (int i = 0; i < 12; ++i) longest += resumed;
+    panel.showSequence(flat, longest);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return label->height() == 4 * spacing + 2; }));
+    EXPECT_TRUE(label->alignment() & Qt::AlignTop);
+    panel.showSequence(flat, shortWords);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return label->height() == 2 * spacing + 2; }))
+        << label->height() << " px, words of " << wordsHeight() << " at " << label->width() << " ("
+        << label->text().toStdString() << ")";
+    EXPECT_TRUE(label->alignment() & Qt::AlignVCenter);
   }
 }
 
