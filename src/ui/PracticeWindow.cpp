@@ -2,9 +2,9 @@
 
 #include <QAbstractItemView>
 #include <QCloseEvent>
-#include <QKeyEvent>
 #include <QDateTime>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QTableWidget>
 #include <QVBoxLayout>

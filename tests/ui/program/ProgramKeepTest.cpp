@@ -117,8 +117,8 @@ constexpr int kCommand2X = (4200 + 735 / 2) / 15;
 constexpr int kCommand2Y = (7560 + 375 / 2) / 15;
 constexpr int kBonusesBeforeTheKill = 3;
 
-// The game buttons コイン投入, 抽選 and ドラム停止, Command1(0..2) of the panel at (120, 480) twips:
-// each at (840, 2160 + 480 i), 1215 x 375 in the panel; their middles in pixels.
+// The game buttons コイン投入, 抽選 and ドラム停止, Command1(0..2) of the panel at (120, 480)
+// twips: each at (840, 2160 + 480 i), 1215 x 375 in the panel; their middles in pixels.
 constexpr int kCommand1X = (120 + 840 + 1215 / 2) / 15;
 constexpr int command1Y(int i) {
   return (480 + 2160 + 480 * i + 375 / 2) / 15;
