@@ -6,15 +6,23 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <exception>
 #include <fstream>
 #include <future>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <variant>
 
+#include "advice/Advice.h"
+#include "advice/AdviceCalibration.h"
+#include "advice/PolicyRun.h"
+#include "advice/ReadingPaths.h"
 #include "analysis/Analysis.h"
+#include "analysis/PosteriorFigures.h"
+#include "sim/AdviseReport.h"
 #include "sim/BatchRun.h"
 #include "sim/CheckedOutput.h"
 #include "sim/EstimateReport.h"
@@ -23,6 +31,8 @@
 #include "sim/InputFile.h"
 #include "sim/MessageText.h"
 #include "sim/ObservationCsv.h"
+#include "sim/OptionText.h"
+#include "sim/PolicyReport.h"
 #include "sim/ProgressMeter.h"
 #include "sim/Report.h"
 #include "sim/SimOptions.h"
@@ -187,6 +197,138 @@ int estimateLog(const MachineDescription& machine, const EstimateOptions& option
   return 0;
 }
 
+// `pachislot-sim advise`: the day is read (its log, checked draw by draw, or its counts) before
+// anything is played; the stopping rule's kept days and the continuations follow, and the report
+// is written once all is done.
+int advise(const MachineDescription& machine, const AdviseOptions& options, CheckedOutput& out,
+           std::FILE* err) {
+  const analysis::AnalysisOutcome figures = analysis::analyse(machine, options.style);
+  if (figures.error) {
+    tell(err, *figures.error);
+    return 1;
+  }
+  AdviseDay day;
+  std::optional<advice::SeenDay> seen;
+  advice::AdviceRequest request;
+  if (options.logFile) {
+    const std::string& path = *options.logFile;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+      tell(err, "--log: cannot read " + quote(path) + ": " + std::strerror(errno));
+      return kExitUsage;
+    }
+    std::vector<DrawRecord> draws;
+    LogReading reading = readGameLog(
+        in, machine, options.midDay ? analysis::DayStart::MidDay : analysis::DayStart::Reset,
+        &draws);
+    if (reading.fault) {
+      tell(err, describe(path, *reading.fault));
+      return kExitUsage;
+    }
+    if (in.bad()) {
+      tell(err, "--log: cannot read " + quote(path) + " to its end");
+      return kExitUsage;
+    }
+    advice::Purse purse = advice::replayPurse(draws);
+    if (options.held) purse = {purse.money, static_cast<std::int32_t>(*options.held), 0};
+    seen = advice::SeenDay{std::move(*reading.estimator), purse, std::nullopt};
+    day.source = "log";
+    day.file = path;
+    day.draws = reading.draws;
+    day.games = reading.countedGames;
+    day.fromGame = reading.fromDraw;
+  } else {
+    const analysis::EstimateOutcome counts =
+        analysis::estimateSetting(*options.observation, figures.figures);
+    if (counts.error) {
+      tell(err, *counts.error);
+      return kExitUsage;
+    }
+    for (std::size_t s = 0; s < request.evidence.size(); ++s) {
+      const double p = counts.estimate.posterior[s];
+      request.evidence[s] = p > 0.0 ? std::log(p) : -std::numeric_limits<double>::infinity();
+    }
+    analysis::SequenceOutcome fresh = analysis::SequenceEstimator::create(machine);
+    if (fresh.error) {
+      tell(err, *fresh.error);
+      return 1;
+    }
+    advice::Purse purse;
+    if (options.held) purse.held = static_cast<std::int32_t>(*options.held);
+    seen = advice::SeenDay{std::move(*fresh.estimator), purse, std::nullopt};
+    day.source = "counts";
+    day.games = options.observation->games;
+    day.fromGame = 1;
+  }
+  day.purse = seen->purse;
+
+  advice::PathsSetup paths;
+  paths.style = options.style;
+  const int looks = (options.gamesLeft + paths.lookGames - 1) / paths.lookGames;
+  paths.games = std::min(looks, 32767 / paths.lookGames) * paths.lookGames;
+  paths.seed = options.seed;
+  paths.threads = options.threads;
+  analysis::StopSetup stop;
+  stop.fresh = options.prior;
+  stop.moveGames = options.moveGames;
+  stop.exchangeRate = options.exchangeRate;
+  const analysis::StopRuleOutcome rule = advice::makeStopRule(machine, paths, stop);
+  if (rule.error) {
+    tell(err, *rule.error);
+    return 1;
+  }
+  request.setup = {options.style, rateBoxText(options.exchangeRate)};
+  request.prior = options.prior;
+  request.gamesLeft = options.gamesLeft;
+  request.continuations = options.continuations;
+  request.seed = options.seed;
+  const advice::AdviceOutcome advised =
+      advice::advise(machine, *seen, request, figures.figures, &*rule.rule);
+  if (advised.error) {
+    tell(err, *advised.error);
+    return kExitUsage;
+  }
+  const Json report = buildAdviseReport(options, day, advised.figures);
+  out.write(options.json ? report.dump(2) + "\n" : formatAdviseTable(report));
+  return 0;
+}
+
+// `--days D --policy ...`: the stopping policies on the same days.
+int playPolicies(const MachineDescription& machine, const SimulateOptions& options,
+                 CheckedOutput& out, std::FILE* err) {
+  const analysis::AnalysisOutcome figures = analysis::analyse(machine, options.style);
+  if (figures.error) {
+    tell(err, *figures.error);
+    return 1;
+  }
+  advice::PolicyRunSetup setup;
+  setup.days = options.days;
+  setup.dayGames = options.dayGames;
+  setup.prior = options.drawFrom.value_or(analysis::kUniformPrior);
+  setup.play = {options.style, rateBoxText(options.exchangeRate)};
+  setup.exchangeRate = options.exchangeRate;
+  setup.moveGames = options.moveGames;
+  setup.policies = options.policies;
+  setup.seed = options.seed;
+  setup.threads = options.threads;
+  std::atomic<std::int64_t> done{0};
+  const bool terminal = isatty(fileno(err)) != 0;
+  advice::PolicyRunOutcome run;
+  {
+    ProgressMeter meter(
+        done, options.days * options.dayGames * static_cast<std::int64_t>(options.policies.size()),
+        err, terminal, !options.json || terminal);
+    run = advice::runPolicies(machine, setup, figures.figures, &done);
+  }
+  if (run.error) {
+    tell(err, *run.error);
+    return kExitUsage;
+  }
+  const Json report = buildPolicyReport(options, *run.result);
+  out.write(options.json ? report.dump(2) + "\n" : formatPolicyTable(report));
+  return 0;
+}
+
 // No subcommand: play the run and report it.
 int simulate(const MachineDescription& machine, const SimulateOptions& options, CheckedOutput& out,
              std::FILE* err) {
@@ -206,6 +348,7 @@ int simulate(const MachineDescription& machine, const SimulateOptions& options, 
       return 1;
     }
   }
+  if (!options.policies.empty()) return playPolicies(machine, options, out, err);
   const BatchRun run(machine, options, figures ? &*figures : nullptr);
   std::atomic<std::int64_t> done{0};
   const bool terminal = isatty(fileno(err)) != 0;
@@ -218,7 +361,40 @@ int simulate(const MachineDescription& machine, const SimulateOptions& options, 
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   const analysis::AnalysisOutcome analysis = figures ? *figures : exact.get();
-  const Json report = buildReport(machine, options, results, &analysis);
+  // The advice of an estimating run: days of their own, drawn from the run's prior.
+  std::optional<advice::AdviceCalibrationTally> adviceTally;
+  if (options.estimate) {
+    const std::int64_t runDays =
+        options.days *
+        (options.drawFrom ? kSettingCount : static_cast<std::int64_t>(options.settings.size()));
+    const std::int64_t days =
+        options.adviceDays.value_or(std::min<std::int64_t>(runDays, kDefaultAdviceDays));
+    if (days > 0) {
+      advice::AdviceCalibrationSetup setup;
+      setup.days = days;
+      setup.dayGames = std::max(options.dayGames, 2);
+      setup.prior = options.drawFrom.value_or(analysis::kUniformPrior);
+      setup.play = {options.style, rateBoxText(options.exchangeRate)};
+      setup.exchangeRate = options.exchangeRate;
+      setup.continuations = options.adviceContinuations;
+      setup.seed = options.seed;
+      setup.threads = options.threads;
+      std::atomic<std::int64_t> adviceDone{0};
+      advice::AdviceCalibrationOutcome calibrated;
+      {
+        ProgressMeter meter(adviceDone, days * setup.dayGames * (1 + setup.continuations / 2), err,
+                            terminal, !options.json || terminal);
+        calibrated = advice::calibrateAdvice(machine, setup, analysis.figures, &adviceDone);
+      }
+      if (calibrated.error) {
+        tell(err, *calibrated.error);
+        return 1;
+      }
+      adviceTally = std::move(calibrated.tally);
+    }
+  }
+  const Json report =
+      buildReport(machine, options, results, &analysis, adviceTally ? &*adviceTally : nullptr);
   if (options.json) {
     out.write(report.dump(2) + "\n");
   } else {
@@ -248,6 +424,8 @@ int runProgram(const MachineDescription& machine, const std::vector<std::string>
       out.write(parsed.text);
     } else if (const auto* exact = std::get_if<ExactOptions>(&parsed.command)) {
       code = solveExact(machine, *exact, out, err);
+    } else if (const auto* advised = std::get_if<AdviseOptions>(&parsed.command)) {
+      code = advise(machine, *advised, out, err);
     } else if (const auto* observed = std::get_if<EstimateOptions>(&parsed.command)) {
       code = observed->logFile ? estimateLog(machine, *observed, out, err)
                                : estimate(machine, *observed, out, err);
