@@ -14,15 +14,23 @@
 #include <optional>
 #include <variant>
 
+#include <filesystem>
+#include <iterator>
+#include <map>
+
 #include "analysis/Analysis.h"
+#include "hall/PolicyFile.h"
 #include "sim/BatchRun.h"
 #include "sim/CheckedOutput.h"
 #include "sim/EstimateReport.h"
 #include "sim/ExactReport.h"
 #include "sim/GameLogCsv.h"
+#include "sim/HallReport.h"
+#include "sim/HallRun.h"
 #include "sim/InputFile.h"
 #include "sim/MessageText.h"
 #include "sim/ObservationCsv.h"
+#include "sim/PartFile.h"
 #include "sim/ProgressMeter.h"
 #include "sim/Report.h"
 #include "sim/SimOptions.h"
@@ -187,9 +195,26 @@ int estimateLog(const MachineDescription& machine, const EstimateOptions& option
   return 0;
 }
 
+// The whole of a file named on the command line; a fault gives the system's reason.
+Outcome<std::string> readTextFile(const std::string& path) {
+  std::error_code code;
+  if (std::filesystem::is_directory(path, code)) return Fault{"", "is a folder, not a file", 0};
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return Fault{"", std::strerror(errno), 0};
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return Fault{"", "cannot be read to its end", 0};
+  return text;
+}
+
+// The run's report written as the run writes it: the document, or the table (without the
+// timing line that a merge has no figure for).
+void writeSimulateReport(const Json& report, bool json, CheckedOutput& out) {
+  out.write(json ? report.dump(2) + "\n" : formatTable(report));
+}
+
 // No subcommand: play the run and report it.
-int simulate(const MachineDescription& machine, const SimulateOptions& options, CheckedOutput& out,
-             std::FILE* err) {
+int simulate(const MachineDescription& machine, const SimulateOptions& options,
+             const std::vector<std::string>& args, CheckedOutput& out, std::FILE* err) {
   // The exact figures of the run's play style are solved beside the play, on a thread of their
   // own, and set beside the simulated ones. A run that estimates its days needs all six settings
   // before the first day ends.
@@ -210,6 +235,25 @@ int simulate(const MachineDescription& machine, const SimulateOptions& options, 
   std::atomic<std::int64_t> done{0};
   const bool terminal = isatty(fileno(err)) != 0;
   const auto start = std::chrono::steady_clock::now();
+  if (options.shard) {
+    // A part: its blocks' outcomes as they are, for merge.
+    const auto [first, last] = run.jobsOfPart(options.shard->part, options.shard->of);
+    const auto jobs = static_cast<double>(std::max<std::size_t>(1, run.jobCount()));
+    RunPart part;
+    {
+      ProgressMeter meter(done,
+                          static_cast<std::int64_t>(static_cast<double>(run.totalGames()) *
+                                                    static_cast<double>(last - first) / jobs),
+                          err, terminal, terminal);
+      part.played = run.play(first, last, &done);
+    }
+    part.args = args;
+    part.part = options.shard->part;
+    part.of = options.shard->of;
+    part.first = static_cast<std::int64_t>(first);
+    out.write(partDocument(part).dump() + "\n");
+    return 0;
+  }
   std::vector<SettingResult> results;
   {
     ProgressMeter meter(done, run.totalGames(), err, terminal, !options.json || terminal);
@@ -219,16 +263,238 @@ int simulate(const MachineDescription& machine, const SimulateOptions& options, 
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   const analysis::AnalysisOutcome analysis = figures ? *figures : exact.get();
   const Json report = buildReport(machine, options, results, &analysis);
-  if (options.json) {
-    out.write(report.dump(2) + "\n");
-  } else {
-    out.write(formatTable(report));
+  writeSimulateReport(report, options.json, out);
+  if (!options.json) {
     const auto games = static_cast<double>(run.totalGames());
     out.write("\n" + std::to_string(run.totalGames()) + " counted games in " +
               formatted("%.2f", seconds) + " s on " + std::to_string(options.threads) +
               " threads (" + formatted("%.1f", seconds > 0.0 ? games / seconds / 1e6 : 0.0) +
               " M counted games/s)\n");
   }
+  return 0;
+}
+
+// The policy a hall run plays: its file, a preset, or 通常営業; a bad file is the user's fault.
+Outcome<hall::HallPolicy> policyOf(const HallOptions& options) {
+  if (options.policyFile) {
+    const std::string& path = *options.policyFile;
+    const Outcome<std::string> text = readTextFile(path);
+    if (!text) return Fault{"--policy-file", quote(path) + " " + text.fault().message, 0};
+    Outcome<hall::HallPolicy> policy = hall::readPolicy(text.value(), options.machines);
+    if (!policy) {
+      const Fault& f = policy.fault();
+      return Fault{"--policy-file",
+                   quote(path) + " line " + std::to_string(f.line) + ": " +
+                       (f.where.empty() ? "" : f.where + ": ") + f.message,
+                   0};
+    }
+    return policy;
+  }
+  if (options.preset) {
+    hall::HallPolicy preset = *hall::hallPreset(*options.preset);
+    if (const auto fault = hall::checkPolicy(preset, options.machines)) {
+      return Fault{"--preset", fault->text(), 0};
+    }
+    return preset;
+  }
+  hall::HallPolicy policy = hall::defaultPolicy();
+  if (const auto fault = hall::checkPolicy(policy, options.machines)) {
+    return Fault{"--machines", "the 通常営業 policy: " + fault->text(), 0};
+  }
+  return policy;
+}
+
+std::optional<analysis::AnalysisOutcome> hallFigures(const MachineDescription& machine,
+                                                     const HallOptions& options, std::FILE* err) {
+  analysis::AnalysisOutcome figures = analysis::analyse(machine, options.style);
+  if (figures.error) {
+    tell(err, *figures.error);
+    return std::nullopt;
+  }
+  return figures;
+}
+
+void writeHallReport(const Json& report, bool json, CheckedOutput& out) {
+  out.write(json ? report.dump(2) + "\n" : formatHallTable(report));
+}
+
+// `pachislot-sim hall`.
+int hallRun(const MachineDescription& machine, const HallOptions& options,
+            const std::vector<std::string>& args, CheckedOutput& out, std::FILE* err) {
+  const Outcome<hall::HallPolicy> policy = policyOf(options);
+  if (!policy) {
+    tell(err, policy.fault().where + ": " + policy.fault().message);
+    return kExitUsage;
+  }
+  const auto figures = hallFigures(machine, options, err);
+  if (!figures) return 1;
+  const HallRun run(machine, options, policy.value(), figures->figures);
+  std::atomic<std::int64_t> done{0};
+  const bool terminal = isatty(fileno(err)) != 0;
+  const auto start = std::chrono::steady_clock::now();
+  if (options.shard) {
+    const auto [first, last] = run.blocksOfPart(options.shard->part, options.shard->of);
+    RunPart part;
+    {
+      const std::int64_t days =
+          std::min(options.days, last * kHallBlockDays) - first * kHallBlockDays;
+      ProgressMeter meter(done, std::max<std::int64_t>(0, days), err, terminal, terminal,
+                          ProgressMeter::Unit::HallDays);
+      part.hall = run.play(first, last, &done);
+    }
+    part.args = args;
+    part.part = options.shard->part;
+    part.of = options.shard->of;
+    part.first = first;
+    part.policy = hall::policyText(policy.value());
+    out.write(partDocument(part).dump() + "\n");
+    return 0;
+  }
+  HallBlockTally tally;
+  {
+    ProgressMeter meter(done, options.days, err, terminal, !options.json || terminal,
+                        ProgressMeter::Unit::HallDays);
+    tally = run.playAll(&done);
+  }
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  writeHallReport(buildHallReport(options, policy.value(), run, tally), options.json, out);
+  if (!options.json) {
+    out.write("\n" + std::to_string(options.days) + " hall days in " + formatted("%.2f", seconds) +
+              " s on " + std::to_string(options.threads) + " threads\n");
+  }
+  return 0;
+}
+
+// A part's command line without its --shard, to tell the parts of one run.
+std::vector<std::string> withoutShard(const std::vector<std::string>& args) {
+  std::vector<std::string> out;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--shard") {
+      ++i;
+      continue;
+    }
+    if (args[i].rfind("--shard=", 0) == 0) continue;
+    out.push_back(args[i]);
+  }
+  return out;
+}
+
+// `pachislot-sim merge`: every part read and checked before anything is printed.
+int merge(const MachineDescription& machine, const MergeOptions& options, CheckedOutput& out,
+          std::FILE* err) {
+  std::map<std::int64_t, RunPart> parts;  // by part number
+  std::string firstFile;
+  std::vector<std::string> runArgs;
+  std::int64_t of = 0;
+  for (const std::string& path : options.files) {
+    const Outcome<std::string> text = readTextFile(path);
+    if (!text) {
+      tell(err, quote(path) + " " + text.fault().message);
+      return kExitUsage;
+    }
+    Outcome<RunPart> read = readPart(text.value());
+    if (!read) {
+      tell(err, quote(path) + " " + read.fault().message);
+      return kExitUsage;
+    }
+    RunPart part = std::move(read).value();
+    if (parts.empty()) {
+      firstFile = path;
+      runArgs = withoutShard(part.args);
+      of = part.of;
+    } else if (withoutShard(part.args) != runArgs || part.of != of) {
+      tell(err, quote(path) + " is a part of another run than " + quote(firstFile));
+      return kExitUsage;
+    }
+    if (parts.count(part.part) != 0) {
+      tell(err, quote(path) + ": part " + std::to_string(part.part) + " of " + std::to_string(of) +
+                    " is given twice");
+      return kExitUsage;
+    }
+    parts.emplace(part.part, std::move(part));
+  }
+  for (std::int64_t k = 1; k <= of; ++k) {
+    if (parts.count(k) == 0) {
+      tell(err, "part " + std::to_string(k) + " of " + std::to_string(of) + " is missing");
+      return kExitUsage;
+    }
+  }
+  const ParseOutcome parsed = parseOptions(parts.begin()->second.args);
+  if (parsed.exitCode) {
+    tell(err, quote(firstFile) + ": its command line does not read: " + parsed.text);
+    return kExitUsage;
+  }
+  const auto wrongBlocks = [&](std::int64_t k) {
+    tell(err, "part " + std::to_string(k) + " of " + std::to_string(of) +
+                  " does not hold the blocks of its part of the run");
+    return kExitUsage;
+  };
+  if (const auto* hallOptions = std::get_if<HallOptions>(&parsed.command)) {
+    HallOptions run = *hallOptions;
+    run.shard.reset();
+    const RunPart& first = parts.begin()->second;
+    if (!first.policy) return wrongBlocks(1);
+    const Outcome<hall::HallPolicy> policy = hall::readPolicy(*first.policy, run.machines);
+    if (!policy) {
+      tell(err, quote(firstFile) + ": its policy does not read: " + policy.fault().text());
+      return kExitUsage;
+    }
+    const auto figures = hallFigures(machine, run, err);
+    if (!figures) return 1;
+    const HallRun hallRun(machine, run, policy.value(), figures->figures);
+    HallBlockTally tally;
+    tally.pairs.resize(hallRun.pairs().size());
+    for (const auto& [k, part] : parts) {
+      const auto [from, to] = hallRun.blocksOfPart(k, of);
+      if (!part.policy || *part.policy != *first.policy || part.first != from ||
+          static_cast<std::int64_t>(part.hall.size()) != to - from) {
+        return wrongBlocks(k);
+      }
+      for (const HallBlockTally& block : part.hall) {
+        if (block.pairs.size() != hallRun.pairs().size()) return wrongBlocks(k);
+        tally.add(block);
+      }
+    }
+    writeHallReport(buildHallReport(run, policy.value(), hallRun, tally), run.json, out);
+    return 0;
+  }
+  const auto* simulateOptions = std::get_if<SimulateOptions>(&parsed.command);
+  if (simulateOptions == nullptr || !simulateOptions->shard) {
+    tell(err, quote(firstFile) + " is no part of a run of games, days or a hall");
+    return kExitUsage;
+  }
+  SimulateOptions run = *simulateOptions;
+  run.shard.reset();
+  std::optional<analysis::AnalysisOutcome> figures;
+  const analysis::AnalysisOutcome exact =
+      run.estimate ? analysis::analyse(machine, run.style)
+                   : analysis::analyse(machine, run.style, {}, run.settings);
+  if (exact.error) {
+    tell(err, *exact.error);
+    return 1;
+  }
+  if (run.estimate) figures = exact;
+  const BatchRun batch(machine, run, figures ? &*figures : nullptr);
+  std::vector<JobOutcome> jobs;
+  std::vector<BalanceTally> balances(run.settings.size());
+  for (const auto& [k, part] : parts) {
+    const auto [from, to] = batch.jobsOfPart(k, of);
+    if (!part.played || part.first != static_cast<std::int64_t>(from) ||
+        part.played->jobs.size() != to - from || part.played->balances.size() != balances.size()) {
+      return wrongBlocks(k);
+    }
+    for (const JobOutcome& j : part.played->jobs) jobs.push_back(j);
+    for (std::size_t i = 0; i < balances.size(); ++i) balances[i].add(part.played->balances[i]);
+  }
+  std::vector<SettingResult> results;
+  try {
+    results = batch.gather(jobs, balances);
+  } catch (const std::invalid_argument& e) {
+    tell(err, std::string("the parts do not make the run: ") + e.what());
+    return kExitUsage;
+  }
+  writeSimulateReport(buildReport(machine, run, results, &exact), run.json, out);
   return 0;
 }
 
@@ -251,8 +517,12 @@ int runProgram(const MachineDescription& machine, const std::vector<std::string>
     } else if (const auto* observed = std::get_if<EstimateOptions>(&parsed.command)) {
       code = observed->logFile ? estimateLog(machine, *observed, out, err)
                                : estimate(machine, *observed, out, err);
+    } else if (const auto* hallOptions = std::get_if<HallOptions>(&parsed.command)) {
+      code = hallRun(machine, *hallOptions, args, out, err);
+    } else if (const auto* mergeOptions = std::get_if<MergeOptions>(&parsed.command)) {
+      code = merge(machine, *mergeOptions, out, err);
     } else {
-      code = simulate(machine, std::get<SimulateOptions>(parsed.command), out, err);
+      code = simulate(machine, std::get<SimulateOptions>(parsed.command), args, out, err);
     }
     out.flush();
     return code;
