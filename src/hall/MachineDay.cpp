@@ -53,7 +53,9 @@ void MachineDay::record(const GameStep& step, Tenths at, std::int64_t net) {
 void MachineDay::playVisitor(const Visitor& visitor) {
   Session session(m_machine, startOfSitting(Day::Data::NotKept), m_stream);
   const std::int64_t base = m_net;
+  const bool byAdvisor = visitor.advisor && m_pAdvisor != nullptr;
   Tenths at = visitor.arrival;
+  SittingEnd end = SittingEnd::Closing;
   for (;;) {
     const Tenths next = at + durationOfNext(session);
     if (next > kClosing) break;
@@ -61,23 +63,30 @@ void MachineDay::playVisitor(const Visitor& visitor) {
     at = next;
     record(step, at, base + session.net());
     if (session.inBonus()) continue;  // nobody gets up in a bonus
-    if (step.counted) {
-      if (visitor.advisor && m_pAdvisor != nullptr) {
-        if (m_pAdvisor->quits(session, m_counter.now(), at)) break;
-      } else if (visitor.hamariQuit > 0 && session.hamari() >= visitor.hamariQuit) {
+    if (byAdvisor) {
+      if (step.counted && m_pAdvisor->quits(session, m_counter.now(), at)) {
+        end = SittingEnd::Advisor;
         break;
       }
-    }
-    if (!visitor.advisor || m_pAdvisor == nullptr) {
+    } else {
+      if (step.counted && visitor.hamariQuit > 0 && session.hamari() >= visitor.hamariQuit) {
+        end = SittingEnd::Hamari;
+        break;
+      }
       if (step.bonusEnded && visitor.profitTake > 0 && session.balance() >= visitor.profitTake) {
+        end = SittingEnd::Profit;
         break;
       }
     }
-    if (session.spent() >= visitor.budget && session.medalsHeld() < kBet) break;
+    if (session.spent() >= visitor.budget && session.medalsHeld() < kBet) {
+      end = SittingEnd::Budget;
+      break;
+    }
   }
+  m_sittings.push_back({visitor.arrival, at, false, end, session.games(), session.bigs(),
+                        session.regs(), session.net(), session.spent(), session.balance()});
   m_state = session.leave();
   m_net = base + session.net();
-  m_sittings.push_back({visitor.arrival, at, false});
   m_clock = at;
   m_freeFrom = at;
 }
@@ -147,7 +156,8 @@ SittingResult MachineDay::unseat() {
   m_state = session.leave();
   m_net = m_guestBase + session.net();
   m_guest.reset();
-  m_sittings.push_back({result.from, result.to, true});
+  m_sittings.push_back({result.from, result.to, true, SittingEnd::Guest, result.games, result.bigs,
+                        result.regs, result.net, result.spent, result.balance});
   m_freeFrom = m_clock;
   m_advanced = std::max(m_advanced, m_clock);
   return result;

@@ -45,11 +45,21 @@ struct MachinePlan {
   VisitorModel visitors;
 };
 
+// Why a sitting ended.
+enum class SittingEnd { Budget, Hamari, Profit, Advisor, Closing, Guest };
+
 // One sitting, as the hall saw it.
 struct Sitting {
   Tenths from = 0;
   Tenths to = 0;
   bool guest = false;
+  SittingEnd end = SittingEnd::Closing;  // the guest's: Guest, whatever made them get up
+  std::int64_t games = 0;                // counted games
+  std::int64_t bigs = 0;
+  std::int64_t regs = 0;
+  std::int64_t net = 0;    // medals paid less bet
+  std::int64_t spent = 0;  // yen on medals
+  double balance = 0;      // yen, the main window's balance when they got up
 };
 
 // What a guest's sitting came to.

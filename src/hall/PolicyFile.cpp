@@ -1,7 +1,9 @@
 #include "hall/PolicyFile.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <initializer_list>
 #include <limits>
 #include <set>
 
@@ -20,19 +22,27 @@ struct Refusal {
   std::string message;
 };
 
-// Reads one object's members, each by its name, and refuses the members it does not know.
+// Reads one object's members, each by its name, and refuses at once a member it does not know
+// (a misspelt name is named as it was typed, not as a field missing).
 class Members {
  public:
-  Members(const Json& object, std::string path) : m_object(object), m_path(std::move(path)) {
+  Members(const Json& object, std::string path, std::initializer_list<const char*> known)
+      : m_object(object), m_path(std::move(path)) {
     if (!m_object.is_object()) throw Refusal{m_path, "must be an object {…}"};
+    for (const char* name : known) m_known.insert(name);
+    for (const auto& [key, value] : m_object.items()) {
+      if (m_known.count(key) == 0) {
+        throw Refusal{memberPath(m_path, key), "is no field of the policy file"};
+      }
+    }
   }
   ~Members() = default;
   Members(const Members&) = delete;
   Members& operator=(const Members&) = delete;
 
   // The member, or null when it is absent (and required is false).
-  const Json* get(const char* name, bool required) {
-    m_known.insert(name);
+  const Json* get(const char* name, bool required) const {
+    if (m_known.count(name) == 0) throw std::logic_error("a field read that is not declared");
     const auto found = m_object.find(name);
     if (found == m_object.end()) {
       if (required) throw Refusal{memberPath(m_path, name), "is missing"};
@@ -41,14 +51,6 @@ class Members {
     return &*found;
   }
   std::string path(const char* name) const { return memberPath(m_path, name); }
-  // Refuses a member no get asked for (a misspelt name would otherwise be dropped unseen).
-  void refuseUnknown() const {
-    for (const auto& [key, value] : m_object.items()) {
-      if (m_known.count(key) == 0) {
-        throw Refusal{memberPath(m_path, key), "is no field of the policy file"};
-      }
-    }
-  }
 
  private:
   const Json& m_object;
@@ -112,16 +114,15 @@ analysis::Prior sixWeights(const Json& value, const std::string& path) {
 }
 
 ByDayKind byDayKind(const Json& value, const std::string& path, ByDayKind kept) {
-  Members m(value, path);
+  Members m(value, path, {"normal", "event"});
   if (const Json* v = m.get("normal", true)) kept.normal = number(*v, m.path("normal"));
   if (const Json* v = m.get("event", true)) kept.event = number(*v, m.path("event"));
-  m.refuseUnknown();
   return kept;
 }
 
 EventDays eventDays(const Json& value, const std::string& path) {
   EventDays days;
-  Members m(value, path);
+  Members m(value, path, {"month_digits", "weekdays", "dates"});
   if (const Json* v = m.get("month_digits", false)) {
     eachElement(*v, m.path("month_digits"), [&](const Json& e, const std::string& p) {
       days.monthDigits.push_back(smallWhole(e, p));
@@ -141,23 +142,23 @@ EventDays eventDays(const Json& value, const std::string& path) {
       days.dates.push_back(*date);
     });
   }
-  m.refuseUnknown();
   return days;
 }
 
 RaiseRule raiseRule(const Json& value, const std::string& path) {
   RaiseRule rule;
-  Members m(value, path);
+  Members m(value, path, {"chance", "loss_over", "steps"});
   rule.chance = number(*m.get("chance", true), m.path("chance"));
   rule.lossOver = whole(*m.get("loss_over", true), m.path("loss_over"));
   if (const Json* v = m.get("steps", false)) rule.steps = numbers(*v, m.path("steps"));
-  m.refuseUnknown();
   return rule;
 }
 
 VisitorModel visitorModel(const Json& value, const std::string& path) {
   VisitorModel v;
-  Members m(value, path);
+  Members m(value, path,
+            {"opening_share", "arrivals_per_hour", "budget_yen", "budget_weights", "hamari_quit",
+             "profit_take", "advisor_share"});
   if (const Json* x = m.get("opening_share", false)) {
     v.openingShare = byDayKind(*x, m.path("opening_share"), v.openingShare);
   }
@@ -174,29 +175,28 @@ VisitorModel visitorModel(const Json& value, const std::string& path) {
     v.budgetWeights = numbers(*x, m.path("budget_weights"));
   }
   if (const Json* x = m.get("hamari_quit", false)) {
-    Members h(*x, m.path("hamari_quit"));
+    Members h(*x, m.path("hamari_quit"), {"share", "from", "to"});
     v.hamariShare = number(*h.get("share", true), h.path("share"));
     v.hamariFrom = smallWhole(*h.get("from", true), h.path("from"));
     v.hamariTo = smallWhole(*h.get("to", true), h.path("to"));
-    h.refuseUnknown();
   }
   if (const Json* x = m.get("profit_take", false)) {
-    Members h(*x, m.path("profit_take"));
+    Members h(*x, m.path("profit_take"), {"share", "from_yen", "to_yen"});
     v.profitShare = number(*h.get("share", true), h.path("share"));
     v.profitFrom = smallWhole(*h.get("from_yen", true), h.path("from_yen"));
     v.profitTo = smallWhole(*h.get("to_yen", true), h.path("to_yen"));
-    h.refuseUnknown();
   }
   if (const Json* x = m.get("advisor_share", false)) {
     v.advisorShare = number(*x, m.path("advisor_share"));
   }
-  m.refuseUnknown();
   return v;
 }
 
 HallPolicy policyOf(const Json& document) {
   HallPolicy p;
-  Members m(document, "");
+  Members m(document, "",
+            {"schema", "version", "name", "first_machine", "weights", "event_days", "sueoki",
+             "raise", "tail", "row", "visitors"});
   if (text(*m.get("schema", true), "schema") != kPolicySchema) {
     throw Refusal{"schema", std::string("must be \"") + kPolicySchema + "\""};
   }
@@ -209,27 +209,23 @@ HallPolicy policyOf(const Json& document) {
   if (const Json* v = m.get("first_machine", false))
     p.firstMachine = smallWhole(*v, "first_machine");
   {
-    Members w(*m.get("weights", true), "weights");
+    Members w(*m.get("weights", true), "weights", {"normal", "event"});
     p.normalWeights = sixWeights(*w.get("normal", true), w.path("normal"));
     p.eventWeights = sixWeights(*w.get("event", true), w.path("event"));
-    w.refuseUnknown();
   }
   if (const Json* v = m.get("event_days", false)) p.eventDays = eventDays(*v, "event_days");
   p.sueoki = number(*m.get("sueoki", true), "sueoki");
   if (const Json* v = m.get("raise", false)) p.raise = raiseRule(*v, "raise");
   if (const Json* v = m.get("tail", false); v != nullptr && !v->is_null()) {
-    Members t(*v, "tail");
+    Members t(*v, "tail", {"at_least"});
     p.tail = TailRule{smallWhole(*t.get("at_least", true), t.path("at_least"))};
-    t.refuseUnknown();
   }
   if (const Json* v = m.get("row", false); v != nullptr && !v->is_null()) {
-    Members r(*v, "row");
+    Members r(*v, "row", {"machines", "setting"});
     p.row = RowRule{smallWhole(*r.get("machines", true), r.path("machines")),
                     smallWhole(*r.get("setting", true), r.path("setting"))};
-    r.refuseUnknown();
   }
   if (const Json* v = m.get("visitors", false)) p.visitors = visitorModel(*v, "visitors");
-  m.refuseUnknown();
   return p;
 }
 
@@ -237,6 +233,42 @@ Json array(const std::vector<double>& values) {
   Json out = Json::array();
   for (double v : values) out.push_back(v);
   return out;
+}
+
+// The document as a person reads it: an object's members a line each, a list of plain values
+// on one line.
+void write(const Json& value, int indent, std::string& out) {
+  const std::string pad(static_cast<std::size_t>(indent), ' ');
+  if (value.is_object() && !value.empty()) {
+    out += "{\n";
+    std::size_t left = value.size();
+    for (const auto& [key, member] : value.items()) {
+      out += pad + "  " + Json(key).dump() + ": ";
+      write(member, indent + 2, out);
+      out += --left > 0 ? ",\n" : "\n";
+    }
+    out += pad + "}";
+    return;
+  }
+  if (value.is_array() && !value.empty()) {
+    const bool plain =
+        std::none_of(value.begin(), value.end(), [](const Json& v) { return v.is_structured(); });
+    if (plain) {
+      out += "[";
+      for (std::size_t i = 0; i < value.size(); ++i) out += (i ? ", " : "") + value[i].dump();
+      out += "]";
+      return;
+    }
+    out += "[\n";
+    for (std::size_t i = 0; i < value.size(); ++i) {
+      out += pad + "  ";
+      write(value[i], indent + 2, out);
+      out += i + 1 < value.size() ? ",\n" : "\n";
+    }
+    out += pad + "]";
+    return;
+  }
+  out += value.dump();
 }
 
 }  // namespace
@@ -290,7 +322,9 @@ std::string policyText(const HallPolicy& p) {
       {"share", v.profitShare}, {"from_yen", v.profitFrom}, {"to_yen", v.profitTo}};
   visitors["advisor_share"] = v.advisorShare;
   doc["visitors"] = visitors;
-  return doc.dump(2) + "\n";
+  std::string out;
+  write(doc, 0, out);
+  return out + "\n";
 }
 
 }  // namespace pachislot::hall

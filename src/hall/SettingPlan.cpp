@@ -48,6 +48,7 @@ DrawnSettings drawSettings(const HallPolicy& policy, HallDate date, const std::v
   out.settings.resize(machines);
   out.rules.resize(machines);
   out.chain.resize(machines);
+  out.chained.resize(machines);
   for (std::size_t m = 0; m < machines; ++m) {
     const bool keep = drawChance(policy.sueoki, stream);
     const bool raise = drawChance(policy.raise.chance, stream);
@@ -70,6 +71,7 @@ DrawnSettings drawSettings(const HallPolicy& policy, HallDate date, const std::v
     out.settings[m] = setting;
     out.rules[m] = rule;
     out.chain[m] = rule;
+    out.chained[m] = setting;
   }
   if (!event) return out;
   if (policy.tail) {

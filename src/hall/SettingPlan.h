@@ -30,6 +30,7 @@ struct DrawnSettings {
   std::vector<int> settings;       // per machine, 1..6
   std::vector<SettingRule> rules;  // the last rule that set each one
   std::vector<SettingRule> chain;  // the chain's step for each (Fresh, Kept or Raised)
+  std::vector<int> chained;        // the chain's setting, before an event day's rules
   int rowStart = -1;               // the first machine of the 並び block, -1 when none
 };
 

@@ -1,0 +1,276 @@
+#include "hall/Hall.h"
+
+#include <gtest/gtest.h>
+
+#include "analysis/Analysis.h"
+#include "hall/GuestDay.h"
+#include "hall/GuestWorld.h"
+#include "machine/StandardMachine.h"
+
+namespace pachislot::hall {
+namespace {
+
+HallConfig smallHall(int machines = 8) {
+  HallConfig c;
+  c.machines = machines;
+  c.seed = 77;
+  c.policy = *hallPreset("イベント重視");
+  c.policy.row = RowRule{2, 6};
+  return c;
+}
+
+const std::array<analysis::SettingFigures, 6>& figures() {
+  static const analysis::AnalysisOutcome outcome =
+      analysis::analyse(standardMachine(), analysis::PlayStyle{});
+  return outcome.figures;
+}
+
+std::vector<std::int64_t> gamesOf(const HallDay& day) {
+  std::vector<std::int64_t> games;
+  for (int m = 0; m < day.machines(); ++m) games.push_back(day.day(m).counter().games());
+  return games;
+}
+
+TEST(HallTest, ASeedGivesTheSameHallDayAfterDayAndAnotherSeedAnother) {
+  Hall a(standardMachine(), smallHall(), 40, 2);
+  Hall b(standardMachine(), smallHall(), 40, 2);
+  HallConfig other = smallHall();
+  other.seed = 78;
+  Hall c(standardMachine(), other, 40, 2);
+  bool differs = false;
+  for (int d = 0; d < 3; ++d) {
+    a.today().close();
+    b.today().close();
+    c.today().close();
+    EXPECT_EQ(a.today().settings(), b.today().settings());
+    EXPECT_EQ(gamesOf(a.today()), gamesOf(b.today()));
+    differs = differs || gamesOf(a.today()) != gamesOf(c.today());
+    a.next();
+    b.next();
+    c.next();
+  }
+  EXPECT_TRUE(differs);
+}
+
+TEST(HallTest, TheFirstDayShowsTheWeekBeforeItAndEachDayJoinsTheHistoryAtClosing) {
+  Hall hall(standardMachine(), smallHall(), 0, 0);
+  HallDay& first = hall.today();
+  EXPECT_EQ(first.date(), *parseHallDate("2025-01-01"));
+  for (int m = 0; m < first.machines(); ++m) {
+    const auto past = first.past(m);
+    ASSERT_EQ(past.size(), static_cast<std::size_t>(kHistoryDays));
+    for (int d = 0; d < kHistoryDays; ++d) {
+      EXPECT_EQ(past[static_cast<std::size_t>(d)].date, first.date().plus(d - kHistoryDays));
+    }
+    EXPECT_EQ(first.number(m), 1101 + m);
+  }
+  first.close();
+  const DaySummary closing = first.day(3).counter().summary();
+  const int setting = first.settings()[3];
+  hall.next();
+  EXPECT_EQ(hall.today().date(), *parseHallDate("2025-01-02"));
+  EXPECT_EQ(hall.today().past(3).back().counter, closing);
+  EXPECT_EQ(hall.history(3).back().setting, setting);
+  EXPECT_EQ(hall.history(3).size(), static_cast<std::size_t>(kHistoryDays));
+}
+
+TEST(HallTest, TheSettingsAreTheHallsSecretUntilClosing) {
+  Hall hall(standardMachine(), smallHall(), 0, 0);
+  EXPECT_THROW(static_cast<void>(hall.today().settings()), std::logic_error);
+  hall.today().advanceTo(6 * 36000);
+  EXPECT_THROW(static_cast<void>(hall.today().settings()), std::logic_error);
+  hall.today().close();
+  EXPECT_EQ(hall.today().settings(), hall.today().secret().settings);
+}
+
+TEST(HallTest, EachDaysSettingsComeFromYesterdaysAsThePolicySays) {
+  HallConfig config = smallHall(10);
+  config.policy.sueoki = 0.5;
+  config.policy.raise = {0.8, 500, {1}};
+  Hall hall(standardMachine(), config, 0, 0);
+  int kept = 0, raised = 0;
+  for (int d = 0; d < 20; ++d) {
+    HallDay& day = hall.today();
+    day.close();
+    const DrawnSettings& drawn = day.secret();
+    for (int m = 0; m < day.machines(); ++m) {
+      const ClosedDay& yesterday = hall.history(m).back();
+      const auto i = static_cast<std::size_t>(m);
+      if (drawn.chain[i] == SettingRule::Kept) {
+        ++kept;
+        EXPECT_EQ(drawn.chained[i], yesterday.setting);
+      }
+      if (drawn.chain[i] == SettingRule::Raised) {
+        ++raised;
+        EXPECT_LT(yesterday.shown.counter.net, -500);
+        EXPECT_EQ(drawn.chained[i], std::min(6, yesterday.setting + 1));
+      }
+    }
+    hall.next();
+  }
+  EXPECT_GT(kept, 50);
+  EXPECT_GT(raised, 5);
+}
+
+TEST(HallTest, TheCountersGrowWithTheClockAndAGuestSitsOnlyAtAFreeMachine) {
+  Hall hall(standardMachine(), smallHall(), 0, 0);
+  HallDay& day = hall.today();
+  ASSERT_TRUE(day.free(0));  // the guest is first in line at opening
+  day.sit(0);
+  EXPECT_FALSE(day.free(0));
+  EXPECT_THROW(day.sit(1), std::logic_error);
+  for (int g = 0; g < 300; ++g) ASSERT_TRUE(day.playGame().has_value());
+  EXPECT_EQ(day.clock(), day.day(0).clock());
+  EXPECT_GE(day.counter(0).games, 250);
+  std::int64_t before = 0;
+  for (int m = 1; m < day.machines(); ++m) before += day.counter(m).games;
+  day.wait(day.clock() + 36000);
+  std::int64_t after = 0;
+  for (int m = 1; m < day.machines(); ++m) after += day.counter(m).games;
+  EXPECT_GT(after, before);
+  const SittingResult sat = day.leave();
+  EXPECT_EQ(sat.games, day.counter(0).games);
+  EXPECT_THROW(day.leave(), std::logic_error);
+  day.close();
+  EXPECT_FALSE(day.free(0));
+}
+
+TEST(HallTest, AGuestWorldIsTheClosedDayWhereTheGuestNeverSat) {
+  Hall hall(standardMachine(), smallHall(), 0, 0);
+  HallDay& day = hall.today();
+  day.close();
+  GuestWorld world(standardMachine(), day);
+  world.wait(3 * 36000);
+  int seat = -1;
+  for (int m = 0; m < world.machines() && seat < 0; ++m) {
+    if (world.free(m)) seat = m;
+  }
+  ASSERT_GE(seat, 0);
+  const CounterView before = day.day(seat).counter().at(world.clock());
+  world.sit(seat);
+  EXPECT_EQ(world.counter(seat).games, before.games);
+  EXPECT_EQ(world.counter(seat).net, before.net);
+  for (int g = 0; g < 2000; ++g) world.playGame();
+  world.leave();
+  world.wait(kClosing);
+  EXPECT_EQ(world.touched(), 1);
+  for (int m = 0; m < world.machines(); ++m) {
+    if (m == seat) continue;
+    EXPECT_EQ(world.counter(m).games, day.day(m).counter().games());
+    EXPECT_EQ(world.counter(m).net, day.day(m).counter().net());
+  }
+}
+
+TEST(HallTest, TheSeatPoliciesChooseAsTheirNamesSay) {
+  Hall hall(standardMachine(), smallHall(), 0, 0);
+  HallDay& day = hall.today();
+  day.close();
+  const HallEstimator estimator(smallHall().policy, figures(), 8);
+  UniformRandom stream;
+  stream.seed(1, 1);
+  SeatContext context{&estimator, &stream, {}, &day.settings()};
+  GuestWorld world(standardMachine(), day);
+  const int oracle = *seatPolicy("oracle")->choose(world, context);
+  for (int m = 0; m < 8; ++m)
+    EXPECT_LE(day.settings()[static_cast<std::size_t>(m)],
+              day.settings()[static_cast<std::size_t>(oracle)]);
+  const int best = *seatPolicy("best-counts")->choose(world, context);
+  for (int m = 0; m < 8; ++m) {
+    EXPECT_LE(estimator.expectedPayout(estimator.estimate(world, m)),
+              estimator.expectedPayout(estimator.estimate(world, best)));
+  }
+  const int kept = *seatPolicy("sueoki")->choose(world, context);
+  bool anyLoser = false;
+  for (int m = 0; m < 8; ++m) anyLoser = anyLoser || world.past(m).back().counter.net < 0;
+  ASSERT_TRUE(anyLoser);
+  EXPECT_LT(world.past(kept).back().counter.net, 0);
+  context.left = {oracle};
+  EXPECT_NE(*seatPolicy("oracle")->choose(world, context), oracle);
+  // The random seat takes one value of the player's stream a choice.
+  UniformRandom copy = stream;
+  seatPolicy("random")->choose(world, context);
+  copy.next();
+  EXPECT_EQ(stream.next(), copy.next());
+  EXPECT_EQ(seatPolicy("nothing"), nullptr);
+}
+
+// Moves at the first look after 200 games, then goes home after 100 more.
+class MoveThenQuit final : public StopPolicy {
+ public:
+  std::string name() const override { return "test"; }
+  StopChoice decide(const StopContext& c) override {
+    if (c.justSat) return StopChoice::Continue;
+    const std::int64_t games = c.hall->session().games();
+    if (games >= (m_moved ? 100 : 200)) {
+      if (!m_moved) {
+        m_moved = true;
+        return StopChoice::Move;
+      }
+      return StopChoice::Quit;
+    }
+    return StopChoice::Continue;
+  }
+
+ private:
+  bool m_moved = false;
+};
+
+TEST(HallTest, AGuestsDayMovesAndQuitsAsItsStoppingPolicySays) {
+  Hall hall(standardMachine(), smallHall(), 0, 0);
+  hall.today().close();
+  const HallEstimator estimator(smallHall().policy, figures(), 8);
+  UniformRandom stream;
+  stream.seed(5, 5);
+  auto seat = seatPolicy("most-games");
+  MoveThenQuit stop;
+  GuestWorld world(standardMachine(), hall.today());
+  GuestPlan plan;
+  plan.seat = seat.get();
+  plan.stop = &stop;
+  plan.estimator = &estimator;
+  plan.stream = &stream;
+  plan.settings = &hall.today().settings();
+  const GuestResult result = playGuestDay(world, plan);
+  EXPECT_EQ(result.sittings, 2);
+  EXPECT_EQ(result.games, 300);
+  EXPECT_TRUE(result.quit);
+  EXPECT_TRUE(result.played);
+  EXPECT_EQ(world.touched(), 2);
+  // Played to closing with play-on, the day has about 8000 games at one machine.
+  auto playOn = stopPolicy("play-on");
+  GuestWorld again(standardMachine(), hall.today());
+  plan.stop = playOn.get();
+  const GuestResult whole = playGuestDay(again, plan);
+  EXPECT_EQ(whole.sittings, 1);
+  EXPECT_FALSE(whole.quit);
+  EXPECT_GT(whole.games, 7000);
+}
+
+TEST(HallTest, TheOracleGoesHomeWhenNoFreeMachinePays) {
+  HallConfig config = smallHall(4);
+  config.policy.normalWeights = {1, 0, 0, 0, 0, 0};
+  config.policy.eventWeights = {1, 0, 0, 0, 0, 0};
+  config.policy.row.reset();
+  config.policy.tail.reset();
+  config.policy.sueoki = 0;
+  config.policy.raise.chance = 0;
+  Hall hall(standardMachine(), config, 0, 0);
+  hall.today().close();
+  const HallEstimator estimator(config.policy, figures(), 4);
+  auto seat = seatPolicy("oracle");
+  auto stop = stopPolicy("oracle");
+  GuestWorld world(standardMachine(), hall.today());
+  GuestPlan plan;
+  plan.seat = seat.get();
+  plan.stop = stop.get();
+  plan.estimator = &estimator;
+  plan.settings = &hall.today().settings();
+  const GuestResult result = playGuestDay(world, plan);
+  EXPECT_EQ(result.games, 0);
+  EXPECT_EQ(result.yen, 0.0);
+  EXPECT_TRUE(result.quit);
+  EXPECT_EQ(world.touched(), 1);  // sat down, saw setting 1, went home
+}
+
+}  // namespace
+}  // namespace pachislot::hall
