@@ -65,6 +65,13 @@ SittingResult GuestWorld::leave() {
   return d.unseat();
 }
 
+void GuestWorld::catchUp() {
+  if (!m_seat) throw std::logic_error("nobody sits at a machine of the hall");
+  MachineDay& d = *m_own.at(static_cast<std::size_t>(*m_seat));
+  d.catchUpSeated();
+  m_clock = std::max(m_clock, d.clock());
+}
+
 void GuestWorld::wait(Tenths until) {
   if (m_seat) m_own.at(static_cast<std::size_t>(*m_seat))->waitSeated(until);
   m_clock = std::max(m_clock, std::min(until, kClosing));

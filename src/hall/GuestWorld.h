@@ -38,6 +38,7 @@ class GuestWorld final : public PlayerHall {
   void wait(Tenths until) override;
   std::optional<int> seat() const override { return m_seat; }
   Session& session() override;
+  void catchUp() override;
 
   // Machines played afresh so far.
   int touched() const;

@@ -65,6 +65,13 @@ SittingResult HallDay::leave() {
   return d.unseat();
 }
 
+void HallDay::catchUp() {
+  if (!m_seat) throw std::logic_error("nobody sits at a machine of the hall");
+  MachineDay& d = mutableDay(*m_seat);
+  d.catchUpSeated();
+  advanceTo(d.clock());
+}
+
 void HallDay::wait(Tenths until) {
   if (m_seat) mutableDay(*m_seat).waitSeated(until);
   advanceTo(until);

@@ -50,6 +50,7 @@ class HallDay final : public PlayerHall {
   void wait(Tenths until) override;
   std::optional<int> seat() const override { return m_seat; }
   Session& session() override;
+  void catchUp() override;
 
   // Moves the clock on to `at` (not back), every machine played up to it.
   void advanceTo(Tenths at);

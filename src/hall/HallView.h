@@ -56,6 +56,9 @@ class PlayerHall : public HallView {
   virtual void wait(Tenths until) = 0;
   virtual std::optional<int> seat() const = 0;
   virtual Session& session() = 0;  // the seated sitting (std::logic_error when nobody sits)
+  // After games a front end played at the seat by itself (Session::lend): the seated machine's
+  // counter and the clock brought up to them (MachineDay::catchUpSeated).
+  virtual void catchUp() = 0;
 };
 
 }  // namespace pachislot::hall

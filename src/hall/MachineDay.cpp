@@ -120,6 +120,40 @@ void MachineDay::seat(Tenths at, Day::Data data) {
   m_guestFrom = at;
   m_guestBase = m_net;
   m_clock = at;
+  m_seen = seenNow();
+  m_seenInBonus = m_guest->inBonus();
+}
+
+MachineDay::Seen MachineDay::seenNow() const {
+  const Session& session = *m_guest;
+  const DayData* data = session.day().data();
+  return {session.games(), session.bigs(), session.regs(),
+          data != nullptr ? data->counts().draws : 0};
+}
+
+void MachineDay::catchUpSeated() {
+  Session& session = guestSession();
+  const Seen now = seenNow();
+  const auto net = static_cast<std::int32_t>(m_guestBase + session.net());
+  const std::int64_t counted = now.games - m_seen.games;
+  const bool keepsData = session.day().data() != nullptr;
+  const std::int64_t draws = keepsData ? now.draws - m_seen.draws : counted;
+  const auto clamp = [](std::int64_t at) {
+    return static_cast<Tenths>(std::min<std::int64_t>(at, kClosing));
+  };
+  if (draws == 1) {
+    // One game, as playSeated times it: by the state it began in.
+    m_clock = clamp(m_clock + (m_seenInBonus ? kBonusGameTenths : kGameTenths));
+  } else {
+    m_clock = clamp(m_clock + counted * kGameTenths +
+                    std::max<std::int64_t>(0, draws - counted) * kBonusGameTenths);
+  }
+  if (counted == 0 && draws > 0) m_counter.addUncounted(m_clock, net);
+  for (std::int64_t g = 0; g < counted; ++g) m_counter.addGame(m_clock, net);
+  for (std::int64_t b = m_seen.bigs; b < now.bigs; ++b) m_counter.addBonus(true, m_clock);
+  for (std::int64_t r = m_seen.regs; r < now.regs; ++r) m_counter.addBonus(false, m_clock);
+  m_seen = now;
+  m_seenInBonus = session.inBonus();
 }
 
 std::optional<GameStep> MachineDay::playSeated() {
@@ -129,6 +163,8 @@ std::optional<GameStep> MachineDay::playSeated() {
   const GameStep step = session.playGame();
   m_clock = next;
   record(step, m_clock, m_guestBase + session.net());
+  m_seen = seenNow();
+  m_seenInBonus = session.inBonus();
   return step;
 }
 

@@ -104,6 +104,12 @@ class MachineDay {
   bool seated() const noexcept { return m_guest != nullptr; }
   // The guest's next game, or nothing when it would not end by closing.
   std::optional<GameStep> playSeated();
+  // Brings the counter up to the games a front end has played at the guest's sitting by itself
+  // (its buttons, its auto play) since the last call or game: counted games at a counted game's
+  // time each, the day's other draws (when it keeps its data) at a bonus game's, the bonuses
+  // begun at the end of the call, and every counted game at the net of the call. Called after
+  // every game, it keeps the counter as playSeated does, to the tenth of a second.
+  void catchUpSeated();
   // The seated guest lets the time go by without playing, to `until` (not back).
   void waitSeated(Tenths until);
   // The guest's sitting, while seated (std::logic_error otherwise).
@@ -136,6 +142,16 @@ class MachineDay {
   std::unique_ptr<Session> m_guest;
   Tenths m_guestFrom = 0;
   std::int64_t m_guestBase = 0;  // the day's net when the guest sat down
+  // What the counter has of the guest's sitting: counted games, Bigs, Regs and draws.
+  struct Seen {
+    std::int64_t games = 0;
+    std::int64_t bigs = 0;
+    std::int64_t regs = 0;
+    std::int64_t draws = 0;
+  };
+  Seen seenNow() const;
+  Seen m_seen;
+  bool m_seenInBonus = false;  // the machine was in a bonus when the counter last saw it
 };
 
 }  // namespace pachislot::hall

@@ -20,10 +20,10 @@ constexpr const char* kLimitText = "32767";
 
 Session::Session(const MachineDescription& machine, const SessionStart& start,
                  UniformRandom& stream)
-    : m_day(std::make_unique<Day>(machine, start.data)), m_stream(stream) {
-  Tarnis& main = m_day->tarnis();
-  SlotInf& slot = m_day->slot();
-  m_day->start();
+    : m_day(std::make_unique<Day>(machine, start.data)), m_pDay(m_day.get()), m_stream(stream) {
+  Tarnis& main = m_pDay->tarnis();
+  SlotInf& slot = m_pDay->slot();
+  m_pDay->start();
   if (start.machine) {
     slot.restore(*start.machine);
   } else {
@@ -42,8 +42,8 @@ Session::Session(const MachineDescription& machine, const SessionStart& start,
 }
 
 GameStep Session::playGame() {
-  Tarnis& main = m_day->tarnis();
-  SlotInf& slot = m_day->slot();
+  Tarnis& main = m_pDay->tarnis();
+  SlotInf& slot = m_pDay->slot();
   GameStep step;
   step.inBonus = slot.isBonus;
   const std::int32_t games = main.games();
@@ -59,12 +59,25 @@ GameStep Session::playGame() {
 }
 
 double Session::balance() {
-  m_day->tarnis().CalcSyusi();
-  return m_day->tarnis().balance().value_or(0.0);
+  m_pDay->tarnis().CalcSyusi();
+  return m_pDay->tarnis().balance().value_or(0.0);
+}
+
+std::unique_ptr<Day> Session::lend() {
+  if (m_day == nullptr) throw std::logic_error("the sitting's day is lent already");
+  return std::move(m_day);
+}
+
+void Session::giveBack(std::unique_ptr<Day> day) {
+  if (m_day != nullptr || day.get() != m_pDay) {
+    throw std::logic_error("a sitting takes back only the day it lent");
+  }
+  m_day = std::move(day);
 }
 
 SlotState Session::leave() {
-  SlotInf& slot = m_day->slot();
+  if (m_day == nullptr) throw std::logic_error("a sitting ends only with its day given back");
+  SlotInf& slot = m_pDay->slot();
   if (slot.isAuto()) slot.autoStop();
   m_stream = slot.random();
   SlotState state = slot.state();

@@ -5,9 +5,11 @@
 // later ones take them with the machine's state. The purse is the sitting's own: its main window
 // starts with 100000 yen and no medals, and the credit the last player left was cashed by them.
 //
-// Ownership: the session owns its Day. The machine's stream is lent to it from the start until
-// leave(), which hands it back with the machine's state. The description is the caller's and
-// must outlive the session.
+// Ownership: the session owns its Day, unless it has lent it to a front end that shows it in
+// windows which own what they show (lend, giveBack): the front end then keeps it alive and
+// gives it back before leave(). The machine's stream is lent to the session from the start
+// until leave(), which hands it back with the machine's state. The description is the caller's
+// and must outlive the session.
 // Threads: one; a session lives and plays on the thread that made it.
 #pragma once
 
@@ -56,33 +58,40 @@ class Session {
   // stream handed back where it stands.
   SlotState leave();
 
-  bool inBonus() const { return m_day->slot().isBonus; }
-  std::int64_t games() const { return m_day->tarnis().games(); }
-  std::int64_t hamari() const { return m_day->tarnis().hamari(); }
-  std::int64_t bigs() const { return m_day->tarnis().bigCount(); }
-  std::int64_t regs() const { return m_day->tarnis().regCount(); }
+  bool inBonus() const { return m_pDay->slot().isBonus; }
+  std::int64_t games() const { return m_pDay->tarnis().games(); }
+  std::int64_t hamari() const { return m_pDay->tarnis().hamari(); }
+  std::int64_t bigs() const { return m_pDay->tarnis().bigCount(); }
+  std::int64_t regs() const { return m_pDay->tarnis().regCount(); }
   // Medals paid less medals bet in this sitting.
   std::int64_t net() const {
-    return m_day->tarnis().medalsPaidTotal() - m_day->tarnis().medalsBetTotal();
+    return m_pDay->tarnis().medalsPaidTotal() - m_pDay->tarnis().medalsBetTotal();
   }
   // Yen spent on medals in this sitting.
   std::int64_t spent() const {
-    return std::int64_t{m_day->tarnis().startMoney()} - m_day->tarnis().money();
+    return std::int64_t{m_pDay->tarnis().startMoney()} - m_pDay->tarnis().money();
   }
   // Medals the player holds, in the tray and in the credit.
   std::int64_t medalsHeld() const {
-    return std::int64_t{m_day->tarnis().pals()} + m_day->slot().Credits();
+    return std::int64_t{m_pDay->tarnis().pals()} + m_pDay->slot().Credits();
   }
   // The main window's balance in yen (whole lots of 100 yen for the medals held, the money in
   // hand, less the purse at start), worked out now.
   double balance();
 
   // The sitting's day, for a front end that shows it; its machine plays on the hall's stream.
-  Day& day() { return *m_day; }
-  const Day& day() const { return *m_day; }
+  Day& day() { return *m_pDay; }
+  const Day& day() const { return *m_pDay; }
+  // The day handed to a front end whose windows take it (the main window owns its Day), and
+  // back; meanwhile the session reads it where it is. Lending it twice, or giving back another
+  // day, raises std::logic_error; so does leave() while it is lent.
+  std::unique_ptr<Day> lend();
+  void giveBack(std::unique_ptr<Day> day);
+  bool lent() const noexcept { return m_day == nullptr; }
 
  private:
-  std::unique_ptr<Day> m_day;
+  std::unique_ptr<Day> m_day;  // null while lent
+  Day* m_pDay;                 // the day, lent or not
   UniformRandom& m_stream;
 };
 

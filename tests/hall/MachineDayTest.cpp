@@ -8,6 +8,7 @@
 #include "machine/StandardMachine.h"
 #include "sim/GameTally.h"
 #include "sim/SessionPlayer.h"
+#include "slot/SlotInfCycle.h"
 
 namespace pachislot::hall {
 namespace {
@@ -254,6 +255,37 @@ TEST(MachineDayTest, TheCounterReadsAsItStoodAtEveryTime) {
   EXPECT_EQ(counter.at(kOpening).games, 0);
   EXPECT_EQ(counter.at(kClosing).games, counter.games());
   EXPECT_EQ(counter.at(kClosing).net, counter.net());
+}
+
+TEST(MachineDayTest, AFrontEndPlayingTheLentDayFeedsTheCounterAsHeadlessPlayDoes) {
+  // A window takes the seated day (the main window owns the Day it shows) and plays it by its own
+  // auto play, telling the hall after every game: the counter is the one headless play keeps.
+  MachineDay shown(standardMachine(), planOf(5, 47));
+  MachineDay headless(standardMachine(), planOf(5, 47));
+  shown.seat(kOpening, Day::Data::Kept);
+  headless.seat(kOpening, Day::Data::Kept);
+  std::unique_ptr<Day> day = shown.guestSession().lend();
+  EXPECT_THROW(shown.guestSession().lend(), std::logic_error);
+  Tarnis& main = day->tarnis();
+  for (int g = 0; g < 3000; ++g) {
+    ASSERT_GT(main.SlotInf1.autoGame(main, [](const SlotInf&) {}), 0);
+    shown.catchUpSeated();
+    ASSERT_TRUE(headless.playSeated().has_value());
+  }
+  EXPECT_THROW(shown.unseat(), std::logic_error);
+  EXPECT_THROW(shown.guestSession().giveBack(std::make_unique<Day>(standardMachine())),
+               std::logic_error);
+  shown.guestSession().giveBack(std::move(day));
+  EXPECT_EQ(shown.clock(), headless.clock());
+  const CounterView a = shown.counter().now();
+  const CounterView b = headless.counter().now();
+  ASSERT_EQ(a.games, b.games);
+  EXPECT_TRUE(std::equal(a.slump.begin(), a.slump.end(), b.slump.begin()));
+  ASSERT_EQ(a.bonuses.size(), b.bonuses.size());
+  EXPECT_TRUE(std::equal(a.bonuses.begin(), a.bonuses.end(), b.bonuses.begin()));
+  EXPECT_EQ(shown.counter().at(shown.clock() - 6000).games,
+            headless.counter().at(headless.clock() - 6000).games);
+  EXPECT_EQ(shown.unseat().games, headless.unseat().games);
 }
 
 }  // namespace
