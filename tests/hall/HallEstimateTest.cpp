@@ -112,15 +112,21 @@ TEST(HallEstimateTest, TodaysCounterAloneIsTheCountsEstimateWithEqualWeights) {
 
 // Over many hall days, read at a time of each day drawn evenly: the estimate scores better than
 // the policy's weights alone and than today's counter alone, and in every bin well filled the
-// settings come true about as often as the estimate says. Eleven comparisons (two losses, nine
-// bins) at 0.1 % each, with the bins' cases taken as independent: a correct estimate fails at
-// most 1 % of seeds.
+// settings come true about as often as the estimate says. A day's machines share its event and
+// its 並び block, and a machine its kept settings from one day to the next, so the bins' cases
+// are not independent: each bin's gap between what came true and what was said is judged by its
+// spread between groups of ten days (Student's t on 29 degrees of freedom). Eleven comparisons
+// (two losses, up to nine bins) at 0.05 % each: a correct estimate fails at most 1 % of seeds
+// (0.7 % of 300 seeds, tried).
 TEST(HallEstimateTest, TheHallEstimateIsCalibratedOverManyHallDays) {
 #ifdef PACHISLOT_HALL_SHORT_TESTS
-  constexpr int kDays = 60;
+  constexpr int kGroups = 10;
+  constexpr double kT = 5.29;  // t, 9 df, 0.05 % two-sided
 #else
-  constexpr int kDays = 300;
+  constexpr int kGroups = 30;
+  constexpr double kT = 3.92;  // t, 29 df, 0.05 % two-sided
 #endif
+  constexpr int kGroupDays = 10;
   HallConfig config;
   config.policy = *hallPreset("イベント重視");
   config.policy.eventDays.weekdays = {6, 0};  // more event days: every rule is read often
@@ -131,42 +137,51 @@ TEST(HallEstimateTest, TheHallEstimateIsCalibratedOverManyHallDays) {
   cuts.seed(config.seed, 1);
   double loss = 0, priorLoss = 0, todayLoss = 0;
   std::int64_t cases = 0;
-  std::array<double, 10> chance{}, truth{}, spread{};
   std::array<std::int64_t, 10> binCases{};
-  for (int d = 0; d < kDays; ++d) {
-    HallDay& day = hall.today();
-    day.close();
-    const auto cut = static_cast<Tenths>(cuts.next() * kClosing);
-    for (int m = 0; m < day.machines(); ++m) {
-      const CounterView counter = day.day(m).counter().at(cut);
-      const SettingChances c =
-          estimator.estimate(m, day.number(m), day.past(m), day.date(), counter);
-      const int setting = day.settings()[static_cast<std::size_t>(m)];
-      const auto at = static_cast<std::size_t>(setting - 1);
-      loss -= std::log(c[at]);
-      priorLoss -= std::log(estimator.prior(m, day.number(m), day.date())[at]);
-      todayLoss -= std::log(estimator.countsAlone(counter)[at]);
-      ++cases;
-      for (std::size_t s = 0; s < 6; ++s) {
-        const auto bin = static_cast<std::size_t>(std::min(9, static_cast<int>(c[s] * 10)));
-        ++binCases[bin];
-        chance[bin] += c[s];
-        spread[bin] += c[s] * (1 - c[s]);
-        truth[bin] += s == at ? 1 : 0;
+  // Per bin, the gap (came true less said) of each group of days.
+  std::array<std::vector<double>, 10> gaps;
+  for (int g = 0; g < kGroups; ++g) {
+    for (auto& gap : gaps) gap.push_back(0.0);
+    for (int d = 0; d < kGroupDays; ++d) {
+      HallDay& day = hall.today();
+      day.close();
+      const auto cut = static_cast<Tenths>(cuts.next() * kClosing);
+      for (int m = 0; m < day.machines(); ++m) {
+        const CounterView counter = day.day(m).counter().at(cut);
+        const SettingChances c =
+            estimator.estimate(m, day.number(m), day.past(m), day.date(), counter);
+        const int setting = day.settings()[static_cast<std::size_t>(m)];
+        const auto at = static_cast<std::size_t>(setting - 1);
+        loss -= std::log(c[at]);
+        priorLoss -= std::log(estimator.prior(m, day.number(m), day.date())[at]);
+        todayLoss -= std::log(estimator.countsAlone(counter)[at]);
+        ++cases;
+        for (std::size_t s = 0; s < 6; ++s) {
+          const auto bin = static_cast<std::size_t>(std::min(9, static_cast<int>(c[s] * 10)));
+          ++binCases[bin];
+          gaps[bin].back() += (s == at ? 1.0 : 0.0) - c[s];
+        }
       }
+      hall.next();
     }
-    hall.next();
   }
   EXPECT_LT(loss / cases, priorLoss / cases);
   EXPECT_LT(loss / cases, todayLoss / cases);
   int binsRead = 0;
   for (std::size_t b = 0; b < 10; ++b) {
-    if (binCases[b] < 100) continue;
+    if (binCases[b] < 300) continue;
     ++binsRead;
-    // z of 3.3: 0.1 % two-sided.
-    EXPECT_LE(std::abs(truth[b] - chance[b]), 3.3 * std::sqrt(spread[b]))
-        << "bin " << b << ": " << truth[b] / binCases[b] << " true against "
-        << chance[b] / binCases[b] << " said, " << binCases[b] << " cases";
+    double sum = 0, squares = 0;
+    for (double gap : gaps[b]) {
+      sum += gap;
+      squares += gap * gap;
+    }
+    const double n = kGroups;
+    const double mean = sum / n;
+    const double sd = std::sqrt((squares - n * mean * mean) / (n - 1));
+    EXPECT_LE(std::abs(mean), kT * sd / std::sqrt(n))
+        << "bin " << b << ": " << sum << " more came true than said over " << binCases[b]
+        << " cases";
   }
   EXPECT_GE(binsRead, 4);
 }
