@@ -123,7 +123,6 @@ HallPolicy eventPreset() {
   p.sueoki = 0.20;
   p.raise = {0.20, 2000, {1}};
   p.tail = TailRule{4};
-  p.row = RowRule{3, 6};
   p.visitors.openingShare = {0.4, 0.95};
   p.visitors.arrivalsPerHour = {0.5, 1.2};
   return p;

@@ -130,6 +130,7 @@ TEST(HallEstimateTest, TheHallEstimateIsCalibratedOverManyHallDays) {
   HallConfig config;
   config.policy = *hallPreset("イベント重視");
   config.policy.eventDays.weekdays = {6, 0};  // more event days: every rule is read often
+  config.policy.row = RowRule{3, 6};
   config.seed = 20250301;
   const HallEstimator estimator(config.policy, figures(), config.machines);
   Hall hall(standardMachine(), config, 0, 0);

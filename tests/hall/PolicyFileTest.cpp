@@ -88,7 +88,7 @@ TEST(PolicyFileTest, ThePresetsHoldTheNumbersTheirNamesPromise) {
   const HallPolicy event = *hallPreset("イベント重視");
   EXPECT_DOUBLE_EQ(share56(event.eventWeights), 0.20);
   ASSERT_TRUE(event.tail.has_value());
-  ASSERT_TRUE(event.row.has_value());
+  EXPECT_FALSE(event.row.has_value());
   const HallPolicy uniform = *hallPreset("一様");
   for (double w : uniform.normalWeights) EXPECT_EQ(w, uniform.normalWeights[0]);
   EXPECT_EQ(uniform.normalWeights, uniform.eventWeights);
