@@ -204,7 +204,10 @@ TEST(MachineDayTest, AVisitorWhoFindsTheMachineTakenGoesElsewhere) {
   busy.arrivalsPerHour = {6, 6};
   MachineDay day(standardMachine(), planOf(1, 31, busy));
   day.seat(kOpening);
-  while (day.clock() < 5 * 36000) day.playSeated();
+  while (day.clock() < 5 * 36000) {
+    day.playSeated();
+    day.advanceTo(day.clock());  // as the hall does after each of the guest's games
+  }
   const Tenths left = day.clock();
   day.unseat();
   day.close();
@@ -220,6 +223,32 @@ TEST(MachineDayTest, AVisitorWhoFindsTheMachineTakenGoesElsewhere) {
     cameMeanwhile += visitor.arrival < left ? 1 : 0;
   }
   EXPECT_GT(cameMeanwhile, 5);
+}
+
+TEST(MachineDayTest, EverySittingBringsItsOwnPurseAndTheLastPlayersCreditIsGone) {
+  // Visitors play the morning; the guest who sits after them has their own purse, no medals and
+  // no credit, whatever the last player left in the machine.
+  VisitorModel v;
+  v.budgets = {5000};
+  v.budgetWeights = {1};
+  v.arrivalsPerHour = {2, 2};
+  int seen = 0;
+  for (std::uint64_t d = 0; d < 8; ++d) {
+    MachineDay day(standardMachine(), planOf(2, 200 + d, v));
+    Tenths at = 3 * 36000;
+    day.advanceTo(at);
+    while (!day.freeAt(at) && at < 9 * 36000) day.advanceTo(at += 600);
+    if (!day.freeAt(at) || day.sittings().empty()) continue;
+    ++seen;
+    day.seat(at);
+    const Session& guest = day.guestSession();
+    EXPECT_EQ(guest.medalsHeld(), 0);
+    EXPECT_EQ(guest.day().slot().Credits(), 0);
+    EXPECT_EQ(guest.spent(), 0);
+    EXPECT_EQ(guest.games(), 0);
+    EXPECT_EQ(guest.day().tarnis().money(), Tarnis::kStartMoney);
+  }
+  EXPECT_GT(seen, 3);
 }
 
 TEST(MachineDayTest, AGuestSitsOnlyAtAFreeMachine) {

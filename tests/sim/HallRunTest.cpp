@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -67,6 +68,22 @@ TEST(HallRunTest, ASeedGivesTheSameReportWithAnyNumberOfThreadsAndInAnySplitOfPa
   }
 }
 
+TEST(HallRunTest, TheBlocksAreFoldedInTheirOrderWhateverOrderTheyEndIn) {
+  // Many small blocks on more threads than needed: they end out of order, and the folded
+  // figures (the calibration's sums are not whole numbers, so their order shows) are those of
+  // the blocks folded one after the other.
+  HallOptions options = smallRun(900, 5);
+  options.machines = 2;
+  options.seats = {"random"};
+  options.stops = {"play-on"};
+  const HallRun run(standardMachine(), options, hall::defaultPolicy(), figures());
+  HallBlockTally inOrder;
+  inOrder.pairs.resize(1);
+  for (const HallBlockTally& t : run.play(0, run.blocks())) inOrder.add(t);
+  const std::string expected = reportOf(options, inOrder);
+  for (int round = 0; round < 3; ++round) EXPECT_EQ(reportOf(options, run.playAll()), expected);
+}
+
 TEST(HallRunTest, TheReportCountsEveryMachineDayAndEveryPairOfPolicies) {
   const HallOptions options = smallRun(60, 2);
   const HallRun run(standardMachine(), options, hall::defaultPolicy(), figures());
@@ -101,6 +118,49 @@ TEST(HallRunTest, TheReportCountsEveryMachineDayAndEveryPairOfPolicies) {
     EXPECT_TRUE(calibration[key].is_number()) << key;
   }
   EXPECT_EQ(calibration["reliability"].size(), 10u);
+}
+
+TEST(HallRunTest, TheIntervalOfTheYenIsStudentsWidenedByAPositiveLagCorrelation) {
+  // Four days of 1000, 3000, -2000 and 6000 yen: mean 2000, sample sd 3366.5.
+  HallOptions options = smallRun(4, 1);
+  options.seats = {"random"};
+  options.stops = {"play-on"};
+  const HallRun run(standardMachine(), options, hall::defaultPolicy(), figures());
+  HallBlockTally tally;
+  tally.days = 4;
+  tally.pairs.resize(1);
+  HallPairTally& t = tally.pairs[0];
+  t.days = 4;
+  const double yen[4] = {1000, 3000, -2000, 6000};
+  for (int d = 0; d < 4; ++d) {
+    t.yen += yen[d];
+    t.yenSquares += yen[d] * yen[d];
+  }
+  const double sd = std::sqrt((t.yenSquares - 4 * 2000.0 * 2000.0) / 3);
+  const double half = 3.182 * sd / 2;  // Student's t, 3 df, to the table's three places
+  Json row = buildHallReport(options, hall::defaultPolicy(), run, tally)["policies"][0];
+  EXPECT_DOUBLE_EQ(row["yen_per_day"].get<double>(), 2000);
+  EXPECT_NEAR(row["yen_per_day_ci95"][0].get<double>(), 2000 - half, 0.5);
+  EXPECT_NEAR(row["yen_per_day_ci95"][1].get<double>(), 2000 + half, 0.5);
+  EXPECT_TRUE(row["lag1_correlation"].is_null());
+  // The three pairs of neighbours (1000, 3000), (3000, -2000), (-2000, 6000).
+  t.lagPairs = 3;
+  t.lagFirst = 1000 + 3000 - 2000;
+  t.lagSecond = 3000 - 2000 + 6000;
+  t.lagProducts = 1000.0 * 3000 + 3000.0 * -2000 + -2000.0 * 6000;
+  const double covariance = (t.lagProducts - t.lagFirst * t.lagSecond / 3) / 2;
+  const double r = covariance / (sd * sd);
+  row = buildHallReport(options, hall::defaultPolicy(), run, tally)["policies"][0];
+  EXPECT_NEAR(row["lag1_correlation"].get<double>(), r, 1e-12);
+  const double widened = r > 0 ? half * std::sqrt((1 + r) / (1 - r)) : half;
+  EXPECT_NEAR(row["yen_per_day_ci95"][1].get<double>(), 2000 + widened, 0.5);
+  t.lagProducts = 1000.0 * 3000 + 3000.0 * 2000 + 2000.0 * 6000;  // a positive correlation
+  const double rPlus = (t.lagProducts - t.lagFirst * t.lagSecond / 3) / 2 / (sd * sd);
+  ASSERT_GT(rPlus, 0.0);
+  ASSERT_LT(rPlus, 1.0);
+  row = buildHallReport(options, hall::defaultPolicy(), run, tally)["policies"][0];
+  EXPECT_NEAR(row["yen_per_day_ci95"][1].get<double>(),
+              2000 + half * std::sqrt((1 + rPlus) / (1 - rPlus)), 0.5);
 }
 
 TEST(HallRunTest, TheOracleKnowingEverySettingMakesMoreThanARandomSeatPlayedOn) {
@@ -266,6 +326,10 @@ TEST(HallRunTest, TheHallsCommandLineIsCheckedAndABadPolicyFileIsNamedWithItsLin
   files.write(bad, text);
   const std::string good = files.path("good.json");
   files.write(good, hall::policyText(*hall::hallPreset("一様")));
+  hall::HallPolicy rowOfThree = *hall::hallPreset("イベント重視");
+  rowOfThree.row = hall::RowRule{3, 6};
+  const std::string row = files.path("row.json");
+  files.write(row, hall::policyText(rowOfThree));
   struct Case {
     std::vector<std::string> args;
     int code;
@@ -287,7 +351,7 @@ TEST(HallRunTest, TheHallsCommandLineIsCheckedAndABadPolicyFileIsNamedWithItsLin
       {{"hall", "--days", "5", "--shard", "3/2"}, 2, "--shard"},
       {{"hall", "--days", "5", "--shard", "1"}, 2, "--shard"},
       {{"--days", "5", "hall"}, 2, "--days"},
-      {{"hall", "--days", "5", "--machines", "2", "--preset", "イベント重視"}, 2, "row.machines"},
+      {{"hall", "--days", "5", "--machines", "2", "--policy-file", row}, 2, "row.machines"},
       {{"hall", "--days", "3", "--machines", "3", "--policy-file", good, "--json"}, 0, ""},
   };
   for (const Case& c : cases) {
