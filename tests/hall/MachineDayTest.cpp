@@ -48,11 +48,11 @@ TEST(MachineDayTest, TheCounterIsTheSumOfTheGamesEveryonePlayedOnTheMachine) {
     // A guest sits from 14:00 for 700 counted games between the visitors.
     day.advanceTo(4 * 36000);
     Tenths at = 4 * 36000;
-    while (!day.freeAt(at)) {
+    while (!day.freeAt(at) && at < 8 * 36000) {
       at += 600;
       day.advanceTo(at);
     }
-    ASSERT_LT(at, 8 * 36000) << "the machine is taken all afternoon";
+    ASSERT_TRUE(day.freeAt(at)) << "the machine is taken all afternoon";
     day.seat(at);
     while (day.guestSession().games() < 700 || day.guestSession().inBonus()) {
       ASSERT_TRUE(day.playSeated().has_value()) << clockText(day.clock());
@@ -95,9 +95,12 @@ TEST(MachineDayTest, TheSameStreamGivesTheSameDayWhoeverPlaysIt) {
   early.unseat();
   early.close();
   MachineDay late(standardMachine(), planOf(4, 11));
-  Tenths at = 6 * 36000;
+  // The first free minute after the first visitor's sitting.
+  Tenths at = alone.sittings().front().to;
   late.advanceTo(at);
-  while (!late.freeAt(at)) late.advanceTo(at += 600);
+  while (!late.freeAt(at) && at < kClosing) late.advanceTo(at += 600);
+  ASSERT_LT(at, kClosing);
+  ASSERT_GT(at, kOpening);
   late.seat(at);
   while (late.playSeated()) {
   }
