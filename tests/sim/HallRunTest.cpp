@@ -18,6 +18,13 @@
 namespace pachislot::sim {
 namespace {
 
+// The sanitizer builds play smaller halls and fewer days.
+#ifdef PACHISLOT_SIM_SHORT_TESTS
+constexpr bool kShort = true;
+#else
+constexpr bool kShort = false;
+#endif
+
 const std::array<analysis::SettingFigures, 6>& figures() {
   static const analysis::AnalysisOutcome outcome =
       analysis::analyse(standardMachine(), analysis::PlayStyle{});
@@ -27,7 +34,7 @@ const std::array<analysis::SettingFigures, 6>& figures() {
 HallOptions smallRun(std::int64_t days, int threads) {
   HallOptions options;
   options.days = days;
-  options.machines = 6;
+  options.machines = kShort ? 3 : 6;
   options.seed = 11;
   options.threads = threads;
   options.seats = {"random", "best-counts", "oracle"};
@@ -72,7 +79,7 @@ TEST(HallRunTest, TheBlocksAreFoldedInTheirOrderWhateverOrderTheyEndIn) {
   // Many small blocks on more threads than needed: they end out of order, and the folded
   // figures (the calibration's sums are not whole numbers, so their order shows) are those of
   // the blocks folded one after the other.
-  HallOptions options = smallRun(900, 5);
+  HallOptions options = smallRun(kShort ? 500 : 900, 5);
   options.machines = 2;
   options.seats = {"random"};
   options.stops = {"play-on"};
@@ -90,13 +97,13 @@ TEST(HallRunTest, TheReportCountsEveryMachineDayAndEveryPairOfPolicies) {
   const HallBlockTally tally = run.playAll();
   const Json report = buildHallReport(options, hall::defaultPolicy(), run, tally);
   EXPECT_EQ(report["hall_days"], 60);
-  EXPECT_EQ(report["machines"], 6);
+  EXPECT_EQ(report["machines"], options.machines);
   std::int64_t drawn = 0;
   for (const char* kind : {"normal", "event"}) {
     ASSERT_EQ(report["settings_drawn"][kind].size(), 6u);
     for (const Json& n : report["settings_drawn"][kind]) drawn += n.get<std::int64_t>();
   }
-  EXPECT_EQ(drawn, 60 * 6);
+  EXPECT_EQ(drawn, 60 * options.machines);
   // January and February 2025 have six days of 7.
   EXPECT_EQ(report["event_days"], 6);
   ASSERT_EQ(report["policies"].size(), 6u);
@@ -113,7 +120,7 @@ TEST(HallRunTest, TheReportCountsEveryMachineDayAndEveryPairOfPolicies) {
   EXPECT_EQ(report["policies"][0]["stop"], "play-on");
   EXPECT_EQ(report["policies"][0]["vs_random_play_on"], 0.0);
   const Json& calibration = report["calibration"]["hall"];
-  EXPECT_EQ(calibration["cases"], 360);
+  EXPECT_EQ(calibration["cases"], 60 * options.machines);
   for (const char* key : {"log_loss", "prior_log_loss", "today_log_loss"}) {
     EXPECT_TRUE(calibration[key].is_number()) << key;
   }
@@ -165,7 +172,7 @@ TEST(HallRunTest, TheIntervalOfTheYenIsStudentsWidenedByAPositiveLagCorrelation)
 
 TEST(HallRunTest, TheOracleKnowingEverySettingMakesMoreThanARandomSeatPlayedOn) {
   // The paired difference over 100 days lies some ten of its standard errors above 0.
-  HallOptions options = smallRun(100, 2);
+  HallOptions options = smallRun(kShort ? 40 : 100, 2);
   options.machines = 20;
   options.seats = {"random", "oracle"};
   options.stops = {"play-on"};
@@ -246,15 +253,18 @@ class Files {
 TEST(HallRunTest, MergeGivesTheReportOfOneRunByteForByteForHallRunsAndDayRuns) {
   Files files;
   const std::vector<std::vector<std::string>> runs = {
-      {"hall", "--days", "210", "--machines", "4", "--seat", "random,sueoki", "--stop", "play-on",
-       "--threads", "2", "--json"},
-      {"hall", "--days", "110", "--machines", "4", "--preset", "イベント重視", "--threads", "2"},
-      {"--days", "300", "--day-games", "300", "--games", "0", "--prior", "35,25,20,10,6,4",
-       "--estimate", "--threads", "2", "--json"},
-      {"--setting", "1,6", "--games", "70000", "--days", "20", "--day-games", "500", "--threads",
-       "2", "--json"},
+      {"hall", "--days", "210", "--machines", kShort ? "2" : "4", "--seat", "random,sueoki",
+       "--stop", "play-on", "--threads", "2", "--json"},
+      {"hall", "--days", "110", "--machines", kShort ? "2" : "4", "--preset", "イベント重視",
+       "--seat", kShort ? "oracle" : "random,oracle", "--threads", "2"},
+      {"--days", kShort ? "60" : "300", "--day-games", "300", "--games", "0", "--prior",
+       "35,25,20,10,6,4", "--estimate", "--threads", "2", "--json"},
+      {"--setting", "1,6", "--games", kShort ? "40000" : "70000", "--days", "20", "--day-games",
+       "500", "--threads", "2", "--json"},
   };
-  for (const auto& args : runs) {
+  for (std::size_t r = 0; r < runs.size(); ++r) {
+    if (kShort && r % 2 == 1) continue;  // a hall run and a run of days are enough there
+    const std::vector<std::string>& args = runs[r];
     SCOPED_TRACE(args[1]);
     const Ran whole = run(args);
     ASSERT_EQ(whole.code, 0) << whole.err;
