@@ -108,7 +108,8 @@ std::optional<Fault> checkPolicy(const HallPolicy& policy, int machines = 20);
 
 // The presets, by their names: 通常営業 (normal days with settings 5 and 6 on 2.5 % of the
 // machines, 据え置き 30 %, event days on the 7th, 17th and 27th), イベント重視 (event days on the
-// 5th, 15th and 25th with 5 and 6 on 20 % and 末尾) and 一様 (every setting alike, nothing kept). The names in the order a list shows them.
+// 5th, 15th and 25th with 5 and 6 on 20 % and 末尾) and 一様 (every setting alike, nothing
+// kept). The names in the order a list shows them.
 const std::vector<std::string>& presetNames();
 std::optional<HallPolicy> hallPreset(std::string_view name);
 // The preset a hall plays when it is given none: 通常営業.
