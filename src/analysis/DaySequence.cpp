@@ -28,14 +28,19 @@ void DaySequence::restart() {
   m_points.push_back({0, m_estimator.logLikelihood()});
   m_stride = 1;
   m_taken = 0;
+  m_nextMark = 0;
+  m_style = {};
   m_stopped.reset();
 }
 
-void DaySequence::follow(std::span<const DrawRecord> log) {
+void DaySequence::follow(std::span<const DrawRecord> log, std::span<const StyleMark> styles) {
   if (log.size() < m_taken) restart();
   while (!m_stopped && m_taken < log.size()) {
+    while (m_nextMark < styles.size() && styles[m_nextMark].from <= m_taken) {
+      m_style = styles[m_nextMark++].style;
+    }
     const std::int64_t counted = m_estimator.countedGames();
-    if (auto fault = m_estimator.add(log[m_taken])) {
+    if (auto fault = m_estimator.add(log[m_taken], m_style)) {
       m_stopped = Stop{static_cast<std::int64_t>(m_taken) + 1, std::move(*fault)};
     } else if (m_estimator.countedGames() != counted &&
                m_estimator.countedGames() % m_stride == 0) {

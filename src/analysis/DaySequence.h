@@ -40,9 +40,10 @@ class DaySequence {
   // `fresh` is the estimator the day starts with.
   explicit DaySequence(SequenceEstimator fresh);
 
-  // Takes the draws of `log` after the ones taken so far. A log shorter than that is another
-  // day, which is followed from its start.
-  void follow(std::span<const DrawRecord> log);
+  // Takes the draws of `log` after the ones taken so far, each with the style `styles` marks for
+  // it (none: the default style). A log shorter than that is another day, which is followed from
+  // its start.
+  void follow(std::span<const DrawRecord> log, std::span<const StyleMark> styles = {});
 
   const SequenceEstimator& estimator() const noexcept { return m_estimator; }
   // The posterior of settings 1..6 from `prior` (the uniform one unless given), as it stands.
@@ -65,6 +66,8 @@ class DaySequence {
   std::vector<Point> m_points;
   std::int64_t m_stride = 1;
   std::size_t m_taken = 0;
+  std::size_t m_nextMark = 0;  // the first style mark not yet in force
+  DrawStyle m_style;           // the style in force
   std::optional<Stop> m_stopped;
 };
 

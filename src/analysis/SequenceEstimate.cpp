@@ -1,5 +1,6 @@
 #include "analysis/SequenceEstimate.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -42,7 +43,8 @@ DrawFault fault(DrawField field, std::string reason) {
 }  // namespace
 
 SequenceOutcome SequenceEstimator::create(const std::array<MachineModel, kSettingCount>& models,
-                                          DayStart start) {
+                                          DayStart start, BonusDraws draws,
+                                          const std::optional<PercentCarry>& carry) {
   SequenceOutcome outcome;
   const MachineModel& first = models[0];
   SequenceEstimator e;
@@ -98,6 +100,44 @@ SequenceOutcome SequenceEstimator::create(const std::array<MachineModel, kSettin
     return outcome;
   }
 
+  const bool concealed = draws == BonusDraws::Concealed;
+  if (concealed) {
+    if (!e.m_bigMedals || !e.m_regMedals || *e.m_bigMedals == *e.m_regMedals) {
+      outcome.error =
+          "a concealed bonus draw is named by its payout, but BIG and REG pay alike or are missing";
+      return outcome;
+    }
+    for (const RoleInfo& info : e.m_roles) {
+      if (info.known && ((info.attrib == kAttribBig && info.medals != *e.m_bigMedals) ||
+                         (info.attrib == kAttribReg && info.medals != *e.m_regMedals))) {
+        outcome.error = "BIG or REG roles that pay unlike their held flag cannot be concealed";
+        return outcome;
+      }
+    }
+    const std::int32_t range = carry ? carry->range() : e.m_rules.percentRange;
+    if (range != e.m_rules.percentRange) {
+      outcome.error = "the percent's chain is not of the rules' range";
+      return outcome;
+    }
+    if (range < 1 || range > PercentCarry::kMostRange) {
+      outcome.error = "a concealed reading follows a percent range of 1 .. 1000";
+      return outcome;
+    }
+    Hidden hidden{carry ? *carry : PercentCarry(range), {}, {}, {}, {}, {}};
+    hidden.chance.assign(models.size() * kStateCount * e.m_roleSlots, 0.0);
+    for (std::size_t r = 0; r < e.m_roles.size(); ++r) {
+      const RoleInfo& info = e.m_roles[r];
+      if (info.known && (info.attrib == kAttribBig || info.attrib == kAttribReg)) {
+        hidden.bonusRoles.push_back(static_cast<int>(r));
+      }
+    }
+    const std::size_t cells = static_cast<std::size_t>(range) * kWidth;
+    hidden.forward.assign(cells, 0.0);
+    hidden.moved.assign(cells, 0.0);
+    hidden.next.assign(cells, 0.0);
+    e.m_hidden = std::move(hidden);
+  }
+
   // The chances, by setting, state and button; none is what the roles leave.
   e.m_logChance.assign(models.size() * kWeighedStates * e.m_roleSlots, kNever);
   for (auto& drawable : e.m_drawable) drawable.assign(e.m_roleSlots, false);
@@ -117,6 +157,11 @@ SequenceOutcome SequenceEstimator::create(const std::array<MachineModel, kSettin
           e.m_logChance[(level * kWeighedStates + static_cast<std::size_t>(state)) * e.m_roleSlots +
                         r] = chance[r] > 0.0 ? std::log(chance[r]) : kNever;
         }
+        if (e.m_hidden) {
+          e.m_hidden
+              ->chance[(level * kStateCount + static_cast<std::size_t>(state)) * e.m_roleSlots +
+                       r] = chance[r];
+        }
       }
       if (state == kStateCount - 1) jacChances[level] = std::move(chance);
     }
@@ -134,13 +179,18 @@ SequenceOutcome SequenceEstimator::create(const std::array<MachineModel, kSettin
     e.m_course.big = e.m_course.reg = Flag::Unknown;
   } else {
     e.m_fromDraw = 1;
+    // The machine's percent is 0 before its first stop.
+    if (e.m_hidden) e.startHidden(0.0, 0);
   }
+  // What the log shows of the flags says nothing of them: the sum over them does.
+  if (e.m_hidden) e.m_course.big = e.m_course.reg = Flag::Unknown;
   e.m_course.state.fill(-1);
   outcome.estimator = std::move(e);
   return outcome;
 }
 
-SequenceOutcome SequenceEstimator::create(const MachineDescription& machine, DayStart start) {
+SequenceOutcome SequenceEstimator::create(const MachineDescription& machine, DayStart start,
+                                          BonusDraws draws) {
   const std::unique_ptr<Gain> chain = machine.buildRoleChain();
   std::array<MachineModel, kSettingCount> models;
   for (int level = 0; level < kSettingCount; ++level) {
@@ -153,7 +203,7 @@ SequenceOutcome SequenceEstimator::create(const MachineDescription& machine, Day
     }
     models[static_cast<std::size_t>(level)] = std::move(model.model);
   }
-  return create(models, start);
+  return create(models, start, draws);
 }
 
 std::optional<std::int64_t> SequenceEstimator::counter(int level) const {
@@ -168,27 +218,96 @@ std::optional<int> SequenceEstimator::lastState(int level) const {
   return state;
 }
 
+Standing SequenceEstimator::standing() const noexcept {
+  const auto told = [](Flag flag) {
+    return flag == Flag::Held ? Told::Yes : flag == Flag::Clear ? Told::No : Told::Unknown;
+  };
+  Standing s;
+  const Course& c = m_course;
+  s.courseKnown = c.phase != Phase::Unknown;
+  s.next = s.courseKnown ? c.mode : DrawKind::Ordinary;
+  if (s.courseKnown && c.mode != DrawKind::Ordinary) {
+    s.bigGamesLeft = c.gamesLeft;
+    s.jacInsLeft = c.jacInsLeft;
+    s.jacIn = c.jacIn;
+    s.jacGames = c.mode == DrawKind::Jac ? c.jacGames : 0;
+    s.jacHits = c.mode == DrawKind::Jac ? c.jacHits : 0;
+  }
+  s.bigHeld = told(c.big);
+  s.regHeld = told(c.reg);
+  s.replayWon = c.replay == Replay::Won    ? Told::Yes
+                : c.replay == Replay::None ? Told::No
+                                           : Told::Unknown;
+  return s;
+}
+
 bool SequenceEstimator::drawable(int state, int role) const noexcept {
   return m_drawable[static_cast<std::size_t>(state)][static_cast<std::size_t>(role)];
 }
 
-std::optional<DrawFault> SequenceEstimator::add(const DrawRecord& draw) {
+std::optional<DrawFault> SequenceEstimator::add(const DrawRecord& draw, const DrawStyle& style) {
   Course course = m_course;
   std::array<double, kSettingCount> log = m_log;
   const bool wasWeighing = course.phase == Phase::Weighing;
-  if (auto bad = step(draw, course, log)) return bad;
+  if (auto bad = step(draw, style, course, log)) return bad;
   // A bonus begun by this draw's stop turns an ordinary game into bonus play.
   if (draw.kind == DrawKind::Ordinary && course.mode == DrawKind::Ordinary) ++m_countedGames;
   m_course = course;
   m_log = log;
   ++m_draws;
-  if (!wasWeighing && course.phase == Phase::Weighing) m_fromDraw = m_draws + 1;
+  if (m_hidden && wasWeighing) m_hidden->forward.swap(m_hidden->next);
+  if (!wasWeighing && course.phase == Phase::Weighing) {
+    m_fromDraw = m_draws + 1;
+    // After a clearing no Big flag can be held; whether the Reg flag is, the log before does not
+    // tell.
+    if (m_hidden) startHidden(0.5, std::nullopt);
+  }
   return std::nullopt;
 }
 
-std::optional<DrawFault> SequenceEstimator::step(const DrawRecord& draw, Course& course,
-                                                 std::array<double, kSettingCount>& log) const {
+void SequenceEstimator::startHidden(double reg, std::optional<int> percent) {
+  Hidden& h = *m_hidden;
+  std::fill(h.forward.begin(), h.forward.end(), 0.0);
+  const std::vector<double>& law = h.carry.law();
+  for (std::size_t p = 0; p < law.size(); ++p) {
+    const double chance = percent ? (static_cast<int>(p) == *percent ? 1.0 : 0.0) : law[p];
+    for (std::size_t level = 0; level < kSettingCount; ++level) {
+      double* cell = h.forward.data() + p * kWidth + level * kFlagStates;
+      cell[0] = (1.0 - reg) * chance;
+      cell[2] = reg * chance;
+    }
+  }
+}
+
+std::optional<SequenceEstimator::HeldFlags> SequenceEstimator::heldFlags(int level) const {
+  if (!m_hidden || m_course.phase != Phase::Weighing || level < 0 || level >= kSettingCount ||
+      m_log[static_cast<std::size_t>(level)] == kNever) {
+    return std::nullopt;
+  }
+  HeldFlags held;
+  double all = 0.0;
+  for (std::size_t p = 0; p < static_cast<std::size_t>(m_hidden->carry.range()); ++p) {
+    const double* cell =
+        m_hidden->forward.data() + p * kWidth + static_cast<std::size_t>(level) * kFlagStates;
+    held.big += cell[1] + cell[3];
+    held.reg += cell[2] + cell[3];
+    all += cell[0] + cell[1] + cell[2] + cell[3];
+  }
+  if (all <= 0.0) return std::nullopt;
+  held.big /= all;
+  held.reg /= all;
+  return held;
+}
+
+std::optional<DrawFault> SequenceEstimator::step(const DrawRecord& draw, const DrawStyle& style,
+                                                 Course& course,
+                                                 std::array<double, kSettingCount>& log) {
   const bool weighing = course.phase == Phase::Weighing;
+  if (style.bonusConcealed && !m_hidden) {
+    return fault(DrawField::Role,
+                 "was drawn with the bonus draws kept from the role list, which a reading of "
+                 "them shown cannot weigh");
+  }
   if (course.phase == Phase::Unknown) {
     course.mode = draw.kind;
   } else if (draw.kind != course.mode) {
@@ -208,7 +327,17 @@ std::optional<DrawFault> SequenceEstimator::step(const DrawRecord& draw, Course&
   if (!canDraw) {
     return fault(DrawField::Role, std::string("cannot be drawn in ") + kindName(draw.kind));
   }
-  if (weighing && draw.kind != DrawKind::Jac) {
+  if (m_hidden) {
+    if (style.bonusConcealed && role != 0) {
+      const std::int16_t attrib = m_roles[static_cast<std::size_t>(role)].attrib;
+      if (attrib == kAttribBig || attrib == kAttribReg) {
+        return fault(DrawField::Role, "is a BIG or REG, which the role list kept back");
+      }
+    }
+    if (weighing) {
+      if (auto bad = weighHidden(draw, style, course, log)) return bad;
+    }
+  } else if (weighing && draw.kind != DrawKind::Jac) {
     bool possible = false;
     for (int level = 0; level < kSettingCount; ++level) {
       double& sum = log[static_cast<std::size_t>(level)];
@@ -227,7 +356,175 @@ std::optional<DrawFault> SequenceEstimator::step(const DrawRecord& draw, Course&
     if (attrib == kAttribReg) course.reg = Flag::Held;
   }
   if (auto bad = stop(draw, course)) return bad;
+  if (m_hidden) course.big = course.reg = Flag::Unknown;
   progress(course);
+  return std::nullopt;
+}
+
+int SequenceEstimator::threshold(std::int16_t attrib, const DrawStyle& style, const Course& course,
+                                 DrawKind kind) const {
+  const int rate = style.stopRate;
+  const int floor = std::max<int>(m_rules.floorPercent, rate);
+  switch (attrib) {
+    case kAttribReplay:
+      return floor;
+    case kAttribBonusIn: {
+      // Hazushi: the bonus-in that would give the last JAC-in passes until the set game; the
+      // stop counts its own Big game among those played.
+      const int played = m_rules.bigGames - (course.gamesLeft - (kind == DrawKind::Big ? 1 : 0));
+      return style.hazushiGames > played && course.jacInsLeft == 1 ? 0 : floor;
+    }
+    case kAttribJac:
+      return m_rules.jacPercent;
+    default:
+      return rate;
+  }
+}
+
+std::optional<DrawFault> SequenceEstimator::weighHidden(const DrawRecord& draw,
+                                                        const DrawStyle& style, Course& course,
+                                                        std::array<double, kSettingCount>& log) {
+  Hidden& h = *m_hidden;
+  const auto range = static_cast<std::size_t>(h.carry.range());
+  const auto clampToRange = [range](int t) {
+    return static_cast<std::size_t>(std::clamp<int>(t, 0, static_cast<int>(range)));
+  };
+
+  // The last stop's replay of no medals: this game's bet says whether it hit.
+  if (course.replayThreshold >= 0) {
+    const std::size_t cut = clampToRange(course.replayThreshold);
+    const bool won = draw.bet == 0;
+    h.next = h.forward;
+    for (std::size_t p = 0; p < range; ++p) {
+      if ((p < cut) != won)
+        std::fill_n(h.next.begin() + static_cast<std::ptrdiff_t>(p * kWidth), kWidth, 0.0);
+    }
+    course.replayThreshold = -1;
+    bool left = false;
+    for (const double x : h.next) left = left || x > 0.0;
+    if (!left) {
+      return fault(DrawField::Bet, won ? "is 0, a free game, but the replay before it could not "
+                                         "hit after the stops before it"
+                                       : "is " + std::to_string(draw.bet) +
+                                             ", but the replay before it could not miss");
+    }
+    h.carry.carry(h.next, h.moved, kWidth);
+  } else {
+    h.carry.carry(h.forward, h.moved, kWidth);
+  }
+  std::fill(h.next.begin(), h.next.end(), 0.0);
+
+  // The ways the draw can have gone: the role shown, or behind a "なし" of a concealed draw also
+  // each BIG and REG.
+  struct Way {
+    int role;
+    int flag;  // the flag it sets: 1 Big, 2 Reg, 0 none
+  };
+  std::array<Way, 8> ways{};
+  std::size_t wayCount = 0;
+  const auto flagOf = [this](int role) {
+    if (role == 0) return 0;
+    const std::int16_t attrib = m_roles[static_cast<std::size_t>(role)].attrib;
+    return attrib == kAttribBig ? 1 : attrib == kAttribReg ? 2 : 0;
+  };
+  ways[wayCount++] = {draw.role, flagOf(draw.role)};
+  if (draw.role == 0 && style.bonusConcealed) {
+    for (const int role : h.bonusRoles) {
+      if (wayCount < ways.size()) ways[wayCount++] = {role, flagOf(role)};
+    }
+  }
+  const int bigCut = threshold(kAttribBig, style, course, draw.kind);
+  const int regCut = threshold(kAttribReg, style, course, draw.kind);
+
+  bool drawable = false;
+  bool any = false;
+  for (std::size_t level = 0; level < kSettingCount; ++level) {
+    if (log[level] == kNever) continue;
+    const auto state = static_cast<std::size_t>(course.state[level]);
+    const double* chances = h.chance.data() + (level * kStateCount + state) * m_roleSlots;
+    for (std::size_t w = 0; w < wayCount; ++w) {
+      const Way way = ways[w];
+      const double chance = chances[way.role];
+      if (chance <= 0.0) continue;
+      drawable = true;
+      for (std::size_t flags = 0; flags < kFlagStates; ++flags) {
+        const std::size_t drawn = flags | static_cast<std::size_t>(way.flag);
+        // The role judged: the one drawn, else a held Reg flag, else a held Big flag.
+        std::int16_t medals = 0;
+        std::size_t cleared = 0;  // the flag a hit takes
+        int cut = static_cast<int>(range);
+        bool judged = true;
+        if (way.role != 0) {
+          const RoleInfo& info = m_roles[static_cast<std::size_t>(way.role)];
+          medals = info.medals;
+          cut = threshold(info.attrib, style, course, draw.kind);
+          cleared = static_cast<std::size_t>(way.flag);
+        } else if ((drawn & 2) != 0) {
+          medals = *m_regMedals;
+          cut = regCut;
+          cleared = 2;
+        } else if ((drawn & 1) != 0) {
+          medals = *m_bigMedals;
+          cut = bigCut;
+          cleared = 1;
+        } else {
+          judged = false;
+        }
+        // Which percents give the payout shown, and the flags after it.
+        std::size_t from = 0;
+        std::size_t to = range;
+        std::size_t after = drawn;
+        if (!judged || medals == 0) {
+          // Nothing judged, or a role whose win pays nothing: its replay's win is told by the
+          // next bet, and nothing else follows from it.
+          if (draw.paid != 0) continue;
+        } else if (draw.paid == medals) {
+          to = clampToRange(cut);
+          after = drawn & ~cleared;
+        } else if (draw.paid == 0) {
+          from = clampToRange(cut);
+        } else {
+          continue;
+        }
+        const std::size_t in = level * kFlagStates + flags;
+        const std::size_t out = level * kFlagStates + after;
+        for (std::size_t p = from; p < to; ++p) {
+          h.next[p * kWidth + out] += chance * h.moved[p * kWidth + in];
+        }
+      }
+    }
+    double sum = 0.0;
+    for (std::size_t p = 0; p < range; ++p) {
+      const double* cell = h.next.data() + p * kWidth + level * kFlagStates;
+      sum += cell[0] + cell[1] + cell[2] + cell[3];
+    }
+    if (sum > 0.0) {
+      for (std::size_t p = 0; p < range; ++p) {
+        double* cell = h.next.data() + p * kWidth + level * kFlagStates;
+        for (std::size_t f = 0; f < kFlagStates; ++f) cell[f] /= sum;
+      }
+      log[level] += std::log(sum);
+      any = true;
+    } else {
+      log[level] = kNever;
+    }
+  }
+  if (!drawable) {
+    return fault(DrawField::Role,
+                 "cannot be drawn in the state the counter gives under any setting that can "
+                 "give the draws before it");
+  }
+  if (!any) {
+    return fault(DrawField::Paid,
+                 "is " + std::to_string(draw.paid) +
+                     ", which no way of the flags held and the stop's percent gives under any "
+                     "setting that can give the draws before it");
+  }
+  if (draw.role != 0 && m_roles[draw.role].attrib == kAttribReplay &&
+      m_roles[draw.role].medals == 0) {
+    course.replayThreshold = static_cast<std::int16_t>(
+        std::min<int>(threshold(kAttribReplay, style, course, draw.kind), 32767));
+  }
   return std::nullopt;
 }
 

@@ -1,5 +1,6 @@
 #include "player/Tarnis.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -12,9 +13,6 @@
 namespace pachislot {
 
 namespace {
-
-constexpr std::int32_t kBuyBelow = 3;    // a lot is bought when fewer medals are held
-constexpr std::int32_t kMaxInsert = 10;  // medals put on the credit per shortage
 
 constexpr std::size_t lampIndex(Lamp lamp) noexcept {
   return static_cast<std::size_t>(lamp);
@@ -142,7 +140,8 @@ void Tarnis::showGames() {
 // small-role state (a JAC game takes the JAC bet).
 // A bell is won when the drawn role (the one judged, when one was drawn) is the bell and hit; a
 // bonus-in likewise. The game log's draw is what the panel showed: the state's kind, the role
-// list's button, and the medals the game's coin press bet and its stop paid.
+// list's button (none for a bonus it kept back), and the medals the game's coin press bet and its
+// stop paid; beside it the style the stop was judged by.
 void Tarnis::feedDayData(bool isGain) {
   SettledGame game;
   game.counted = !SlotInf1.isBonus;
@@ -158,10 +157,13 @@ void Tarnis::feedDayData(bool isGain) {
   game.draw.kind = !SlotInf1.isBonusGame ? DrawKind::Ordinary
                    : game.bigGame        ? DrawKind::Big
                                          : DrawKind::Jac;
-  game.draw.role = static_cast<std::uint8_t>(
-      drawn != nullptr && drawn->m_pOption > 0 && drawn->m_pOption <= 255 ? drawn->m_pOption : 0);
+  game.draw.role = static_cast<std::uint8_t>(SlotInf1.drawShown());
   game.draw.bet = m_iDrawBet;
   game.draw.paid = m_iDrawPaid;
+  const SlotPlayStyle style = SlotInf1.playStyle();
+  game.style.stopRate = style.stopRate;
+  game.style.hazushiGames = style.hazushiTicked ? std::max<std::int16_t>(style.hazushiGames, 0) : 0;
+  game.style.bonusConcealed = SlotInf1.bonusDrawsConcealed();
   m_pDayData->settledGame(game);
 }
 

@@ -45,6 +45,8 @@ class Tarnis final : private SlotInfEvents {
   static constexpr std::int32_t kStartMoney = 100000;  // yen in the purse at start-up
   static constexpr std::int32_t kLotPrice = 1000;      // yen per lot of medals
   static constexpr std::int32_t kLotMedals = 50;       // medals per lot
+  static constexpr std::int32_t kBuyBelow = 3;         // a lot is bought when fewer are held
+  static constexpr std::int32_t kMaxInsert = 10;       // medals put on the credit per shortage
 
   // The machine plays by the rules compiled into it (kMachineRules): a description with other
   // rules raises std::invalid_argument.

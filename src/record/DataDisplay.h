@@ -90,6 +90,7 @@ struct DayView {
   // day (1 for the first); it only grows while the day goes on. A day put back from its kept state
   // keeps its log from there on, no longer from the machine's reset.
   std::span<const DrawRecord> log;
+  std::span<const StyleMark> styles;  // the style of the log's draws (DayData::styles)
   std::int64_t logFirstDraw = 1;
   bool logFromReset = true;
   DayCounts counts;

@@ -68,11 +68,18 @@ std::string summaryCsv(const SummaryRow& summary) {
 }
 
 std::string gameLogCsv(std::span<const DrawRecord> log, std::span<const std::string> roleNames,
-                       std::int64_t firstDraw) {
-  std::string out = "draw,kind,role,bet,paid\n";
-  out.reserve(out.size() + log.size() * 24);
+                       std::int64_t firstDraw, std::span<const StyleMark> styles) {
+  bool concealed = false;
+  for (const StyleMark& mark : styles) concealed = concealed || mark.style.bonusConcealed;
+  std::string out = concealed ? "draw,kind,role,bet,paid,stop_rate,hazushi,concealed\n"
+                              : "draw,kind,role,bet,paid\n";
+  out.reserve(out.size() + log.size() * (concealed ? 32 : 24));
   std::int64_t number = firstDraw - 1;
-  for (const DrawRecord& draw : log) {
+  std::size_t nextMark = 0;
+  DrawStyle style;
+  for (std::size_t i = 0; i < log.size(); ++i) {
+    const DrawRecord& draw = log[i];
+    while (nextMark < styles.size() && styles[nextMark].from <= i) style = styles[nextMark++].style;
     out += std::to_string(++number);
     switch (draw.kind) {
       case DrawKind::Ordinary:
@@ -94,6 +101,10 @@ std::string gameLogCsv(std::span<const DrawRecord> log, std::span<const std::str
     out += std::to_string(draw.bet);
     out += ',';
     out += std::to_string(draw.paid);
+    if (concealed) {
+      out += ',' + std::to_string(style.stopRate) + ',' + std::to_string(style.hazushiGames) +
+             (style.bonusConcealed ? ",1" : ",0");
+    }
     out += '\n';
   }
   return out;

@@ -53,8 +53,10 @@ std::string summaryCsv(const SummaryRow& summary);
 // kind ("ordinary", "big" for a Big small-role game, "jac"), the
 // role list's button by its name in `roleNames` (index 0 for nothing drawn; a button past the
 // names is written as its number), and the medals its coin press bet (0 for a free game) and its
-// stop paid.
+// stop paid. A log some of whose draws were shown with the bonus draws kept back (`styles`, the
+// day's marks) has three columns more, stop_rate, hazushi (0 with the box unticked) and concealed
+// (1 or 0): the style each stop was judged by, which reading it needs.
 std::string gameLogCsv(std::span<const DrawRecord> log, std::span<const std::string> roleNames,
-                       std::int64_t firstDraw = 1);
+                       std::int64_t firstDraw = 1, std::span<const StyleMark> styles = {});
 
 }  // namespace pachislot

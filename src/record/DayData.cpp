@@ -34,7 +34,12 @@ void DayData::settledGame(const SettledGame& game) {
   m_counts.highestNet = std::max(m_counts.highestNet, m_counts.netMedals());
   m_counts.lowestNet = std::min(m_counts.lowestNet, m_counts.netMedals());
   ++m_counts.draws;
-  if (m_log.size() < kLogCap) m_log.push_back(game.draw);
+  if (m_log.size() < kLogCap) {
+    if (m_styles.empty() || m_styles.back().style != game.style) {
+      m_styles.push_back({m_log.size(), game.style});
+    }
+    m_log.push_back(game.draw);
+  }
   if (game.bigGame) {
     ++m_counts.bigGames;
     if (game.bell) ++m_counts.bigBells;
@@ -124,6 +129,7 @@ void DayData::restore(const DayDataState& state) {
   if (m_series.size() > kSeriesCap) m_series.resize(kSeriesCap);
   if (m_markers.size() > kMarkerCap) m_markers.resize(kMarkerCap);
   m_log.clear();
+  m_styles.clear();
   m_logFirstDraw = m_counts.draws + 1;
   m_bLogFromReset = false;
   m_seriesShown = 0;
@@ -157,6 +163,7 @@ void DayData::push() {
   view.bonusesUnchanged = std::min(m_bonusesShown, m_bonuses.size());
   view.counts = m_counts;
   view.log = m_log;
+  view.styles = m_styles;
   view.logFirstDraw = m_logFirstDraw;
   view.logFromReset = m_bLogFromReset;
   m_seriesShown = m_series.size();

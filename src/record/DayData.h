@@ -44,6 +44,7 @@ struct SettledGame {
   bool bonusInDrawn = false;    // a bonus-in drawn in that game, won or missed (likewise)
   bool autoPlay = false;        // auto play was running
   DrawRecord draw;              // the draw as the player saw it
+  DrawStyle style;              // how its stop was judged and its role list shown
 };
 
 // The day's data as a value: what a DayData needs to go on exactly where another left off.
@@ -102,6 +103,8 @@ class DayData {
   // restore keeps it from the draw after the state it was put back to (the log is not part of the
   // state), so from the machine's reset only when logFromReset().
   std::span<const DrawRecord> log() const noexcept { return m_log; }
+  // The style of the log's draws, a mark where it changed (the first at the log's first draw).
+  std::span<const StyleMark> styles() const noexcept { return m_styles; }
   std::int64_t logFirstDraw() const noexcept { return m_logFirstDraw; }
   bool logFromReset() const noexcept { return m_bLogFromReset; }
 
@@ -117,6 +120,7 @@ class DayData {
   std::vector<DayBonus> m_bonuses;
   std::size_t m_firstOpen = 0;  // the first bonus of m_bonuses whose record is not closed
   std::vector<DrawRecord> m_log;
+  std::vector<StyleMark> m_styles;
   std::int64_t m_logFirstDraw = 1;  // the day's draw the log begins with
   bool m_bLogFromReset = true;
   std::size_t m_seriesShown = 0;  // what the display has been given

@@ -1,10 +1,13 @@
 // One draw of a day as the player saw it: what kind of game it was played in, the role the role
 // list showed, the medals its coin press bet and the medals its stop paid. The day's game log is
 // these, one per draw, in the order they were drawn; the setting is read from it draw by draw.
+// Beside the log, the style each stop was judged by and whether the role list kept the bonus
+// draws back, as marks where it changed (it changes a few times a day at most).
 //
 // Ownership: plain values.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace pachislot {
@@ -22,6 +25,26 @@ struct DrawRecord {
   std::int16_t paid = 0;  // medals paid by its stop; 0 for a miss or nothing to judge
 
   friend bool operator==(const DrawRecord&, const DrawRecord&) = default;
+};
+
+// How a draw's stop was judged and what its role list could show: the skill-stop rate and the
+// hazushi games the machine played it by, and whether a BIG or REG drawn was kept from the role
+// list (a day whose setting is hidden shows a bonus only once it is lined up: the role list
+// shows "なし" for it, and a stop that misses it "None").
+struct DrawStyle {
+  std::int16_t stopRate = 100;
+  std::int16_t hazushiGames = 0;  // with the hazushi box ticked; 0 with it unticked
+  bool bonusConcealed = false;
+
+  friend bool operator==(const DrawStyle&, const DrawStyle&) = default;
+};
+
+// The style of the log's draws from the draw at index `from` (0 for the log's first) on.
+struct StyleMark {
+  std::size_t from = 0;
+  DrawStyle style;
+
+  friend bool operator==(const StyleMark&, const StyleMark&) = default;
 };
 
 }  // namespace pachislot

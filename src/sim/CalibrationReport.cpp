@@ -1,6 +1,7 @@
 #include "sim/CalibrationReport.h"
 
 #include <cmath>
+#include <map>
 #include <sstream>
 
 namespace pachislot::sim {
@@ -166,6 +167,25 @@ Json calibrationFigures(const CalibrationTally& tally,
   return out;
 }
 
+Json adviceCalibrationFigures(const advice::AdviceCalibrationTally& tally, int continuations) {
+  const auto games = [](const std::optional<int>& g) { return g ? Json(*g) : Json(nullptr); };
+  std::int64_t unnamed = 0;
+  for (const auto& [g, n] : tally.madeGames) unnamed += n;
+  Json out;
+  out["days"] = tally.days;
+  out["continuations"] = continuations;
+  out["mean_z"] = orNull(tally.meanZ());
+  out["interval80_coverage"] = orNull(tally.interval80Coverage());
+  out["games_needed_median_predicted"] = games(tally.medianOf(tally.foretoldGames));
+  out["games_needed_median_observed"] = games(tally.medianOf(tally.madeGames));
+  const auto [low, high] = tally.madeMedianInterval();
+  out["games_needed_median_observed_ci95"] = Json::array({games(low), games(high)});
+  out["games_needed_days"] = unnamed;
+  out["games_needed_reached_predicted"] = orNull(tally.reachedShareOf(tally.foretoldGames));
+  out["games_needed_reached_observed"] = orNull(tally.reachedShareOf(tally.madeGames));
+  return out;
+}
+
 std::string formatCalibration(const Json& calibration) {
   std::ostringstream out;
   const std::string prior =
@@ -177,6 +197,27 @@ std::string formatCalibration(const Json& calibration) {
   writeWay(out, "with the bells of the Big small-role games", calibration["bells"]);
   out << "\nSetting estimate, each day from its own game log draw by draw (" << prior << "):\n";
   writeWay(out, "the sequence", calibration["sequence"]);
+  if (calibration.contains("advice")) {
+    const Json& a = calibration["advice"];
+    const auto games = [](const Json& g) {
+      return g.is_null() ? std::string("-") : std::to_string(g.get<int>());
+    };
+    out << "\nAdvice, " << a["days"].get<std::int64_t>()
+        << " days cut at a random game, the rest foretold by " << a["continuations"].get<int>()
+        << " continuations each:\n";
+    out << "  mean yen of the rest, made less foretold: " << number(a["mean_z"], 3)
+        << " standard errors\n";
+    out << "  inside the foretold 80 % range: " << percent(a["interval80_coverage"], 2) << "\n";
+    out << "  of the " << a["games_needed_days"].get<std::int64_t>()
+        << " days that named no setting at the cut, one named within the rest: "
+        << percent(a["games_needed_reached_predicted"], 1) << " foretold, "
+        << percent(a["games_needed_reached_observed"], 1) << " made\n";
+    out << "  games to it where it was, median: foretold "
+        << games(a["games_needed_median_predicted"]) << ", made "
+        << games(a["games_needed_median_observed"])
+        << " (95 %: " << games(a["games_needed_median_observed_ci95"][0]) << " .. "
+        << games(a["games_needed_median_observed_ci95"][1]) << ")\n";
+  }
   return out.str();
 }
 

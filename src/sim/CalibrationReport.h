@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "advice/AdviceCalibration.h"
 #include "sim/Calibration.h"
 #include "sim/ReportText.h"
 
@@ -17,6 +18,14 @@ namespace pachislot::sim {
 // `prior_log_loss`: what the prior alone scores on the days.
 Json calibrationFigures(const CalibrationTally& tally,
                         const std::optional<analysis::Prior>& drawnFrom = std::nullopt);
+
+// The advice's calibration (calibration.advice): days, continuations, mean_z, interval80_coverage,
+// games_needed_median_predicted and games_needed_median_observed (the games to a named setting,
+// over the days that named none at the cut and then one within their rest, and their
+// continuations; null where none did), with the observed median's 95 % interval
+// (games_needed_median_observed_ci95), those days (games_needed_days) and the shares of them that
+// named one within the rest (games_needed_reached_predicted, games_needed_reached_observed).
+Json adviceCalibrationFigures(const advice::AdviceCalibrationTally& tally, int continuations);
 
 // The calibration as the run's table shows it.
 std::string formatCalibration(const Json& calibration);

@@ -11,8 +11,19 @@ namespace pachislot::sim {
 namespace {
 
 // The columns read, by their names in the header.
-enum Column : std::size_t { kDraw, kKind, kRole, kBet, kPaid, kColumnCount };
-constexpr std::array<const char*, kColumnCount> kColumns{"draw", "kind", "role", "bet", "paid"};
+enum Column : std::size_t {
+  kDraw,
+  kKind,
+  kRole,
+  kBet,
+  kPaid,
+  kStopRate,
+  kHazushi,
+  kConcealed,
+  kColumnCount
+};
+constexpr std::array<const char*, kColumnCount> kColumns{
+    "draw", "kind", "role", "bet", "paid", "stop_rate", "hazushi", "concealed"};
 
 const char* columnOf(analysis::DrawField field) {
   switch (field) {
@@ -47,15 +58,12 @@ std::string listOf(const std::vector<std::string>& names) {
 }  // namespace
 
 LogReading readGameLog(std::istream& in, const MachineDescription& machine,
-                       analysis::DayStart start) {
+                       analysis::DayStart start, std::vector<DrawRecord>* draws) {
   LogReading reading;
   auto fail = [&reading](std::int64_t row, std::string column, std::string reason) {
     reading.fault = CsvFault{row, std::move(column), std::move(reason)};
     return reading;
   };
-  analysis::SequenceOutcome made = analysis::SequenceEstimator::create(machine, start);
-  if (made.error) return fail(0, "", "the machine's game log cannot be read: " + *made.error);
-  analysis::SequenceEstimator& estimator = *made.estimator;
   const std::vector<std::string> names = machine.logNames();
 
   CsvReader csv(in);
@@ -72,16 +80,27 @@ LogReading readGameLog(std::istream& in, const MachineDescription& machine,
       place[c] = i;
     }
   }
-  for (std::size_t c = kKind; c < kColumnCount; ++c) {
+  for (std::size_t c = kKind; c <= kPaid; ++c) {
     if (!place[c]) return fail(csv.line(), kColumns[c], "is missing from the header");
   }
+  // A log of concealed bonus draws is read with the style of every stop.
+  const bool concealed = place[kConcealed].has_value();
+  for (const Column c : {kStopRate, kHazushi}) {
+    if (concealed && !place[c]) {
+      return fail(csv.line(), kColumns[c], "is missing from the header of a log with concealed");
+    }
+  }
+  analysis::SequenceOutcome made = analysis::SequenceEstimator::create(
+      machine, start, concealed ? analysis::BonusDraws::Concealed : analysis::BonusDraws::Shown);
+  if (made.error) return fail(0, "", "the machine's game log cannot be read: " + *made.error);
+  analysis::SequenceEstimator& estimator = *made.estimator;
 
   std::optional<std::int64_t> lastNumber;
   while (const auto fields = csv.next()) {
     const std::int64_t row = csv.line();
     std::array<const std::string*, kColumnCount> text{};
     for (std::size_t c = 0; c < kColumnCount; ++c) {
-      if (!place[c]) continue;
+      if (!place[c] || (!concealed && c >= kStopRate)) continue;
       if (*place[c] >= fields->size()) return fail(row, kColumns[c], "is missing in this row");
       text[c] = &(*fields)[*place[c]];
     }
@@ -130,18 +149,37 @@ LogReading readGameLog(std::istream& in, const MachineDescription& machine,
       }
       (c == kBet ? draw.bet : draw.paid) = static_cast<std::int16_t>(*medals);
     }
-    if (const auto fault = estimator.add(draw)) {
+    DrawStyle style;
+    if (concealed) {
+      const auto rate = wholeNumber(*text[kStopRate], 32767);
+      if (!rate || *rate == 0) {
+        return fail(row, kColumns[kStopRate],
+                    quote(*text[kStopRate]) + " is not a whole number from 1 to 32767");
+      }
+      const auto hazushi = wholeNumber(*text[kHazushi], 32767);
+      if (!hazushi) {
+        return fail(row, kColumns[kHazushi],
+                    quote(*text[kHazushi]) + " is not a whole number from 0 to 32767");
+      }
+      const std::string& kept = *text[kConcealed];
+      if (kept != "0" && kept != "1")
+        return fail(row, kColumns[kConcealed], quote(kept) + " is not 0 or 1");
+      style = {static_cast<std::int16_t>(*rate), static_cast<std::int16_t>(*hazushi), kept == "1"};
+    }
+    if (const auto fault = estimator.add(draw, style)) {
       // The other fields' reasons begin with the value ("is 5, but ...").
       return fail(row, columnOf(fault->field),
                   fault->field == analysis::DrawField::Role ? quote(role) + " " + fault->reason
                                                             : fault->reason);
     }
+    if (draws != nullptr) draws->push_back(draw);
   }
   if (csv.fault()) return fail(csv.fault()->line, "", csv.fault()->reason);
   reading.draws = estimator.draws();
   reading.countedGames = estimator.countedGames();
   reading.fromDraw = estimator.fromDraw();
   reading.logLikelihood = estimator.logLikelihood();
+  reading.estimator = estimator;
   return reading;
 }
 

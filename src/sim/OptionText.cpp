@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <optional>
 #include <string_view>
@@ -137,6 +138,20 @@ std::string rateBoxText(double rate) {
     throw std::logic_error("an exchange rate without a decimal form");
   }
   return std::string(buffer.data(), end);
+}
+
+double parsePositive(const std::string& option, const std::string& raw, double max) {
+  const std::string text = trimmed(raw);
+  double value = 0.0;
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (text.empty() || ec != std::errc() || ptr != end || !std::isfinite(value) || value <= 0.0 ||
+      value > max) {
+    char most[32];
+    std::snprintf(most, sizeof most, "%g", max);
+    badValue(option, raw, std::string("a number above 0 and at most ") + most);
+  }
+  return value;
 }
 
 double parseWeight(const std::string& option, const std::string& raw) {

@@ -38,6 +38,9 @@ double parseExchangeRate(const std::string& option, const std::string& text);
 // "0.0001"), which reads back as the same number; the smallest rates take some 330 characters.
 std::string rateBoxText(double rate);
 
+// A real above 0 and at most `max`.
+double parsePositive(const std::string& option, const std::string& text, double max);
+
 // A non-negative real of a list option.
 double parseWeight(const std::string& option, const std::string& text);
 

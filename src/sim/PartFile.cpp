@@ -1,5 +1,6 @@
 #include "sim/PartFile.h"
 
+#include <map>
 #include <stdexcept>
 
 namespace pachislot::sim {
@@ -207,6 +208,64 @@ HallBlockTally hallBlockOf(const Json& in) {
   return t;
 }
 
+Json counts(const std::map<int, std::int64_t>& map) {
+  Json out = Json::array();
+  for (const auto& [games, n] : map) out.push_back(Json::array({games, n}));
+  return out;
+}
+
+std::map<int, std::int64_t> countsOf(const Json& in) {
+  if (!in.is_array()) throw Malformed("counts that are no list");
+  std::map<int, std::int64_t> out;
+  for (const Json& row : in) out[at(row, 0).get<int>()] = at(row, 1).get<std::int64_t>();
+  return out;
+}
+
+Json adviceCalibration(const advice::AdviceCalibrationTally& t) {
+  return Json::array({t.days, t.madeLessForetold, t.variance, t.inside80, counts(t.foretoldGames),
+                      counts(t.madeGames)});
+}
+
+advice::AdviceCalibrationTally adviceCalibrationOf(const Json& in) {
+  advice::AdviceCalibrationTally t;
+  t.days = at(in, 0).get<std::int64_t>();
+  t.madeLessForetold = at(in, 1).get<double>();
+  t.variance = at(in, 2).get<double>();
+  t.inside80 = at(in, 3).get<double>();
+  t.foretoldGames = countsOf(at(in, 4));
+  t.madeGames = countsOf(at(in, 5));
+  return t;
+}
+
+Json policyRun(const advice::PolicyRunResult& r) {
+  Json policies = Json::array();
+  for (const advice::PolicyTally& t : r.policies) {
+    policies.push_back(Json::array({t.name, t.days, t.yen, t.yenSquares, t.games, t.quits, t.moves,
+                                    t.vsAdvisor, t.vsAdvisorSquares}));
+  }
+  return Json::array(
+      {std::move(policies), r.advisorRun, list(r.firstSettings), r.advisorFreshValue});
+}
+
+advice::PolicyRunResult policyRunOf(const Json& in) {
+  advice::PolicyRunResult r;
+  const Json& policies = at(in, 0);
+  if (!policies.is_array()) throw Malformed("policies that are no list");
+  for (const Json& p : policies) {
+    advice::PolicyTally t;
+    t.name = at(p, 0).get<std::string>();
+    std::int64_t* fields[] = {&t.days,  &t.yen,   &t.yenSquares, &t.games,
+                              &t.quits, &t.moves, &t.vsAdvisor,  &t.vsAdvisorSquares};
+    std::size_t i = 1;
+    for (std::int64_t* f : fields) *f = at(p, i++).get<std::int64_t>();
+    r.policies.push_back(std::move(t));
+  }
+  r.advisorRun = at(in, 1).get<bool>();
+  fill(at(in, 2), r.firstSettings);
+  r.advisorFreshValue = at(in, 3).get<double>();
+  return r;
+}
+
 }  // namespace
 
 Json partDocument(const RunPart& part) {
@@ -231,6 +290,9 @@ Json partDocument(const RunPart& part) {
     for (const BalanceTally& t : part.played->balances) b.push_back(balances(t));
     doc["balances"] = std::move(b);
   }
+  if (part.adviceCalibration)
+    doc["advice_calibration"] = adviceCalibration(*part.adviceCalibration);
+  if (part.policies) doc["policy_run"] = policyRun(*part.policies);
   return doc;
 }
 
@@ -262,8 +324,13 @@ Outcome<RunPart> readPart(std::string_view text) {
       for (const Json& b : doc.at("balances")) played.balances.push_back(balancesOf(b));
       part.played = std::move(played);
     }
-    if (part.policy.has_value() == part.played.has_value()) {
-      return Fault{"", "holds neither a hall run's blocks nor a run of days", 0};
+    if (doc.contains("advice_calibration")) {
+      part.adviceCalibration = adviceCalibrationOf(doc.at("advice_calibration"));
+    }
+    if (doc.contains("policy_run")) part.policies = policyRunOf(doc.at("policy_run"));
+    const int kinds = (part.policy ? 1 : 0) + (part.played ? 1 : 0) + (part.policies ? 1 : 0);
+    if (kinds != 1) {
+      return Fault{"", "holds not one of a hall run's blocks, a run's blocks or a policy run", 0};
     }
     return part;
   } catch (const Malformed& e) {

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "advice/AdviceCalibration.h"
+#include "advice/PolicyRun.h"
 #include "runtime/Outcome.h"
 #include "sim/BatchRun.h"
 #include "sim/HallRun.h"
@@ -30,8 +32,12 @@ struct RunPart {
   // A hall run's part: its policy's text and its blocks' tallies.
   std::optional<std::string> policy;
   std::vector<HallBlockTally> hall;
-  // A run of games and days: its blocks' outcomes and its balances per setting.
+  // A run of games and days: its blocks' outcomes and its balances per setting; the first part
+  // of an estimating run also the advice's calibration, which plays days of its own.
   std::optional<PlayedPart> played;
+  std::optional<advice::AdviceCalibrationTally> adviceCalibration;
+  // A run of stopping policies (--policy): the sums of its days (first = its first day).
+  std::optional<advice::PolicyRunResult> policies;
 };
 
 Json partDocument(const RunPart& part);

@@ -6,20 +6,28 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <fstream>
 #include <future>
+#include <iterator>
+#include <limits>
+#include <map>
 #include <memory>
 #include <optional>
+#include <tuple>
 #include <variant>
 
-#include <filesystem>
-#include <iterator>
-#include <map>
-
+#include "advice/Advice.h"
+#include "advice/AdviceCalibration.h"
+#include "advice/PolicyRun.h"
+#include "advice/ReadingPaths.h"
 #include "analysis/Analysis.h"
+#include "analysis/PosteriorFigures.h"
 #include "hall/PolicyFile.h"
+#include "sim/AdviseReport.h"
 #include "sim/BatchRun.h"
 #include "sim/CheckedOutput.h"
 #include "sim/EstimateReport.h"
@@ -30,7 +38,9 @@
 #include "sim/InputFile.h"
 #include "sim/MessageText.h"
 #include "sim/ObservationCsv.h"
+#include "sim/OptionText.h"
 #include "sim/PartFile.h"
+#include "sim/PolicyReport.h"
 #include "sim/ProgressMeter.h"
 #include "sim/Report.h"
 #include "sim/SimOptions.h"
@@ -195,6 +205,102 @@ int estimateLog(const MachineDescription& machine, const EstimateOptions& option
   return 0;
 }
 
+// `pachislot-sim advise`: the day is read (its log, checked draw by draw, or its counts) before
+// anything is played; the stopping rule's kept days and the continuations follow, and the report
+// is written once all is done.
+int advise(const MachineDescription& machine, const AdviseOptions& options, CheckedOutput& out,
+           std::FILE* err) {
+  const analysis::AnalysisOutcome figures = analysis::analyse(machine, options.style);
+  if (figures.error) {
+    tell(err, *figures.error);
+    return 1;
+  }
+  AdviseDay day;
+  std::optional<advice::SeenDay> seen;
+  advice::AdviceRequest request;
+  if (options.logFile) {
+    const std::string& path = *options.logFile;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+      tell(err, "--log: cannot read " + quote(path) + ": " + std::strerror(errno));
+      return kExitUsage;
+    }
+    std::vector<DrawRecord> draws;
+    LogReading reading = readGameLog(
+        in, machine, options.midDay ? analysis::DayStart::MidDay : analysis::DayStart::Reset,
+        &draws);
+    if (reading.fault) {
+      tell(err, describe(path, *reading.fault));
+      return kExitUsage;
+    }
+    if (in.bad()) {
+      tell(err, "--log: cannot read " + quote(path) + " to its end");
+      return kExitUsage;
+    }
+    advice::Purse purse = advice::replayPurse(draws);
+    if (options.held) purse = {purse.money, static_cast<std::int32_t>(*options.held), 0};
+    seen = advice::SeenDay{std::move(*reading.estimator), purse, std::nullopt};
+    day.source = "log";
+    day.file = path;
+    day.draws = reading.draws;
+    day.games = reading.countedGames;
+    day.fromGame = reading.fromDraw;
+  } else {
+    const analysis::EstimateOutcome counts =
+        analysis::estimateSetting(*options.observation, figures.figures);
+    if (counts.error) {
+      tell(err, *counts.error);
+      return kExitUsage;
+    }
+    for (std::size_t s = 0; s < request.evidence.size(); ++s) {
+      const double p = counts.estimate.posterior[s];
+      request.evidence[s] = p > 0.0 ? std::log(p) : -std::numeric_limits<double>::infinity();
+    }
+    analysis::SequenceOutcome fresh = analysis::SequenceEstimator::create(machine);
+    if (fresh.error) {
+      tell(err, *fresh.error);
+      return 1;
+    }
+    advice::Purse purse;
+    if (options.held) purse.held = static_cast<std::int32_t>(*options.held);
+    seen = advice::SeenDay{std::move(*fresh.estimator), purse, std::nullopt};
+    day.source = "counts";
+    day.games = options.observation->games;
+    day.fromGame = 1;
+  }
+  day.purse = seen->purse;
+
+  advice::PathsSetup paths;
+  paths.style = options.style;
+  const int looks = (options.gamesLeft + paths.lookGames - 1) / paths.lookGames;
+  paths.games = std::min(looks, 32767 / paths.lookGames) * paths.lookGames;
+  paths.seed = options.seed;
+  paths.threads = options.threads;
+  analysis::StopSetup stop;
+  stop.fresh = options.prior;
+  stop.moveGames = options.moveGames;
+  stop.exchangeRate = options.exchangeRate;
+  const analysis::StopRuleOutcome rule = advice::makeStopRule(machine, paths, stop);
+  if (rule.error) {
+    tell(err, *rule.error);
+    return 1;
+  }
+  request.setup = {options.style, rateBoxText(options.exchangeRate)};
+  request.prior = options.prior;
+  request.gamesLeft = options.gamesLeft;
+  request.continuations = options.continuations;
+  request.seed = options.seed;
+  const advice::AdviceOutcome advised =
+      advice::advise(machine, *seen, request, figures.figures, &*rule.rule);
+  if (advised.error) {
+    tell(err, *advised.error);
+    return kExitUsage;
+  }
+  const Json report = buildAdviseReport(options, day, advised.figures);
+  out.write(options.json ? report.dump(2) + "\n" : formatAdviseTable(report));
+  return 0;
+}
+
 // The whole of a file named on the command line; a fault gives the system's reason.
 Outcome<std::string> readTextFile(const std::string& path) {
   std::error_code code;
@@ -210,6 +316,113 @@ Outcome<std::string> readTextFile(const std::string& path) {
 // timing line that a merge has no figure for).
 void writeSimulateReport(const Json& report, bool json, CheckedOutput& out) {
   out.write(json ? report.dump(2) + "\n" : formatTable(report));
+}
+
+advice::PolicyRunSetup policySetup(const SimulateOptions& options) {
+  advice::PolicyRunSetup setup;
+  setup.days = options.days;
+  setup.dayGames = options.dayGames;
+  setup.prior = options.drawFrom.value_or(analysis::kUniformPrior);
+  setup.play = {options.style, rateBoxText(options.exchangeRate)};
+  setup.exchangeRate = options.exchangeRate;
+  setup.moveGames = options.moveGames;
+  setup.policies = options.policies;
+  setup.seed = options.seed;
+  setup.threads = options.threads;
+  return setup;
+}
+
+// The days of part `part` of `of` of a run of `days` days: [first, last).
+std::pair<std::int64_t, std::int64_t> daysOfPart(std::int64_t days, const Shard& shard) {
+  return {days * (shard.part - 1) / shard.of, days * shard.part / shard.of};
+}
+
+void writePolicyReport(const SimulateOptions& options, const advice::PolicyRunResult& result,
+                       CheckedOutput& out) {
+  const Json report = buildPolicyReport(options, result);
+  out.write(options.json ? report.dump(2) + "\n" : formatPolicyTable(report));
+}
+
+// `--days D --policy ...`: the stopping policies on the same days; with --shard, the days of
+// the part alone, their sums as they are.
+int playPolicies(const MachineDescription& machine, const SimulateOptions& options,
+                 const std::vector<std::string>& args, CheckedOutput& out, std::FILE* err) {
+  const analysis::AnalysisOutcome figures = analysis::analyse(machine, options.style);
+  if (figures.error) {
+    tell(err, *figures.error);
+    return 1;
+  }
+  advice::PolicyRunSetup setup = policySetup(options);
+  std::int64_t days = options.days;
+  if (options.shard) {
+    std::tie(setup.fromDay, setup.toDay) = daysOfPart(options.days, *options.shard);
+    days = setup.toDay - setup.fromDay;
+  }
+  std::atomic<std::int64_t> done{0};
+  const bool terminal = isatty(fileno(err)) != 0;
+  advice::PolicyRunOutcome run;
+  {
+    ProgressMeter meter(
+        done, days * options.dayGames * static_cast<std::int64_t>(options.policies.size()), err,
+        terminal, (!options.json && !options.shard) || terminal);
+    run = advice::runPolicies(machine, setup, figures.figures, &done);
+  }
+  if (run.error) {
+    tell(err, *run.error);
+    return kExitUsage;
+  }
+  if (options.shard) {
+    RunPart part;
+    part.args = args;
+    part.part = options.shard->part;
+    part.of = options.shard->of;
+    part.first = setup.fromDay;
+    part.policies = *run.result;
+    out.write(partDocument(part).dump() + "\n");
+    return 0;
+  }
+  writePolicyReport(options, *run.result, out);
+  return 0;
+}
+
+// The days the advice's calibration of an estimating run plays.
+std::int64_t adviceDaysOf(const SimulateOptions& options) {
+  const std::int64_t runDays =
+      options.days *
+      (options.drawFrom ? kSettingCount : static_cast<std::int64_t>(options.settings.size()));
+  return options.adviceDays.value_or(std::min<std::int64_t>(runDays, kDefaultAdviceDays));
+}
+
+// The advice's calibration of an estimating run, on days of its own drawn from the run's
+// prior; none when it calibrates no day. `code` is set on a failure.
+std::optional<advice::AdviceCalibrationTally> runAdviceCalibration(
+    const MachineDescription& machine, const SimulateOptions& options,
+    const analysis::AnalysisOutcome& analysis, std::FILE* err, bool showProgress, int& code) {
+  code = 0;
+  const std::int64_t days = adviceDaysOf(options);
+  if (days <= 0) return std::nullopt;
+  advice::AdviceCalibrationSetup setup;
+  setup.days = days;
+  setup.dayGames = std::max(options.dayGames, 2);
+  setup.prior = options.drawFrom.value_or(analysis::kUniformPrior);
+  setup.play = {options.style, rateBoxText(options.exchangeRate)};
+  setup.exchangeRate = options.exchangeRate;
+  setup.continuations = options.adviceContinuations;
+  setup.seed = options.seed;
+  setup.threads = options.threads;
+  std::atomic<std::int64_t> adviceDone{0};
+  advice::AdviceCalibrationOutcome calibrated;
+  {
+    ProgressMeter meter(adviceDone, days * setup.dayGames * (1 + setup.continuations / 2), err,
+                        isatty(fileno(err)) != 0, showProgress);
+    calibrated = advice::calibrateAdvice(machine, setup, analysis.figures, &adviceDone);
+  }
+  if (calibrated.error) {
+    tell(err, *calibrated.error);
+    code = 1;
+    return std::nullopt;
+  }
+  return std::move(calibrated.tally);
 }
 
 // No subcommand: play the run and report it.
@@ -231,12 +444,14 @@ int simulate(const MachineDescription& machine, const SimulateOptions& options,
       return 1;
     }
   }
+  if (!options.policies.empty()) return playPolicies(machine, options, args, out, err);
   const BatchRun run(machine, options, figures ? &*figures : nullptr);
   std::atomic<std::int64_t> done{0};
   const bool terminal = isatty(fileno(err)) != 0;
   const auto start = std::chrono::steady_clock::now();
   if (options.shard) {
-    // A part: its blocks' outcomes as they are, for merge.
+    // A part: its blocks' outcomes as they are, for merge; the first part also carries the
+    // advice's calibration of an estimating run, which plays days of its own.
     const auto [first, last] = run.jobsOfPart(options.shard->part, options.shard->of);
     const auto jobs = static_cast<double>(std::max<std::size_t>(1, run.jobCount()));
     RunPart part;
@@ -246,6 +461,12 @@ int simulate(const MachineDescription& machine, const SimulateOptions& options,
                                                     static_cast<double>(last - first) / jobs),
                           err, terminal, terminal);
       part.played = run.play(first, last, &done);
+    }
+    if (options.estimate && options.shard->part == 1) {
+      int code = 0;
+      part.adviceCalibration =
+          runAdviceCalibration(machine, options, *figures, err, terminal, code);
+      if (code != 0) return code;
     }
     part.args = args;
     part.part = options.shard->part;
@@ -262,7 +483,15 @@ int simulate(const MachineDescription& machine, const SimulateOptions& options,
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   const analysis::AnalysisOutcome analysis = figures ? *figures : exact.get();
-  const Json report = buildReport(machine, options, results, &analysis);
+  std::optional<advice::AdviceCalibrationTally> adviceTally;
+  if (options.estimate) {
+    int code = 0;
+    adviceTally =
+        runAdviceCalibration(machine, options, analysis, err, !options.json || terminal, code);
+    if (code != 0) return code;
+  }
+  const Json report =
+      buildReport(machine, options, results, &analysis, adviceTally ? &*adviceTally : nullptr);
   writeSimulateReport(report, options.json, out);
   if (!options.json) {
     const auto games = static_cast<double>(run.totalGames());
@@ -466,6 +695,31 @@ int merge(const MachineDescription& machine, const MergeOptions& options, Checke
   }
   SimulateOptions run = *simulateOptions;
   run.shard.reset();
+  if (!run.policies.empty()) {
+    // The policies' sums are whole numbers: the parts add up to the run's in any grouping.
+    std::optional<advice::PolicyRunResult> result;
+    for (const auto& [k, part] : parts) {
+      const auto [from, to] = daysOfPart(run.days, Shard{k, of});
+      if (!part.policies || part.first != from ||
+          (result && part.policies->policies.size() != result->policies.size())) {
+        return wrongBlocks(k);
+      }
+      (void)to;
+      if (!result) {
+        result = *part.policies;
+        continue;
+      }
+      for (std::size_t p = 0; p < result->policies.size(); ++p) {
+        if (part.policies->policies[p].name != result->policies[p].name) return wrongBlocks(k);
+        result->policies[p].add(part.policies->policies[p]);
+      }
+      for (std::size_t s = 0; s < result->firstSettings.size(); ++s) {
+        result->firstSettings[s] += part.policies->firstSettings[s];
+      }
+    }
+    writePolicyReport(run, *result, out);
+    return 0;
+  }
   std::optional<analysis::AnalysisOutcome> figures;
   const analysis::AnalysisOutcome exact =
       run.estimate ? analysis::analyse(machine, run.style)
@@ -481,7 +735,8 @@ int merge(const MachineDescription& machine, const MergeOptions& options, Checke
   for (const auto& [k, part] : parts) {
     const auto [from, to] = batch.jobsOfPart(k, of);
     if (!part.played || part.first != static_cast<std::int64_t>(from) ||
-        part.played->jobs.size() != to - from || part.played->balances.size() != balances.size()) {
+        part.played->jobs.size() != to - from || part.played->balances.size() != balances.size() ||
+        part.adviceCalibration.has_value() != (k == 1 && run.estimate && adviceDaysOf(run) > 0)) {
       return wrongBlocks(k);
     }
     for (const JobOutcome& j : part.played->jobs) jobs.push_back(j);
@@ -494,7 +749,9 @@ int merge(const MachineDescription& machine, const MergeOptions& options, Checke
     tell(err, std::string("the parts do not make the run: ") + e.what());
     return kExitUsage;
   }
-  writeSimulateReport(buildReport(machine, run, results, &exact), run.json, out);
+  const auto& advice = parts.begin()->second.adviceCalibration;
+  writeSimulateReport(buildReport(machine, run, results, &exact, advice ? &*advice : nullptr),
+                      run.json, out);
   return 0;
 }
 
@@ -514,6 +771,8 @@ int runProgram(const MachineDescription& machine, const std::vector<std::string>
       out.write(parsed.text);
     } else if (const auto* exact = std::get_if<ExactOptions>(&parsed.command)) {
       code = solveExact(machine, *exact, out, err);
+    } else if (const auto* advised = std::get_if<AdviseOptions>(&parsed.command)) {
+      code = advise(machine, *advised, out, err);
     } else if (const auto* observed = std::get_if<EstimateOptions>(&parsed.command)) {
       code = observed->logFile ? estimateLog(machine, *observed, out, err)
                                : estimate(machine, *observed, out, err);

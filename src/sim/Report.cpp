@@ -210,8 +210,8 @@ void writeRoles(std::ostringstream& out, const Json& roles) {
 }  // namespace
 
 Json buildReport(const MachineDescription& machine, const SimulateOptions& options,
-                 const std::vector<SettingResult>& results,
-                 const analysis::AnalysisOutcome* exact) {
+                 const std::vector<SettingResult>& results, const analysis::AnalysisOutcome* exact,
+                 const advice::AdviceCalibrationTally* advice) {
   const RoleTable table = machineRoles(machine);
   Json report = reportHeader(options.style, {{"seed", options.seed}, {"threads", options.threads}});
   report["exchange_rate"] = options.exchangeRate;
@@ -242,6 +242,10 @@ Json buildReport(const MachineDescription& machine, const SimulateOptions& optio
     CalibrationTally all;
     for (const SettingResult& result : results) all.add(result.calibration);
     report["calibration"] = calibrationFigures(all, options.drawFrom);
+    if (advice != nullptr) {
+      report["calibration"]["advice"] =
+          adviceCalibrationFigures(*advice, options.adviceContinuations);
+    }
   }
   return report;
 }

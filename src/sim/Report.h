@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "advice/AdviceCalibration.h"
 #include "analysis/Analysis.h"
 #include "machine/MachineDescription.h"
 #include "sim/BatchRun.h"
@@ -19,9 +20,11 @@ namespace pachislot::sim {
 // document with any number of threads (the thread count itself is listed).
 // With `exact`, every run also carries the exact payout rate of its setting (exact_payout_rate)
 // and the distance of the simulated one from it in standard errors (payout_z).
+// With `advice` (an estimating run's advice days), the calibration carries `advice` too.
 Json buildReport(const MachineDescription& machine, const SimulateOptions& options,
                  const std::vector<SettingResult>& results,
-                 const analysis::AnalysisOutcome* exact = nullptr);
+                 const analysis::AnalysisOutcome* exact = nullptr,
+                 const advice::AdviceCalibrationTally* advice = nullptr);
 
 // The readable table of a report.
 std::string formatTable(const Json& report);

@@ -3,10 +3,14 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <thread>
 
 #include "ProgramVersion.h"
+#include "advice/Advice.h"
+#include "advice/StoppingPolicy.h"
+#include "analysis/PriorPresets.h"
 #include "hall/HallPolicy.h"
 #include "hall/HallStreams.h"
 #include "hall/SeatPolicy.h"
@@ -50,7 +54,36 @@ constexpr OptionDeclaration kEstimateDays{
 constexpr OptionDeclaration kDrawFrom{
     "--prior", "P1,...,P6",
     "With --days: draw each day's setting from these weights of settings 1..6, six non-negative "
-    "numbers (6 x D days in all); the estimates take them as their prior"};
+    "numbers or a preset (uniform, normal, event; 6 x D days in all); the estimates take them as "
+    "their prior"};
+constexpr OptionDeclaration kPolicy{
+    "--policy", "NAME,...",
+    "With --days: play each of the D days under each stopping policy on the same random streams "
+    "(play-on, ev, behind-1000, hamari-800, advisor, oracle; repeat it or give a comma list)"};
+constexpr OptionDeclaration kMoveGames{
+    "--move-games", "N", "What a move to a fresh machine costs, in counted games (default 100)"};
+constexpr OptionDeclaration kAdviceDays{
+    "--advice-days", "N",
+    "With --estimate: days whose advice is calibrated, each cut at a random game (default: the "
+    "run's days, at most 1000; 0 leaves the advice out)"};
+constexpr OptionDeclaration kAdviceContinuations{
+    "--advice-continuations", "K",
+    "With --estimate: continuations foretelling each calibrated day's rest (default 100)"};
+
+constexpr OptionDeclaration kHeld{
+    "--held", "N", "Medals held now, the credit included (default: the log's purse, or 0)"};
+constexpr OptionDeclaration kGamesLeft{"--games-left", "N",
+                                       "Counted games left in the day, 1..32767 (default 3000)"};
+constexpr OptionDeclaration kHours{"--hours", "H",
+                                   "Hours left in the day, instead of --games-left"};
+constexpr OptionDeclaration kGamesPerHour{
+    "--games-per-hour", "N", "Counted games played an hour, with --hours (default 700)"};
+constexpr OptionDeclaration kContinuations{
+    "--continuations", "K", "Continuations of the rest of the day played (default 2000)"};
+constexpr OptionDeclaration kAdviseSeed{"--seed", "S",
+                                        "Seed of the continuations' streams (default 1)"};
+constexpr OptionDeclaration kAdviseThreads{
+    "--threads", "T", "Threads that play the stopping rule's kept days (default: all cores)"};
 
 constexpr OptionDeclaration kObservedGames{"--games", "G", "Counted games"};
 constexpr OptionDeclaration kBig{"--big", "B", "Bigs begun"};
@@ -66,7 +99,8 @@ constexpr OptionDeclaration kMidDay{
     "its first clearing of the small-role counter"};
 constexpr OptionDeclaration kPrior{
     "--prior", "P1,...,P6",
-    "Prior weights of settings 1..6, six non-negative numbers (default: equal)"};
+    "Prior weights of settings 1..6, six non-negative numbers or a preset: uniform (一様), normal "
+    "(通常営業), event (イベント日) (default: equal)"};
 
 constexpr OptionDeclaration kShard{
     "--shard", "K/N",
@@ -150,12 +184,19 @@ std::vector<int> readSettings(const TypedList& typed) {
                        : std::vector<int>{1, 2, 3, 4, 5, 6};
 }
 
-// The six weights of a --prior, checked as a prior.
+// The six weights of a --prior, or a preset's by its name, checked as a prior.
 analysis::Prior readPrior(const char* name, const TypedList& typed) {
   const std::vector<std::string> weights = typed.items();
   analysis::Prior prior{};
+  if (weights.size() == 1) {
+    if (const analysis::PriorPreset* preset = analysis::findPriorPreset(weights[0])) {
+      return preset->weights;
+    }
+  }
   if (weights.size() != prior.size()) {
-    throw UsageError(std::string(name) + ": must be six numbers, one per setting");
+    throw UsageError(std::string(name) +
+                     ": must be six numbers, one per setting, or a preset: uniform (一様), normal "
+                     "(通常営業), event (イベント日)");
   }
   for (std::size_t s = 0; s < prior.size(); ++s) {
     prior[s] = parseWeight(name, weights[s]);
@@ -202,9 +243,10 @@ int defaultThreads() {
 
 struct TypedSimulate {
   TypedList settings;
-  Typed games, days, dayGames, exchangeRate, seed, threads, shard;
+  Typed games, days, dayGames, exchangeRate, seed, threads, moveGames, adviceDays,
+      adviceContinuations, shard;
   TypedStyle style;
-  TypedList drawFrom;
+  TypedList drawFrom, policies;
   bool json = false;
   bool estimate = false;
 
@@ -225,6 +267,10 @@ struct TypedSimulate {
     add(app, kJson, json);
     add(app, kEstimateDays, estimate);
     add(app, kDrawFrom, drawFrom);
+    add(app, kPolicy, policies);
+    add(app, kMoveGames, moveGames);
+    add(app, kAdviceDays, adviceDays);
+    add(app, kAdviceContinuations, adviceContinuations);
     add(app, kShard, shard);
     app.set_version_flag("--version", std::string("pachislot-sim ") + kProgramVersion,
                          "Print the program's name and version and exit");
@@ -242,10 +288,11 @@ struct TypedSimulate {
         "fresh main window auto-played to --day-games counted games; its balance is the main\n"
         "window's. Counted games are the games the main window counts (bonus games are not\n"
         "counted). With --prior the 6 x D days are split into blocks of their own, each day's\n"
-        "setting drawn from its block's stream just before the day is played.\n"
+        "setting drawn from its block's stream just before the day is played. With --policy the\n"
+        "D days are played once under each stopping policy instead, on the same streams.\n"
         "With --shard K/N only the K-th of N parts of the run is played and printed as a part;\n"
         "merge puts the parts back together into the report.\n"
-        "The options of exact, estimate, hall and merge go after them.\n"
+        "The options of exact, estimate, advise, hall and merge go after them.\n"
         "Exit codes: 0 done, 2 bad command line or input file, 1 a run that could not finish\n"
         "(a report that could not be written included).");
   }
@@ -289,6 +336,53 @@ struct TypedSimulate {
       if (settings.given()) {
         throw UsageError(std::string(kDrawFrom.name) +
                          ": draws every day's setting from the six weights; give no --setting");
+      }
+    }
+    if (adviceDays.given()) {
+      if (!options.estimate) {
+        throw UsageError(std::string(kAdviceDays.name) + ": goes with --estimate");
+      }
+      options.adviceDays = parseWhole(kAdviceDays.name, adviceDays.text, 0, kMaxAdviceDays);
+    }
+    if (adviceContinuations.given()) {
+      if (!options.estimate) {
+        throw UsageError(std::string(kAdviceContinuations.name) + ": goes with --estimate");
+      }
+      options.adviceContinuations = static_cast<int>(
+          parseWhole(kAdviceContinuations.name, adviceContinuations.text, 2, 100000));
+    }
+    if (moveGames.given()) {
+      if (!policies.given()) {
+        throw UsageError(std::string(kMoveGames.name) + ": goes with --policy");
+      }
+      options.moveGames = static_cast<int>(parseWhole(kMoveGames.name, moveGames.text, 0, 32767));
+    }
+    if (policies.given()) {
+      const char* name = kPolicy.name;
+      if (options.days == 0) {
+        throw UsageError(std::string(name) + ": needs --days, the days the policies play");
+      }
+      if (settings.given()) {
+        throw UsageError(std::string(name) +
+                         ": draws every day's machines from --prior; give no --setting");
+      }
+      if (games.given() && options.games != 0) {
+        throw UsageError(std::string(name) + ": plays days only; give no --games");
+      }
+      if (options.estimate) {
+        throw UsageError(std::string(name) + ": measures policies; give no --estimate");
+      }
+      for (const std::string& item : policies.items()) {
+        const bool known = std::find(advice::kPolicyNames.begin(), advice::kPolicyNames.end(),
+                                     item) != advice::kPolicyNames.end();
+        if (!known) {
+          badValue(name, item, "a policy: play-on, ev, behind-1000, hamari-800, advisor or oracle");
+        }
+        if (std::find(options.policies.begin(), options.policies.end(), item) !=
+            options.policies.end()) {
+          throw UsageError(std::string(name) + ": '" + item + "' is given twice");
+        }
+        options.policies.push_back(item);
       }
     }
     if (shard.given()) options.shard = readShard(shard);
@@ -512,6 +606,124 @@ struct TypedEstimate {
   }
 };
 
+struct TypedAdvise {
+  Typed games, big, reg, bigGames, bigBells, log, held, gamesLeft, hours, gamesPerHour,
+      exchangeRate, moveGames, continuations, seed, threads;
+  TypedStyle style;
+  TypedList prior;
+  bool json = false;
+  bool midDay = false;
+
+  void describe(CLI::App& app) {
+    app.description(
+        "Advises on a day seen so far: go on (続行), move to a fresh machine (移動) or stop\n"
+        "(ヤメ), with the expected payout rate, the chance of a setting that pays over 100 %,\n"
+        "the net medals and yen of playing the games left (mean and 80 % range, from\n"
+        "continuations played by the machine itself from the day's state under settings drawn\n"
+        "from the posterior) and the further games until the reading names a setting and tells\n"
+        "high from low. The day is its game log (--log, as estimate --log reads it; the purse is\n"
+        "replayed from its bets and payouts) or its counts (--games, --big, --reg), at the\n"
+        "style it was played with and the prior of the hall.");
+    add(app, kLog, log);
+    add(app, kMidDay, midDay);
+    add(app, kObservedGames, games);
+    add(app, kBig, big);
+    add(app, kReg, reg);
+    add(app, kBigGames, bigGames);
+    add(app, kBigBells, bigBells);
+    add(app, kHeld, held);
+    add(app, kGamesLeft, gamesLeft);
+    add(app, kHours, hours);
+    add(app, kGamesPerHour, gamesPerHour);
+    addStyle(app, style);
+    add(app, kPrior, prior);
+    add(app, kExchangeRate, exchangeRate);
+    add(app, kMoveGames, moveGames);
+    add(app, kContinuations, continuations);
+    add(app, kAdviseSeed, seed);
+    add(app, kAdviseThreads, threads);
+    add(app, kJson, json);
+  }
+
+  AdviseOptions read() const {
+    AdviseOptions options;
+    options.style = readStyle(style);
+    if (prior.given()) options.prior = readPrior(kPrior.name, prior);
+    options.json = json;
+    const bool counts =
+        games.given() || big.given() || reg.given() || bigGames.given() || bigBells.given();
+    if (midDay && !log.given()) {
+      throw UsageError(std::string(kMidDay.name) + ": goes with --log, the log read mid-day");
+    }
+    if (log.given()) {
+      if (counts) {
+        throw UsageError(std::string(kLog.name) + ": give a game log or the counts, not both");
+      }
+      if (log.text.empty()) badValue(kLog.name, log.text, "the name of a file");
+      options.logFile = log.text;
+      options.midDay = midDay;
+    } else {
+      if (!games.given()) throw UsageError("--games: the counted games are needed (or --log)");
+      if (!big.given()) throw UsageError("--big: the Bigs are needed with --games");
+      if (!reg.given()) throw UsageError("--reg: the Regs are needed with --games");
+      constexpr std::int64_t kMost = std::int64_t{1} << 53;
+      analysis::Observation observation;
+      observation.games = parseWhole(kObservedGames.name, games.text, 0, kMost);
+      observation.bigs = parseWhole(kBig.name, big.text, 0, kMost);
+      observation.regs = parseWhole(kReg.name, reg.text, 0, kMost);
+      if (bigGames.given()) {
+        observation.bigGames = parseWhole(kBigGames.name, bigGames.text, 0, kMost);
+      }
+      if (bigBells.given()) {
+        observation.bigBells = parseWhole(kBigBells.name, bigBells.text, 0, kMost);
+      }
+      if (const auto fault = analysis::checkObservation(observation)) {
+        throw UsageError(std::string(optionOf(fault->field)) + ": " + fault->reason);
+      }
+      options.observation = observation;
+    }
+    if (held.given()) options.held = parseWhole(kHeld.name, held.text, 0, 1'000'000'000);
+    if (gamesLeft.given() && hours.given()) {
+      throw UsageError(std::string(kHours.name) + ": give the hours or the games left, not both");
+    }
+    if (gamesPerHour.given() && !hours.given()) {
+      throw UsageError(std::string(kGamesPerHour.name) + ": goes with --hours");
+    }
+    if (gamesLeft.given()) {
+      options.gamesLeft = static_cast<int>(parseWhole(kGamesLeft.name, gamesLeft.text, 1, 32767));
+    }
+    if (hours.given()) {
+      const double h = parsePositive(kHours.name, hours.text, 24.0);
+      const std::int64_t perHour = gamesPerHour.given()
+                                       ? parseWhole(kGamesPerHour.name, gamesPerHour.text, 1, 32767)
+                                       : kDefaultGamesPerHour;
+      const auto left = static_cast<std::int64_t>(std::llround(h * static_cast<double>(perHour)));
+      if (left < 1 || left > 32767) {
+        throw UsageError(std::string(kHours.name) + ": " + hours.text + " hours of " +
+                         std::to_string(perHour) + " games are " + std::to_string(left) +
+                         " games, outside 1..32767");
+      }
+      options.gamesLeft = static_cast<int>(left);
+    }
+    if (exchangeRate.given()) {
+      options.exchangeRate = parseExchangeRate(kExchangeRate.name, exchangeRate.text);
+    }
+    if (moveGames.given()) {
+      options.moveGames = static_cast<int>(parseWhole(kMoveGames.name, moveGames.text, 0, 32767));
+    }
+    if (continuations.given()) {
+      options.continuations = static_cast<int>(
+          parseWhole(kContinuations.name, continuations.text, 1, advice::kMaxContinuations));
+    }
+    if (seed.given()) options.seed = parseSeed(kAdviseSeed.name, seed.text);
+    options.threads =
+        threads.given()
+            ? static_cast<int>(parseWhole(kAdviseThreads.name, threads.text, 1, kMaxThreads))
+            : defaultThreads();
+    return options;
+  }
+};
+
 std::string oneLine(std::string text) {
   std::replace(text.begin(), text.end(), '\n', ' ');
   while (!text.empty() && text.back() == ' ') {
@@ -520,7 +732,7 @@ std::string oneLine(std::string text) {
   return text;
 }
 
-// The command line, built once: the app with its two subcommands and the texts their options
+// The command line, built once: the app with its three subcommands and the texts their options
 // receive. CLI11 keeps pointers into the texts, so a CommandLine stays where it was made.
 class CommandLine {
  public:
@@ -532,6 +744,8 @@ class CommandLine {
     m_pEstimate =
         m_app.add_subcommand("estimate", "Estimate the setting from games, Bigs, Regs and bells");
     m_estimate.describe(*m_pEstimate);
+    m_pAdvise = m_app.add_subcommand("advise", "Advise on a day: go on, move or stop");
+    m_advise.describe(*m_pAdvise);
     m_pHall = m_app.add_subcommand("hall", "Play a hall of machines over many days");
     m_hall.describe(*m_pHall);
     m_pMerge = m_app.add_subcommand("merge", "Put the parts of a run back together");
@@ -554,6 +768,8 @@ class CommandLine {
         outcome.command = m_exact.read();
       } else if (m_pEstimate->parsed()) {
         outcome.command = m_estimate.read();
+      } else if (m_pAdvise->parsed()) {
+        outcome.command = m_advise.read();
       } else if (m_pHall->parsed()) {
         outcome.command = m_hall.read();
       } else if (m_pMerge->parsed()) {
@@ -587,7 +803,7 @@ class CommandLine {
 
  private:
   std::vector<const CLI::App*> subcommands() const {
-    return {m_pExact, m_pEstimate, m_pHall, m_pMerge};
+    return {m_pExact, m_pEstimate, m_pAdvise, m_pHall, m_pMerge};
   }
 
   // After a failed parse: a second subcommand among the words the first one did not expect.
@@ -623,11 +839,13 @@ class CommandLine {
   CLI::App m_app{"", "pachislot-sim"};
   CLI::App* m_pExact = nullptr;
   CLI::App* m_pEstimate = nullptr;
+  CLI::App* m_pAdvise = nullptr;
   CLI::App* m_pHall = nullptr;
   CLI::App* m_pMerge = nullptr;
   TypedSimulate m_simulate;
   TypedExact m_exact;
   TypedEstimate m_estimate;
+  TypedAdvise m_advise;
   TypedHall m_hall;
   TypedMerge m_merge;
 };

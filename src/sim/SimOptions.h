@@ -51,6 +51,14 @@ struct SimulateOptions {
   // each day's setting drawn from these weights, which every estimate of the calibration also
   // takes as its prior (a hall whose settings are hidden).
   std::optional<analysis::Prior> drawFrom;
+  // With estimate: the days whose advice is calibrated (calibration.advice; 0 leaves it out, none:
+  // as many as the run has days, at most kDefaultAdviceDays) and the continuations of each.
+  std::optional<std::int64_t> adviceDays;
+  int adviceContinuations = 100;
+  // With days: the stopping policies measured on the same days instead (PolicyRun), D days in all,
+  // their settings drawn from drawFrom (uniform when it is not given), a move costing moveGames.
+  std::vector<std::string> policies;
+  int moveGames = 100;
   std::optional<Shard> shard;  // play one part and print it for `merge`
 
   bool operator==(const SimulateOptions&) const = default;
@@ -82,6 +90,9 @@ struct MergeOptions {
   std::vector<std::string> files;
 };
 
+inline constexpr std::int64_t kDefaultAdviceDays = 1000;
+inline constexpr std::int64_t kMaxAdviceDays = 1'000'000;
+
 // `exact`: the machine's exact analysis, without playing a game.
 struct ExactOptions {
   std::vector<int> settings{1, 2, 3, 4, 5, 6};  // in the order given, each once
@@ -106,8 +117,27 @@ struct EstimateOptions {
   bool json = false;
 };
 
-using Command =
-    std::variant<SimulateOptions, ExactOptions, EstimateOptions, HallOptions, MergeOptions>;
+// `advise`: the advice on a day seen so far, from its game log or its counts.
+struct AdviseOptions {
+  std::optional<std::string> logFile;  // the day's game log
+  bool midDay = false;                 // the log does not start at the machine's reset
+  std::optional<analysis::Observation> observation;  // or its counts
+  std::optional<std::int64_t> held;  // medals held now, credit included (default: the log's)
+  int gamesLeft = 3000;              // counted games left in the day
+  analysis::PlayStyle style;
+  analysis::Prior prior = analysis::kUniformPrior;
+  double exchangeRate = 7;
+  int moveGames = 100;
+  int continuations = 2000;
+  std::uint64_t seed = 1;
+  int threads = 1;
+  bool json = false;
+};
+
+inline constexpr int kDefaultGamesPerHour = 700;
+
+using Command = std::variant<SimulateOptions, ExactOptions, EstimateOptions, AdviseOptions,
+                             HallOptions, MergeOptions>;
 
 // The option that names each field of an observation on the command line.
 const char* optionOf(analysis::ObservationField field);
@@ -121,9 +151,13 @@ struct ParseOutcome {
   Command command;
 };
 
-// Parses the arguments that follow the program name. `exact` as the first argument asks for the
-// exact analysis, which takes --setting, --stop-rate, --hazushi and --json only; `estimate` for
-// the setting estimate of --games, --big and --reg (with --big-games and --big-bells, or
+// Parses the arguments that follow the program name. `advise` asks for the advice on a day from
+// --log (with --mid-day and --held) or the counts --games, --big, --reg (--big-games and
+// --big-bells, or neither; --held), for --games-left or --hours (times --games-per-hour), at
+// --stop-rate and --hazushi, with --prior (weights or a preset's name), --exchange-rate,
+// --move-games, --continuations, --seed, --threads and --json. `exact` as the first argument asks
+// for the exact analysis, which takes --setting, --stop-rate, --hazushi and --json only; `estimate`
+// for the setting estimate of --games, --big and --reg (with --big-games and --big-bells, or
 // neither), of the rows of --input, or of the day's game log --log (with --mid-day when it does
 // not start at the machine's reset), at --stop-rate and --hazushi, with --prior and --json. The
 // counts and the prior are checked here.

@@ -137,6 +137,16 @@ class SlotInf {
   void Text1_Change(std::int16_t Index);
   void Combo1_Click();
 
+  // A day whose setting is hidden keeps its bonus draws from the role list until they are lined
+  // up: a BIG or REG drawn selects "なし", and a stop that misses one shows "None", as a stop with
+  // nothing to judge (its flag is held all the same). Turned off, the draw of the game under way
+  // is shown as it is. Not part of the state: whoever shows the day says it.
+  void setBonusDrawsConcealed(bool concealed);
+  bool bonusDrawsConcealed() const noexcept { return m_bBonusDrawsConcealed; }
+  // The role list's button for the game's draw as it was shown: its role's, 0 for none and for a
+  // concealed BIG or REG (a button past 255 is 0, as the game log names at most 255).
+  int drawShown() const noexcept;
+
   // Panel inputs, as the player (or a test) gives them.
   EntryBox& Text1(int index);  // the editable boxes: 2 skill-stop rate, 6 hazushi games
   void clickCheck1(int index, bool ticked);  // the Big (1) and Reg (0) boxes
@@ -299,6 +309,7 @@ class SlotInf {
   std::array<bool, 12> m_abCheck3{};
   bool m_bCheck2 = false;
   int m_iOption1 = -1;  // none selected until the first selection
+  bool m_bBonusDrawsConcealed = false;
   int m_iOption2 = -1;
   int m_iCombo1 = -1;
 

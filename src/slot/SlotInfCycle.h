@@ -272,13 +272,14 @@ void SlotInf::drawPhaseFor() {
   }
   if (m_pNowGain == nullptr) {
     selectOption1<kShown>(0);
+  } else if (m_pNowGain->Attrib == kAttribBig) {
+    selectOption1<kShown>(m_bBonusDrawsConcealed ? 0 : m_pNowGain->m_pOption);
+    letBigFlg<kShown>(true);
+  } else if (m_pNowGain->Attrib == kAttribReg) {
+    selectOption1<kShown>(m_bBonusDrawsConcealed ? 0 : m_pNowGain->m_pOption);
+    letRegFlg<kShown>(true);
   } else {
     selectOption1<kShown>(m_pNowGain->m_pOption);
-    if (m_pNowGain->Attrib == kAttribBig) {
-      letBigFlg<kShown>(true);
-    } else if (m_pNowGain->Attrib == kAttribReg) {
-      letRegFlg<kShown>(true);
-    }
   }
   letDaiMode<kShown>(2);
 }
@@ -366,10 +367,13 @@ void SlotInf::BonusSubFor(Owner* owner, Gain*& inGain) {
   }
 
   if (percent >= threshold) {
-    m_iShownSymbol = slot_cycle::kSymbolMissed;
+    // A concealed bonus missed looks like a stop with nothing to judge.
+    const bool kept =
+        m_bBonusDrawsConcealed && (inGain->Attrib == kAttribBig || inGain->Attrib == kAttribReg);
+    m_iShownSymbol = kept ? slot_cycle::kSymbolNone : slot_cycle::kSymbolMissed;
     m_iShownPayout = -1;
     if (SlotPanelDisplay* display = shown<kShown>()) {
-      display->showText1(1, "ハズシ");
+      display->showText1(1, kept ? "None" : "ハズシ");
       display->showText1(3, "");
     }
     inGain = nullptr;  // a missed BIG or REG keeps its flag

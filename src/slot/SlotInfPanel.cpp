@@ -148,6 +148,26 @@ void SlotInf::announcePlayStyle() {
   if (m_pStyleListener != nullptr) m_pStyleListener->playStyleChanged(now);
 }
 
+// --- Role list -------------------------------------------------------------------------------
+
+void SlotInf::setBonusDrawsConcealed(bool concealed) {
+  m_bBonusDrawsConcealed = concealed;
+  // Shown again before the stop: the bonus drawn in the game under way is in the list.
+  if (!concealed && m_iDaiMode == 2 && m_pNowGain != nullptr &&
+      (m_pNowGain->Attrib == kAttribBig || m_pNowGain->Attrib == kAttribReg)) {
+    selectOption1<true>(m_pNowGain->m_pOption);
+  }
+}
+
+int SlotInf::drawShown() const noexcept {
+  if (m_pNowGain == nullptr || m_pNowGain->m_pOption <= 0 || m_pNowGain->m_pOption > 255) return 0;
+  if (m_bBonusDrawsConcealed &&
+      (m_pNowGain->Attrib == kAttribBig || m_pNowGain->Attrib == kAttribReg)) {
+    return 0;
+  }
+  return m_pNowGain->m_pOption;
+}
+
 // --- Setting box -------------------------------------------------------------------------------
 
 void SlotInf::selectCombo1(int listIndex) {

@@ -46,6 +46,11 @@ AnswerWindow::AnswerWindow(QWidget* parent) : QDialog(parent) {
   m_pGuess = newLabel("GuessText", this);
   m_pEstimate = newLabel("Estimate", this);
   m_pFigures = newLabel("Figures", this);
+  m_pHiddenNote = newLabel("HiddenNote", this);
+  m_pHiddenNote->setText(QStringLiteral(
+      "この推定は答え合わせまで伏せていたものです。データのウィンドウの設定推測と事後確率の図も"
+      "出ています。"));
+  m_pHiddenNote->hide();
 
   m_pPosterior = new QTableWidget(1, kKeptSettings, this);
   m_pPosterior->setObjectName(QStringLiteral("Posterior"));
@@ -77,12 +82,15 @@ AnswerWindow::AnswerWindow(QWidget* parent) : QDialog(parent) {
   layout->addWidget(m_pGuess);
   layout->addWidget(m_pEstimate);
   layout->addWidget(m_pPosterior);
+  layout->addWidget(m_pHiddenNote);
   layout->addWidget(m_pFigures);
   layout->addWidget(buttons);
   resize(560, sizeHint().height());
 }
 
-void AnswerWindow::showResult(const PracticeDay& day, const QString& figures) {
+void AnswerWindow::showResult(const PracticeDay& day, const QString& figures,
+                              bool estimateWasHidden) {
+  m_pHiddenNote->setVisible(estimateWasHidden);
   m_pVerdict->setText(day.hit() ? QStringLiteral("当たり") : QStringLiteral("はずれ"));
   m_pTrue->setText(QStringLiteral("本当の設定: 設定%1").arg(day.setting));
   m_pGuess->setText(QStringLiteral("あなたの予想: %1 (%2)")
@@ -115,6 +123,11 @@ void AnswerWindow::showResult(const PracticeDay& day, const QString& figures) {
             .arg(s + 1 == day.setting ? QStringLiteral(" ◎") : QString()));
   }
   m_pFigures->setText(figures);
+  // The note shown, the window grows to hold its wrapped lines.
+  if (estimateWasHidden && layout()->hasHeightForWidth()) {
+    const int needed = layout()->totalHeightForWidth(width());
+    if (needed > height()) resize(width(), needed);
+  }
 }
 
 }  // namespace pachislot

@@ -1,7 +1,8 @@
 // The answer of a hidden day, "答え合わせ": whether the guess held, the true setting beside the
 // player's guess and the estimate (its chance of each setting, the true one marked, and its most
-// likely setting), and what the day came to. It opens when the player has guessed and stays until
-// it is closed; play goes on meanwhile.
+// likely setting), and what the day came to; and when the day kept its estimate back, a word that
+// this is it and that the data window shows it again. It opens when the player has guessed and
+// stays until it is closed; play goes on meanwhile.
 //
 // Threads: the window thread.
 #pragma once
@@ -19,8 +20,9 @@ class AnswerWindow final : public QDialog {
  public:
   explicit AnswerWindow(QWidget* parent = nullptr);
 
-  // Shows a day's result; `figures` is what the day came to, in words.
-  void showResult(const PracticeDay& day, const QString& figures);
+  // Shows a day's result; `figures` is what the day came to, in words; `estimateWasHidden` that
+  // the day kept its estimate back until now.
+  void showResult(const PracticeDay& day, const QString& figures, bool estimateWasHidden = false);
 
   // What it shows, for tests.
   QLabel* verdict() const { return m_pVerdict; }
@@ -28,6 +30,7 @@ class AnswerWindow final : public QDialog {
   QLabel* guess() const { return m_pGuess; }
   QLabel* estimate() const { return m_pEstimate; }
   QLabel* figures() const { return m_pFigures; }
+  QLabel* hiddenNote() const { return m_pHiddenNote; }
   QTableWidget* posterior() const { return m_pPosterior; }
 
  private:
@@ -36,6 +39,7 @@ class AnswerWindow final : public QDialog {
   QLabel* m_pGuess = nullptr;
   QLabel* m_pEstimate = nullptr;
   QLabel* m_pFigures = nullptr;
+  QLabel* m_pHiddenNote = nullptr;
   QTableWidget* m_pPosterior = nullptr;
 };
 

@@ -224,7 +224,7 @@ void DataWindow::showDay(const DayView& view) {
   m_pBonusList->showDay(view);
   m_counts = view.counts;
   if (m_pMachine != nullptr && view.logFromReset != m_bSequenceFromReset) startSequence();
-  if (m_sequence) m_sequence->follow(view.log);
+  if (m_sequence) m_sequence->follow(view.log, view.styles);
   // At most one drawing every m_iRedrawMs: the last push within it is drawn when it is over.
   if (m_iRedrawMs <= 0 || !m_sinceRedraw.isValid() || m_sinceRedraw.elapsed() >= m_iRedrawMs) {
     redraw();
@@ -287,7 +287,9 @@ void DataWindow::startSequence() {
   m_bSequenceFromReset = m_day.logFromReset();
   const analysis::DayStart start =
       m_bSequenceFromReset ? analysis::DayStart::Reset : analysis::DayStart::MidDay;
-  analysis::SequenceOutcome made = analysis::SequenceEstimator::create(*m_pMachine, start);
+  analysis::SequenceOutcome made = analysis::SequenceEstimator::create(
+      *m_pMachine, start,
+      m_bDrawsConcealed ? analysis::BonusDraws::Concealed : analysis::BonusDraws::Shown);
   m_pPosterior->clear();
   if (made.error) {
     m_sequence.reset();
@@ -295,7 +297,19 @@ void DataWindow::startSequence() {
     return;
   }
   m_sequence.emplace(std::move(*made.estimator));
-  m_sequence->follow(m_day.log());
+  m_sequence->follow(m_day.log(), m_day.styles());
+}
+
+void DataWindow::setConcealment(const Concealment& concealment) {
+  m_saver.setCounterHidden(concealment.keeps(Kept::SavedFiles));
+  m_pEstimate->setConcealment(concealment);
+  m_pPosterior->setKept(concealment.keeps(Kept::PosteriorPicture));
+  if (concealment.keeps(Kept::BonusDraws) && !m_bDrawsConcealed) {
+    m_bDrawsConcealed = true;
+    if (m_pMachine != nullptr) startSequence();
+  }
+  redraw();
+  drawPicture();
 }
 
 SummaryRow DataWindow::summary() const {

@@ -10,7 +10,10 @@
 // The day is also read draw by draw from its game log (analysis::DaySequence) once the window is
 // given the machine it is played on (setMachine): every push takes the draws it adds, at some
 // tens of nanoseconds a draw, and each drawing shows the posterior, from the prior chosen, in the
-// estimate's bars and in the picture.
+// estimate's bars and in the picture. A day whose bonus draws the role list keeps back (a hidden
+// day, setConcealment) is read over the flags held unseen, at some microseconds a draw, from then
+// to its end; what the day keeps back of the estimate and the picture is not shown until the
+// answer, though it is read all along.
 //
 // Layout: with room for it (wideLeast()), the graphs, the counter with the history, the
 // distribution and the table on tabs beside them, and the estimate side by side; with less, down
@@ -50,6 +53,7 @@
 #include "slot/PlayStyleListener.h"
 #include "ui/AnalysisWorker.h"
 #include "ui/DaySaver.h"
+#include "ui/HiddenDayList.h"
 
 class QPushButton;
 class QTabWidget;
@@ -91,6 +95,11 @@ class DataWindow final : public QWidget, public DataDisplay, public PlayStyleLis
   void showDay(const DayView& view) override;
   // 0 draws every push at once (tests); a pending drawing is done now.
   void setRedrawInterval(int milliseconds);
+
+  // What the hidden day keeps back (HiddenDayList): the estimate's parts, the picture and the
+  // saved files' setting and counter; a day whose bonus draws are kept back is read so from here
+  // on, also once they are shown again.
+  void setConcealment(const Concealment& concealment);
 
   // PlayStyleListener: the table and the estimate follow the style the machine plays.
   void playStyleChanged(const SlotPlayStyle& style) override;
@@ -196,6 +205,7 @@ class DataWindow final : public QWidget, public DataDisplay, public PlayStyleLis
   const MachineDescription* m_pMachine = nullptr;  // the machine given, for a day put back
   std::optional<analysis::DaySequence> m_sequence;
   bool m_bSequenceFromReset = true;  // the day's log m_sequence reads begins at the reset
+  bool m_bDrawsConcealed = false;    // the day's bonus draws were kept back: read them so
   int m_iRedrawMs = kRedrawMs;
   QElapsedTimer m_sinceRedraw;
   QTimer m_redrawTimer;

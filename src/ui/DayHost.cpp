@@ -39,11 +39,13 @@ std::unique_ptr<MainWindow> DayHost::newWindow() {
 void DayHost::open(std::optional<DayKeeper::Unended> resumed,
                    const std::optional<DaySummary>& previous) {
   m_pWindow = newWindow();
-  // A hidden day that comes back is concealed before any of its values reach the panel.
-  if (resumed && !resumed->summary.settingShown()) m_pWindow->setSettingHidden(true);
+  // A hidden day that comes back is concealed before any of its values reach the panel, and
+  // keeps its estimate back when the player chose so for it.
+  const bool estimate = m_pSettings != nullptr && m_pSettings->hidesEstimate();
+  if (resumed && !resumed->summary.settingShown()) conceal({true, estimate});
   m_keeper.keep(*m_pWindow, std::move(resumed), previous);
   // What the keeper made of it: a day that could not be put back starts anew, in the open.
-  m_pWindow->setSettingHidden(m_keeper.settingHidden());
+  conceal({m_keeper.settingHidden(), estimate});
   m_pWindow->show();
 }
 
@@ -56,7 +58,8 @@ void DayHost::askHiddenDay() {
   const analysis::Prior hall =
       m_pSettings != nullptr ? m_pSettings->hallWeights() : ProgramSettings::kDefaultHallWeights;
   const bool fromHall = m_pSettings != nullptr && m_pSettings->drawsFromHall();
-  m_pHiddenDay = std::make_unique<HiddenDayDialog>(hall, fromHall);
+  const bool hidesEstimate = m_pSettings != nullptr && m_pSettings->hidesEstimate();
+  m_pHiddenDay = std::make_unique<HiddenDayDialog>(hall, fromHall, hidesEstimate);
   m_pHiddenDay->setUnansweredDay(m_keeper.settingHidden());
   m_pHiddenDay->setWindowModality(Qt::ApplicationModal);
   HiddenDayDialog* dialog = m_pHiddenDay.get();
@@ -64,18 +67,25 @@ void DayHost::askHiddenDay() {
     if (m_pSettings != nullptr) {
       m_pSettings->setHallWeights(dialog->hallWeights());
       m_pSettings->setDrawsFromHall(dialog->fromHall());
+      m_pSettings->setHidesEstimate(dialog->hidesEstimate());
       m_pSettings->sync();
     }
     const analysis::Prior weights = dialog->weights();
+    const bool estimate = dialog->hidesEstimate();
     // Once the press is over: the windows it came from go.
-    QTimer::singleShot(0, this, [this, weights] {
-      ErrorBoundary::guardHandler([&] { startHiddenDay(weights); });
+    QTimer::singleShot(0, this, [this, weights, estimate] {
+      ErrorBoundary::guardHandler([&] { startHiddenDay(weights, estimate); });
     });
   });
   dialog->show();
 }
 
-void DayHost::startHiddenDay(const analysis::Prior& weights) {
+void DayHost::conceal(const Concealment& concealment) {
+  m_pWindow->setConcealment(concealment);
+  m_keeper.setEstimateKept(concealment.keeps(Kept::HistoryEstimate));
+}
+
+void DayHost::startHiddenDay(const analysis::Prior& weights, bool hidesEstimate) {
   const int setting = analysis::drawSetting(weights, m_draw);  // raises before anything changes
   if (m_pAnswer != nullptr) m_pAnswer->hide();                 // the last day's answer
   if (m_pGuess != nullptr) m_pGuess->reject();
@@ -85,7 +95,7 @@ void DayHost::startHiddenDay(const analysis::Prior& weights) {
   m_pWindow.reset();
 
   m_pWindow = newWindow();
-  m_pWindow->setSettingHidden(true);  // before the machine takes its setting
+  conceal({true, hidesEstimate});  // before the machine takes its setting
   m_keeper.keep(*m_pWindow, std::nullopt, std::nullopt);
   ErrorBoundary::guardHandler([&] { m_pWindow->day().slot().selectCombo1(setting - 1); });
   m_keeper.markHidden(weights);
@@ -142,10 +152,11 @@ void DayHost::answer(const SettingGuess& guess) {
   if (result.posterior) result.mostLikely = mostLikelySetting(*result.posterior);
   const QString figures = figuresText();
 
+  const bool estimateWasHidden = m_pWindow->concealment().keeps(Kept::EstimateBars);
   m_keeper.keepPractice(result);
-  m_pWindow->setSettingHidden(false);
+  conceal({});
   if (m_pAnswer == nullptr) m_pAnswer = std::make_unique<AnswerWindow>();
-  m_pAnswer->showResult(result, figures);
+  m_pAnswer->showResult(result, figures, estimateWasHidden);
   m_pAnswer->show();
   m_pAnswer->raise();
 }

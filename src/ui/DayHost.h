@@ -8,10 +8,11 @@
 // auto play stops, the day being played ends (the keeper commits it and marks it ended), its
 // windows are taken down, and a new Day gets new windows in the same places (the keeper keeps the
 // places at the end of the day and puts the new windows there). Money, medals, counts, records and
-// the day's data start from their start-up values; the machine plays the drawn setting; the panel
-// conceals the setting, the counter, the state and the flags (MainWindow::setSettingHidden). The
+// the day's data start from their start-up values; the machine plays the drawn setting; the
+// windows keep back what HiddenDayList lists (MainWindow::setConcealment), the estimate and its
+// picture too when the player chose so in the dialog (remembered for the next hidden day). The
 // guess (答え合わせ…, askGuess / answer) stops auto play, keeps the result with the day (the
-// keeper), shows the answer (AnswerWindow) and the panel's boxes again; the day goes on in the
+// keeper), shows the answer (AnswerWindow) and everything kept back again; the day goes on in the
 // open, as a day of the designed mode, until a new one starts. A resumed hidden day that was not
 // guessed comes back hidden.
 //
@@ -35,6 +36,7 @@
 #include "ui/AutoSpeed.h"
 #include "ui/DataWindow.h"
 #include "ui/DayKeeper.h"
+#include "ui/HiddenDayList.h"
 
 namespace pachislot {
 
@@ -67,10 +69,11 @@ class DayHost final : public QObject {
   // 設定を伏せて打つ…: the choice of what the setting is drawn from (window-modal); 打ち始める
   // starts the hidden day once the press is over, and the choice is remembered.
   void askHiddenDay();
-  // Ends the day being played and starts one whose setting is drawn from `weights`; weights that
-  // fail analysis::checkPrior raise std::invalid_argument before anything changes. Not to be
-  // called from a handler of the main window, which it takes down.
-  void startHiddenDay(const analysis::Prior& weights);
+  // Ends the day being played and starts one whose setting is drawn from `weights`, keeping the
+  // estimate back as well when `hidesEstimate`; weights that fail analysis::checkPrior raise
+  // std::invalid_argument before anything changes. Not to be called from a handler of the main
+  // window, which it takes down.
+  void startHiddenDay(const analysis::Prior& weights, bool hidesEstimate = false);
   // 答え合わせ…: the guess (window-modal); its 答え合わせ answers. Nothing unless the setting is
   // hidden.
   void askGuess();
@@ -89,6 +92,8 @@ class DayHost final : public QObject {
  private:
   // A new main window on a new Day, with the practice's handlers.
   std::unique_ptr<MainWindow> newWindow();
+  // What the day's windows and the history keep back.
+  void conceal(const Concealment& concealment);
   void stopAutoPlay();
   QString figuresText() const;
 

@@ -402,11 +402,17 @@ void DayKeeper::tell(const QString& title, const QString& text) {
   m_pNotice->raise();
 }
 
+void DayKeeper::setEstimateKept(bool kept) {
+  m_bEstimateKept = kept;
+  if (m_pHistory != nullptr) m_pHistory->setEstimateKept(kept);
+}
+
 HistoryWindow& DayKeeper::historyWindow() {
   if (m_pHistory == nullptr) {
     m_pHistory = std::make_unique<HistoryWindow>(
         m_pStore != nullptr && m_pStore->isOpen() ? m_pStore : nullptr);
     m_pHistory->setCurrentDay(m_summary.id);
+    m_pHistory->setEstimateKept(m_bEstimateKept);
     if (!m_status.ok()) m_pHistory->setProblem(faultText(m_status));
     if (m_pSettings != nullptr) {
       m_pSettings->restoreWindow(QStringLiteral("history"), *m_pHistory);

@@ -97,6 +97,8 @@ class DayKeeper final : public QObject, private DayMilestones {
   void markHidden(const std::array<double, kKeptSettings>& weights);
   // Whether the day being played has its setting hidden and not guessed yet.
   bool settingHidden() const noexcept { return m_summary.style.hidden && !m_summary.answered; }
+  // Whether the history keeps back the estimate of a day whose setting can still be guessed.
+  void setEstimateKept(bool kept);
   // The guess of the hidden day being played: the day is committed and the result kept (tied to
   // the day; `result.dayId` is set here), or held until a commit succeeds when it cannot be
   // written. From then on the day counts as guessed.
@@ -149,6 +151,7 @@ class DayKeeper final : public QObject, private DayMilestones {
   DaySummary m_summary;
   bool m_bCommitDue = false;
   std::unique_ptr<HistoryWindow> m_pHistory;
+  bool m_bEstimateKept = false;
   std::unique_ptr<PracticeWindow> m_pPractice;
   std::unique_ptr<QMessageBox> m_pNotice;
   // Practice results waiting for the store; one of the day being played takes its id when it is

@@ -120,7 +120,7 @@ std::vector<FileToWrite> DaySaver::files(const QString& chosen) const {
       {onDisk(seriesPath(chosen)), withBom(seriesCsv(m_day))},
       {onDisk(summaryPath(chosen)), withBom(summaryCsv(summary))},
       {onDisk(logPath(chosen)),
-       withBom(gameLogCsv(m_day.log(), m_roleNames, m_day.logFirstDraw()))},
+       withBom(gameLogCsv(m_day.log(), m_roleNames, m_day.logFirstDraw(), m_day.styles()))},
   };
 }
 

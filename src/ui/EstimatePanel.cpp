@@ -29,6 +29,7 @@ enum PriorEntry { kUniform, kHall };
 }  // namespace
 
 EstimatePanel::EstimatePanel(QWidget* parent) : QGroupBox(QStringLiteral("設定推測"), parent) {
+  setObjectName(QStringLiteral("EstimatePanel"));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(6, 4, 6, 4);
   layout->setSpacing(2);
@@ -36,7 +37,8 @@ EstimatePanel::EstimatePanel(QWidget* parent) : QGroupBox(QStringLiteral("設定
   // The words change with every drawing: a label whose size follows its text would lay the
   // whole window out again each time, so the labels keep the room they are given, two lines of
   // wrapped words (the whole text is in the tooltip too).
-  m_pText = new QLabel(QStringLiteral("履歴の推定なし"));
+  m_words = QStringLiteral("履歴の推定なし");
+  m_pText = new QLabel(m_words);
   m_pText->setObjectName(QStringLiteral("EstimateText"));
   m_pText->setWordWrap(true);
   m_pText->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
@@ -75,7 +77,8 @@ EstimatePanel::EstimatePanel(QWidget* parent) : QGroupBox(QStringLiteral("設定
   view->setMinimumHeight(110);
   layout->addWidget(view, 1);
 
-  m_pCounts = new QLabel(kCountsPrefix + QStringLiteral("推定なし"));
+  m_countsText = kCountsPrefix + QStringLiteral("推定なし");
+  m_pCounts = new QLabel(m_countsText);
   m_pCounts->setObjectName(QStringLiteral("CountsEstimateText"));
   QFont thin = m_pCounts->font();
   thin.setPointSizeF(thin.pointSizeF() * 0.85);
@@ -148,11 +151,9 @@ QBarSet* EstimatePanel::bar(int setting) const {
 
 void EstimatePanel::showSequence(const std::array<double, kSettingCount>& posterior,
                                  std::string_view words) {
-  for (int s = 0; s < kSettingCount; ++s) {
-    m_bars[static_cast<std::size_t>(s)]->replace(s, posterior[static_cast<std::size_t>(s)]);
-  }
-  m_pText->setText(fromUtf8(words));
-  m_pText->setToolTip(m_pText->text());
+  m_sequence = posterior;
+  m_words = fromUtf8(words);
+  refresh();
 }
 
 void EstimatePanel::showPosterior(const std::array<double, kSettingCount>& posterior) {
@@ -160,28 +161,56 @@ void EstimatePanel::showPosterior(const std::array<double, kSettingCount>& poste
   // All zeros: no estimate to show, and the state that follows says why.
   bool any = false;
   for (const double p : posterior) any = any || p > 0.0;
-  if (any) {
-    m_pCounts->setText(kCountsPrefix + fromUtf8(analysis::leadWords(posterior)));
-    m_pCounts->setToolTip(m_pCounts->text());
-  }
+  if (any) setCounts(kCountsPrefix + fromUtf8(analysis::leadWords(posterior)), true);
 }
 
 void EstimatePanel::showEstimateState(analysis::EstimateState state, std::string_view error) {
   using analysis::EstimateState;
   switch (state) {
     case EstimateState::Off:
-      m_pCounts->setText(kCountsPrefix + QStringLiteral("推定なし"));
+      setCounts(kCountsPrefix + QStringLiteral("推定なし"), false);
       return;
     case EstimateState::NoTable:
-      m_pCounts->setText(kCountsPrefix + QStringLiteral("推定なし (解析値なし)"));
+      setCounts(kCountsPrefix + QStringLiteral("推定なし (解析値なし)"), false);
       return;
     case EstimateState::Computing:
-      m_pCounts->setText(kCountsPrefix + QStringLiteral("計算中…"));
+      setCounts(kCountsPrefix + QStringLiteral("計算中…"), false);
       return;
     case EstimateState::Failed:
-      m_pCounts->setText(kCountsPrefix + QStringLiteral("推定できません: ") + fromUtf8(error));
+      setCounts(kCountsPrefix + QStringLiteral("推定できません: ") + fromUtf8(error), false);
       return;
   }
+}
+
+// The row's tooltip is the whole of an estimate's words; a state's words leave the last one.
+void EstimatePanel::setCounts(const QString& text, bool withTip) {
+  m_countsText = text;
+  if (withTip) m_countsTip = text;
+  refresh();
+}
+
+QString EstimatePanel::keptWords() {
+  return QStringLiteral("答え合わせまで伏せています");
+}
+
+void EstimatePanel::setConcealment(const Concealment& concealment) {
+  m_bBarsKept = concealment.keeps(Kept::EstimateBars);
+  m_bWordsKept = concealment.keeps(Kept::EstimateWords);
+  m_bCountsKept = concealment.keeps(Kept::EstimateCounts);
+  refresh();
+}
+
+void EstimatePanel::refresh() {
+  for (int s = 0; s < kSettingCount; ++s) {
+    QBarSet* bar = m_bars[static_cast<std::size_t>(s)];
+    const double value = m_bBarsKept ? 0.0 : m_sequence[static_cast<std::size_t>(s)];
+    if (bar->at(s) != value) bar->replace(s, value);
+  }
+  const QString words = m_bWordsKept ? keptWords() : m_words;
+  m_pText->setText(words);
+  m_pText->setToolTip(words);
+  m_pCounts->setText(m_bCountsKept ? kCountsPrefix + keptWords() : m_countsText);
+  m_pCounts->setToolTip(m_bCountsKept ? kCountsPrefix + keptWords() : m_countsTip);
 }
 
 }  // namespace pachislot

@@ -10,6 +10,11 @@
 // positive sum) are refused with a warning box and the box shows the weights in use again. What
 // the list and the box show is the prior both estimates are made with (showPrior).
 //
+// On a hidden day whose player chose to keep the estimate back (setConcealment), the bars stay
+// at 0 and the words and the counts' row say only that they are kept until the answer, their
+// tooltips too; what comes meanwhile is kept and shows when they are shown again. The prior can
+// still be chosen.
+//
 // Threads: the window thread only.
 #pragma once
 
@@ -19,6 +24,7 @@
 #include <string_view>
 
 #include "analysis/EstimateDisplay.h"
+#include "ui/HiddenDayList.h"
 
 class QBarSet;
 class QComboBox;
@@ -39,6 +45,11 @@ class EstimatePanel final : public QGroupBox, public analysis::EstimateDisplay {
   // The sequence estimate: the bars and their words.
   void showSequence(const std::array<double, kSettingCount>& posterior, std::string_view words);
 
+  // Keeps the bars, the words and the counts' row back as `concealment` says, or shows them.
+  void setConcealment(const Concealment& concealment);
+  // The words of a part kept back.
+  static QString keptWords();
+
   // EstimateDisplay: the estimate from the day's counts, in the thin row.
   void showPosterior(const std::array<double, kSettingCount>& posterior) override;
   void showEstimateState(analysis::EstimateState state, std::string_view error) override;
@@ -55,12 +66,23 @@ class EstimatePanel final : public QGroupBox, public analysis::EstimateDisplay {
  private:
   void choose();
   void weightsFinished();
+  // Shows what was last given, or the words of a part kept back.
+  void refresh();
+  void setCounts(const QString& text, bool withTip);
 
   // One set a setting, each with its own bar: one colour a setting.
   std::array<QBarSet*, kSettingCount> m_bars{};
   QLabel* m_pText = nullptr;
   QLabel* m_pCounts = nullptr;
   std::array<double, kSettingCount> m_counts{};
+  // What was last given, shown unless kept back.
+  std::array<double, kSettingCount> m_sequence{};
+  QString m_words;
+  QString m_countsText;
+  QString m_countsTip;
+  bool m_bBarsKept = false;
+  bool m_bWordsKept = false;
+  bool m_bCountsKept = false;
   QComboBox* m_pPriorList = nullptr;
   QLineEdit* m_pWeights = nullptr;
   PriorChooser m_chooser;

@@ -1,6 +1,7 @@
 #include "ui/HiddenDayDialog.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -13,7 +14,8 @@
 
 namespace pachislot {
 
-HiddenDayDialog::HiddenDayDialog(const analysis::Prior& hallWeights, bool fromHall, QWidget* parent)
+HiddenDayDialog::HiddenDayDialog(const analysis::Prior& hallWeights, bool fromHall,
+                                 bool hidesEstimate, QWidget* parent)
     : QDialog(parent) {
   setObjectName(QStringLiteral("HiddenDay"));
   setWindowTitle(QStringLiteral("設定を伏せて打つ"));
@@ -66,6 +68,11 @@ HiddenDayDialog::HiddenDayDialog(const analysis::Prior& hallWeights, bool fromHa
   m_pSumWarning->setObjectName(QStringLiteral("SumWarning"));
   m_pSumWarning->setStyleSheet(QStringLiteral("color: #b00000;"));
 
+  m_pHideEstimate = new QCheckBox(
+      QStringLiteral("設定推測と事後確率の図も答え合わせまで伏せる (回数とグラフは出ます)"));
+  m_pHideEstimate->setObjectName(QStringLiteral("HideEstimate"));
+  m_pHideEstimate->setChecked(hidesEstimate);
+
   auto* buttons = new QDialogButtonBox;
   m_pStart = buttons->addButton(QStringLiteral("打ち始める"), QDialogButtonBox::AcceptRole);
   m_pStart->setObjectName(QStringLiteral("Start"));
@@ -82,6 +89,7 @@ HiddenDayDialog::HiddenDayDialog(const analysis::Prior& hallWeights, bool fromHa
   layout->addWidget(m_pHall);
   layout->addLayout(grid);
   layout->addWidget(m_pSumWarning);
+  layout->addWidget(m_pHideEstimate);
   layout->addWidget(buttons);
 
   (fromHall ? m_pHall : m_pEven)->setChecked(true);
@@ -109,6 +117,10 @@ analysis::Prior HiddenDayDialog::hallWeights() const {
   analysis::Prior weights{};
   for (std::size_t s = 0; s < weights.size(); ++s) weights[s] = m_apWeights.at(s)->value();
   return weights;
+}
+
+bool HiddenDayDialog::hidesEstimate() const {
+  return m_pHideEstimate->isChecked();
 }
 
 analysis::Prior HiddenDayDialog::weights() const {

@@ -1,8 +1,9 @@
 // The choice before a day whose setting is hidden, "設定を伏せて打つ": what the setting is drawn
 // from (every setting as likely, or the hall's six weights, edited here in whole numbers, each
-// with its setting's chance beside it) and a word that the day being played ends here (with a
-// warning when that day is hidden and not guessed yet: it leaves no practice result). 打ち始める
-// accepts; やめる or Escape leaves everything as it was. Weights that are all 0 cannot start a day.
+// with its setting's chance beside it), whether the estimate and its picture are kept back until
+// the answer as well, and a word that the day being played ends here (with a warning when that
+// day is hidden and not guessed yet: it leaves no practice result). 打ち始める accepts; やめる or
+// Escape leaves everything as it was. Weights that are all 0 cannot start a day.
 //
 // Threads: the window thread.
 #pragma once
@@ -12,6 +13,7 @@
 
 #include "analysis/SettingEstimate.h"
 
+class QCheckBox;
 class QLabel;
 class QPushButton;
 class QRadioButton;
@@ -23,9 +25,10 @@ class HiddenDayDialog final : public QDialog {
  public:
   static constexpr int kMostWeight = 1000;
 
-  // Opens with the hall's weights given (rounded to whole numbers within 0..kMostWeight) and the
-  // hall or the even draw chosen.
-  HiddenDayDialog(const analysis::Prior& hallWeights, bool fromHall, QWidget* parent = nullptr);
+  // Opens with the hall's weights given (rounded to whole numbers within 0..kMostWeight), the
+  // hall or the even draw chosen, and the estimate kept back or not.
+  HiddenDayDialog(const analysis::Prior& hallWeights, bool fromHall, bool hidesEstimate = false,
+                  QWidget* parent = nullptr);
 
   // Whether the day being played is hidden and not guessed: the word says what it loses.
   void setUnansweredDay(bool unanswered);
@@ -35,12 +38,15 @@ class HiddenDayDialog final : public QDialog {
   analysis::Prior hallWeights() const;
   // What the day is drawn from: the hall's weights, or six equal ones.
   analysis::Prior weights() const;
+  // Whether the day keeps its estimate, the posterior picture and the advisor back as well.
+  bool hidesEstimate() const;
 
   // The controls, for tests.
   QRadioButton* evenButton() const { return m_pEven; }
   QRadioButton* hallButton() const { return m_pHall; }
   QSpinBox* weightBox(int setting) const;
   QLabel* chanceLabel(int setting) const;
+  QCheckBox* hideEstimateBox() const { return m_pHideEstimate; }
   QLabel* warning() const { return m_pWarning; }
   QPushButton* startButton() const { return m_pStart; }
   QPushButton* cancelButton() const { return m_pCancel; }
@@ -52,6 +58,7 @@ class HiddenDayDialog final : public QDialog {
   QRadioButton* m_pHall = nullptr;
   std::array<QSpinBox*, kSettingCount> m_apWeights{};
   std::array<QLabel*, kSettingCount> m_apChances{};
+  QCheckBox* m_pHideEstimate = nullptr;
   QLabel* m_pWarning = nullptr;
   QLabel* m_pSumWarning = nullptr;
   QPushButton* m_pStart = nullptr;

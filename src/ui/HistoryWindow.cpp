@@ -261,9 +261,21 @@ void HistoryWindow::reload() {
       problem = QStringLiteral("履歴を読めません: ") + fromUtf8(status.detail());
     }
   }
+  // The estimate of a hidden day that keeps it back, in the table and in its CSV alike.
+  if (m_bEstimateKept) {
+    for (DaySummary& day : m_days) {
+      if (!day.settingShown()) day.estimate.reset();
+    }
+  }
   m_pProblem->setText(problem);
   m_pProblem->setVisible(!problem.isEmpty());
   fillTable();
+}
+
+void HistoryWindow::setEstimateKept(bool kept) {
+  if (kept == m_bEstimateKept) return;
+  m_bEstimateKept = kept;
+  reload();
 }
 
 void HistoryWindow::fillTable() {

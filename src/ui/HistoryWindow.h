@@ -76,6 +76,9 @@ class HistoryWindow final : public QWidget {
   void setProblem(const QString& text);
   // Reads the days again; the day picked stays picked while it is there.
   void reload();
+  // Leaves out the estimate of a day whose setting can still be guessed, in the table and its CSV
+  // (a hidden day that keeps its estimate back, HiddenDayList); reads the days again.
+  void setEstimateKept(bool kept);
 
   // The buttons' work: deleting asks first (a modal question) and does nothing on "やめる".
   void deleteSelected();
@@ -107,6 +110,7 @@ class HistoryWindow final : public QWidget {
 
   DayStore* m_pStore = nullptr;
   std::int64_t m_currentDay = 0;
+  bool m_bEstimateKept = false;
   std::vector<DaySummary> m_days;
   PathChooser m_chooser;
 

@@ -249,12 +249,13 @@ void MainWindow::setPracticeHandlers(PracticeHandlers handlers) {
   for (QAction* action : {m_pHideSetting, m_pGuess, m_pPracticeRecord}) action->setVisible(given);
 }
 
-void MainWindow::setSettingHidden(bool hidden) {
-  m_bSettingHidden = hidden;
-  m_pPanel->setConcealed(hidden);
-  m_pRecordWindow->setCounterConcealed(hidden);
-  m_pDataWindow->saver().setCounterHidden(hidden);
-  m_pGuess->setEnabled(hidden);
+void MainWindow::setConcealment(const Concealment& concealment) {
+  m_concealment = concealment;
+  m_pDay->slot().setBonusDrawsConcealed(concealment.keeps(Kept::BonusDraws));
+  m_pPanel->setConcealment(concealment);
+  m_pRecordWindow->setCounterConcealed(concealment.keeps(Kept::RecordCounter));
+  m_pDataWindow->setConcealment(concealment);
+  m_pGuess->setEnabled(concealment.setting);
 }
 
 void MainWindow::addLabel(int index, const char* caption, int left, int top, int right) {

@@ -21,9 +21,10 @@
 // button 練習 in the free corner under the panel opens a menu with 設定を伏せて打つ… (a new day
 // whose setting is hidden), 答え合わせ… (the guess, live while the setting is hidden) and
 // 練習の記録…; without handlers the button is not there and the window is as designed. While the
-// day's setting is hidden (setSettingHidden) the panel conceals its setting, counter, state and
-// flag controls (SlotPanelWidget::setConcealed), and the record window and the saved records
-// leave the counter column empty.
+// day's setting is hidden (setConcealment) the windows keep back what HiddenDayList lists: the
+// panel its setting, counter, state and flag controls, the machine its bonus draws until they are
+// lined up, the record window and the saved records the counter column, and when the player
+// chose so the data window its estimate and picture.
 //
 // Ownership: the window owns its Day (handed over at construction), the panel widget (a child),
 // the record window and the data window (separate top-level windows). The widgets hold
@@ -46,6 +47,7 @@
 #include "player/MainWindowDisplay.h"
 #include "ui/AutoSpeed.h"
 #include "ui/DataWindow.h"
+#include "ui/HiddenDayList.h"
 
 class QAction;
 class QComboBox;
@@ -95,9 +97,10 @@ class MainWindow final : public QWidget, public MainWindowDisplay {
   QAction* guessAction() const { return m_pGuess; }
   QAction* practiceRecordAction() const { return m_pPracticeRecord; }
 
-  // The day's setting hidden from the player, or shown again (as the machine stands then).
-  void setSettingHidden(bool hidden);
-  bool settingHidden() const noexcept { return m_bSettingHidden; }
+  // What the day keeps from the player, or shown again (as the machine stands then).
+  void setConcealment(const Concealment& concealment);
+  const Concealment& concealment() const noexcept { return m_concealment; }
+  bool settingHidden() const noexcept { return m_concealment.setting; }
   // The pace of auto play, the player's option (the speed box shows it); a change takes effect
   // at once, also while auto play runs.
   AutoSpeed autoSpeed() const noexcept { return m_speed; }
@@ -149,7 +152,7 @@ class MainWindow final : public QWidget, public MainWindowDisplay {
   QAction* m_pGuess = nullptr;
   QAction* m_pPracticeRecord = nullptr;
   PracticeHandlers m_practice;
-  bool m_bSettingHidden = false;
+  Concealment m_concealment;
   QComboBox* m_pSpeed = nullptr;
   AutoSpeed m_speed = AutoSpeed::Designed;
   bool m_bHoldingBoxes = false;

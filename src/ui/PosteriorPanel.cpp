@@ -14,6 +14,7 @@
 namespace pachislot {
 
 PosteriorPanel::PosteriorPanel(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("PosteriorPanel"));
   // Compact: the games axis is the slump graph's above it, and the caption says what is drawn.
   auto* chart = new QChart;
   chart->setMargins(QMargins(4, 0, 4, 0));
@@ -78,9 +79,11 @@ void PosteriorPanel::draw(const analysis::DaySequence& sequence, double gamesMax
     m_pAxisX->setTickInterval(gamesStep);
     m_pAxisX->setRange(0, gamesMax);
   }
+  if (m_bKept) return;
   if (sequence.estimator().draws() == m_drawnDraws && prior == m_drawnPrior) return;
   m_drawnDraws = sequence.estimator().draws();
   m_drawnPrior = prior;
+  m_captionPrior = prior;
   m_pCaption->setText(captionText(prior));
   std::array<QList<QPointF>, kSettingCount> points;
   const auto add = [&points](double game, const std::array<double, kSettingCount>& posterior) {
@@ -106,6 +109,17 @@ void PosteriorPanel::draw(const analysis::DaySequence& sequence, double gamesMax
 void PosteriorPanel::clear() {
   for (QLineSeries* line : m_lines) line->clear();
   m_drawnDraws = -1;
+}
+
+QString PosteriorPanel::keptCaption() {
+  return QStringLiteral("各設定の事後確率は答え合わせまで伏せています");
+}
+
+void PosteriorPanel::setKept(bool kept) {
+  if (kept == m_bKept) return;
+  m_bKept = kept;
+  clear();
+  m_pCaption->setText(kept ? keptCaption() : captionText(m_captionPrior));
 }
 
 }  // namespace pachislot

@@ -1,6 +1,7 @@
 // The data window's picture of the day being read: each setting's posterior from the uniform
 // prior against counted games, one line a setting in the colours of the estimate's bars, on the
-// games axis of the slump graph above it.
+// games axis of the slump graph above it. Kept back (a hidden day whose player keeps the estimate
+// back), it draws no line and its caption says so; the games axis still follows the graph's.
 //
 // Memory: the lines hold at most about kDrawnPoints points and the latest game, six times.
 // Threads: the window thread only.
@@ -33,6 +34,10 @@ class PosteriorPanel final : public QWidget {
             const analysis::Prior& prior = analysis::kUniformPrior);
   // Empties the lines: there is no sequence to draw.
   void clear();
+  // Keeps the picture back, or lets the next drawing draw it again.
+  void setKept(bool kept);
+  bool kept() const noexcept { return m_bKept; }
+  static QString keptCaption();
 
   QLineSeries* line(int setting) const;  // 1..6
   QLabel* caption() const { return m_pCaption; }
@@ -48,6 +53,8 @@ class PosteriorPanel final : public QWidget {
   QValueAxis* m_pAxisY = nullptr;
   std::int64_t m_drawnDraws = -1;  // the sequence's draws when the lines were last drawn
   analysis::Prior m_drawnPrior{};  // and the prior they were drawn from
+  analysis::Prior m_captionPrior = analysis::kUniformPrior;  // the prior the caption names
+  bool m_bKept = false;
 };
 
 }  // namespace pachislot

@@ -45,6 +45,14 @@ bool ProgramSettings::drawsFromHall() const {
   return m_pSettings->value(QStringLiteral("practice/fromHall"), false).toBool();
 }
 
+bool ProgramSettings::hidesEstimate() const {
+  return m_pSettings->value(QStringLiteral("practice/hideEstimate"), false).toBool();
+}
+
+void ProgramSettings::setHidesEstimate(bool hides) {
+  m_pSettings->setValue(QStringLiteral("practice/hideEstimate"), hides);
+}
+
 void ProgramSettings::setDrawsFromHall(bool fromHall) {
   m_pSettings->setValue(QStringLiteral("practice/fromHall"), fromHall);
 }

@@ -1,9 +1,10 @@
 // What the program remembers between runs beside the kept days, through QSettings: each window's
 // place and size, by the window's name, the pace of auto play the player last chose, and the
 // practice's choice of what a hidden day's setting is drawn from (every setting as likely, or a
-// hall's six weights, which the player edits). The settings file is the user's (QSettings' own
-// place for the program: ~/.config/pachislot/pachislot.conf on Linux), or pachislot.conf in the
-// folder that `--data-dir` names, so that a separate data folder is a separate player altogether.
+// hall's six weights, which the player edits) and whether it keeps the estimate back too. The
+// settings file is the user's (QSettings' own place for the program:
+// ~/.config/pachislot/pachislot.conf on Linux), or pachislot.conf in the folder that `--data-dir`
+// names, so that a separate data folder is a separate player altogether.
 //
 // A window is put back only where its whole frame, as it was saved, lies on one of the screens
 // there are now: a place saved on a screen that has gone (or grown smaller) is forgotten for this
@@ -54,6 +55,10 @@ class ProgramSettings {
   void setHallWeights(const analysis::Prior& weights);
   bool drawsFromHall() const;
   void setDrawsFromHall(bool fromHall);
+  // Whether the last hidden day kept the estimate and the posterior picture back until its
+  // answer as well (false, the default).
+  bool hidesEstimate() const;
+  void setHidesEstimate(bool hides);
 
   // The pace of auto play the player last chose; none when none was kept or it cannot be read.
   std::optional<AutoSpeed> autoSpeed() const;

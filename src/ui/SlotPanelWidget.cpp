@@ -114,7 +114,7 @@ SlotPanelWidget::SlotPanelWidget(SlotInf& slot, QWidget* parent) : QWidget(paren
     QCheckBox* box = m_apCheck1.at(static_cast<std::size_t>(i));
     box->setObjectName(QStringLiteral("Check1(%1)").arg(i));
     connect(box, &QCheckBox::clicked, this, [this, i](bool ticked) {
-      if (m_bConcealed) return;
+      if (m_bFlagsKept) return;
       ErrorBoundary::guardHandler([&] { m_slot.clickCheck1(i, ticked); });
     });
   }
@@ -130,7 +130,7 @@ SlotPanelWidget::SlotPanelWidget(SlotInf& slot, QWidget* parent) : QWidget(paren
   m_pCombo1->setCurrentIndex(-1);
   m_pCombo1->setGeometry(Twips::rect(1320, 660, 1095, 300));
   connect(m_pCombo1, &QComboBox::activated, this, [this](int listIndex) {
-    if (m_bConcealed) return;
+    if (m_bSettingKept) return;
     ErrorBoundary::guardHandler([&] { m_slot.selectCombo1(listIndex); });
   });
 
@@ -266,31 +266,45 @@ void SlotPanelWidget::showFromMachine() {
   selectOption2(m_slot.Option2Selected());
 }
 
-void SlotPanelWidget::setConcealed(bool concealed) {
-  if (concealed == m_bConcealed) return;
-  m_bConcealed = concealed;
+void SlotPanelWidget::setConcealment(const Concealment& concealment) {
+  const bool setting = concealment.keeps(Kept::SettingBox);
+  const bool counter = concealment.keeps(Kept::CounterBox);
+  const bool state = concealment.keeps(Kept::StateButtons);
+  const bool flags = concealment.keeps(Kept::FlagBoxes);
+  if (setting == m_bSettingKept && counter == m_bCounterKept && state == m_bStateKept &&
+      flags == m_bFlagsKept) {
+    return;
+  }
+  m_bSettingKept = setting;
+  m_bCounterKept = counter;
+  m_bStateKept = state;
+  m_bFlagsKept = flags;
   // Disabled, a control takes no click, no key and no place in the Tab chain; emptied, it shows
   // nothing. The frames go with their boxes, the captions greyed beside theirs.
-  for (QWidget* control : std::initializer_list<QWidget*>{
-           m_pCombo1, m_apText1[4], m_pFrame1, m_pFrame3, m_pSettingLabel, m_pCounterLabel}) {
-    control->setEnabled(!concealed);
-  }
-  if (concealed) {
-    m_pCombo1->setCurrentIndex(-1);
-    m_apText1[4]->setText(QString());
+  m_pCombo1->setEnabled(!setting);
+  m_pSettingLabel->setEnabled(!setting);
+  m_apText1[4]->setEnabled(!counter);
+  m_pCounterLabel->setEnabled(!counter);
+  m_pFrame3->setEnabled(!state);
+  m_pFrame1->setEnabled(!flags);
+  if (setting) m_pCombo1->setCurrentIndex(-1);
+  if (counter) m_apText1[4]->setText(QString());
+  if (flags) {
     for (QCheckBox* box : m_apCheck1) setCheckedQuietly(box, false);
+  }
+  if (state) {
     for (QRadioButton* button : m_apOption2) {
       button->setAutoExclusive(false);
       button->setChecked(false);
       button->setAutoExclusive(true);
     }
-    return;
   }
+  // What is shown again shows the machine as it stands.
   showFromMachine();
 }
 
 void SlotPanelWidget::showText1(int index, std::string_view text) {
-  if (m_bConcealed && index == 4) return;  // the counter
+  if (m_bCounterKept && index == 4) return;
   if (index >= 0 && index < static_cast<int>(m_apText1.size())) {
     if (m_bHolding) {
       m_held.text1.at(static_cast<std::size_t>(index)) = std::string(text);
@@ -311,7 +325,7 @@ void SlotPanelWidget::showText2(int index, std::string_view text) {
 }
 
 void SlotPanelWidget::showCheck1(int index, bool ticked) {
-  if (m_bConcealed) return;
+  if (m_bFlagsKept) return;
   if (index >= 0 && index < static_cast<int>(m_apCheck1.size())) {
     if (m_bHolding) {
       m_held.check1.at(static_cast<std::size_t>(index)) = ticked;
@@ -405,7 +419,7 @@ void SlotPanelWidget::selectOption1(int index) {
 }
 
 void SlotPanelWidget::selectOption2(int index) {
-  if (m_bConcealed) return;
+  if (m_bStateKept) return;
   if (m_bHolding) {
     m_held.option2 = index;
     return;
@@ -422,7 +436,7 @@ void SlotPanelWidget::selectOption2(int index) {
 }
 
 void SlotPanelWidget::selectCombo1(int listIndex) {
-  if (m_bConcealed) return;
+  if (m_bSettingKept) return;
   if (m_bHolding) {
     m_held.combo1 = listIndex;
     return;

@@ -23,10 +23,11 @@
 // list, the state buttons, the JAC lamps) take no focus, and a game button that has the focus
 // hands it on to the next live one, so Space plays game by game.
 //
-// Concealed (a day whose setting is hidden, as a hall hides it): the setting box, the small-role
-// counter box, the state buttons and the Big/Reg flag boxes show nothing and take no click, key
-// or Tab, and what the machine shows of them meanwhile goes nowhere; the machine itself plays on
-// as it stands. Shown again, they show the machine as it stands then.
+// Concealed (a day whose setting is hidden, as a hall hides it; the parts are HiddenDayList's):
+// the setting box, the small-role counter box, the state buttons and the Big/Reg flag boxes show
+// nothing and take no click, key or Tab, and what the machine shows of them meanwhile goes
+// nowhere; the machine itself plays on as it stands (and keeps its bonus draws from the role list
+// itself, SlotInf::setBonusDrawsConcealed). Shown again, they show the machine as it stands then.
 //
 // Ownership: the machine belongs to the main window's Tarnis and must outlive this widget; the
 // widget attaches itself as the machine's display and timer and detaches itself when it goes.
@@ -46,6 +47,7 @@
 #include "slot/SlotInf.h"
 #include "slot/SlotPanelDisplay.h"
 #include "ui/AutoSpeed.h"
+#include "ui/HiddenDayList.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -82,9 +84,12 @@ class SlotPanelWidget final : public QWidget, public SlotPanelDisplay, public Au
 
   // Gives the keyboard focus to the live game button (none when no button is live).
   void focusLiveCommand();
-  // Conceals the setting, counter, state and flag controls, or shows them again.
-  void setConcealed(bool concealed);
-  bool concealed() const noexcept { return m_bConcealed; }
+  // Conceals the setting, counter, state and flag controls that `concealment` keeps, and shows
+  // the others again.
+  void setConcealment(const Concealment& concealment);
+  bool concealed() const noexcept {
+    return m_bSettingKept || m_bCounterKept || m_bStateKept || m_bFlagsKept;
+  }
   // Shows the buttons, boxes and choices as the machine stands at them (after it was created
   // before this widget, or put back to a kept state).
   void showFromMachine();
@@ -151,7 +156,11 @@ class SlotPanelWidget final : public QWidget, public SlotPanelDisplay, public Au
   };
 
   SlotInf& m_slot;
-  bool m_bConcealed = false;
+  // The parts of HiddenDayList the panel keeps back now.
+  bool m_bSettingKept = false;
+  bool m_bCounterKept = false;
+  bool m_bStateKept = false;
+  bool m_bFlagsKept = false;
   QTimer m_timer;
   int m_iInterval = 0;
   // Auto play's clock: the ticks due since it started and the ticks given so far.

@@ -203,5 +203,62 @@ TEST(TarnisDayDataTest, AutoPlayStoppedByTheLimitShowsTheLastGame) {
   EXPECT_EQ(display.counts.netMedals(), t.medalsPaidTotal() - t.medalsBetTotal());
 }
 
+// A day whose bonus draws are concealed is the same day as one in the open: its log differs only
+// where a BIG or REG was drawn, which it shows as nothing drawn, and beside the log the style of
+// every stop is marked where it changed (the rate typed mid-day, the concealment lifted).
+TEST(TarnisDayDataTest, AConcealedDaysLogShowsNoBonusDrawnAndMarksTheStyleOfItsStops) {
+  const MachineDescription& machine = standardMachine();
+  struct Played {
+    std::vector<DrawRecord> log;
+    std::vector<StyleMark> styles;
+  };
+  const auto play = [&machine](bool concealed) {
+    Tarnis t{machine};
+    DayData day;
+    t.setDayData(&day);
+    t.Form_Load();
+    t.SlotInf1.random().seed(4321);
+    t.SlotInf1.selectCombo1(5);
+    t.SlotInf1.Text1(2).setText("40");
+    t.SlotInf1.setBonusDrawsConcealed(concealed);
+    t.Command2_Click();
+    for (int tick = 0; t.SlotInf1.isAuto() && t.games() < 1500; ++tick) t.SlotInf1.Timer1_Timer();
+    t.SlotInf1.setCheck2(true);  // hazushi ticked between games
+    for (int tick = 0; t.SlotInf1.isAuto() && t.games() < 3000; ++tick) t.SlotInf1.Timer1_Timer();
+    while (t.SlotInf1.daiMode() != 0) t.SlotInf1.Timer1_Timer();
+    t.SlotInf1.setBonusDrawsConcealed(false);  // the answer
+    for (int tick = 0; t.SlotInf1.isAuto() && t.games() < 4000; ++tick) t.SlotInf1.Timer1_Timer();
+    return Played{{day.log().begin(), day.log().end()}, {day.styles().begin(), day.styles().end()}};
+  };
+  const Played open = play(false);
+  const Played concealed = play(true);
+  ASSERT_EQ(open.log.size(), concealed.log.size());
+  int kept = 0;
+  for (std::size_t i = 0; i < open.log.size(); ++i) {
+    const DrawRecord& a = open.log[i];
+    const DrawRecord& b = concealed.log[i];
+    const bool bonus = a.role >= 1 && a.role <= 2;  // ７７７ and ＢＡＲ head the chain
+    const bool before = i < concealed.styles.back().from;
+    if (bonus && before) {
+      ++kept;
+      EXPECT_EQ(b.role, 0) << "draw " << i + 1;
+      DrawRecord shown = a;
+      shown.role = 0;
+      EXPECT_EQ(b, shown) << "draw " << i + 1;
+    } else {
+      EXPECT_EQ(b, a) << "draw " << i + 1;
+    }
+  }
+  EXPECT_GT(kept, 5);
+  ASSERT_EQ(open.styles.size(), 2u);
+  ASSERT_EQ(concealed.styles.size(), 3u);
+  EXPECT_EQ(concealed.styles[0], (StyleMark{0, {40, 0, true}}));
+  EXPECT_EQ(concealed.styles[1].style, (DrawStyle{40, 20, true}));
+  EXPECT_EQ(concealed.styles[1].from, open.styles[1].from);
+  EXPECT_EQ(concealed.styles[2].style, (DrawStyle{40, 20, false}));
+  EXPECT_EQ(open.styles[1].style, (DrawStyle{40, 20, false}));
+  EXPECT_GT(concealed.styles[2].from, concealed.styles[1].from);
+}
+
 }  // namespace
 }  // namespace pachislot

@@ -110,5 +110,27 @@ TEST(DayCsvTest, TheGameLogHasOneLinePerDrawWithItsKindRoleBetAndPayout) {
             "5002,big,none,3,0\n");
 }
 
+// A log whose bonus draws were kept back writes the style of every stop beside it; the marks of
+// a log shown in the open change nothing of it.
+TEST(DayCsvTest, AConcealedLogWritesTheStyleOfEveryStop) {
+  const std::vector<std::string> names = {"none", "big"};
+  const std::vector<DrawRecord> log = {{DrawKind::Ordinary, 0, 3, 0},
+                                       {DrawKind::Ordinary, 0, 3, 15},
+                                       {DrawKind::Big, 0, 3, 0},
+                                       {DrawKind::Big, 0, 3, 0}};
+  const std::vector<StyleMark> marks = {
+      {0, {40, 0, true}}, {2, {40, 20, true}}, {3, {80, 20, false}}};
+  EXPECT_EQ(gameLogCsv(log, names, 1, marks),
+            "draw,kind,role,bet,paid,stop_rate,hazushi,concealed\n"
+            "1,ordinary,none,3,0,40,0,1\n"
+            "2,ordinary,none,3,15,40,0,1\n"
+            "3,big,none,3,0,40,20,1\n"
+            "4,big,none,3,0,80,20,0\n");
+  const std::vector<StyleMark> open = {{0, {40, 0, false}}, {2, {80, 20, false}}};
+  EXPECT_EQ(gameLogCsv(std::span(log).first(1), names, 1, open),
+            "draw,kind,role,bet,paid\n"
+            "1,ordinary,none,3,0\n");
+}
+
 }  // namespace
 }  // namespace pachislot

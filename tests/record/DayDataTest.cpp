@@ -295,6 +295,33 @@ TEST(DayDataTest, TheGameLogKeepsEveryDrawInOrderUpToItsCapAndTheDisplaySeesIt) 
   EXPECT_EQ(day.log().back(), second);
 }
 
+// Beside the log, a mark where the style of its stops changed, and none where it stayed; a day
+// put back marks afresh from its new log's first draw.
+TEST(DayDataTest, TheStyleOfTheLogsStopsIsMarkedWhereItChanged) {
+  DayData day;
+  FakeDataDisplay display;
+  day.setDisplay(&display);
+  const DrawStyle concealed{40, 0, true};
+  const DrawStyle hazushi{40, 20, true};
+  const DrawStyle open{40, 20, false};
+  for (const DrawStyle& style : {concealed, concealed, hazushi, hazushi, hazushi, open}) {
+    SettledGame game;
+    game.style = style;
+    day.settledGame(game);
+  }
+  const std::vector<StyleMark> marks = {{0, concealed}, {2, hazushi}, {5, open}};
+  EXPECT_EQ(std::vector<StyleMark>(day.styles().begin(), day.styles().end()), marks);
+  ASSERT_EQ(display.styles, marks);
+  DayData resumed;
+  resumed.restore(day.state());
+  EXPECT_TRUE(resumed.styles().empty());
+  SettledGame game;
+  game.style = open;
+  resumed.settledGame(game);
+  ASSERT_EQ(resumed.styles().size(), 1u);
+  EXPECT_EQ(resumed.styles()[0], (StyleMark{0, open}));
+}
+
 // The log is not part of the day's state: a day put back keeps it from the draw after the state,
 // no longer from the machine's reset, and its counts as they were.
 TEST(DayDataTest, ADayPutBackLogsFromTheDrawAfterItsState) {

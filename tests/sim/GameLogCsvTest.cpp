@@ -120,6 +120,53 @@ TEST(GameLogCsvTest, AMidDayLogIsReadFromItsFirstClearing) {
   EXPECT_EQ(none.logLikelihood, (std::array<double, kSettingCount>{}));
 }
 
+// A hidden day's saved log, whose bonus draws the role list kept back, reads back over the flags
+// held unseen with each stop's style, as the data window read it; one with a style column
+// missing or a value out of its range is refused at that column.
+TEST(GameLogCsvTest, AConcealedDaysLogReadsBackWithTheStyleOfEveryStop) {
+  const testing_support::PlayedLog day =
+      testing_support::autoPlayedDay({4, "30", true}, 1500, 99, true);
+  const std::string text =
+      std::string(kUtf8Bom) + gameLogCsv(day.log, standardMachine().logNames(), 1, day.styles);
+  std::istringstream in(text);
+  const LogReading reading = readGameLog(in, standardMachine(), analysis::DayStart::Reset);
+  ASSERT_FALSE(reading.fault) << reading.fault->row << " " << reading.fault->reason;
+  analysis::DaySequence window(*analysis::SequenceEstimator::create(standardMachine(),
+                                                                    analysis::DayStart::Reset,
+                                                                    analysis::BonusDraws::Concealed)
+                                    .estimator);
+  window.follow(day.log, day.styles);
+  ASSERT_FALSE(window.stopped());
+  EXPECT_EQ(reading.draws, static_cast<std::int64_t>(day.log.size()));
+  EXPECT_EQ(reading.logLikelihood, window.estimator().logLikelihood());
+  // Read as a log of draws shown, it fails where a bonus drawn unseen was lined up.
+  std::istringstream shown(std::string(kUtf8Bom) +
+                           gameLogCsv(day.log, standardMachine().logNames()));
+  EXPECT_TRUE(readGameLog(shown, standardMachine(), analysis::DayStart::Reset).fault);
+
+  struct Case {
+    const char* what;
+    std::string text;
+    const char* column;
+  } cases[] = {
+      {"no hazushi column",
+       "draw,kind,role,bet,paid,stop_rate,concealed\n1,ordinary,none,3,0,40,1\n", "hazushi"},
+      {"a rate of 0",
+       "draw,kind,role,bet,paid,stop_rate,hazushi,concealed\n1,ordinary,none,3,0,0,0,1\n",
+       "stop_rate"},
+      {"concealed 2",
+       "draw,kind,role,bet,paid,stop_rate,hazushi,concealed\n1,ordinary,none,3,0,40,0,2\n",
+       "concealed"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::istringstream bad(c.text);
+    const LogReading refused = readGameLog(bad, standardMachine(), analysis::DayStart::Reset);
+    ASSERT_TRUE(refused.fault);
+    EXPECT_EQ(refused.fault->column, c.column);
+  }
+}
+
 // Columns the window adds, in any order, are ignored; the draw column, when given, starts at any
 // number in a mid-day log but must count on by one.
 TEST(GameLogCsvTest, OtherColumnsAreIgnoredAndTheDrawColumnCountsOnByOne) {

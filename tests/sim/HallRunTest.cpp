@@ -250,7 +250,7 @@ class Files {
   std::vector<std::string> m_paths;
 };
 
-TEST(HallRunTest, MergeGivesTheReportOfOneRunByteForByteForHallRunsAndDayRuns) {
+TEST(HallRunTest, MergeGivesTheReportOfOneRunByteForByteForHallRunsDayRunsAndPolicyRuns) {
   Files files;
   const std::vector<std::vector<std::string>> runs = {
       {"hall", "--days", "210", "--machines", kShort ? "2" : "4", "--seat", "random,sueoki",
@@ -258,12 +258,15 @@ TEST(HallRunTest, MergeGivesTheReportOfOneRunByteForByteForHallRunsAndDayRuns) {
       {"hall", "--days", "110", "--machines", kShort ? "2" : "4", "--preset", "イベント重視",
        "--seat", kShort ? "oracle" : "random,oracle", "--threads", "2"},
       {"--days", kShort ? "60" : "300", "--day-games", "300", "--games", "0", "--prior",
-       "35,25,20,10,6,4", "--estimate", "--threads", "2", "--json"},
+       "35,25,20,10,6,4", "--estimate", "--advice-days", "12", "--advice-continuations", "10",
+       "--threads", "2", "--json"},
+      {"--days", "14", "--day-games", "400", "--policy", "play-on,hamari-800,advisor", "--threads",
+       "2", "--json"},
       {"--setting", "1,6", "--games", kShort ? "40000" : "70000", "--days", "20", "--day-games",
        "500", "--threads", "2", "--json"},
   };
   for (std::size_t r = 0; r < runs.size(); ++r) {
-    if (kShort && r % 2 == 1) continue;  // a hall run and a run of days are enough there
+    if (kShort && r % 2 == 1) continue;  // a hall run and runs of days are enough there
     const std::vector<std::string>& args = runs[r];
     SCOPED_TRACE(args[1]);
     const Ran whole = run(args);

@@ -287,6 +287,77 @@ TEST(SimOptionsTest, EveryPositiveRateHasABoxTextThatReadsBackAsItself) {
   }
 }
 
+TEST(SimOptionsTest, APriorIsReadByAPresetsNameAsWellAsByItsWeights) {
+  struct PriorCase {
+    std::vector<std::string> args;
+    analysis::Prior prior;
+  };
+  const PriorCase cases[] = {
+      {{"--days", "5", "--prior", "normal"}, {55, 25, 12, 5.5, 1.5, 1}},
+      {{"--days", "5", "--prior", "イベント日"}, {30, 20, 15, 15, 10, 10}},
+      {{"--days", "5", "--prior", "1,2,3,4,5,6"}, {1, 2, 3, 4, 5, 6}},
+  };
+  for (const PriorCase& c : cases) {
+    const ParseOutcome outcome = parseOptions(c.args);
+    ASSERT_FALSE(outcome.exitCode) << outcome.text;
+    EXPECT_EQ(std::get<SimulateOptions>(outcome.command).drawFrom, c.prior) << c.args[3];
+  }
+  const ParseOutcome estimate = parseOptions(
+      {"estimate", "--games", "100", "--big", "0", "--reg", "0", "--prior", "通常営業"});
+  ASSERT_FALSE(estimate.exitCode) << estimate.text;
+  EXPECT_EQ(std::get<EstimateOptions>(estimate.command).prior,
+            (analysis::Prior{55, 25, 12, 5.5, 1.5, 1}));
+}
+
+TEST(SimOptionsTest, APolicyRunReadsItsPoliciesInTheOrderGivenAndTheMovesCost) {
+  const ParseOutcome outcome =
+      parseOptions({"--days", "300", "--day-games", "4000", "--prior", "event", "--policy",
+                    "advisor,ev", "--policy", "oracle", "--move-games", "0"});
+  ASSERT_FALSE(outcome.exitCode) << outcome.text;
+  const auto& options = std::get<SimulateOptions>(outcome.command);
+  EXPECT_EQ(options.policies, (std::vector<std::string>{"advisor", "ev", "oracle"}));
+  EXPECT_EQ(options.moveGames, 0);
+  EXPECT_EQ(options.days, 300);
+  EXPECT_EQ(options.games, 0);
+  const ParseOutcome plain = parseOptions({"--days", "3"});
+  EXPECT_TRUE(std::get<SimulateOptions>(plain.command).policies.empty());
+  EXPECT_EQ(std::get<SimulateOptions>(plain.command).moveGames, 100);
+  EXPECT_FALSE(std::get<SimulateOptions>(plain.command).adviceDays);
+}
+
+TEST(SimOptionsTest, AdviseReadsTheDayTheGamesLeftAndHowTheyArePlayed) {
+  const ParseOutcome fromLog = parseOptions(
+      {"advise",          "--log",  "day.csv",         "--mid-day", "--held",       "250",
+       "--games-left",    "2500",   "--stop-rate",     "80",        "--hazushi",    "20",
+       "--prior",         "normal", "--exchange-rate", "5",         "--move-games", "60",
+       "--continuations", "500",    "--seed",          "12",        "--threads",    "2",
+       "--json"});
+  ASSERT_FALSE(fromLog.exitCode) << fromLog.text;
+  const auto& a = std::get<AdviseOptions>(fromLog.command);
+  EXPECT_EQ(a.logFile, "day.csv");
+  EXPECT_TRUE(a.midDay);
+  EXPECT_EQ(a.held, 250);
+  EXPECT_EQ(a.gamesLeft, 2500);
+  EXPECT_EQ(a.style, (analysis::PlayStyle{80, 20}));
+  EXPECT_EQ(a.prior, (analysis::Prior{55, 25, 12, 5.5, 1.5, 1}));
+  EXPECT_EQ(a.exchangeRate, 5.0);
+  EXPECT_EQ(a.moveGames, 60);
+  EXPECT_EQ(a.continuations, 500);
+  EXPECT_EQ(a.seed, 12u);
+  EXPECT_EQ(a.threads, 2);
+  EXPECT_TRUE(a.json);
+  const ParseOutcome fromCounts =
+      parseOptions({"advise", "--games", "3000", "--big", "12", "--reg", "9", "--hours", "2.5"});
+  ASSERT_FALSE(fromCounts.exitCode) << fromCounts.text;
+  const auto& c = std::get<AdviseOptions>(fromCounts.command);
+  EXPECT_EQ(c.observation->games, 3000);
+  EXPECT_EQ(c.gamesLeft, 1750);  // 2.5 hours of 700 games
+  EXPECT_EQ(c.continuations, 2000);
+  EXPECT_EQ(c.moveGames, 100);
+  EXPECT_EQ(c.prior, analysis::kUniformPrior);
+  EXPECT_FALSE(c.held);
+}
+
 TEST(SimOptionsTest, HelpExitsWithZeroAndExplainsTheSessions) {
   const ParseOutcome outcome = parseOptions({"--help"});
   ASSERT_TRUE(outcome.exitCode.has_value());

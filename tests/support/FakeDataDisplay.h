@@ -30,6 +30,7 @@ class FakeDataDisplay final : public DataDisplay {
     stride = view.stride;
     counts = view.counts;
     log.assign(view.log.begin(), view.log.end());
+    styles.assign(view.styles.begin(), view.styles.end());
     logFirstDraw = view.logFirstDraw;
     logFromReset = view.logFromReset;
   }
@@ -42,6 +43,7 @@ class FakeDataDisplay final : public DataDisplay {
   std::int64_t stride = 0;
   DayCounts counts;
   std::vector<DrawRecord> log;
+  std::vector<StyleMark> styles;
   std::int64_t logFirstDraw = 0;
   bool logFromReset = false;
 };

@@ -22,6 +22,8 @@ struct PlayedDraw {
   std::int32_t counter = 0;  // s_Counter after the stop
   std::int64_t counted = 0;  // games the main window has counted, this one included
   bool cleared = false;      // a bonus end after this stop cleared the counter
+  bool bigHeld = false;      // a Big flag held after the stop
+  bool regHeld = false;      // a Reg flag held after the stop
 };
 
 struct DayStyle {
@@ -29,6 +31,18 @@ struct DayStyle {
   const char* stopRate = "100";
   bool hazushi = false;  // ticks the hazushi box (20 games)
 };
+
+// A draw as a day whose role list keeps its bonus draws back shows it: a BIG or REG drawn shows
+// "なし" (the game cycle's own concealment is tested with the machine; this is the log's).
+inline DrawRecord concealedRow(const DrawRecord& row) {
+  const MachineDescription& machine = standardMachine();
+  DrawRecord shown = row;
+  if (row.role > 0 && row.role <= machine.roles.size()) {
+    const std::int16_t attrib = machine.roles[row.role - 1].attrib;
+    if (attrib == kAttribBig || attrib == kAttribReg) shown.role = 0;
+  }
+  return shown;
+}
 
 // `draws` draws of the machine's own stream `seed`, medals bought whenever the credit runs short.
 inline std::vector<PlayedDraw> playDay(const DayStyle& style, int draws, std::uint64_t seed) {
@@ -83,9 +97,37 @@ inline std::vector<PlayedDraw> playDay(const DayStyle& style, int draws, std::ui
                    state,
                    slot.s_Counter(),
                    owner.counted,
-                   owner.cleared});
+                   owner.cleared,
+                   slot.BigFlg(),
+                   slot.RegFlg()});
   }
   return day;
+}
+
+// A day's game log with the style marks beside it.
+struct PlayedLog {
+  std::vector<DrawRecord> log;
+  std::vector<StyleMark> styles;
+};
+
+// The game log of a Day auto-played to `games` counted games on its machine's stream `seed`, its
+// role list keeping the bonus draws back or not.
+inline PlayedLog autoPlayedDay(const DayStyle& style, int games, std::uint64_t seed,
+                               bool bonusConcealed) {
+  Day day(standardMachine());
+  day.start();
+  Tarnis& t = day.tarnis();
+  t.SlotInf1.setBonusDrawsConcealed(bonusConcealed);
+  t.SlotInf1.random().seed(seed, static_cast<std::uint64_t>(style.setting));
+  t.SlotInf1.selectCombo1(style.setting - 1);
+  t.SlotInf1.Text1(2).setText(style.stopRate);
+  t.SlotInf1.setCheck2(style.hazushi);
+  t.Text2.setText(std::to_string(games));
+  t.Command2_Click();
+  while (t.SlotInf1.isAuto()) t.SlotInf1.Timer1_Timer();
+  const std::span<const DrawRecord> log = day.data()->log();
+  const std::span<const StyleMark> styles = day.data()->styles();
+  return {{log.begin(), log.end()}, {styles.begin(), styles.end()}};
 }
 
 // The game log of a Day auto-played to `games` counted games on its machine's stream `seed`.

@@ -1,10 +1,12 @@
 // Practice at reading the setting, as the program runs it (a DayHost over a keeper of a temporary
 // folder): 設定を伏せて打つ starts a new day in new windows where the old ones stood, everything
 // from its start-up, the setting drawn from the chosen weights and played by the machine; in it
-// the setting, counter, state and flag boxes show nothing and take no click, key or Tab, and no
-// text any window shows tells the setting; the guess shows the true setting beside the estimate
-// and brings the boxes back; the result is kept, and a hidden day closed or killed comes back
-// hidden.
+// every part HiddenDayList names is kept back in its window (the setting, counter, state and flag
+// boxes show nothing and take no click, key or Tab, a bonus drawn shows only once lined up, and
+// the estimate and its picture when the player chose so), and no text any window shows tells the
+// setting, the counter, the state or a flag held; the guess shows the true setting beside the
+// estimate and brings everything back; the result is kept, and a hidden day closed or killed
+// comes back hidden.
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
@@ -19,6 +21,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLineSeries>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -35,15 +38,21 @@
 #include "UiTestSupport.h"
 #include "support/ScriptedRandomSource.h"
 #include "ui/AnswerWindow.h"
+#include "ui/DataWindow.h"
 #include "ui/DayHost.h"
 #include "ui/DayKeeper.h"
 #include "ui/DayStore.h"
 #include "ui/EditableComboBox.h"
+#include "ui/EstimatePanel.h"
 #include "ui/GuessDialog.h"
 #include "ui/HiddenDayDialog.h"
+#include "ui/HiddenDayList.h"
 #include "ui/HistoryWindow.h"
+#include "ui/PosteriorPanel.h"
 #include "ui/PracticeWindow.h"
 #include "ui/ProgramSettings.h"
+#include "ui/RecordWindow.h"
+#include "ui/SlotPanelWidget.h"
 
 namespace pachislot::uitest {
 namespace {
@@ -122,6 +131,12 @@ void collectTexts(const QWidget* widget, const QString& path, QStringList& out) 
           for (int i = 0; i < set->count(); ++i) add("bar", QString::number(set->at(i)));
         }
       }
+      if (const auto* line = qobject_cast<const QXYSeries*>(series)) {
+        add("points", QString::number(line->count()));
+        for (const QPointF& point : line->points()) {
+          add("point", QStringLiteral("%1,%2").arg(point.x()).arg(point.y(), 0, 'g', 17));
+        }
+      }
     }
     for (const QAbstractAxis* axis : chart->axes()) {
       add("axis", axis->titleText());
@@ -165,6 +180,30 @@ std::string differences(const QStringList& a, const QStringList& b) {
     if (left.count(text) == 0) out += "\n  only in the second: " + text.toStdString();
   }
   return out;
+}
+
+// The widget at a path of object names down from a shown window ("Tarnis/SlotInf1/Combo1");
+// null when there is none.
+QWidget* widgetAt(const char* path) {
+  const QStringList names = QString::fromUtf8(path).split(QLatin1Char('/'));
+  QWidget* at = nullptr;
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    if (window->isVisible() && window->objectName() == names.front()) at = window;
+  }
+  for (qsizetype i = 1; i < names.size() && at != nullptr; ++i) {
+    at = at->findChild<QWidget*>(names[i]);
+  }
+  return at;
+}
+
+// The values of a CSV file's line (no field of these is quoted), by the header's names.
+QString csvField(const std::string& text, int line, const char* name) {
+  const QStringList lines =
+      QString::fromStdString(text).remove(QChar(0xFEFF)).split(QLatin1Char('\n'));
+  const QStringList header = lines.front().split(QLatin1Char(','));
+  const qsizetype column = header.indexOf(QString::fromUtf8(name));
+  if (column < 0 || line >= lines.size()) return QStringLiteral("<none>");
+  return lines[line].split(QLatin1Char(',')).value(column, QStringLiteral("<none>"));
 }
 
 class PracticeTest : public testing::Test {
@@ -221,15 +260,20 @@ class PracticeTest : public testing::Test {
     QTest::keyClick(&window(), k, Qt::ControlModifier | more);
   }
 
-  // 設定を伏せて打つ by its key, the even draw falling on `setting`, 打ち始める clicked; back
-  // once the new day's windows are up.
-  void startHiddenDay(int setting) {
+  // 設定を伏せて打つ by its key, the even draw falling on `setting`, the estimate kept back or
+  // not (a click on its box when it stands otherwise; as it stands when not said), 打ち始める
+  // clicked; back once the new day's windows are up.
+  void startHiddenDay(int setting, std::optional<bool> hidesEstimate = std::nullopt) {
     m_draws.want(setting);
     const int before = m_pHost->daysShown();
     key(Qt::Key_H, Qt::ShiftModifier);
     HiddenDayDialog* dialog = m_pHost->hiddenDayDialog();
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    if (hidesEstimate && dialog->hideEstimateBox()->isChecked() != *hidesEstimate) {
+      click(dialog->hideEstimateBox());
+      ASSERT_EQ(dialog->hideEstimateBox()->isChecked(), *hidesEstimate);
+    }
     click(dialog->evenButton());
     QTest::mouseClick(dialog->startButton(), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_pHost->daysShown() == before + 1; }, 5000));
@@ -277,6 +321,26 @@ class PracticeTest : public testing::Test {
     QCoreApplication::processEvents();  // the commit after the stop
   }
 
+  // One game by clicks, its draw falling on `count` and its stop on `percent`.
+  void scriptedGame(int count, int percent) {
+    testing_support::ScriptedRandomSource script(slot());
+    slot().random().setSource(&script);
+    if (slot().daiMode() == 0) press(1);
+    script.count(count);
+    press(1);
+    script.percent(percent);
+    press(1);
+    slot().random().setSource(nullptr);
+  }
+
+  // The skill-stop rate typed key by key into its box and finished with Return.
+  void typeStopRate(const char* rate) {
+    typeKeys(panel().text1(2), QString::fromUtf8(rate), 1);
+    QTest::keyClick(panel().text1(2), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return slot().stopRate() == QString::fromUtf8(rate).toInt(); }, 2000));
+  }
+
   void waitForTable() {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !window().dataWindow()->analysisRunning(); }, 5000));
     window().dataWindow()->setRedrawInterval(0);
@@ -291,6 +355,165 @@ class PracticeTest : public testing::Test {
     std::vector<PracticeDay> days;
     EXPECT_TRUE(m_pStore->listPractice(days).ok());
     return days;
+  }
+
+  // One part of HiddenDayList as the windows show it now: kept back, or shown as the day stands.
+  // The day holds a flag and its last game drew a bonus and missed it; it has a bonus record,
+  // and the history is open with its row picked.
+  void expectPart(const KeptPart& part, bool kept) {
+    SCOPED_TRACE(part.where[0] != nullptr ? part.where[0] : "a part no window has yet");
+    for (const char* path : part.where) {
+      if (path != nullptr) {
+        ASSERT_NE(widgetAt(path), nullptr) << path;
+      }
+    }
+    DataWindow& data = *window().dataWindow();
+    HistoryWindow& history = m_pKeeper->historyWindow();
+    switch (part.what) {
+      case Kept::SettingBox: {
+        auto* box = qobject_cast<QComboBox*>(widgetAt(part.where[0]));
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->isEnabled(), !kept);
+        EXPECT_EQ(widgetAt(part.where[1])->isEnabled(), !kept);
+        EXPECT_EQ(box->currentText(), kept ? QString() : QString::number(slot().level() + 1));
+        break;
+      }
+      case Kept::CounterBox: {
+        auto* box = qobject_cast<QLineEdit*>(widgetAt(part.where[0]));
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->isEnabled(), !kept);
+        EXPECT_EQ(widgetAt(part.where[1])->isEnabled(), !kept);
+        EXPECT_EQ(box->text(), kept ? QString() : QString::number(slot().s_Counter()));
+        if (kept) {
+          EXPECT_EQ(box->toolTip(), QString());
+        }
+        break;
+      }
+      case Kept::StateButtons:
+        EXPECT_EQ(widgetAt(part.where[0])->isEnabled(), !kept);
+        ASSERT_NE(slot().Option2Selected(), -1);
+        for (int i = 0; i < 2; ++i) {
+          EXPECT_EQ(panel().option2(i)->isChecked(), !kept && slot().Option2Selected() == i) << i;
+        }
+        break;
+      case Kept::FlagBoxes:
+        EXPECT_EQ(widgetAt(part.where[0])->isEnabled(), !kept);
+        ASSERT_TRUE(slot().BigFlg()) << "the day holds a flag";
+        for (int i = 0; i < 2; ++i) {
+          EXPECT_EQ(panel().check1(i)->isChecked(), !kept && slot().Check1(i)) << i;
+        }
+        break;
+      case Kept::BonusDraws: {
+        ASSERT_NE(slot().nowGain(), nullptr);
+        ASSERT_EQ(slot().nowGain()->Attrib, kAttribBig) << "the last game drew a BIG";
+        for (int i = 1; i < panel().option1Count(); ++i) {
+          const QString caption = panel().option1(i)->text();
+          if (caption.startsWith(QStringLiteral("BIG")) ||
+              caption.startsWith(QStringLiteral("REG"))) {
+            EXPECT_EQ(panel().option1(i)->isChecked(), !kept && slot().nowGain()->m_pOption == i)
+                << caption.toStdString();
+          }
+        }
+        EXPECT_EQ(panel().option1(0)->isChecked(), kept);
+        EXPECT_EQ(qobject_cast<QLineEdit*>(widgetAt(part.where[1]))->text(),
+                  kept ? QStringLiteral("None") : QStringLiteral("ハズシ"));
+        // The game log has the draw as it was shown, and the data window reads every draw of it
+        // over the flags held unseen.
+        EXPECT_EQ(window().dayData().log().back().role, kept ? 0 : slot().nowGain()->m_pOption);
+        EXPECT_EQ(data.sequence()->estimator().bonusDraws(), analysis::BonusDraws::Concealed);
+        EXPECT_FALSE(data.sequence()->stopped());
+        EXPECT_EQ(data.sequence()->taken(), window().dayData().log().size());
+        break;
+      }
+      case Kept::RecordCounter: {
+        const ScoreGrid& grid = window().tarnis().scoreGraph().ScoreGrid1;
+        ASSERT_GE(grid.recordCount(), 1);
+        for (int r = 1; r <= grid.recordCount(); ++r) {
+          EXPECT_EQ(window().recordWindow()->cellText(r, ScoreGrid::kCounterCol),
+                    kept ? QString()
+                         : QString::fromStdString(grid.TextMatrix(r, ScoreGrid::kCounterCol)));
+        }
+        break;
+      }
+      case Kept::SavedFiles:
+        for (const FileToWrite& file : data.saver().files(QStringLiteral("day.csv"))) {
+          const QString path = QString::fromStdString(file.path);
+          if (path.endsWith(QStringLiteral("-summary.csv"))) {
+            EXPECT_EQ(csvField(file.text, 1, "setting"),
+                      kept ? QString() : QString::number(slot().level() + 1));
+          }
+          if (path.endsWith(QStringLiteral("-log.csv"))) {
+            // The log of draws shown so, with the style each stop needs to be read.
+            EXPECT_TRUE(QString::fromStdString(file.text).contains(QStringLiteral(",concealed\n")));
+          }
+          if (path.endsWith(QStringLiteral("-bonuses.csv"))) {
+            const QString counter = csvField(file.text, 1, "子役ｶｳﾝﾀ");
+            EXPECT_EQ(counter.isEmpty(), kept) << counter.toStdString();
+          }
+        }
+        break;
+      case Kept::HistoryDay:
+        ASSERT_GE(history.table()->rowCount(), 1);
+        EXPECT_EQ(history.table()->item(0, HistoryWindow::kSetting)->text(),
+                  kept ? QStringLiteral("?") : QStringLiteral("%1 (伏)").arg(slot().level() + 1));
+        ASSERT_GE(history.records()->rowCount(), 1);
+        for (int r = 0; r < history.records()->rowCount(); ++r) {
+          EXPECT_EQ(history.records()->item(r, ScoreGrid::kCounterCol)->text().isEmpty(), kept);
+        }
+        break;
+      case Kept::EstimateBars: {
+        const auto posterior = data.sequence()->posterior();
+        double shown = 0.0;
+        for (int s = 1; s <= 6; ++s) {
+          const double bar = data.estimatePanel().bar(s)->at(s - 1);
+          EXPECT_EQ(bar, kept ? 0.0 : posterior[static_cast<std::size_t>(s - 1)]) << s;
+          shown += bar;
+        }
+        EXPECT_NEAR(shown, kept ? 0.0 : 1.0, 1e-9);
+        break;
+      }
+      case Kept::EstimateWords: {
+        const QLabel* words = data.estimatePanel().label();
+        EXPECT_EQ(words, widgetAt(part.where[0]));
+        EXPECT_EQ(words->text() == EstimatePanel::keptWords(), kept) << words->text().toStdString();
+        EXPECT_EQ(words->text().contains(QStringLiteral("から: ")), !kept);
+        EXPECT_EQ(words->toolTip(), words->text());
+        break;
+      }
+      case Kept::EstimateCounts: {
+        const QLabel* counts = data.estimatePanel().countsLabel();
+        EXPECT_EQ(counts, widgetAt(part.where[0]));
+        const QString keptText = QStringLiteral("回数だけから: ") + EstimatePanel::keptWords();
+        EXPECT_EQ(counts->text() == keptText, kept) << counts->text().toStdString();
+        EXPECT_EQ(counts->toolTip() == keptText, kept);
+        EXPECT_EQ(counts->text().contains(QStringLiteral("設定")), !kept);
+        break;
+      }
+      case Kept::PosteriorPicture:
+        for (int s = 1; s <= 6; ++s) {
+          EXPECT_EQ(data.posteriorPanel().line(s)->count() == 0, kept) << s;
+        }
+        EXPECT_EQ(data.posteriorPanel().caption()->text(),
+                  kept ? PosteriorPanel::keptCaption()
+                       : PosteriorPanel::captionText(analysis::kUniformPrior));
+        break;
+      case Kept::HistoryEstimate:
+        EXPECT_EQ(history.table()->item(0, HistoryWindow::kEstimate)->text().isEmpty(), kept);
+        break;
+      case Kept::AdvisorPanel:
+        EXPECT_EQ(part.where[0], nullptr) << "the advisor's panel is to come";
+        break;
+    }
+  }
+
+  // The history opened by its key (which commits the day first), its newest row picked.
+  void openHistory() {
+    key(Qt::Key_H);
+    HistoryWindow& history = m_pKeeper->historyWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&history));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return history.table()->rowCount() > 0; }, 2000));
+    history.table()->selectRow(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return history.selectedDay() == m_pKeeper->dayId(); }, 2000));
   }
 
   // The four concealed controls show nothing and are shut to the player.
@@ -632,6 +855,168 @@ TEST_F(PracticeTest, TheGuessShowsTheTrueSettingAndBringsThePanelBack) {
   EXPECT_EQ(practice.table()->item(0, PracticeWindow::kDrawnFrom)->text(), QStringLiteral("均等"));
   EXPECT_TRUE(practice.totals()->text().contains(QStringLiteral("あなたの的中 0/1 (0.0%)")))
       << practice.totals()->text().toStdString();
+}
+
+// The whole list of what a hidden day keeps back, walked part by part: on a day that keeps its
+// estimate back too, with a flag held from a BIG drawn and missed and a bonus record behind it,
+// every part is kept in its window; after the answer every part shows the day as it stands (a
+// BIG drawn and missed in the open is in the role list and says ハズシ).
+TEST_F(PracticeTest, EveryPartTheHiddenDayListKeepsIsKeptInItsWindowUntilTheAnswer) {
+  startProgram();
+  startHiddenDay(3, true);
+  ASSERT_EQ(window().concealment(), (Concealment{true, true}));
+  waitForTable();
+  typeStopRate("10");
+  playBonuses(1);
+  scriptedGame(testing_support::kCountBig, 95);
+  ASSERT_TRUE(slot().BigFlg());
+  openHistory();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !window().dataWindow()->analysisRunning(); }, 5000));
+  for (const KeptPart& part : kHiddenDayList) expectPart(part, true);
+
+  guess(&pickSetting2);
+  scriptedGame(testing_support::kCountBig, 95);
+  openHistory();
+  for (const KeptPart& part : kHiddenDayList) expectPart(part, false);
+}
+
+// What a hidden day keeps back leaks nowhere: three hidden days that show the very same games but
+// for the setting (1 and 6), the counter, the state and the flag held (the count 60 is a REG at
+// setting 1 and a BIG at setting 6, drawn and missed; the third day draws nothing there; the
+// other counts fall on one role, or none, at both settings and in both states) show the very same
+// texts in every window, their estimates and the history's included; so do they when the
+// estimate is kept back.
+TEST_F(PracticeTest, NoTextOfAnyWindowTellsTheSettingCounterStateOrAFlagOfAHiddenDay) {
+  using namespace testing_support;
+  const std::vector<std::pair<int, int>> games = {
+      {kCountBell, 5},  {kCountNone, 95}, {kCountBell, 95}, {kCountReplay, 50},
+      {kCountNone, 95}, {130, 3},         {kCountNone, 90}};
+  struct HiddenDay {
+    int setting;
+    int first;  // the first game's count
+  };
+  std::vector<std::unique_ptr<QTemporaryDir>> folders;
+  for (const bool hidesEstimate : {false, true}) {
+    SCOPED_TRACE(hidesEstimate ? "the estimate kept back" : "the estimate shown");
+    std::vector<QStringList> seen;
+    std::vector<SlotState> truth;
+    for (const HiddenDay day : {HiddenDay{1, 60}, HiddenDay{6, 60}, HiddenDay{1, kCountNone}}) {
+      const int setting = day.setting;
+      SCOPED_TRACE(setting);
+      if (m_pHost != nullptr) endProgram(true);
+      folders.push_back(std::make_unique<QTemporaryDir>());
+      const QString folder = folders.back()->filePath(QStringLiteral("days"));
+      m_pStore = std::make_unique<DayStore>(folder);
+      m_opened = m_pStore->open();
+      m_pSettings = std::make_unique<ProgramSettings>(folder);
+      startProgram();
+      startHiddenDay(setting, hidesEstimate);
+      waitForTable();
+      typeStopRate("10");
+      scriptedGame(day.first, 95);
+      for (const auto& [count, percent] : games) scriptedGame(count, percent);
+      ASSERT_TRUE(QTest::qWaitFor([&] { return !window().dataWindow()->analysisRunning(); }, 5000));
+      ASSERT_EQ(window().dataWindow()->sequence()->estimator().draws(),
+                static_cast<std::int64_t>(games.size() + 1));
+      openHistory();
+      expectConcealed();
+      truth.push_back(slot().state());
+      seen.push_back(everyText());
+    }
+    // The two days differ where the player cannot see.
+    EXPECT_TRUE(truth[0].regFlg && !truth[0].bigFlg);
+    EXPECT_TRUE(truth[1].bigFlg && !truth[1].regFlg);
+    EXPECT_TRUE(!truth[2].bigFlg && !truth[2].regFlg);
+    EXPECT_NE(truth[0].counter, truth[1].counter);
+    EXPECT_EQ(differences(seen[0], seen[1]), "");
+    EXPECT_EQ(differences(seen[0], seen[2]), "");
+    // And what they show is there to compare: the role list, the symbol, the estimate.
+    EXPECT_EQ(seen[0].filter(QStringLiteral("Text1(1) text=None")).size(), 1)
+        << seen[0].join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(
+        seen[0].filter(QStringLiteral("EstimateText text=") + EstimatePanel::keptWords()).size(),
+        hidesEstimate ? 1 : 0);
+  }
+}
+
+// The choice in the dialog, by clicks and keys: unticked at first; ticked, the day keeps its
+// estimate, its words, its counts' row and the picture back, though it reads the day all along,
+// and the answer shows what it kept with a word that it was kept; the choice is kept for the next
+// hidden day, and for a hidden day that comes back after the program ends.
+TEST_F(PracticeTest, TheChoiceToKeepTheEstimateBackIsKeptAndTheAnswerShowsWhatItKept) {
+  startProgram();
+  key(Qt::Key_H, Qt::ShiftModifier);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(m_pHost->hiddenDayDialog()));
+  EXPECT_FALSE(m_pHost->hiddenDayDialog()->hideEstimateBox()->isChecked()) << "shown at first";
+  QTest::mouseClick(m_pHost->hiddenDayDialog()->cancelButton(), Qt::LeftButton);
+  startHiddenDay(5, true);
+  EXPECT_TRUE(m_pSettings->hidesEstimate());
+  waitForTable();
+  press(45);
+  DataWindow& data = *window().dataWindow();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return data.sequence()->estimator().draws() >= 15; }, 2000));
+  EXPECT_EQ(data.estimatePanel().label()->text(), EstimatePanel::keptWords());
+  EXPECT_EQ(data.estimatePanel().countsLabel()->text(),
+            QStringLiteral("回数だけから: ") + EstimatePanel::keptWords());
+  for (int s = 1; s <= 6; ++s) {
+    EXPECT_EQ(data.estimatePanel().bar(s)->at(s - 1), 0.0);
+    EXPECT_EQ(data.posteriorPanel().line(s)->count(), 0);
+  }
+  const auto estimate = data.leadingEstimate();
+  ASSERT_TRUE(estimate);
+
+  guess(&pickHigh);
+  AnswerWindow& answer = *m_pHost->answerWindow();
+  EXPECT_TRUE(answer.hiddenNote()->isVisible());
+  for (int s = 0; s < 6; ++s) {
+    EXPECT_EQ(
+        answer.posterior()->item(0, s)->text(),
+        QStringLiteral("%1%").arg(100.0 * (*estimate)[static_cast<std::size_t>(s)], 0, 'f', 1));
+  }
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return data.estimatePanel().label()->text() != EstimatePanel::keptWords(); }, 2000));
+  EXPECT_TRUE(data.estimatePanel().label()->text().contains(QStringLiteral("から: ")));
+  EXPECT_NEAR(data.estimatePanel().bar(1)->at(0), (*estimate)[0], 1e-12);
+  EXPECT_GT(data.posteriorPanel().line(1)->count(), 0);
+
+  // The next hidden day's dialog has the box ticked; Space on it unticks it.
+  m_draws.want(2);
+  key(Qt::Key_H, Qt::ShiftModifier);
+  HiddenDayDialog* dialog = m_pHost->hiddenDayDialog();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+  EXPECT_TRUE(dialog->hideEstimateBox()->isChecked()) << "the choice is kept";
+  dialog->hideEstimateBox()->setFocus();
+  QTest::keyClick(dialog->hideEstimateBox(), Qt::Key_Space);
+  ASSERT_FALSE(dialog->hideEstimateBox()->isChecked());
+  const int days = m_pHost->daysShown();
+  QTest::mouseClick(dialog->startButton(), Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return m_pHost->daysShown() == days + 1; }, 5000));
+  settle();
+  EXPECT_FALSE(m_pSettings->hidesEstimate());
+  EXPECT_EQ(window().concealment(), (Concealment{true, false}));
+  waitForTable();
+  press(9);
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        return window().dataWindow()->estimatePanel().label()->text().contains(
+            QStringLiteral("から: "));
+      },
+      2000));
+  expectConcealed();
+
+  // A hidden day that keeps its estimate back comes back so.
+  startHiddenDay(6, true);
+  press(9);
+  ASSERT_TRUE(m_pKeeper->commitNow().ok());
+  endProgram(true);
+  startProgram();
+  expectConcealed();
+  EXPECT_EQ(window().concealment(), (Concealment{true, true}));
+  waitForTable();
+  press(3);
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return window().dataWindow()->sequence()->estimator().draws() > 0; }, 2000));
+  EXPECT_EQ(window().dataWindow()->estimatePanel().label()->text(), EstimatePanel::keptWords());
 }
 
 // Cancelling either dialog leaves the day as it was.
