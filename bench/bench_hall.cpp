@@ -1,7 +1,8 @@
 // A hall day's headless cost: 20 machines played from opening to closing by their visitors
-// (items_per_second is counted games a second), the same day with the measured player's ten
-// pairs of policies played as `pachislot-sim hall` plays them, and one hall estimate (a machine's
-// week and today's counter). `--benchmark_filter=Hall`.
+// (items_per_second is counted games a second), the same day with the measured player's 36 pairs
+// of seat and stopping policies played as `pachislot-sim hall` plays them (the advice's rules made
+// once, before the timing), and one hall estimate (a machine's week and today's counter).
+// `--benchmark_filter=Hall`.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -10,6 +11,7 @@
 #include "hall/GuestDay.h"
 #include "hall/GuestWorld.h"
 #include "hall/Hall.h"
+#include "hall/HallAdvice.h"
 #include "machine/StandardMachine.h"
 
 namespace {
@@ -37,13 +39,15 @@ void BM_HallDayWithGuests(benchmark::State& state) {
       analysis::analyse(standardMachine(), analysis::PlayStyle{});
   const hall::HallConfig config;
   const hall::HallEstimator estimator(config.policy, exact.figures, config.machines);
+  const auto advice =
+      hall::HallAdvice::make(standardMachine(), config.policy, {}, exact.figures).value();
   hall::Hall hall(standardMachine(), config, 0, 0);
   std::vector<std::unique_ptr<hall::SeatPolicy>> seats;
   std::vector<std::unique_ptr<hall::StopPolicy>> stops;
   for (const std::string& seat : hall::seatPolicyNames()) {
     for (const std::string& stop : hall::stopPolicyNames()) {
-      seats.push_back(hall::seatPolicy(seat));
-      stops.push_back(hall::stopPolicy(stop));
+      seats.push_back(hall::seatPolicy(seat, advice.get()));
+      stops.push_back(hall::stopPolicy(stop, advice.get()));
     }
   }
   UniformRandom guest;

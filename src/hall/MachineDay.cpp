@@ -64,7 +64,7 @@ void MachineDay::playVisitor(const Visitor& visitor) {
     record(step, at, base + session.net());
     if (session.inBonus()) continue;  // nobody gets up in a bonus
     if (byAdvisor) {
-      if (step.counted && m_pAdvisor->quits(session, m_counter.now(), at)) {
+      if (step.counted && m_pAdvisor->quits(session, m_counter.now(), at, m_plan.eventDay)) {
         end = SittingEnd::Advisor;
         break;
       }

@@ -5,6 +5,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "hall/HallAdvice.h"
 #include "hall/HallDraws.h"
 
 namespace pachislot::hall {
@@ -110,12 +111,17 @@ class OracleSeat final : public SeatPolicy {
 }  // namespace
 
 const std::vector<std::string>& seatPolicyNames() {
-  static const std::vector<std::string> names{"random", "most-games", "best-counts", "sueoki",
-                                              "oracle"};
+  static const std::vector<std::string> names{"random", "most-games", "best-counts",
+                                              "sueoki", "advisor",    "oracle"};
   return names;
 }
 
-std::unique_ptr<SeatPolicy> seatPolicy(std::string_view name) {
+bool seatPolicyNeedsAdvice(std::string_view name) {
+  return name == "advisor";
+}
+
+std::unique_ptr<SeatPolicy> seatPolicy(std::string_view name, const HallAdvice* advice) {
+  if (name == "advisor") return advice != nullptr ? advice->seatPolicy() : nullptr;
   if (name == "random") return std::make_unique<RandomSeat>();
   if (name == "most-games") return std::make_unique<MostGamesSeat>();
   if (name == "best-counts") return std::make_unique<BestCountsSeat>();

@@ -8,6 +8,9 @@
 // - sueoki: yesterday's best loser, kept: of the machines whose players lost yesterday, the one
 //   whose yesterday's counts read best (the payout the counts estimate expects from that day
 //   alone); of all of them when none lost;
+// - advisor: the advice's value of a seat (HallAdvice): the free machine whose best plan by the
+//   stopping rule, from its hall estimate and the games left, is worth the most yen; none when
+//   none is worth more than going home;
 // - oracle: knows the settings: the highest free setting (the best payout), the lowest number
 //   of those.
 // Ties go to the lowest number. A machine just left is not chosen again the same day.
@@ -45,9 +48,12 @@ class SeatPolicy {
   virtual std::optional<int> choose(const HallView& hall, const SeatContext& context) = 0;
 };
 
-// The built-in policies' names, in the order reports list them, and a policy by its name
-// (nothing for another name).
+class HallAdvice;
+
+// The policies' names, in the order reports list them, and a policy by its name: nothing for
+// another name, or for advisor without the advice (which must outlive the policy).
 const std::vector<std::string>& seatPolicyNames();
-std::unique_ptr<SeatPolicy> seatPolicy(std::string_view name);
+std::unique_ptr<SeatPolicy> seatPolicy(std::string_view name, const HallAdvice* advice = nullptr);
+bool seatPolicyNeedsAdvice(std::string_view name);
 
 }  // namespace pachislot::hall

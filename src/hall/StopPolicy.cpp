@@ -1,6 +1,7 @@
 #include "hall/StopPolicy.h"
 
-#include <stdexcept>
+#include "advice/StoppingPolicy.h"
+#include "hall/HallAdvice.h"
 
 namespace pachislot::hall {
 namespace {
@@ -11,31 +12,22 @@ class PlayOn final : public StopPolicy {
   StopChoice decide(const StopContext&) override { return StopChoice::Continue; }
 };
 
-class OracleStop final : public StopPolicy {
- public:
-  std::string name() const override { return "oracle"; }
-  StopChoice decide(const StopContext& context) override {
-    if (!context.setting || context.estimator == nullptr) {
-      throw std::logic_error("the oracle reads the setting and its figures");
-    }
-    if (!context.justSat) return StopChoice::Continue;
-    const double rate =
-        context.estimator->figures()[static_cast<std::size_t>(*context.setting - 1)].payoutRate;
-    return rate > 1.0 ? StopChoice::Continue : StopChoice::Quit;
-  }
-};
-
 }  // namespace
 
 const std::vector<std::string>& stopPolicyNames() {
-  static const std::vector<std::string> names{"play-on", "oracle"};
+  static const std::vector<std::string> names(advice::kPolicyNames.begin(),
+                                              advice::kPolicyNames.end());
   return names;
 }
 
-std::unique_ptr<StopPolicy> stopPolicy(std::string_view name) {
+bool stopPolicyNeedsAdvice(std::string_view name) {
+  return name != "play-on";
+}
+
+std::unique_ptr<StopPolicy> stopPolicy(std::string_view name, const HallAdvice* advice) {
   if (name == "play-on") return std::make_unique<PlayOn>();
-  if (name == "oracle") return std::make_unique<OracleStop>();
-  return nullptr;
+  if (advice == nullptr) return nullptr;
+  return advice->stopPolicy(name);
 }
 
 }  // namespace pachislot::hall

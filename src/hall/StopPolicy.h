@@ -1,8 +1,8 @@
 // How the measured player decides, at the seat, to go on, move or go home (README, "Seat and
 // stopping policies"). A policy is asked once on sitting down and after every counted game that
-// ends outside a bonus. Built in: play-on (to closing) and oracle (knows the setting: plays the
-// day out where its payout rate is above 100 %, else goes home at once). The advisor's policies
-// (src/advice) come in through this interface.
+// ends outside a bonus. The policies are the advice's (advice/StoppingPolicy.h: play-on, ev,
+// behind-1000, hamari-800, advisor, oracle), at the seat through HallAdvice; play-on needs no
+// advice.
 //
 // Ownership: policies are plain objects made by stopPolicy(). Threads: a policy is used by one
 // player at a time; make one per worker.
@@ -39,7 +39,14 @@ class StopPolicy {
   virtual StopChoice decide(const StopContext& context) = 0;
 };
 
+class HallAdvice;
+
+// The names, in the order reports list them, and a policy by its name: nothing for another name,
+// or for one that needs the advice when `advice` is null (every one but play-on). The advice must
+// outlive the policy.
 const std::vector<std::string>& stopPolicyNames();
-std::unique_ptr<StopPolicy> stopPolicy(std::string_view name);
+std::unique_ptr<StopPolicy> stopPolicy(std::string_view name, const HallAdvice* advice = nullptr);
+// Whether the policy of that name needs the advice.
+bool stopPolicyNeedsAdvice(std::string_view name);
 
 }  // namespace pachislot::hall

@@ -119,12 +119,36 @@ HallRun::HallRun(const MachineDescription& machine, const HallOptions& options,
   if (const auto fault = hall::checkPolicy(m_policy, options.machines)) {
     throw std::invalid_argument("the hall's policy: " + fault->text());
   }
+  const auto known = [](const std::vector<std::string>& names, const std::string& name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+  };
+  bool needsAdvice = m_policy.visitors.advisorShare > 0.0;
   for (const std::string& seat : m_options.seats) {
-    if (!hall::seatPolicy(seat)) throw std::invalid_argument("no seat policy " + seat);
+    if (!known(hall::seatPolicyNames(), seat)) {
+      throw std::invalid_argument("no seat policy " + seat);
+    }
+    needsAdvice = needsAdvice || hall::seatPolicyNeedsAdvice(seat);
     for (const std::string& stop : m_options.stops) {
-      if (!hall::stopPolicy(stop)) throw std::invalid_argument("no stopping policy " + stop);
+      if (!known(hall::stopPolicyNames(), stop)) {
+        throw std::invalid_argument("no stopping policy " + stop);
+      }
+      needsAdvice = needsAdvice || hall::stopPolicyNeedsAdvice(stop);
       if (seat == "random" && stop == "play-on") m_reference = static_cast<int>(m_pairs.size());
       m_pairs.push_back({seat, stop});
+    }
+  }
+  if (needsAdvice) {
+    hall::HallAdviceSetup setup;
+    setup.style = m_options.style;
+    setup.exchangeRate = m_options.exchangeRate;
+    setup.seed = m_options.seed;
+    setup.threads = m_options.threads;
+    Outcome<std::shared_ptr<const hall::HallAdvice>> made =
+        hall::HallAdvice::make(machine, m_policy, setup, figures);
+    if (!made) throw std::runtime_error("the advice: " + made.fault().message);
+    m_advice = std::move(made).value();
+    if (m_policy.visitors.advisorShare > 0.0) {
+      m_visitorAdvisor = m_advice->visitorAdvisor(m_policy);
     }
   }
 }
@@ -150,12 +174,12 @@ HallBlockTally HallRun::playBlock(std::int64_t block, std::atomic<std::int64_t>*
   config.style = m_options.style;
   config.exchangeRate = rateBoxText(m_options.exchangeRate);
   hall::Hall hall(m_machine, config, static_cast<std::uint64_t>(first),
-                  static_cast<std::uint64_t>(block));
+                  static_cast<std::uint64_t>(block), m_visitorAdvisor.get());
   std::vector<std::unique_ptr<hall::SeatPolicy>> seats;
   std::vector<std::unique_ptr<hall::StopPolicy>> stops;
   for (const HallPair& pair : m_pairs) {
-    seats.push_back(hall::seatPolicy(pair.seat));
-    stops.push_back(hall::stopPolicy(pair.stop));
+    seats.push_back(hall::seatPolicy(pair.seat, m_advice.get()));
+    stops.push_back(hall::stopPolicy(pair.stop, m_advice.get()));
   }
   HallBlockTally tally;
   tally.pairs.resize(m_pairs.size());
@@ -181,7 +205,7 @@ HallBlockTally HallRun::playBlock(std::int64_t block, std::atomic<std::int64_t>*
     guestStream.seed(m_options.seed, hall::dayStream(hall::StreamKind::Guest, index));
     std::vector<double> yen(m_pairs.size(), 0.0);
     for (std::size_t p = 0; p < m_pairs.size(); ++p) {
-      hall::GuestWorld world(m_machine, day);
+      hall::GuestWorld world(m_machine, day, m_visitorAdvisor.get());
       UniformRandom own = guestStream;  // every pair draws the same
       hall::GuestPlan plan;
       plan.arrival = m_options.arrival;

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "analysis/Analysis.h"
+#include "hall/HallAdvice.h"
 #include "hall/HallEstimate.h"
 #include "hall/HallPolicy.h"
 #include "machine/MachineDescription.h"
@@ -91,7 +92,8 @@ struct HallPair {
 class HallRun {
  public:
   // `figures` are the exact analysis's six settings at the options' style. The policy must pass
-  // its checks for the island (std::invalid_argument).
+  // its checks for the island (std::invalid_argument). When a pair or the visitors play by the
+  // advice, its rules are made here, once (a second or so).
   HallRun(const MachineDescription& machine, const HallOptions& options, hall::HallPolicy policy,
           const std::array<analysis::SettingFigures, 6>& figures);
 
@@ -119,6 +121,8 @@ class HallRun {
   HallOptions m_options;
   hall::HallPolicy m_policy;
   hall::HallEstimator m_estimator;
+  std::shared_ptr<const hall::HallAdvice> m_advice;  // when a pair or the visitors need it
+  std::unique_ptr<hall::VisitorAdvisor> m_visitorAdvisor;
   std::vector<HallPair> m_pairs;
   int m_reference = -1;
 };

@@ -117,11 +117,13 @@ constexpr OptionDeclaration kMachines{"--machines", "N",
                                       "Machines of the island, 1..1000 (default 20)"};
 constexpr OptionDeclaration kSeats{
     "--seat", "P",
-    "Seat policies of the measured player: random, most-games, best-counts, sueoki, oracle; "
+    "Seat policies of the measured player: random, most-games, best-counts, sueoki, advisor, "
+    "oracle; "
     "repeat it or give a comma list (default: all)"};
 constexpr OptionDeclaration kStops{
     "--stop", "P",
-    "Stopping policies: play-on, oracle; repeat it or give a comma list (default: all)"};
+    "Stopping policies: play-on, ev, behind-1000, hamari-800, advisor, oracle; repeat it or give "
+    "a comma list (default: all)"};
 constexpr OptionDeclaration kArrive{"--arrive", "HH:MM",
                                     "When the measured player comes, 10:00..22:44 (default 10:00)"};
 constexpr OptionDeclaration kFirstDate{"--first-date", "YYYY-MM-DD",

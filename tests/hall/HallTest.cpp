@@ -5,6 +5,7 @@
 #include "analysis/Analysis.h"
 #include "hall/GuestDay.h"
 #include "hall/GuestWorld.h"
+#include "hall/HallAdvice.h"
 #include "machine/StandardMachine.h"
 
 namespace pachislot::hall {
@@ -23,6 +24,18 @@ const std::array<analysis::SettingFigures, 6>& figures() {
   static const analysis::AnalysisOutcome outcome =
       analysis::analyse(standardMachine(), analysis::PlayStyle{});
   return outcome.figures;
+}
+
+// The advice's rules on fewer kept paths than a run's, made once for the suite.
+const HallAdvice& smallAdvice() {
+  static const std::shared_ptr<const HallAdvice> advice = [] {
+    HallAdviceSetup setup;
+    setup.paths = 48;
+    setup.readPaths = 16;
+    setup.threads = 2;
+    return HallAdvice::make(standardMachine(), smallHall().policy, setup, figures()).value();
+  }();
+  return *advice;
 }
 
 std::vector<std::int64_t> gamesOf(const HallDay& day) {
@@ -258,7 +271,9 @@ TEST(HallTest, TheOracleGoesHomeWhenNoFreeMachinePays) {
   hall.today().close();
   const HallEstimator estimator(config.policy, figures(), 4);
   auto seat = seatPolicy("oracle");
-  auto stop = stopPolicy("oracle");
+  auto stop = stopPolicy("oracle", &smallAdvice());
+  ASSERT_NE(stop, nullptr);
+  EXPECT_EQ(stopPolicy("oracle"), nullptr);  // the oracle's stop is the advice's
   GuestWorld world(standardMachine(), hall.today());
   GuestPlan plan;
   plan.seat = seat.get();
@@ -270,6 +285,100 @@ TEST(HallTest, TheOracleGoesHomeWhenNoFreeMachinePays) {
   EXPECT_EQ(result.yen, 0.0);
   EXPECT_TRUE(result.quit);
   EXPECT_EQ(world.touched(), 1);  // sat down, saw setting 1, went home
+}
+
+TEST(HallTest, TheAdvicesStoppingPoliciesPlayAtTheSeatAsTheirNamesSay) {
+  Hall hall(standardMachine(), smallHall(), 0, 0);
+  const HallEstimator estimator(smallHall().policy, figures(), 8);
+  int behindQuits = 0, hamariQuits = 0;
+  for (int d = 0; d < 6; ++d) {
+    hall.today().close();
+    for (const char* name : {"behind-1000", "hamari-800", "ev", "advisor", "oracle", "play-on"}) {
+      SCOPED_TRACE(name);
+      auto seat = seatPolicy("random");
+      auto stop = stopPolicy(name, &smallAdvice());
+      ASSERT_NE(stop, nullptr);
+      UniformRandom stream;
+      stream.seed(9, static_cast<std::uint64_t>(d));
+      GuestWorld world(standardMachine(), hall.today());
+      GuestPlan plan;
+      plan.seat = seat.get();
+      plan.stop = stop.get();
+      plan.estimator = &estimator;
+      plan.stream = &stream;
+      plan.settings = &hall.today().settings();
+      const GuestResult result = playGuestDay(world, plan);
+      EXPECT_LE(result.sittings, kMaxSittings);
+      if (std::string(name) == "play-on") {
+        EXPECT_FALSE(result.quit);
+        EXPECT_EQ(result.sittings, 1);
+      }
+      if (std::string(name) == "behind-1000" && result.quit) {
+        ++behindQuits;
+        // It got up 1000 medals down, at the first counted game it could be: each loses 3 at most.
+        EXPECT_LE(result.yen, -1000 * 100 / 7 + 100);
+      }
+      if (std::string(name) == "hamari-800" && result.quit) {
+        ++hamariQuits;
+        EXPECT_GE(result.games, 1);
+      }
+    }
+    hall.next();
+  }
+  EXPECT_GT(behindQuits + hamariQuits, 0);
+}
+
+TEST(HallTest, VisitorsWhoPlayByTheAdviceGetUpByItsRuleTheirBudgetOrClosing) {
+  HallPolicy policy = smallHall().policy;
+  policy.visitors.advisorShare = 1.0;
+  policy.visitors.arrivalsPerHour = {2, 2};
+  const std::unique_ptr<VisitorAdvisor> advisor = smallAdvice().visitorAdvisor(policy);
+  int byAdvice = 0;
+  for (std::uint64_t d = 0; d < 6; ++d) {
+    MachinePlan plan;
+    plan.setting = 1 + static_cast<int>(d);
+    plan.gameStream = d;
+    plan.visitorStream = 100 + d;
+    plan.visitors = policy.visitors;
+    MachineDay day(standardMachine(), plan, advisor.get());
+    day.close();
+    for (const Sitting& s : day.sittings()) {
+      EXPECT_TRUE(s.end == SittingEnd::Advisor || s.end == SittingEnd::Budget ||
+                  s.end == SittingEnd::Closing);
+      if (s.end == SittingEnd::Advisor) {
+        ++byAdvice;
+        EXPECT_EQ(s.games % 100, 0);  // the rule looks every 100 games of their own
+      }
+    }
+  }
+  EXPECT_GT(byAdvice, 0);
+}
+
+TEST(HallTest, TheAdvisorsSeatIsTheFreeMachineItValuesMostOrNoneWhenNoneIsWorthPlaying) {
+  Hall hall(standardMachine(), smallHall(), 0, 0);
+  hall.today().close();
+  const HallEstimator estimator(smallHall().policy, figures(), 8);
+  GuestWorld world(standardMachine(), hall.today());
+  SeatContext context{&estimator, nullptr, {}, &hall.today().settings()};
+  auto seat = seatPolicy("advisor", &smallAdvice());
+  ASSERT_NE(seat, nullptr);
+  EXPECT_EQ(seatPolicy("advisor"), nullptr);
+  const std::optional<int> chosen = seat->choose(world, context);
+  const analysis::StopRule& rule = smallAdvice().rule(world.eventDay());
+  const int left = gamesLeftAt(world.clock());
+  double best = 0.0;
+  for (int m = 0; m < world.machines(); ++m) {
+    best = std::max(best, rule.choose(estimator.estimate(world, m), left, 0, true).play);
+  }
+  if (best > 0.0) {
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_DOUBLE_EQ(rule.choose(estimator.estimate(world, *chosen), left, 0, true).play, best);
+  } else {
+    EXPECT_FALSE(chosen.has_value());
+  }
+  EXPECT_EQ(gamesLeftAt(kOpening), 8000);
+  EXPECT_EQ(gamesLeftAt(kClosing), 0);
+  EXPECT_GT(moveGames(), 10);
 }
 
 }  // namespace

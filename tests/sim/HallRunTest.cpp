@@ -256,7 +256,8 @@ TEST(HallRunTest, MergeGivesTheReportOfOneRunByteForByteForHallRunsDayRunsAndPol
       {"hall", "--days", "210", "--machines", kShort ? "2" : "4", "--seat", "random,sueoki",
        "--stop", "play-on", "--threads", "2", "--json"},
       {"hall", "--days", "110", "--machines", kShort ? "2" : "4", "--preset", "イベント重視",
-       "--seat", kShort ? "oracle" : "random,oracle", "--threads", "2"},
+       "--seat", kShort ? "oracle" : "random,advisor,oracle", "--stop", "play-on,advisor,oracle",
+       "--threads", "2"},
       {"--days", kShort ? "60" : "300", "--day-games", "300", "--games", "0", "--prior",
        "35,25,20,10,6,4", "--estimate", "--advice-days", "12", "--advice-continuations", "10",
        "--threads", "2", "--json"},
@@ -304,9 +305,13 @@ TEST(HallRunTest, MergeRefusesPartsThatDoNotMakeOneRun) {
     files.write(path, ran.out);
     return path;
   };
-  const std::string a1 = part("a1", {"hall", "--days", "120", "--machines", "3", "--shard", "1/2"});
-  const std::string a2 = part("a2", {"hall", "--days", "120", "--machines", "3", "--shard", "2/2"});
-  const std::string b2 = part("b2", {"hall", "--days", "120", "--machines", "4", "--shard", "2/2"});
+  const auto hall = [](const char* machines, const char* shard) {
+    return std::vector<std::string>{"hall",   "--days", "120",     "--machines", machines, "--seat",
+                                    "random", "--stop", "play-on", "--shard",    shard};
+  };
+  const std::string a1 = part("a1", hall("3", "1/2"));
+  const std::string a2 = part("a2", hall("3", "2/2"));
+  const std::string b2 = part("b2", hall("4", "2/2"));
   const std::string junk = files.path("junk");
   files.write(junk, "{\"kind\": 1}");
   struct Case {
