@@ -29,21 +29,8 @@ class AdviceStop final : public StopPolicy {
       --m_wait;
       return StopChoice::Continue;
     }
-    PlayerHall& hall = *c.hall;
-    const advice::StoppingPolicy& policy = hall.eventDay() ? *m_event : *m_normal;
-    const Session& session = hall.session();
-    advice::Look look;
-    look.gamesPlayed = static_cast<int>(session.games());
-    look.gamesLeft = gamesLeftAt(hall.clock());
-    look.net = session.net();
-    look.hamari = static_cast<std::int32_t>(hall.counter(c.machine).sinceBonus);
-    look.held = static_cast<std::int32_t>(
-        std::min<std::int64_t>(session.medalsHeld(), std::numeric_limits<std::int32_t>::max()));
-    look.setting = c.setting.value_or(0);
-    if (policy.readsPosterior()) {
-      if (c.estimator == nullptr) throw std::logic_error(m_name + " reads the hall estimate");
-      look.posterior = c.estimator->estimate(hall, c.machine);
-    }
+    const advice::StoppingPolicy& policy = c.hall->eventDay() ? *m_event : *m_normal;
+    const advice::Look look = seatLook(c, policy.readsPosterior());
     const advice::Decision decision = policy.decide(look);
     m_wait = std::max(decision.nextLook, 1);
     switch (decision.choice) {
@@ -122,6 +109,30 @@ class AdviceVisitors final : public VisitorAdvisor {
 
 }  // namespace
 
+advice::Look seatLook(const StopContext& c, bool readsPosterior) {
+  PlayerHall& hall = *c.hall;
+  const Session& session = hall.session();
+  advice::Look look;
+  look.gamesPlayed = static_cast<int>(session.games());
+  look.gamesLeft = gamesLeftAt(hall.clock());
+  look.net = session.net();
+  look.hamari = static_cast<std::int32_t>(hall.counter(c.machine).sinceBonus);
+  look.held = static_cast<std::int32_t>(
+      std::min<std::int64_t>(session.medalsHeld(), std::numeric_limits<std::int32_t>::max()));
+  look.setting = c.setting.value_or(0);
+  if (readsPosterior) {
+    if (c.estimator == nullptr) throw std::logic_error("the advice reads the hall estimate");
+    look.posterior = c.estimator->estimate(hall, c.machine);
+  }
+  return look;
+}
+
+std::unique_ptr<StopPolicy> adviceAtSeat(std::string name,
+                                         std::unique_ptr<advice::StoppingPolicy> normal,
+                                         std::unique_ptr<advice::StoppingPolicy> event) {
+  return std::make_unique<AdviceStop>(std::move(name), std::move(normal), std::move(event));
+}
+
 int gamesLeftAt(Tenths at) {
   const Tenths left = std::max<Tenths>(0, kClosing - at);
   return static_cast<int>(std::int64_t{left} * kDayGames / kClosing);
@@ -163,8 +174,8 @@ std::unique_ptr<StopPolicy> HallAdvice::stopPolicy(std::string_view name) const 
   if (known == advice::kPolicyNames.end()) return nullptr;
   const advice::PolicyContext normal{&m_figures, &*m_normal, kLookGames};
   const advice::PolicyContext event{&m_figures, &*m_event, kLookGames};
-  return std::make_unique<AdviceStop>(std::string(name), advice::makePolicy(name, normal),
-                                      advice::makePolicy(name, event));
+  return adviceAtSeat(std::string(name), advice::makePolicy(name, normal),
+                      advice::makePolicy(name, event));
 }
 
 std::unique_ptr<SeatPolicy> HallAdvice::seatPolicy() const {

@@ -19,6 +19,7 @@
 #include <string>
 #include <string_view>
 
+#include "advice/StoppingPolicy.h"
 #include "analysis/Analysis.h"
 #include "analysis/StopRule.h"
 #include "hall/HallEstimate.h"
@@ -37,6 +38,18 @@ int gamesLeftAt(Tenths at);
 
 // What a move costs in counted games: the walk (kMoveTenths) at the hall's pace.
 int moveGames();
+
+// What the advice's policies see at the seat: the sitting's counted games, the games left at the
+// hall's pace, the sitting's net medals and medals held, the machine's games since its last bonus
+// on its counter, the setting (for the oracle) and, when asked for, the hall estimate of the
+// machine.
+advice::Look seatLook(const StopContext& context, bool readsPosterior);
+
+// An advice policy at the seat, one for each kind of day: asked on sitting down and then after as
+// many counted games as its last decision said, its choice taken as it is.
+std::unique_ptr<StopPolicy> adviceAtSeat(std::string name,
+                                         std::unique_ptr<advice::StoppingPolicy> normal,
+                                         std::unique_ptr<advice::StoppingPolicy> event);
 
 struct HallAdviceSetup {
   analysis::PlayStyle style;  // every player's

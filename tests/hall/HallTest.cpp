@@ -354,6 +354,109 @@ TEST(HallTest, VisitorsWhoPlayByTheAdviceGetUpByItsRuleTheirBudgetOrClosing) {
   EXPECT_GT(byAdvice, 0);
 }
 
+// A stand-in for an advice policy: says `choice` with the next look after `every` games, and
+// keeps the games played at each look it was asked.
+class EveryNGames final : public advice::StoppingPolicy {
+ public:
+  EveryNGames(int every, analysis::Choice choice, std::vector<int>* looks)
+      : m_every(every), m_choice(choice), m_looks(looks) {}
+  const std::string& name() const noexcept override { return m_name; }
+  bool readsPosterior() const noexcept override { return false; }
+  advice::Decision decide(const advice::Look& look) const override {
+    m_looks->push_back(look.gamesPlayed);
+    return {look.gamesPlayed >= 300 ? m_choice : analysis::Choice::Continue, m_every};
+  }
+
+ private:
+  std::string m_name = "every";
+  int m_every;
+  analysis::Choice m_choice;
+  std::vector<int>* m_looks;
+};
+
+TEST(HallTest, AnAdvicePolicyIsAskedWhenItSaidAndItsChoiceIsTakenAsItIs) {
+  // A normal day and an event day (the 5th): each kind of day asks its own policy.
+  for (const auto& [date, choice, expected] :
+       {std::tuple{"2025-01-04", analysis::Choice::Move, 2},
+        std::tuple{"2025-01-05", analysis::Choice::Quit, 1},
+        std::tuple{"2025-01-04", analysis::Choice::Quit, 1}}) {
+    SCOPED_TRACE(date);
+    HallConfig config = smallHall();
+    config.firstDate = *parseHallDate(date);
+    Hall hall(standardMachine(), config, 0, 0);
+    hall.today().close();
+    ASSERT_EQ(hall.today().eventDay(), std::string(date) == "2025-01-05");
+    std::vector<int> normalLooks, eventLooks;
+    auto stop = adviceAtSeat("every", std::make_unique<EveryNGames>(7, choice, &normalLooks),
+                             std::make_unique<EveryNGames>(7, choice, &eventLooks));
+    auto seat = seatPolicy("most-games");
+    GuestWorld world(standardMachine(), hall.today());
+    GuestPlan plan;
+    plan.seat = seat.get();
+    plan.stop = stop.get();
+    plan.settings = &hall.today().settings();
+    const GuestResult result = playGuestDay(world, plan);
+    const std::vector<int>& looks = world.eventDay() ? eventLooks : normalLooks;
+    EXPECT_TRUE((world.eventDay() ? normalLooks : eventLooks).empty());
+    ASSERT_GE(looks.size(), 44u);
+    for (std::size_t i = 0; i < 44; ++i) EXPECT_EQ(looks[i], static_cast<int>(7 * i)) << i;
+    if (expected == 1) {
+      EXPECT_EQ(result.sittings, 1);
+      EXPECT_TRUE(result.quit);
+      EXPECT_EQ(result.games, 301);  // the first look at 300 games or more: 43 looks of 7
+    } else {
+      EXPECT_GE(result.sittings, 2);  // moved on, and on
+    }
+  }
+}
+
+TEST(HallTest, TheAdvicesPoliciesSeeTheSeatAsADayShowsIt) {
+  Hall hall(standardMachine(), smallHall(), 0, 0);
+  hall.today().close();
+  const HallEstimator estimator(smallHall().policy, figures(), 8);
+  GuestWorld world(standardMachine(), hall.today());
+  // A free machine that others have played since its last bonus.
+  int machine = -1;
+  for (Tenths at = 36000; machine < 0 && at < 10 * 36000; at += 3000) {
+    world.wait(at);
+    for (int m = 0; m < world.machines() && machine < 0; ++m) {
+      if (world.free(m) && world.counter(m).sinceBonus > 0) machine = m;
+    }
+  }
+  ASSERT_GE(machine, 0);
+  const CounterView before = world.counter(machine);
+  world.sit(machine);
+  StopContext sat;
+  sat.hall = &world;
+  sat.machine = machine;
+  // On sitting down: the machine's run so far, whoever played it.
+  EXPECT_EQ(seatLook(sat, false).hamari, before.sinceBonus);
+  EXPECT_EQ(seatLook(sat, false).gamesPlayed, 0);
+  while (world.session().games() < 500 || world.session().inBonus()) world.playGame();
+  StopContext context;
+  context.hall = &world;
+  context.machine = machine;
+  context.estimator = &estimator;
+  context.setting = 5;
+  const advice::Look look = seatLook(context, true);
+  EXPECT_EQ(look.gamesPlayed, 500);
+  EXPECT_EQ(look.gamesLeft, gamesLeftAt(world.clock()));
+  EXPECT_GT(look.gamesLeft, 0);
+  EXPECT_LT(look.gamesLeft, 8000 - 500);
+  EXPECT_EQ(look.net, world.session().net());
+  EXPECT_EQ(look.held, world.session().medalsHeld());
+  // The machine's run without a bonus on its counter, the others' games before the sitting in it.
+  EXPECT_EQ(look.hamari, world.counter(machine).sinceBonus);
+  if (world.counter(machine).bigs + world.counter(machine).regs == before.bigs + before.regs) {
+    EXPECT_EQ(look.hamari, before.sinceBonus + 500);
+  }
+  EXPECT_EQ(look.setting, 5);
+  const SettingChances expected = estimator.estimate(world, machine);
+  for (std::size_t s = 0; s < 6; ++s) EXPECT_DOUBLE_EQ(look.posterior[s], expected[s]);
+  const advice::Look unread = seatLook(context, false);
+  for (double p : unread.posterior) EXPECT_EQ(p, 0.0);
+}
+
 TEST(HallTest, TheAdvisorsSeatIsTheFreeMachineItValuesMostOrNoneWhenNoneIsWorthPlaying) {
   Hall hall(standardMachine(), smallHall(), 0, 0);
   hall.today().close();
