@@ -23,6 +23,11 @@ std::string times(double odds) {
   return text;
 }
 
+// Shares this close to the highest are the same share: what sets them apart is rounding.
+bool sameShare(double p, double top) {
+  return std::abs(p - top) <= 1e-9 * top;
+}
+
 }  // namespace
 
 Lead leadOf(const std::array<double, kSettingCount>& posterior) {
@@ -35,6 +40,13 @@ Lead leadOf(const std::array<double, kSettingCount>& posterior) {
     }
   }
   if (lead.top == 0) return lead;
+  lead.top = 0;  // the lowest of the settings that share the highest share
+  for (int s = kSettingCount; s >= 1; --s) {
+    if (sameShare(posterior[static_cast<std::size_t>(s - 1)], lead.share)) {
+      lead.top = s;
+      ++lead.tied;
+    }
+  }
   lead.odds =
       lead.share < 1.0 ? lead.share / (1.0 - lead.share) : std::numeric_limits<double>::infinity();
   lead.named = lead.share >= kNamingShare;
@@ -45,6 +57,18 @@ std::string leadWords(const std::array<double, kSettingCount>& posterior) {
   const Lead lead = leadOf(posterior);
   if (lead.top == 0) return "推定なし";
   const std::string setting = "設定" + std::to_string(lead.top);
+  if (lead.tied == kSettingCount) {
+    return "まだどの設定とも言えない (どの設定も同じ" + percent(lead.share) + ")";
+  }
+  if (lead.tied > 1) {
+    std::string settings = setting;
+    for (int s = lead.top + 1; s <= kSettingCount; ++s) {
+      if (sameShare(posterior[static_cast<std::size_t>(s - 1)], lead.share)) {
+        settings += "・" + std::to_string(s);
+      }
+    }
+    return "まだどの設定とも言えない (最も高い" + settings + "が同じ" + percent(lead.share) + ")";
+  }
   if (!lead.named) {
     return "まだどの設定とも言えない (最も高い" + setting + "で" + percent(lead.share) + ")";
   }

@@ -5,6 +5,8 @@
 // 100 "かなり有力", 100 or more "ほぼ確実". Below that no setting is named, only the likeliest
 // one's share: from a uniform prior each setting starts at 1/6, and a handful of games moves no
 // share near 3/4 (simulated days at every setting: none of 60000 five- or ten-game days did).
+// Settings that share the highest share (the six of a uniform posterior) are a tie: no one of
+// them leads, and the words name them all.
 //
 // Pure functions; the texts are UTF-8.
 #pragma once
@@ -15,13 +17,15 @@
 
 #include "analysis/DaySequence.h"
 #include "machine/Gain.h"
+#include "record/Practice.h"
 
 namespace pachislot::analysis {
 
-inline constexpr double kNamingShare = 0.75;  // a setting is named from this posterior on
+inline constexpr double kNamingShare = kEstimateNamingShare;  // a setting is named from here on
 
 struct Lead {
-  int top = 0;  // the likeliest setting, 1..6 (the lowest of equally likely ones); 0 for none
+  int top = 0;   // the likeliest setting, 1..6 (the lowest of equally likely ones); 0 for none
+  int tied = 0;  // how many settings share its posterior (1 when it leads alone); 0 for none
   double share = 0.0;  // its posterior
   double odds = 0.0;   // share / (1 - share): how much likelier than all the others together
   bool named = false;  // share >= kNamingShare
@@ -30,7 +34,9 @@ struct Lead {
 Lead leadOf(const std::array<double, kSettingCount>& posterior);
 
 // "設定6がかなり有力 (96.2 %、ほかの設定を合わせた25倍)", or with no setting named
-// "まだどの設定とも言えない (最も高い設定2で21.4 %)". A posterior of all zeros gives "推定なし".
+// "まだどの設定とも言えない (最も高い設定2で21.4 %)", with a tie "まだどの設定とも言えない
+// (最も高い設定2・4が同じ40.0 %)" or "まだどの設定とも言えない (どの設定も同じ16.7 %)". A
+// posterior of all zeros gives "推定なし".
 std::string leadWords(const std::array<double, kSettingCount>& posterior);
 
 // The prior the window's posteriors start from, as its words name it: the uniform one, or hall

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "record/Practice.h"
+
 namespace pachislot::analysis {
 
 namespace {
@@ -54,14 +56,7 @@ PriorReading readPrior(std::string_view text) {
 }
 
 std::string priorText(const Prior& prior) {
-  std::string text;
-  for (std::size_t i = 0; i < prior.size(); ++i) {
-    if (i > 0) text += ',';
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, prior[i]);
-    text.append(buffer, result.ptr);
-  }
-  return text;
+  return weightsText(prior);  // one form for the weights everywhere
 }
 
 }  // namespace pachislot::analysis

@@ -49,6 +49,10 @@ struct DaySummary {
   std::optional<std::array<double, kKeptSettings>> estimate;  // settings 1..6 at the last commit
   // A hidden day: the weights of settings 1..6 its setting was drawn from.
   std::optional<std::array<double, kKeptSettings>> drawnFrom;
+  // The prior the estimate was made from at the last commit: empty for the uniform one, else the
+  // hall weights as weightsText (record/Practice.h) writes them; none for a day kept before the
+  // prior was. A resumed day takes it back.
+  std::optional<std::string> prior;
   // A hidden day whose setting the player has guessed (its practice result is kept); read from
   // the kept results, never written with the day.
   bool answered = false;

@@ -1,5 +1,6 @@
 #include "record/Practice.h"
 
+#include <charconv>
 #include <cmath>
 #include <stdexcept>
 
@@ -86,16 +87,33 @@ int mostLikelySetting(const std::array<double, kKeptSettings>& posterior) noexce
   return static_cast<int>(best) + 1;
 }
 
+std::optional<SettingGuess> estimateAnswer(const std::array<double, kKeptSettings>& posterior,
+                                           SettingGuess::Kind question) noexcept {
+  if (question == SettingGuess::Kind::Setting) {
+    for (std::size_t s = 0; s < posterior.size(); ++s) {
+      // Two shares cannot both reach 3/4: one that does is the only one.
+      if (posterior[s] >= kEstimateNamingShare) return SettingGuess::of(static_cast<int>(s) + 1);
+    }
+    return std::nullopt;
+  }
+  const double low = posterior[0] + posterior[1] + posterior[2];
+  const double high = posterior[3] + posterior[4] + posterior[5];
+  const double whole = low + high;
+  if (!(whole > 0.0)) return std::nullopt;
+  if (low >= kEstimateNamingShare * whole) return SettingGuess::low();
+  if (high >= kEstimateNamingShare * whole) return SettingGuess::high();
+  return std::nullopt;
+}
+
+std::optional<SettingGuess> PracticeDay::estimateAnswer() const noexcept {
+  if (!posterior) return std::nullopt;
+  return pachislot::estimateAnswer(*posterior, guess.kind());
+}
+
 std::optional<bool> PracticeDay::estimateHit() const noexcept {
   if (!posterior) return std::nullopt;
-  const auto& p = *posterior;
-  if (guess.kind() == SettingGuess::Kind::Setting) {
-    return mostLikely.value_or(mostLikelySetting(p)) == setting;
-  }
-  const double low = p[0] + p[1] + p[2];
-  const double high = p[3] + p[4] + p[5];
-  const bool saysHigh = high > low;
-  return saysHigh == (setting >= 4);
+  const auto answer = estimateAnswer();
+  return answer && answer->covers(setting);
 }
 
 std::optional<double> PracticeDay::truePosterior() const noexcept {
@@ -107,7 +125,9 @@ std::string weightsText(const std::array<double, kKeptSettings>& weights) {
   std::string out;
   for (std::size_t s = 0; s < weights.size(); ++s) {
     if (s > 0) out += ',';
-    out += doubleText(weights[s]);
+    char buffer[32];
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, weights[s]);
+    out.append(buffer, written.ptr);
   }
   return out;
 }
@@ -162,10 +182,10 @@ PracticeTotals practiceTotals(std::span<const PracticeDay> days) {
     if (day.hit()) ++totals.hits;
     if (const auto right = day.estimateHit()) {
       ++totals.estimated;
+      if (day.estimateAnswer()) ++totals.estimateAnswered;
       if (*right) ++totals.estimateHits;
-      if (day.mostLikely.value_or(mostLikelySetting(*day.posterior)) == day.setting) {
-        ++totals.estimateExact;
-      }
+      const auto named = estimateAnswer(*day.posterior, SettingGuess::Kind::Setting);
+      if (named && named->setting() == day.setting) ++totals.estimateExact;
       totals.truePosteriorSum += day.truePosterior().value_or(0.0);
     }
   }

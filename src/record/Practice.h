@@ -55,6 +55,17 @@ class SettingGuess {
 // The estimate's most likely setting 1..6 of a posterior: the lowest of equally likely ones.
 int mostLikelySetting(const std::array<double, kKeptSettings>& posterior) noexcept;
 
+// The estimate names a setting, or a half (1–3, 4–6), only from this share of its posterior on:
+// odds of 3 to 1 against all the rest together, where the data window's words begin to name a
+// setting (analysis/LeadWords.h takes it from here). Below it, and at any tie, it names nothing.
+inline constexpr double kEstimateNamingShare = 0.75;
+
+// What a posterior answers to a question of the kind of `question`: the setting it names for a
+// guess of one setting, the half it names for a guess of a half; none when it names none (a flat,
+// a tied or a merely leaning posterior).
+std::optional<SettingGuess> estimateAnswer(const std::array<double, kKeptSettings>& posterior,
+                                           SettingGuess::Kind question) noexcept;
+
 // One hidden day, guessed.
 struct PracticeDay {
   std::int64_t id = 0;     // the database's key; 0 while it is not stored
@@ -75,9 +86,12 @@ struct PracticeDay {
   std::optional<int> mostLikely;
 
   bool hit() const noexcept { return guess.covers(setting); }
-  // Whether the estimate answered the player's own question right: with its most likely setting
-  // for a guess of one setting, with the half of the larger chance (the low one when they are
-  // even) for a guess of a half. None without an estimate.
+  // The estimate's answer to the player's own question (estimateAnswer); none without an
+  // estimate, or when it named nothing.
+  std::optional<SettingGuess> estimateAnswer() const noexcept;
+  // Whether the estimate answered the player's own question right: it named a setting (or a
+  // half) and that held the true setting. An estimate that named nothing is not right. None
+  // without an estimate.
   std::optional<bool> estimateHit() const noexcept;
   // The estimate's chance of the true setting; none without an estimate.
   std::optional<double> truePosterior() const noexcept;
@@ -85,7 +99,10 @@ struct PracticeDay {
   bool operator==(const PracticeDay&) const = default;
 };
 
-// The six weights as kept: "35,25,20,10,6,4", and read back (nothing unless six numbers).
+// The six weights as every window, file and setting writes them, the form `--prior` takes: each
+// number in the shortest text that reads back to it, separated by commas ("35,25,20,10,6,4",
+// "0.5,1,1,1,1,1"). Read back: six numbers of 0 or more, as written here or as an earlier version
+// kept them (the game's own number form, "1E-05"); nothing otherwise.
 std::string weightsText(const std::array<double, kKeptSettings>& weights);
 std::optional<std::array<double, kKeptSettings>> readWeightsText(std::string_view text);
 // Whether every weight is the same: a draw in which each setting is as likely.
@@ -94,11 +111,12 @@ bool evenWeights(const std::array<double, kKeptSettings>& weights) noexcept;
 // The sums over the days of practice.
 struct PracticeTotals {
   std::int64_t days = 0;
-  std::int64_t hits = 0;           // the player's guesses that held the true setting
-  std::int64_t estimated = 0;      // days with an estimate
-  std::int64_t estimateHits = 0;   // the estimate right on the player's question
-  std::int64_t estimateExact = 0;  // the estimate's most likely setting the true one
-  double truePosteriorSum = 0.0;   // its chance of the true setting, over the estimated days
+  std::int64_t hits = 0;              // the player's guesses that held the true setting
+  std::int64_t estimated = 0;         // days with an estimate
+  std::int64_t estimateAnswered = 0;  // the estimate named an answer to the player's question
+  std::int64_t estimateHits = 0;      // ... and it held the true setting
+  std::int64_t estimateExact = 0;     // the estimate named a setting, the true one
+  double truePosteriorSum = 0.0;      // its chance of the true setting, over the estimated days
 
   // Fractions of the days (of the estimated days for the estimate's); none without days.
   std::optional<double> hitRate() const noexcept;

@@ -10,8 +10,9 @@ namespace {
 
 // How far one file of the set has come.
 struct Place {
-  std::string fresh;  // the new text's helper file
-  std::string kept;   // the old file's helper name; empty when there was no old file
+  std::string fresh;       // the new text's helper file
+  bool freshMade = false;  // something of it is on the disk (a failed write may leave part)
+  std::string kept;        // the old file's helper name; empty when there was no old file
   bool keptMade = false;
 };
 
@@ -76,11 +77,18 @@ FileSetOutcome FileSetWriter::write(std::span<const FileToWrite> files) {
     if (const int error = m_layer.writeNew(places[i].fresh, files[i].text); error != 0) {
       fault(files[i].path, FileStep::Write, error, places[i].fresh);
       allWritten = false;
+      // The name was free: what is there now is what the write left (none when it was refused,
+      // as in a folder that may not be written).
+      places[i].freshMade = m_layer.exists(places[i].fresh);
+    } else {
+      places[i].freshMade = true;
     }
   }
+  // Only helpers that were made are removed: a removal of one never made would only fail again
+  // where the writes failed, and name a file the player never had.
   auto dropFresh = [&](std::size_t from) {
     for (std::size_t i = from; i < files.size(); ++i) {
-      if (!places[i].fresh.empty()) removeHelper(files[i].path, places[i].fresh);
+      if (places[i].freshMade) removeHelper(files[i].path, places[i].fresh);
     }
   };
   auto dropKept = [&] {

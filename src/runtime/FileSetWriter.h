@@ -2,7 +2,8 @@
 // meets a full disk, a missing folder or a name it may not use changes none of them.
 //
 // How: every new text is first written in full beside its file under a helper name
-// ("<file>.new~N"); a failure there removes what was written and stops. Then each old file is
+// ("<file>.new~N"); a failure there removes what was written (and nothing that was not) and
+// stops. Then each old file is
 // kept under a second name ("<file>.old~N") and the new files replace the old ones one by one,
 // each in one step; a failure there puts the kept old files back. At the end the kept copies
 // are removed. Every failure met is given back, naming the file it was for, including a helper

@@ -1,19 +1,22 @@
 #include "sim/CalibrationReport.h"
 
+#include <array>
 #include <cmath>
 #include <map>
 #include <sstream>
 
+#include "record/Practice.h"
+
 namespace pachislot::sim {
 namespace {
 
-// Weights as typed: "35,25,20,10,6,4".
+// Weights as typed: "35,25,20,10,6,4", in the one form the weights are written everywhere.
 std::string weightsText(const Json& weights) {
-  std::string text;
-  for (const Json& weight : weights) {
-    text += (text.empty() ? "" : ",") + formatted("%g", weight.get<double>());
+  std::array<double, kKeptSettings> values{};
+  for (std::size_t s = 0; s < values.size() && s < weights.size(); ++s) {
+    values[s] = weights[s].get<double>();
   }
-  return text;
+  return pachislot::weightsText(values);
 }
 
 // A pair's bin is shown in the table from this many cases on: fewer tell too little.

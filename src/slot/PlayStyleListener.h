@@ -9,9 +9,18 @@
 // changed the style (the box's change handler, the hazushi box's click).
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
+#include "machine/MachineRules.h"
+
 namespace pachislot {
+
+// The rate a stop is judged by: a stop's percent lies below the percent range (100), so any rate
+// above it plays as the range itself (150 as 100, a stop that can hit always does).
+constexpr int playedStopRate(int stopRate) noexcept {
+  return std::min(stopRate, static_cast<int>(kMachineRules.percentRange));
+}
 
 struct SlotPlayStyle {
   std::int16_t stopRate = 0;      // percent: a stop that can hit does below it

@@ -6,9 +6,13 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QResizeEvent>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
+#include "analysis/LeadWords.h"
 #include "ui/Utf8Text.h"
 
 namespace pachislot {
@@ -71,6 +75,16 @@ AnswerWindow::AnswerWindow(QWidget* parent) : QDialog(parent) {
   m_pPosterior->setFixedHeight(m_pPosterior->horizontalHeader()->sizeHint().height() +
                                m_pPosterior->verticalHeader()->defaultSectionSize() +
                                2 * m_pPosterior->frameWidth());
+  // Never narrower than its widest figures: a column too narrow would cut "100.0%" short.
+  const QFontMetrics metrics = m_pPosterior->fontMetrics();
+  QFont boldFont = m_pPosterior->font();
+  boldFont.setBold(true);
+  const int column =
+      std::max({metrics.horizontalAdvance(QStringLiteral("設定6 ◎")),
+                QFontMetrics(boldFont).horizontalAdvance(QStringLiteral("100.0%"))}) +
+      2 * m_pPosterior->style()->pixelMetric(QStyle::PM_HeaderMargin) + 8;
+  m_pPosterior->setMinimumWidth(m_pPosterior->verticalHeader()->sizeHint().width() +
+                                kKeptSettings * column + 2 * m_pPosterior->frameWidth());
 
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
   buttons->button(QDialogButtonBox::Close)->setText(QStringLiteral("閉じる"));
@@ -96,17 +110,28 @@ void AnswerWindow::showResult(const PracticeDay& day, const QString& figures,
   m_pGuess->setText(QStringLiteral("あなたの予想: %1 (%2)")
                         .arg(fromUtf8(day.guess.text()),
                              day.hit() ? QStringLiteral("当たり") : QStringLiteral("はずれ")));
-  if (day.posterior && day.mostLikely) {
-    const auto chance = day.truePosterior().value_or(0.0);
-    const auto right = day.estimateHit().value_or(false);
-    m_pEstimate->setText(
-        QStringLiteral("推定: 最有力は設定%1 (%2)、本当の設定%3 の確率は %4。推定が同じ問いに答えて"
-                       "いれば%5")
-            .arg(*day.mostLikely)
-            .arg(percent((*day.posterior)[static_cast<std::size_t>(*day.mostLikely - 1)]))
-            .arg(day.setting)
-            .arg(percent(chance))
-            .arg(right ? QStringLiteral("当たり") : QStringLiteral("はずれ")));
+  if (day.posterior) {
+    // The words the estimate's bars had, and its answer to the player's own question: only what
+    // it named at its threshold, so that a flat or tied estimate is no hit.
+    const auto answer = day.estimateAnswer();
+    QString answered = QStringLiteral("答えなし (%1%に届く答えがありません)")
+                           .arg(qRound(100.0 * kEstimateNamingShare));
+    if (answer) {
+      double chance = 0.0;
+      for (int s = answer->first(); s <= answer->last(); ++s) {
+        chance += (*day.posterior)[static_cast<std::size_t>(s - 1)];
+      }
+      answered = QStringLiteral("%1 (%2) で%3")
+                     .arg(fromUtf8(answer->text()), percent(chance),
+                          day.estimateHit().value_or(false) ? QStringLiteral("当たり")
+                                                            : QStringLiteral("はずれ"));
+    }
+    m_pEstimate->setText(QStringLiteral("推定: %1。本当の設定%2 の確率は %3。同じ問いへの推定の"
+                                        "答え: %4")
+                             .arg(fromUtf8(analysis::leadWords(*day.posterior)))
+                             .arg(day.setting)
+                             .arg(percent(day.truePosterior().value_or(0.0)))
+                             .arg(answered));
   } else {
     m_pEstimate->setText(QStringLiteral("推定: 答えたときはまだ推定がありませんでした"));
   }
@@ -123,11 +148,21 @@ void AnswerWindow::showResult(const PracticeDay& day, const QString& figures,
             .arg(s + 1 == day.setting ? QStringLiteral(" ◎") : QString()));
   }
   m_pFigures->setText(figures);
-  // The note shown, the window grows to hold its wrapped lines.
-  if (estimateWasHidden && layout()->hasHeightForWidth()) {
-    const int needed = layout()->totalHeightForWidth(width());
-    if (needed > height()) resize(width(), needed);
-  }
+  fitHeight();
+}
+
+void AnswerWindow::fitHeight() {
+  // A window's least size comes from its layout's least size, which knows nothing of how many
+  // lines wrapped words take at a width: the height for this width is given here.
+  const int needed = layout()->totalHeightForWidth(width());
+  if (needed <= 0) return;
+  setMinimumHeight(needed);
+  if (height() < needed) resize(width(), needed);
+}
+
+void AnswerWindow::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  fitHeight();
 }
 
 }  // namespace pachislot

@@ -2,7 +2,8 @@
 // player's guess and the estimate (its chance of each setting, the true one marked, and its most
 // likely setting), and what the day came to; and when the day kept its estimate back, a word that
 // this is it and that the data window shows it again. It opens when the player has guessed and
-// stays until it is closed; play goes on meanwhile.
+// stays until it is closed; play goes on meanwhile. However its words wrap, the window is tall
+// enough for all of them.
 //
 // Threads: the window thread.
 #pragma once
@@ -33,7 +34,14 @@ class AnswerWindow final : public QDialog {
   QLabel* hiddenNote() const { return m_pHiddenNote; }
   QTableWidget* posterior() const { return m_pPosterior; }
 
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
  private:
+  // The least height for the width the window has: its words wrap into more lines as it narrows,
+  // and no line may go under the table below it.
+  void fitHeight();
+
   QLabel* m_pVerdict = nullptr;
   QLabel* m_pTrue = nullptr;
   QLabel* m_pGuess = nullptr;

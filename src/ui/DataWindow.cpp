@@ -27,10 +27,11 @@ namespace pachislot {
 
 namespace {
 
-// The style as the analysis reads it: the hazushi games count only with the box ticked.
+// The style as the analysis reads it: the rate the stops are judged by, and the hazushi games
+// only with the box ticked.
 analysis::PlayStyle analysedStyle(const SlotPlayStyle& style) {
   analysis::PlayStyle analysed;
-  analysed.stopRate = style.stopRate;
+  analysed.stopRate = playedStopRate(style.stopRate);
   if (style.hazushiTicked) analysed.hazushi = style.hazushiGames;
   return analysed;
 }
@@ -62,8 +63,10 @@ DataWindow::DataWindow(DayData& day, const SlotInf& slot, const ScoreGrid& grid,
     if (m_redrawTimer.isActive()) redraw();
     ErrorBoundary::guardHandler([this] { m_saver.save(); });
   });
-  m_pEstimate->setPriorChooser(
-      [this](const std::optional<analysis::Prior>& hallWeights) { usePrior(hallWeights); });
+  m_pEstimate->setPriorChooser([this](const std::optional<analysis::Prior>& hallWeights) {
+    usePrior(hallWeights);
+    if (m_onPriorChosen) m_onPriorChosen(priorText());
+  });
   // Beside it, once the program keeps days: the history of the days kept (setHistoryOpener).
   m_pHistory = new QPushButton(QStringLiteral("履歴…"));
   m_pHistory->setObjectName(QStringLiteral("HistoryButton"));
@@ -315,7 +318,7 @@ void DataWindow::setConcealment(const Concealment& concealment) {
 SummaryRow DataWindow::summary() const {
   SummaryRow summary;
   summary.counts = m_counts;
-  summary.stopRate = std::min(m_analysis.playStyle().stopRate, 100);  // above 100 plays as 100
+  summary.stopRate = m_analysis.playStyle().stopRate;  // as the machine plays it
   summary.hazushi = m_analysis.playStyle().hazushi;
   summary.setting = m_slot.level() + 1;
   if (m_analysis.hallWeights()) summary.prior = analysis::priorText(*m_analysis.hallWeights());

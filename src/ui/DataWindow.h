@@ -117,10 +117,12 @@ class DataWindow final : public QWidget, public DataDisplay, public PlayStyleLis
   std::optional<std::array<double, kSettingCount>> estimate() const {
     return m_analysis.posteriorOf(m_day.counts());
   }
-  // The estimate the window's 設定推測 leads with: the day read draw by draw when the window reads
-  // it so, else the counts' estimate().
+  // The estimate the window's 設定推測 leads with, from the prior chosen, as its bars show it: the
+  // day read draw by draw when the window reads it so, else the counts' estimate().
   std::optional<std::array<double, kSettingCount>> leadingEstimate() const {
-    if (m_sequence) return m_sequence->posterior();
+    if (m_sequence) {
+      return m_sequence->posterior(m_analysis.hallWeights().value_or(analysis::kUniformPrior));
+    }
     return estimate();
   }
   // True from the start of a table's making until its rows (or its error) are shown.
@@ -131,6 +133,11 @@ class DataWindow final : public QWidget, public DataDisplay, public PlayStyleLis
   QString priorText() const;
   // Puts a kept prior back; false (and the prior unchanged) when the text is no prior.
   bool setPriorText(const QString& text);
+  // Told the prior's text whenever the player chooses one in the estimate panel (not when the
+  // program puts one back); null for none.
+  void setPriorListener(std::function<void(const QString&)> listener) {
+    m_onPriorChosen = std::move(listener);
+  }
 
   // The size below which the panels go on tabs of their own.
   QSize wideLeast() const;
@@ -198,6 +205,7 @@ class DataWindow final : public QWidget, public DataDisplay, public PlayStyleLis
   QPushButton* m_pHistory = nullptr;
   QWidget* m_pButtons = nullptr;  // CSV保存… and 履歴… side by side
   std::function<void()> m_openHistory;
+  std::function<void(const QString&)> m_onPriorChosen;
   DaySaver m_saver;
   AnalysisWorker m_worker;
   analysis::DayAnalysis m_analysis;                // after the panels and the worker it feeds

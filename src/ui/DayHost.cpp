@@ -6,13 +6,16 @@
 
 #include "analysis/SettingDraw.h"
 #include "player/Day.h"
+#include "runtime/Text.h"
 #include "ui/AnswerWindow.h"
 #include "ui/ErrorBoundary.h"
 #include "ui/FigureText.h"
 #include "ui/GuessDialog.h"
 #include "ui/HiddenDayDialog.h"
 #include "ui/MainWindow.h"
+#include "ui/PlayHold.h"
 #include "ui/ProgramSettings.h"
+#include "ui/SlotPanelWidget.h"
 
 namespace pachislot {
 
@@ -62,6 +65,7 @@ void DayHost::askHiddenDay() {
   m_pHiddenDay = std::make_unique<HiddenDayDialog>(hall, fromHall, hidesEstimate);
   m_pHiddenDay->setUnansweredDay(m_keeper.settingHidden());
   m_pHiddenDay->setWindowModality(Qt::ApplicationModal);
+  PlayHold::whileShown(*m_pHiddenDay);  // the player cannot reach 停止 behind it
   HiddenDayDialog* dialog = m_pHiddenDay.get();
   connect(dialog, &QDialog::accepted, this, [this, dialog] {
     if (m_pSettings != nullptr) {
@@ -92,12 +96,22 @@ void DayHost::startHiddenDay(const analysis::Prior& weights, bool hidesEstimate)
   stopAutoPlay();
   m_keeper.endDay();
   m_speed = m_pWindow->autoSpeed();  // the new day's window goes on at the player's pace
+  // The player's own style goes on too: it is how they play, not the machine's.
+  const SlotPlayStyle style = m_pWindow->day().slot().playStyle();
   m_pWindow.reset();
 
   m_pWindow = newWindow();
   conceal({true, hidesEstimate});  // before the machine takes its setting
   m_keeper.keep(*m_pWindow, std::nullopt, std::nullopt);
-  ErrorBoundary::guardHandler([&] { m_pWindow->day().slot().selectCombo1(setting - 1); });
+  ErrorBoundary::guardHandler([&] {
+    SlotInf& slot = m_pWindow->day().slot();
+    slot.selectCombo1(setting - 1);
+    // Into the machine's own boxes, as the player would type them.
+    slot.Text1(2).setText(integerText(style.stopRate));
+    slot.Text1(6).setText(integerText(style.hazushiGames));
+    slot.setCheck2(style.hazushiTicked);
+  });
+  m_pWindow->panel()->showFromMachine();
   m_keeper.markHidden(weights);
   m_pWindow->show();
   m_pWindow->raise();
@@ -108,6 +122,7 @@ void DayHost::askGuess() {
   if (!m_keeper.settingHidden()) return;
   m_pGuess = std::make_unique<GuessDialog>();
   m_pGuess->setWindowModality(Qt::ApplicationModal);
+  PlayHold::whileShown(*m_pGuess);  // the day stands still while the player makes up their mind
   GuessDialog* dialog = m_pGuess.get();
   connect(dialog, &QDialog::accepted, this, [this, dialog] {
     if (const auto guess = dialog->guess()) {

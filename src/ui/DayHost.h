@@ -8,9 +8,10 @@
 // auto play stops, the day being played ends (the keeper commits it and marks it ended), its
 // windows are taken down, and a new Day gets new windows in the same places (the keeper keeps the
 // places at the end of the day and puts the new windows there). Money, medals, counts, records and
-// the day's data start from their start-up values; the machine plays the drawn setting; the
-// windows keep back what HiddenDayList lists (MainWindow::setConcealment), the estimate and its
-// picture too when the player chose so in the dialog (remembered for the next hidden day). The
+// the day's data start from their start-up values, but the player's skill-stop rate and hazushi
+// (the games and the tick) go on as they were; the machine plays the drawn setting; the windows
+// keep back what HiddenDayList lists (MainWindow::setConcealment), the estimate and its picture
+// too when the player chose so in the dialog (remembered for the next hidden day). The
 // guess (答え合わせ…, askGuess / answer) stops auto play, keeps the result with the day (the
 // keeper), shows the answer (AnswerWindow) and everything kept back again; the day goes on in the
 // open, as a day of the designed mode, until a new one starts. A resumed hidden day that was not

@@ -16,6 +16,7 @@
 #include "ui/FigureText.h"
 #include "ui/HistoryWindow.h"
 #include "ui/MainWindow.h"
+#include "ui/PlayHold.h"
 #include "ui/PracticeWindow.h"
 #include "ui/ProgramSettings.h"
 #include "ui/RecordWindow.h"
@@ -40,7 +41,7 @@ void summarise(const DayState& state, DaySummary& summary) {
   const SlotState& slot = state.slot;
   const TarnisState& accounts = state.accounts;
   summary.style.setting = slot.level + 1;
-  summary.style.stopRate = slot.stopRate;
+  summary.style.stopRate = playedStopRate(slot.stopRate);
   summary.style.hazushi = slot.check2 ? std::optional<int>(slot.hazushiGames) : std::nullopt;
   const double rate = valLenient(accounts.rateText);
   summary.style.exchangeRate =
@@ -84,6 +85,7 @@ void DayKeeper::release() {
   if (m_pWindow != nullptr) {
     m_pWindow->tarnis().setMilestones(nullptr);
     m_pWindow->dataWindow()->setHistoryOpener(nullptr);
+    m_pWindow->dataWindow()->setPriorListener(nullptr);
   }
   m_pWindow = nullptr;
 }
@@ -157,7 +159,7 @@ bool DayKeeper::askToResume(const DaySummary& day, QWidget* parent) {
   ask.addButton(newDayButtonText(), QMessageBox::DestructiveRole);
   ask.setDefaultButton(resume);
   ask.setEscapeButton(resume);  // closing the question loses nothing
-  ask.exec();
+  PlayHold::exec(ask);
   return ask.clickedButton() == resume;
 }
 
@@ -184,6 +186,16 @@ void DayKeeper::keep(MainWindow& window, std::optional<Unended> resumed,
     m_summary = DaySummary{};
     m_summary.startedAt = now();
   }
+  // The estimate's prior: a resumed day's own, else the one the player chose last; each choice is
+  // kept for the next start at once.
+  QString prior = m_pSettings != nullptr ? m_pSettings->priorText() : QString();
+  if (m_summary.prior) prior = QString::fromStdString(*m_summary.prior);
+  window.dataWindow()->setPriorText(prior);
+  window.dataWindow()->setPriorListener([this](const QString& chosen) {
+    if (m_pSettings == nullptr) return;
+    m_pSettings->setPriorText(chosen);
+    m_pSettings->sync();
+  });
   window.tarnis().setMilestones(this);
 
   auto* history = new QAction(QStringLiteral("履歴…"), &window);
@@ -309,6 +321,7 @@ StoreStatus DayKeeper::commitNow() {
   const DayState state = m_pWindow->day().state();
   summarise(state, m_summary);
   m_summary.estimate = m_pWindow->dataWindow()->estimate();
+  m_summary.prior = m_pWindow->dataWindow()->priorText().toStdString();
   m_summary.savedAt = now();
   m_status = m_pStore->commit(m_summary, state.records, state.data.series, dayStateText(state));
   if (m_status.ok()) {

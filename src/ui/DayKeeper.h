@@ -6,8 +6,10 @@
 // "前回の続きから" or "新しい日". keep() then takes the main window's day in hand after its
 // start-up: a resumed day is put back as it was kept (what the windows show and the machine's
 // state; the random numbers are drawn afresh and auto play is stopped), a new day ends the old one,
-// which stays in the history. A day that cannot be resumed (its state damaged) is ended with a word
-// to the player. With no day to offer nothing is asked and the program starts as it always did.
+// which stays in the history. A day that cannot be resumed (its state damaged, or out of range) is
+// ended with a word to the player. With no day to offer nothing is asked and the program starts as
+// it always did. The data window's estimate takes the prior a resumed day was kept with, else the
+// one the player chose last (the program's settings, written at each choice).
 //
 // While the day is played every finished bonus and every stop of auto play is committed, each in
 // one transaction, as soon as the machine's phase that reached it has ended; a day with nothing

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "ui/PlayHold.h"
 #include "ui/Utf8Text.h"
 
 namespace pachislot {
@@ -131,7 +132,7 @@ QString DaySaver::choosePath() {
   // The name typed is never written itself: the question is asked about the files that are.
   dialog.setOption(QFileDialog::DontConfirmOverwrite);
   dialog.selectFile(proposedName());
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  if (PlayHold::exec(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
   return dialog.selectedFiles().front();
 }
 
@@ -157,9 +158,10 @@ bool DaySaver::confirmReplacing(const std::vector<std::string>& existing) {
   if (existing.empty()) return true;
   QString text = QStringLiteral("次のファイルはすでにあります。置き換えますか?\n");
   for (const std::string& path : existing) text += QStringLiteral("\n") + fromDisk(path);
-  return QMessageBox::question(m_pParent, QStringLiteral("CSV保存"), text,
-                               QMessageBox::Yes | QMessageBox::No,
-                               QMessageBox::No) == QMessageBox::Yes;
+  QMessageBox ask(QMessageBox::Question, QStringLiteral("CSV保存"), text,
+                  QMessageBox::Yes | QMessageBox::No, m_pParent);
+  ask.setDefaultButton(QMessageBox::No);
+  return PlayHold::exec(ask) == QMessageBox::Yes;
 }
 
 void DaySaver::showFaults(QWidget* parent, const FileSetOutcome& outcome) {
@@ -174,9 +176,11 @@ void DaySaver::showFaults(QWidget* parent, const FileSetOutcome& outcome) {
     text = QStringLiteral("保存できませんでした。元のファイルはそのままです。\n");
   }
   for (const FileFault& fault : outcome.faults) text += QStringLiteral("\n") + faultLine(fault);
-  QMessageBox::warning(
-      parent, outcome.written ? QStringLiteral("保存しました") : QStringLiteral("保存できません"),
-      text);
+  QMessageBox box(
+      QMessageBox::Warning,
+      outcome.written ? QStringLiteral("保存しました") : QStringLiteral("保存できません"), text,
+      QMessageBox::Ok, parent);
+  PlayHold::exec(box);
 }
 
 }  // namespace pachislot

@@ -40,8 +40,9 @@ struct Migration {
 // Version 1: the days, their records, series and states. Version 2: the estimate at a day's last
 // commit. Version 3: the record of practice, one row per hidden day guessed, which outlives its
 // day (a day taken out of the file leaves its practice row, no longer tied to a day), and what a
-// hidden day's setting was drawn from. Steps are never
-// changed once released; a change is a new step.
+// hidden day's setting was drawn from. Version 4: the prior of a day's estimate at its last
+// commit (NULL for a day kept before). Steps are never changed once released; a change is a new
+// step.
 const Migration kMigrations[] = {
     {1,
      {"CREATE TABLE days ("
@@ -105,6 +106,7 @@ const Migration kMigrations[] = {
       " most_likely INTEGER CHECK (most_likely BETWEEN 1 AND 6))",
       "CREATE INDEX practice_day ON practice (day_id)",
       "ALTER TABLE days ADD COLUMN drawn_from TEXT", "PRAGMA user_version = 3"}},
+    {4, {"ALTER TABLE days ADD COLUMN prior TEXT", "PRAGMA user_version = 4"}},
 };
 static_assert(DayStore::kApplicationId == 1347636308, "the mark written by the first step");
 
@@ -388,7 +390,7 @@ StoreStatus DayStore::listDays(std::vector<DaySummary>& days) const {
           "SELECT id, started_at, saved_at, ended_at, setting, hidden, stop_rate, hazushi,"
           " exchange_rate, games, bigs, regs, net_medals, money_spent, balance, estimate_1,"
           " estimate_2, estimate_3, estimate_4, estimate_5, estimate_6,"
-          " EXISTS (SELECT 1 FROM practice WHERE practice.day_id = days.id), drawn_from"
+          " EXISTS (SELECT 1 FROM practice WHERE practice.day_id = days.id), drawn_from, prior"
           " FROM days ORDER BY id DESC");
   if (!status.ok()) return status;
   while (query.next()) {
@@ -415,6 +417,12 @@ StoreStatus DayStore::listDays(std::vector<DaySummary>& days) const {
       if (!day.drawnFrom) {
         return {StoreFault::Corrupt,
                 "the weights of day " + std::to_string(day.id) + " are damaged"};
+      }
+    }
+    if (!query.value(23).isNull()) {
+      day.prior = text(query.value(23).toString());
+      if (!day.prior->empty() && !readWeightsText(*day.prior)) {
+        return {StoreFault::Corrupt, "the prior of day " + std::to_string(day.id) + " is damaged"};
       }
     }
     days.push_back(std::move(day));
@@ -532,6 +540,8 @@ StoreStatus DayStore::writeDay(DaySummary& summary, std::span<const KeptBonus> b
   figures.push_back(summary.drawnFrom
                         ? QVariant(QString::fromStdString(weightsText(*summary.drawnFrom)))
                         : QVariant(QMetaType(QMetaType::QString)));
+  figures.push_back(summary.prior ? QVariant(QString::fromStdString(*summary.prior))
+                                  : QVariant(QMetaType(QMetaType::QString)));
 
   bool updated = false;
   if (summary.id != 0) {
@@ -539,7 +549,7 @@ StoreStatus DayStore::writeDay(DaySummary& summary, std::span<const KeptBonus> b
             "UPDATE days SET saved_at = ?, setting = ?, hidden = ?, stop_rate = ?, hazushi = ?,"
             " exchange_rate = ?, games = ?, bigs = ?, regs = ?, net_medals = ?, money_spent = ?,"
             " balance = ?, estimate_1 = ?, estimate_2 = ?, estimate_3 = ?, estimate_4 = ?,"
-            " estimate_5 = ?, estimate_6 = ?, drawn_from = ? WHERE id = ?"))) {
+            " estimate_5 = ?, estimate_6 = ?, drawn_from = ?, prior = ? WHERE id = ?"))) {
       return rollBack(failure(query.lastError()));
     }
     for (const QVariant& value : figures) query.addBindValue(value);
@@ -551,8 +561,8 @@ StoreStatus DayStore::writeDay(DaySummary& summary, std::span<const KeptBonus> b
     if (!query.prepare(QStringLiteral(
             "INSERT INTO days (started_at, saved_at, setting, hidden, stop_rate, hazushi,"
             " exchange_rate, games, bigs, regs, net_medals, money_spent, balance, estimate_1,"
-            " estimate_2, estimate_3, estimate_4, estimate_5, estimate_6, drawn_from)"
-            " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"))) {
+            " estimate_2, estimate_3, estimate_4, estimate_5, estimate_6, drawn_from, prior)"
+            " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"))) {
       return rollBack(failure(query.lastError()));
     }
     query.addBindValue(QString::fromStdString(summary.startedAt));

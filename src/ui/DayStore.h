@@ -6,12 +6,13 @@
 // by step, each step in one transaction. It runs in WAL mode with full syncs: every commit is one
 // transaction that a crash or a kill of the program either keeps whole or never saw.
 //
-// Tables (version 3): `days` (one row a day: its times, play style, figures and its estimate at
-// the last commit), `bonuses` (a day's records in order, seq 0, 1, ...), `day_series` (its
-// net-medals series and bonus markers, packed as KeptDay.h says), `day_state` (the text of the
-// state a day not ended resumes from) and `practice` (one row per hidden day guessed, with what
-// it came to, its true setting, the guess and the estimate then: record/Practice.h). Version 1 had
-// no estimate, version 2 no practice. A later table goes in as one more step of kMigrations.
+// Tables (version 4): `days` (one row a day: its times, play style, figures and its estimate,
+// with its prior, at the last commit), `bonuses` (a day's records in order, seq 0, 1, ...),
+// `day_series` (its net-medals series and bonus markers, packed as KeptDay.h says), `day_state`
+// (the text of the state a day not ended resumes from) and `practice` (one row per hidden day
+// guessed, with what it came to, its true setting, the guess and the estimate then:
+// record/Practice.h). Version 1 had no estimate, version 2 no practice, version 3 no prior. A later
+// table goes in as one more step of kMigrations.
 //
 // Faults (StoreStatus): a folder another running program keeps (its lock file) or a database
 // another connection has locked, a folder or file that may not be written, a full disk, a file
@@ -46,7 +47,7 @@ namespace pachislot {
 
 class DayStore {
  public:
-  static constexpr int kSchemaVersion = 3;
+  static constexpr int kSchemaVersion = 4;
   static constexpr std::int32_t kApplicationId = 0x50534C54;  // "PSLT"
   static constexpr int kBusyTimeoutMs = 500;
   static constexpr const char* kFileName = "days.sqlite";

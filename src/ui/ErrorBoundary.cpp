@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "runtime/RuntimeError.h"
+#include "ui/PlayHold.h"
 
 namespace pachislot {
 
@@ -70,7 +71,7 @@ void ErrorBoundary::fail(const std::exception_ptr& error) noexcept {
     try {
       QMessageBox box(QMessageBox::Critical, QString::fromUtf8(kErrorTitle),
                       QString::fromStdString(describe(error)), QMessageBox::Ok);
-      box.exec();
+      PlayHold::exec(box);
     } catch (...) {
       // Nothing more can be shown; the program still ends.
     }

@@ -9,13 +9,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QResizeEvent>
 #include <QStackedBarSeries>
 #include <QVBoxLayout>
 #include <QValueAxis>
+#include <algorithm>
 
 #include "analysis/LeadWords.h"
 #include "analysis/PriorText.h"
 #include "ui/ErrorBoundary.h"
+#include "ui/PlayHold.h"
 #include "ui/SettingColours.h"
 #include "ui/Utf8Text.h"
 
@@ -34,9 +37,10 @@ EstimatePanel::EstimatePanel(QWidget* parent) : QGroupBox(QStringLiteral("設定
   layout->setContentsMargins(6, 4, 6, 4);
   layout->setSpacing(2);
 
-  // The words change with every drawing: a label whose size follows its text would lay the
-  // whole window out again each time, so the labels keep the room they are given, two lines of
-  // wrapped words (the whole text is in the tooltip too).
+  // The words change with every drawing: a label whose size followed its text's every change
+  // would lay the whole window out again each time, so the labels keep the room of the lines
+  // their wrapped words take, two at least, and change it only when that count changes (the
+  // whole text is in the tooltip too).
   m_words = QStringLiteral("履歴の推定なし");
   m_pText = new QLabel(m_words);
   m_pText->setObjectName(QStringLiteral("EstimateText"));
@@ -124,11 +128,13 @@ void EstimatePanel::weightsFinished() {
   const analysis::PriorReading reading = analysis::readPrior(m_pWeights->text().toStdString());
   if (!reading.prior) {
     m_bWarning = true;
-    QMessageBox::warning(this, QStringLiteral("事前分布"),
-                         QStringLiteral("ホール配分には設定1〜6の重みを6つ、0以上の数でコンマで"
-                                        "区切って入れてください (例 1,1,1,1,2,2)。合計は0より"
-                                        "大きくなければなりません。\n入力: %1")
-                             .arg(m_pWeights->text()));
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("事前分布"),
+                    QStringLiteral("ホール配分には設定1〜6の重みを6つ、0以上の数でコンマで"
+                                   "区切って入れてください (例 1,1,1,1,2,2)。合計は0より"
+                                   "大きくなければなりません。\n入力: %1")
+                        .arg(m_pWeights->text()),
+                    QMessageBox::Ok, this);
+    PlayHold::exec(box);  // no game behind it, as behind the entry warning
     m_bWarning = false;
     m_pWeights->setText(QString::fromStdString(analysis::priorText(m_weights)));
     return;
@@ -154,6 +160,39 @@ void EstimatePanel::showSequence(const std::array<double, kSettingCount>& poster
   m_sequence = posterior;
   m_words = fromUtf8(words);
   refresh();
+}
+
+void EstimatePanel::fitLines(QLabel* label) {
+  // Only as it is shown: the window measures its arrangements hidden, with the labels at two lines
+  // and squeezed to any width.
+  if (!label->isVisible() || label->width() <= 0) return;
+  constexpr int kLeastLines = 2;
+  constexpr int kMostLines = 4;  // the bars keep their room; the tooltip has the whole text
+  const int spacing = label->fontMetrics().lineSpacing();
+  // The words' own height at the label's width (its heightForWidth never goes below the height it
+  // was given, so it could not tell fewer lines).
+  const int words = label->fontMetrics()
+                        .boundingRect(QRect(0, 0, label->contentsRect().width(), 1 << 20),
+                                      Qt::TextWordWrap | Qt::AlignLeft, label->text())
+                        .height() +
+                    label->contentsMargins().top() + label->contentsMargins().bottom();
+  const int needed = std::clamp(words, kLeastLines * spacing + 2, kMostLines * spacing + 2);
+  if (needed != label->height()) label->setFixedHeight(needed);
+  // Words that fit sit in the middle of their room, as ever; more than fit begin at its top.
+  label->setAlignment(Qt::AlignLeft | (words > needed ? Qt::AlignTop : Qt::AlignVCenter));
+}
+
+void EstimatePanel::showEvent(QShowEvent* event) {
+  QGroupBox::showEvent(event);
+  fitLines(m_pText);
+  fitLines(m_pCounts);
+}
+
+void EstimatePanel::resizeEvent(QResizeEvent* event) {
+  QGroupBox::resizeEvent(event);
+  // The labels have their new width already: their words may wrap into another count of lines.
+  fitLines(m_pText);
+  fitLines(m_pCounts);
 }
 
 void EstimatePanel::showPosterior(const std::array<double, kSettingCount>& posterior) {
@@ -211,6 +250,8 @@ void EstimatePanel::refresh() {
   m_pText->setToolTip(words);
   m_pCounts->setText(m_bCountsKept ? kCountsPrefix + keptWords() : m_countsText);
   m_pCounts->setToolTip(m_bCountsKept ? kCountsPrefix + keptWords() : m_countsTip);
+  fitLines(m_pText);
+  fitLines(m_pCounts);
 }
 
 }  // namespace pachislot

@@ -63,9 +63,17 @@ class EstimatePanel final : public QGroupBox, public analysis::EstimateDisplay {
   QComboBox* priorList() const { return m_pPriorList; }
   QLineEdit* weightsBox() const { return m_pWeights; }
 
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+
  private:
   void choose();
   void weightsFinished();
+  // Gives a label of wrapped words the height of the lines its text takes at its width, two to
+  // four: a third line (a day put back, a reading stopped) is shown whole, not cut at top and
+  // bottom. The panel is laid out again only when a label's count of lines changes.
+  static void fitLines(QLabel* label);
   // Shows what was last given, or the words of a part kept back.
   void refresh();
   void setCounts(const QString& text, bool withTip);

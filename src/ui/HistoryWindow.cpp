@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -17,12 +18,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "analysis/LeadWords.h"
 #include "record/ScoreGrid.h"
 #include "runtime/Text.h"
 #include "ui/DaySaver.h"
 #include "ui/DayStore.h"
 #include "ui/ErrorBoundary.h"
 #include "ui/FigureText.h"
+#include "ui/PlayHold.h"
 #include "ui/SlumpPanel.h"
 #include "ui/Utf8Text.h"
 
@@ -44,13 +47,15 @@ QString endText(const DaySummary& day, bool current) {
                           : QStringLiteral("yyyy-MM-dd HH:mm"));
 }
 
+// The likeliest setting and its chance; settings that share the highest chance lead none of
+// them: "同率".
 QString estimateText(const DaySummary& day) {
   if (!day.estimate) return {};
-  const auto& p = *day.estimate;
-  const auto best = std::max_element(p.begin(), p.end());
-  return QStringLiteral("設定%1 %2%")
-      .arg(static_cast<int>(best - p.begin()) + 1)
-      .arg(std::lround(*best * 100.0));
+  const analysis::Lead lead = analysis::leadOf(*day.estimate);
+  if (lead.top == 0) return {};
+  const long chance = std::lround(lead.share * 100.0);
+  if (lead.tied > 1) return QStringLiteral("同率 %1%").arg(chance);
+  return QStringLiteral("設定%1 %2%").arg(lead.top).arg(chance);
 }
 
 QString rowText(const DaySummary& day, int column, bool current) {
@@ -395,23 +400,31 @@ void HistoryWindow::deleteSelected() {
   QPushButton* no = ask.addButton(QStringLiteral("やめる"), QMessageBox::RejectRole);
   ask.setDefaultButton(no);
   ask.setEscapeButton(no);
-  ask.exec();
+  PlayHold::exec(ask);
   if (ask.clickedButton() != yes) return;
   const StoreStatus status = m_pStore->deleteDay(dayId);
   if (!status.ok()) {
-    QMessageBox::warning(
-        this, QStringLiteral("消せません"),
-        QStringLiteral("日を消せませんでした。\n%1").arg(fromUtf8(status.detail())));
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("消せません"),
+                    QStringLiteral("日を消せませんでした。\n%1").arg(fromUtf8(status.detail())),
+                    QMessageBox::Ok, this);
+    PlayHold::exec(box);
   }
   reload();
 }
 
 void HistoryWindow::exportCsv() {
-  const QString chosen =
-      m_chooser ? m_chooser()
-                : QFileDialog::getSaveFileName(this, QStringLiteral("CSV書き出し (日の一覧)"),
-                                               QStringLiteral("pachislot-history.csv"),
-                                               QStringLiteral("CSV (*.csv)"));
+  QString chosen;
+  if (m_chooser) {
+    chosen = m_chooser();
+  } else {
+    QFileDialog dialog(this, QStringLiteral("CSV書き出し (日の一覧)"), QString(),
+                       QStringLiteral("CSV (*.csv)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.selectFile(QStringLiteral("pachislot-history.csv"));
+    if (PlayHold::exec(dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
+      chosen = dialog.selectedFiles().front();
+    }
+  }
   if (chosen.isEmpty()) return;
   DaySaver::writeFile(this, chosen, historyCsv(m_days));
 }
@@ -423,6 +436,14 @@ void HistoryWindow::showEvent(QShowEvent* event) {
 
 void HistoryWindow::closeEvent(QCloseEvent* event) {
   event->accept();  // hides it; the program goes on
+}
+
+void HistoryWindow::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    close();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 }  // namespace pachislot

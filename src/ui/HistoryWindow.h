@@ -10,7 +10,7 @@
 //
 // The window reads the store when it is shown and when told (reload); it never writes but to
 // delete. A store that is missing or failed leaves the table empty with the reason above it.
-// Closing the window only hides it.
+// Closing the window, or Escape, only hides it.
 //
 // Ownership: the store belongs to whoever opened it (the day's keeper) and must outlive this
 // window, or be taken away first (setStore(nullptr)). Threads: the window thread.
@@ -101,6 +101,8 @@ class HistoryWindow final : public QWidget {
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  // Escape closes it, as it closes the program's dialogs.
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void newSlumpPanel();

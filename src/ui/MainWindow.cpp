@@ -28,7 +28,7 @@
 #include "ui/ErrorBoundary.h"
 #include "ui/FittingLineEdit.h"
 #include "ui/LampShape.h"
-#include "ui/QtWarningSink.h"
+#include "ui/PlayHold.h"
 #include "ui/RecordWindow.h"
 #include "ui/SlotPanelWidget.h"
 #include "ui/Twips.h"
@@ -144,7 +144,7 @@ MainWindow::MainWindow(std::unique_ptr<Day> day, DataWindow::AnalysisFunction an
   m_pCommand2->setGeometry(Twips::rect(4200, 7560, 735, 375));
   m_pCommand2->setAutoDefault(false);
   connect(m_pCommand2, &QPushButton::clicked, this, [this] {
-    if (QtWarningSink::showing()) {
+    if (PlayHold::held()) {
       return;
     }
     // A limit typed just before counts for the auto play the press starts.
@@ -182,7 +182,7 @@ MainWindow::MainWindow(std::unique_ptr<Day> day, DataWindow::AnalysisFunction an
     action->setShortcut(key);
     action->setShortcutContext(Qt::ApplicationShortcut);
     connect(action, &QAction::triggered, this, [this, work] {
-      if (QtWarningSink::showing() || !(m_practice.*work)) return;
+      if (PlayHold::held() || !(m_practice.*work)) return;
       EntryBinding::finishEdits();
       ErrorBoundary::guardHandler([&] { (m_practice.*work)(); });
     });

@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -59,24 +60,29 @@ QString PracticeWindow::cellText(const PracticeDay& day, int column) {
       return fromUtf8(day.guess.text());
     case kHit:
       return verdict(day.hit());
-    case kMostLikely:
-      if (!day.posterior || !day.mostLikely) return QStringLiteral("---");
-      return QStringLiteral("設定%1 %2")
-          .arg(*day.mostLikely)
-          .arg(percent((*day.posterior)[static_cast<std::size_t>(*day.mostLikely - 1)]));
+    case kMostLikely: {
+      // The estimate's answer to the player's own question, with its chance.
+      if (!day.posterior) return QStringLiteral("---");
+      const auto answer = day.estimateAnswer();
+      if (!answer) return QStringLiteral("言えない");
+      double chance = 0.0;
+      for (int s = answer->first(); s <= answer->last(); ++s) {
+        chance += (*day.posterior)[static_cast<std::size_t>(s - 1)];
+      }
+      return fromUtf8(answer->text()) + QLatin1Char(' ') + percent(chance);
+    }
     case kTrueChance: {
       const auto chance = day.truePosterior();
       return chance ? percent(*chance) : QStringLiteral("---");
     }
     case kEstimateHit: {
       const auto right = day.estimateHit();
-      return right ? verdict(*right) : QStringLiteral("---");
+      if (!right) return QStringLiteral("---");
+      return day.estimateAnswer() ? verdict(*right) : QStringLiteral("答えず");
     }
     case kDrawnFrom: {
       if (evenWeights(day.weights)) return QStringLiteral("均等");
-      QStringList weights;
-      for (const double weight : day.weights) weights << fromUtf8(doubleText(weight));
-      return weights.join(QLatin1Char(':'));
+      return fromUtf8(weightsText(day.weights));
     }
     default:
       return {};
@@ -85,14 +91,16 @@ QString PracticeWindow::cellText(const PracticeDay& day, int column) {
 
 QString PracticeWindow::totalsText(const PracticeTotals& totals) {
   return QStringLiteral(
-             "通算 %1日　あなたの的中 %2　推定の的中 %3　推定の最有力が本当の設定 %4　"
+             "通算 %1日　あなたの的中 %2　推定の的中 %3 (答えた日 %6)　推定が本当の設定を名指し "
+             "%4　"
              "本当の設定の確率 (平均) %5")
       .arg(totals.days)
       .arg(rate(totals.hits, totals.days, totals.hitRate()))
       .arg(rate(totals.estimateHits, totals.estimated, totals.estimateHitRate()))
       .arg(rate(totals.estimateExact, totals.estimated, totals.estimateExactRate()))
       .arg(totals.meanTruePosterior() ? percent(*totals.meanTruePosterior())
-                                      : QStringLiteral("---"));
+                                      : QStringLiteral("---"))
+      .arg(totals.estimateAnswered);
 }
 
 PracticeWindow::PracticeWindow(DayStore* store, QWidget* parent)
@@ -125,8 +133,9 @@ PracticeWindow::PracticeWindow(DayStore* store, QWidget* parent)
   m_pTotals->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
   auto* note = new QLabel(QStringLiteral(
-      "推定の的中: あなたと同じ問いへの推定の答え (設定を当てた日は最有力の設定、高設定・低設定を"
-      "当てた日は確率の大きい方) が本当の設定に合っていた日の割合"));
+      "推定の的中: あなたと同じ問いに推定が答え (設定を予想した日は確率75%以上の設定、高設定・"
+      "低設定を予想した日は確率75%以上の側)、それが本当の設定に合っていた日の割合。どれも75%に"
+      "届かない日 (同率の日を含む) は答えず、的中に数えません。"));
   note->setObjectName(QStringLiteral("Note"));
   note->setWordWrap(true);
 
@@ -191,6 +200,14 @@ void PracticeWindow::showEvent(QShowEvent* event) {
 
 void PracticeWindow::closeEvent(QCloseEvent* event) {
   event->accept();  // hides it; the program goes on
+}
+
+void PracticeWindow::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    close();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 }  // namespace pachislot

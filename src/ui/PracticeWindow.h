@@ -6,7 +6,7 @@
 //
 // The window reads the store when it is shown and when told (reload), and adds the results that
 // still wait to be written (setPending); it never writes. A store that is missing leaves only
-// those, with the reason above the table. Closing the window only hides it.
+// those, with the reason above the table. Closing the window, or Escape, only hides it.
 //
 // Ownership: the store belongs to whoever opened it (the day's keeper) and must outlive this
 // window, or be taken away first (setStore(nullptr)). Threads: the window thread.
@@ -64,6 +64,8 @@ class PracticeWindow final : public QWidget {
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  // Escape closes it, as it closes the program's dialogs.
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void fill();

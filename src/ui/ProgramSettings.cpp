@@ -5,6 +5,7 @@
 #include <QScreen>
 #include <QWidget>
 
+#include "analysis/PriorText.h"
 #include "record/Practice.h"
 
 namespace pachislot {
@@ -12,6 +13,7 @@ namespace pachislot {
 namespace {
 
 constexpr const char* kAutoSpeedKey = "play/autoSpeed";
+constexpr const char* kPriorKey = "estimate/prior";
 
 QString key(const QString& name, const char* what) {
   return QStringLiteral("windows/") + name + QLatin1Char('/') + QString::fromUtf8(what);
@@ -84,6 +86,17 @@ bool ProgramSettings::restoreWindow(const QString& name, QWidget& window) {
   window.resize(size.expandedTo(window.minimumSize()).boundedTo(window.maximumSize()));
   window.move(frame.topLeft());
   return true;
+}
+
+QString ProgramSettings::priorText() const {
+  const QString text = m_pSettings->value(QString::fromUtf8(kPriorKey)).toString();
+  if (text.isEmpty()) return {};
+  const analysis::PriorReading reading = analysis::readPrior(text.toStdString());
+  return reading.prior ? QString::fromStdString(weightsText(*reading.prior)) : QString();
+}
+
+void ProgramSettings::setPriorText(const QString& text) {
+  m_pSettings->setValue(QString::fromUtf8(kPriorKey), text);
 }
 
 std::optional<AutoSpeed> ProgramSettings::autoSpeed() const {

@@ -1,10 +1,11 @@
 // What the program remembers between runs beside the kept days, through QSettings: each window's
-// place and size, by the window's name, the pace of auto play the player last chose, and the
-// practice's choice of what a hidden day's setting is drawn from (every setting as likely, or a
-// hall's six weights, which the player edits) and whether it keeps the estimate back too. The
-// settings file is the user's (QSettings' own place for the program:
-// ~/.config/pachislot/pachislot.conf on Linux), or pachislot.conf in the folder that `--data-dir`
-// names, so that a separate data folder is a separate player altogether.
+// place and size, by the window's name, the pace of auto play the player last chose, the prior of
+// the setting estimate the player last chose in the data window, and the practice's choice of
+// what a hidden day's setting is drawn from (every setting as likely, or a hall's six weights,
+// which the player edits) and whether it keeps the estimate back too. The settings file is the
+// user's (QSettings' own place for the program: ~/.config/pachislot/pachislot.conf on Linux), or
+// pachislot.conf in the folder that `--data-dir` names, so that a separate data folder is a
+// separate player altogether.
 //
 // A window is put back only where its whole frame, as it was saved, lies on one of the screens
 // there are now: a place saved on a screen that has gone (or grown smaller) is forgotten for this
@@ -59,6 +60,12 @@ class ProgramSettings {
   // answer as well (false, the default).
   bool hidesEstimate() const;
   void setHidesEstimate(bool hides);
+
+  // The prior the player last chose for the estimate, as DataWindow::priorText() gives it: empty
+  // for the uniform one (also when none was kept, or the kept one is no prior), else the hall
+  // weights in the form `--prior` takes.
+  QString priorText() const;
+  void setPriorText(const QString& text);
 
   // The pace of auto play the player last chose; none when none was kept or it cannot be read.
   std::optional<AutoSpeed> autoSpeed() const;

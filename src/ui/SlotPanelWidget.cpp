@@ -19,7 +19,7 @@
 #include "ui/EntryLineEdit.h"
 #include "ui/ErrorBoundary.h"
 #include "ui/FittingLineEdit.h"
-#include "ui/QtWarningSink.h"
+#include "ui/PlayHold.h"
 #include "ui/Twips.h"
 #include "ui/Utf8Text.h"
 
@@ -136,9 +136,11 @@ SlotPanelWidget::SlotPanelWidget(SlotInf& slot, QWidget* parent) : QWidget(paren
 
   addLabel(2, "目押し率", 360, 1140, 1320);
   m_apText1[2] = addTextBox("Text1(2)", "100", 1320, 1080, 735, 270, false);
+  // A rate above 100 plays as 100: the finished edit shows, and the machine keeps, the rate it
+  // plays by, so that the box, the data window and the saved files say one figure.
   new EntryBinding(m_apText1[2], m_slot.Text1(2), EntryBinding::Shown::ByOwner,
                    EntryBinding::Commit::OnFinish,
-                   [this] { return integerText(m_slot.stopRate()); });
+                   [this] { return integerText(playedStopRate(m_slot.stopRate())); });
 
   m_pCheck2 = new QCheckBox(QStringLiteral("ハズシ"), this);
   m_pCheck2->setObjectName(QStringLiteral("Check2"));
@@ -379,8 +381,8 @@ void SlotPanelWidget::focusLiveCommand() {
 }
 
 void SlotPanelWidget::press(int index) {
-  if (QtWarningSink::showing()) {
-    return;  // no game phase behind the entry warning
+  if (PlayHold::held()) {
+    return;  // no game phase behind a box that holds play
   }
   // What the player has typed counts before the press reads it.
   EntryBinding::finishEdits();
@@ -472,9 +474,10 @@ void SlotPanelWidget::setAutoSpeed(AutoSpeed speed) {
 }
 
 void SlotPanelWidget::onTimerTick() {
-  if (QtWarningSink::showing()) {
-    // No game phase while the entry warning is open. The ticks due meanwhile are not made up
+  if (PlayHold::held()) {
+    // No game phase while a box that holds play is open. The ticks due meanwhile are not made up
     // afterwards: auto play goes on from where it stood, one phase at the first tick.
+    ++m_iHeldTicks;
     m_bResumeClock = true;
     hold(false);
     return;

@@ -5,7 +5,7 @@
 // QTimer whose every tick calls SlotInf::Timer1_Timer), and it turns the player's clicks, picks
 // and typing into the machine's inputs. Every call into the machine goes through the error
 // boundary. A press first finishes an edit under way in any box (EntryBinding::finishEdits);
-// neither a press nor a tick runs a phase while the entry warning is open.
+// neither a press nor a tick runs a phase while a box that holds play is open (PlayHold).
 //
 // The pace of auto play (AutoSpeed) is the player's choice. At the designed pace the timer ticks
 // every millisecond and presses one phase a tick. At 高速 and 最速 it fires whenever the event
@@ -107,6 +107,8 @@ class SlotPanelWidget final : public QWidget, public SlotPanelDisplay, public Au
   // Runs of presses made at a fast pace, and how many showed what they held, since creation.
   std::int64_t runs() const noexcept { return m_iRuns; }
   std::int64_t shownRuns() const noexcept { return m_iShownRuns; }
+  // Ticks of auto play that found play held (PlayHold) and pressed nothing, since creation.
+  std::int64_t heldTicks() const noexcept { return m_iHeldTicks; }
 
   // The controls, for the main window and tests.
   QLineEdit* text1(int index) const { return m_apText1.at(static_cast<std::size_t>(index)); }
@@ -132,10 +134,10 @@ class SlotPanelWidget final : public QWidget, public SlotPanelDisplay, public Au
   QLabel* addLabel(int index, const char* caption, int left, int top, int right);
   QLineEdit* addTextBox(const char* name, const char* text, int left, int top, int width,
                         int height, bool readOnly);
-  // A press of Command1(index) by the player: edits under way finish first; nothing while the
-  // entry warning is open.
+  // A press of Command1(index) by the player: edits under way finish first; nothing while play
+  // is held.
   void press(int index);
-  // Auto play's tick: the live button's phase; nothing while the entry warning is open.
+  // Auto play's tick: the live button's phase; nothing while play is held.
   void onTimerTick();
   // A run of presses at a fast pace, to the end of the game once its time is up.
   void playRun();
@@ -166,7 +168,7 @@ class SlotPanelWidget final : public QWidget, public SlotPanelDisplay, public Au
   // Auto play's clock: the ticks due since it started and the ticks given so far.
   QElapsedTimer m_clock;
   qint64 m_iTicksGiven = 0;
-  bool m_bResumeClock = false;  // ticks were held back by the entry warning: count afresh
+  bool m_bResumeClock = false;  // ticks were held back by a box: count afresh
   AutoSpeed m_speed = AutoSpeed::Designed;
   std::function<void(bool)> m_onHold;
   bool m_bHolding = false;
@@ -175,6 +177,7 @@ class SlotPanelWidget final : public QWidget, public SlotPanelDisplay, public Au
   QElapsedTimer m_sinceShown;  // since what was held was last shown
   std::int64_t m_iRuns = 0;
   std::int64_t m_iShownRuns = 0;
+  std::int64_t m_iHeldTicks = 0;
 
   std::array<QLineEdit*, 7> m_apText1{};
   std::array<QLineEdit*, 2> m_apText2{};

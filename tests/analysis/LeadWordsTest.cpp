@@ -14,8 +14,16 @@ TEST(LeadWordsTest, ASettingIsNamedFromThreeToOneAgainstTheRestWithTheStrengthOf
     std::array<double, kSettingCount> posterior;
     const char* words;
   } cases[] = {
+      // A tie at the top: no setting leads, and the words say which share it.
       {{1.0 / 6, 1.0 / 6, 1.0 / 6, 1.0 / 6, 1.0 / 6, 1.0 / 6},
-       "まだどの設定とも言えない (最も高い設定1で16.7 %)"},
+       "まだどの設定とも言えない (どの設定も同じ16.7 %)"},
+      {{0.0, 0.5, 0.0, 0.5, 0.0, 0.0}, "まだどの設定とも言えない (最も高い設定2・4が同じ50.0 %)"},
+      {{0.3, 0.1, 0.3, 0.0, 0.0, 0.3},
+       "まだどの設定とも言えない (最も高い設定1・3・6が同じ30.0 %)"},
+      // Shares apart by rounding's bits tie; a share ahead by a whisker leads.
+      {{0.3, 0.1, 0.3 * (1 + 1e-12), 0.0, 0.0, 0.3},
+       "まだどの設定とも言えない (最も高い設定1・3・6が同じ30.0 %)"},
+      {{0.3, 0.1, 0.3001, 0.0, 0.0, 0.2999}, "まだどの設定とも言えない (最も高い設定3で30.0 %)"},
       {{0.05, 0.05, 0.05, 0.05, 0.06, 0.74}, "まだどの設定とも言えない (最も高い設定6で74.0 %)"},
       {{0.05, 0.05, 0.05, 0.05, 0.05, 0.75}, "設定6が有力 (75.0 %、ほかの設定を合わせた3.0倍)"},
       {{0.02, 0.9, 0.02, 0.02, 0.02, 0.02}, "設定2が有力 (90.0 %、ほかの設定を合わせた9.0倍)"},
@@ -35,17 +43,21 @@ TEST(LeadWordsTest, ASettingIsNamedFromThreeToOneAgainstTheRestWithTheStrengthOf
 TEST(LeadWordsTest, TheLeadIsTheLowestOfEquallyLikelySettingsAndItsOdds) {
   const Lead tie = leadOf({0.0, 0.5, 0.0, 0.5, 0.0, 0.0});
   EXPECT_EQ(tie.top, 2);
+  EXPECT_EQ(tie.tied, 2);
   EXPECT_DOUBLE_EQ(tie.odds, 1.0);
   EXPECT_FALSE(tie.named);
+  EXPECT_EQ(leadOf({1.0 / 6, 1.0 / 6, 1.0 / 6, 1.0 / 6, 1.0 / 6, 1.0 / 6}).tied, 6);
+  EXPECT_EQ(leadOf({0.0, 0.0, 0.0, 0.0, 0.0, 0.0}).tied, 0);
   const Lead strong = leadOf({0.8, 0.2, 0.0, 0.0, 0.0, 0.0});
   EXPECT_TRUE(strong.named);
+  EXPECT_EQ(strong.tied, 1);
   EXPECT_DOUBLE_EQ(strong.odds, 4.0);
 }
 
 TEST(LeadWordsTest, TheDayReadDrawByDrawNamesItsPriorAndWhereItStopped) {
   DaySequence sequence(*SequenceEstimator::create(standardMachine()).estimator);
   EXPECT_EQ(sequenceWords(sequence, false),
-            "一様な事前分布から: まだどの設定とも言えない (最も高い設定1で16.7 %)");
+            "一様な事前分布から: まだどの設定とも言えない (どの設定も同じ16.7 %)");
   const std::vector<DrawRecord> log = {{DrawKind::Ordinary, 0, 3, 0},
                                        {DrawKind::Ordinary, 0, 3, 15}};  // 15 out of nothing
   sequence.follow(log);
@@ -55,7 +67,7 @@ TEST(LeadWordsTest, TheDayReadDrawByDrawNamesItsPriorAndWhereItStopped) {
   DaySequence resumed(*SequenceEstimator::create(standardMachine(), DayStart::MidDay).estimator);
   resumed.follow(std::span(log).first(1));
   EXPECT_EQ(sequenceWords(resumed, false),
-            "一様な事前分布から: まだどの設定とも言えない (最も高い設定1で16.7 %)"
+            "一様な事前分布から: まだどの設定とも言えない (どの設定も同じ16.7 %)"
             "　続きから再開した日は、子役カウンタが最初にクリアされた次の抽選から読みます");
   DaySequence full(*SequenceEstimator::create(standardMachine()).estimator);
   full.follow(std::span(log).first(1));

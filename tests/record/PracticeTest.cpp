@@ -55,39 +55,66 @@ PracticeDay dayOf(int setting, SettingGuess guess, std::optional<Posterior> post
   return day;
 }
 
-TEST(PracticeTest, TheEstimateAnswersThePlayersOwnQuestion) {
-  const Posterior leansFive{0.05, 0.05, 0.1, 0.2, 0.4, 0.2};
-  const Posterior leansLow{0.3, 0.2, 0.1, 0.2, 0.1, 0.1};  // setting 1 most likely, low 0.6
-  const Posterior even{0.1, 0.2, 0.2, 0.2, 0.2, 0.1};      // halves 0.5 each, 2..5 tie
+// The estimate answers only what it names at 3 to 1 against the rest (kEstimateNamingShare): a
+// setting for a guess of one, a half for a guess of a half. A flat, tied or merely leaning
+// posterior names nothing and is no hit, whatever its likeliest setting.
+TEST(PracticeTest, TheEstimateAnswersThePlayersOwnQuestionOnlyWithWhatItNames) {
+  const Posterior strongFive{0.01, 0.01, 0.01, 0.02, 0.9, 0.05};
+  const Posterior leansFive{0.05, 0.05, 0.1, 0.2, 0.4, 0.2};  // high 0.8, no setting at 3/4
+  const Posterior leansLow{0.3, 0.2, 0.1, 0.2, 0.1, 0.1};     // setting 1 likeliest, low 0.6
+  const Posterior even{0.1, 0.2, 0.2, 0.2, 0.2, 0.1};         // halves 0.5 each, 2..5 tie
+  const Posterior flat{1.0 / 6, 1.0 / 6, 1.0 / 6, 1.0 / 6, 1.0 / 6, 1.0 / 6};
+  const Posterior tie{0.0, 0.5, 0.0, 0.5, 0.0, 0.0};
+  const Posterior sixAt{0.05, 0.05, 0.05, 0.05, 0.05, 0.75};
+  const Posterior sixBelow{0.05, 0.05, 0.05, 0.05, 0.0501, 0.7499};
+  const Posterior lowAt{0.25, 0.25, 0.25, 0.1, 0.1, 0.05};
+  const Posterior lowBelow{0.25, 0.25, 0.2499, 0.1001, 0.1, 0.05};
   struct Case {
     const char* what;
     PracticeDay day;
     bool hit;
     std::optional<bool> estimateHit;
+    std::optional<SettingGuess> answer;
   };
   const Case cases[] = {
-      {"a setting guessed right, the estimate right", dayOf(5, SettingGuess::of(5), leansFive),
-       true, true},
-      {"a setting guessed wrong, the estimate right", dayOf(5, SettingGuess::of(4), leansFive),
-       false, true},
-      {"a setting guessed right, the estimate wrong", dayOf(4, SettingGuess::of(4), leansFive),
-       true, false},
-      {"high guessed on a 4, the estimate says high too", dayOf(4, SettingGuess::high(), leansFive),
-       true, true},
-      {"high guessed on a 3, the estimate says high: both wrong",
-       dayOf(3, SettingGuess::high(), leansFive), false, false},
-      {"low guessed on a 6, the estimate says low", dayOf(6, SettingGuess::low(), leansLow), false,
-       false},
-      {"low guessed on a 2, the estimate says low", dayOf(2, SettingGuess::low(), leansLow), true,
-       true},
-      {"even halves answer low", dayOf(3, SettingGuess::high(), even), false, true},
-      {"tied settings answer the lowest", dayOf(2, SettingGuess::of(2), even), true, true},
-      {"no estimate", dayOf(2, SettingGuess::of(2), std::nullopt), true, std::nullopt},
+      {"a setting guessed right, the estimate names it", dayOf(5, SettingGuess::of(5), strongFive),
+       true, true, SettingGuess::of(5)},
+      {"a setting guessed wrong, the estimate names the true one",
+       dayOf(5, SettingGuess::of(4), strongFive), false, true, SettingGuess::of(5)},
+      {"a setting guessed right, the estimate names another",
+       dayOf(4, SettingGuess::of(4), strongFive), true, false, SettingGuess::of(5)},
+      {"a leaning estimate names no setting, not even its likeliest true one",
+       dayOf(5, SettingGuess::of(5), leansFive), true, false, std::nullopt},
+      {"high guessed on a 4, the estimate names high", dayOf(4, SettingGuess::high(), leansFive),
+       true, true, SettingGuess::high()},
+      {"high guessed on a 3, the estimate names high: both wrong",
+       dayOf(3, SettingGuess::high(), leansFive), false, false, SettingGuess::high()},
+      {"a low half below 3 to 1 names no half", dayOf(2, SettingGuess::low(), leansLow), true,
+       false, std::nullopt},
+      {"even halves name neither", dayOf(2, SettingGuess::low(), even), true, false, std::nullopt},
+      {"even halves name neither, high asked", dayOf(3, SettingGuess::high(), even), false, false,
+       std::nullopt},
+      {"a flat estimate names no setting", dayOf(1, SettingGuess::of(1), flat), true, false,
+       std::nullopt},
+      {"a flat estimate names no half", dayOf(1, SettingGuess::low(), flat), true, false,
+       std::nullopt},
+      {"a tie names nothing", dayOf(2, SettingGuess::of(2), tie), true, false, std::nullopt},
+      {"the naming share itself names the setting", dayOf(6, SettingGuess::of(6), sixAt), true,
+       true, SettingGuess::of(6)},
+      {"just below it nothing is named", dayOf(6, SettingGuess::of(6), sixBelow), true, false,
+       std::nullopt},
+      {"the naming share itself names the half", dayOf(2, SettingGuess::low(), lowAt), true, true,
+       SettingGuess::low()},
+      {"just below it no half is named", dayOf(2, SettingGuess::low(), lowBelow), true, false,
+       std::nullopt},
+      {"no estimate", dayOf(2, SettingGuess::of(2), std::nullopt), true, std::nullopt,
+       std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(c.day.hit(), c.hit);
     EXPECT_EQ(c.day.estimateHit(), c.estimateHit);
+    EXPECT_EQ(c.day.estimateAnswer(), c.answer);
   }
   EXPECT_EQ(mostLikelySetting(even), 2);
   EXPECT_EQ(mostLikelySetting(leansFive), 5);
@@ -95,23 +122,29 @@ TEST(PracticeTest, TheEstimateAnswersThePlayersOwnQuestion) {
   EXPECT_FALSE(dayOf(4, SettingGuess::of(1), std::nullopt).truePosterior().has_value());
 }
 
+// The estimate's hit rate counts every day with an estimate, and only its named answers as hits:
+// days too short to name anything (a flat posterior) add no hit.
 TEST(PracticeTest, TotalsCountThePlayersHitsOverAllDaysAndTheEstimatesOverThoseWithOne) {
+  const Posterior strongFive{0.01, 0.01, 0.01, 0.02, 0.9, 0.05};
   const Posterior leansFive{0.05, 0.05, 0.1, 0.2, 0.4, 0.2};
+  const Posterior flat{1.0 / 6, 1.0 / 6, 1.0 / 6, 1.0 / 6, 1.0 / 6, 1.0 / 6};
   const std::vector<PracticeDay> days = {
-      dayOf(5, SettingGuess::of(5), leansFive),      // player right, estimate right (exact)
-      dayOf(4, SettingGuess::high(), leansFive),     // player right, estimate right (half)
-      dayOf(1, SettingGuess::of(2), leansFive),      // both wrong
-      dayOf(2, SettingGuess::low(), std::nullopt)};  // player right, no estimate
+      dayOf(5, SettingGuess::of(5), strongFive),    // player right, estimate named 5: right, exact
+      dayOf(4, SettingGuess::high(), leansFive),    // player right, estimate named high: right
+      dayOf(1, SettingGuess::of(2), leansFive),     // player wrong, estimate named nothing
+      dayOf(2, SettingGuess::low(), std::nullopt),  // player right, no estimate
+      dayOf(1, SettingGuess::of(1), flat)};         // player right, a day too short to name
   const PracticeTotals totals = practiceTotals(days);
-  EXPECT_EQ(totals.days, 4);
-  EXPECT_EQ(totals.hits, 3);
-  EXPECT_EQ(totals.estimated, 3);
+  EXPECT_EQ(totals.days, 5);
+  EXPECT_EQ(totals.hits, 4);
+  EXPECT_EQ(totals.estimated, 4);
+  EXPECT_EQ(totals.estimateAnswered, 2);
   EXPECT_EQ(totals.estimateHits, 2);
   EXPECT_EQ(totals.estimateExact, 1);
-  EXPECT_DOUBLE_EQ(*totals.hitRate(), 0.75);
-  EXPECT_DOUBLE_EQ(*totals.estimateHitRate(), 2.0 / 3.0);
-  EXPECT_DOUBLE_EQ(*totals.estimateExactRate(), 1.0 / 3.0);
-  EXPECT_DOUBLE_EQ(*totals.meanTruePosterior(), (0.4 + 0.2 + 0.05) / 3.0);
+  EXPECT_DOUBLE_EQ(*totals.hitRate(), 0.8);
+  EXPECT_DOUBLE_EQ(*totals.estimateHitRate(), 0.5);
+  EXPECT_DOUBLE_EQ(*totals.estimateExactRate(), 0.25);
+  EXPECT_DOUBLE_EQ(*totals.meanTruePosterior(), (0.9 + 0.2 + 0.05 + 1.0 / 6) / 4.0);
 
   const PracticeTotals none = practiceTotals({});
   EXPECT_EQ(none.days, 0);
@@ -125,7 +158,15 @@ TEST(PracticeTest, WeightsAreKeptAsTextAndReadBackOnlyWhenSixNumbers) {
   EXPECT_EQ(weightsText(hall), "35,25,20,10,6,4");
   EXPECT_EQ(readWeightsText("35,25,20,10,6,4"), hall);
   const std::array<double, kKeptSettings> reals{0.5, 1.25, 0, 0, 0, 1e-3};
+  EXPECT_EQ(weightsText(reals), "0.5,1.25,0,0,0,0.001");
   EXPECT_EQ(readWeightsText(weightsText(reals)), reals);
+  // Each weight in the shortest text that reads back to it exactly, as `--prior` reads it.
+  const std::array<double, kKeptSettings> awkward{0.1 + 0.2, 1.0 / 3, 1e-7, 1e21, 2, 0};
+  EXPECT_EQ(readWeightsText(weightsText(awkward)), awkward) << weightsText(awkward);
+  EXPECT_EQ(weightsText({0, 0, 0, 0, 1, 0}), "0,0,0,0,1,0");
+  // The form an earlier version kept them in still reads.
+  EXPECT_EQ(readWeightsText("1E-05,1,1,1,1,1"),
+            (std::array<double, kKeptSettings>{1e-5, 1, 1, 1, 1, 1}));
   for (const char* bad : {"", "1,1,1,1,1", "1,1,1,1,1,1,1", "1,1,1,1,1,x", "1,1,1,-1,1,1",
                           "1,,1,1,1,1", "1,1,1,1,1,1,", "1e999,1,1,1,1,1"}) {
     EXPECT_FALSE(readWeightsText(bad).has_value()) << "'" << bad << "'";

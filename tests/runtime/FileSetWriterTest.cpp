@@ -156,6 +156,55 @@ TEST_F(FileSetWriterTest, AFailureAtAnyStepLeavesEveryOldFileAsItWas) {
   }
 }
 
+// A folder that may not be written, as a read-only file system answers: every write is refused
+// before it makes anything, and so is every removal, even of a file that is not there.
+class ReadOnlyLayer final : public FileLayer {
+ public:
+  int writeNew(const std::string&, std::string_view) override { return EROFS; }
+  bool exists(const std::string& path) override { return m_disk.exists(path); }
+  int keepCopy(const std::string&, const std::string&) override { return EROFS; }
+  int replace(const std::string&, const std::string&) override { return EROFS; }
+  int remove(const std::string& path) override {
+    removed.push_back(path);
+    return EROFS;
+  }
+  std::vector<std::string> removed;
+
+ private:
+  PosixFileLayer m_disk;
+};
+
+TEST_F(FileSetWriterTest, AFolderThatMayNotBeWrittenNamesEachRefusedWriteAndNothingElse) {
+  writeOldFiles();
+  ReadOnlyLayer readOnly;
+  FileSetWriter refused(readOnly);
+  const FileSetOutcome outcome = refused.write(set());
+  EXPECT_FALSE(outcome.written);
+  ASSERT_EQ(outcome.faults.size(), 2u);
+  for (std::size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(outcome.faults[i].step, FileStep::Write) << i;
+    EXPECT_EQ(outcome.faults[i].error, EROFS) << i;
+    EXPECT_EQ(outcome.faults[i].path, set()[i].path) << i;
+  }
+  EXPECT_TRUE(readOnly.removed.empty()) << "no helper was made, so none is removed";
+  expectOldFiles();
+}
+
+// A write that fails part way leaves part of its helper, which is removed; the helpers of the
+// writes refused outright are not looked for.
+TEST_F(FileSetWriterTest, OnlyTheHelpersAFailedWriteLeftAreRemoved) {
+  writeOldFiles();
+  layer.failNext(FailingFileLayer::Call::Write, "day-a.csv.new~", ENOSPC, 3);
+  layer.failNext(FailingFileLayer::Call::Write, "day-b.csv.new~", ENOSPC, 2);
+  const FileSetOutcome outcome = writer.write(set());
+  EXPECT_FALSE(outcome.written);
+  EXPECT_EQ(outcome.faults.size(), 2u);
+  const auto removals = std::count_if(layer.calls.begin(), layer.calls.end(),
+                                      [](const auto& c) { return c.rfind("remove ", 0) == 0; });
+  EXPECT_EQ(removals, 2);
+  expectOldFiles();
+}
+
 TEST_F(FileSetWriterTest, AFailedReplacementRemovesANewFileWhereNoneWasBefore) {
   writeFile(folder.file("day-b.csv"), "old b\n");
   layer.failNext(FailingFileLayer::Call::Replace, "day-b.csv.new~", EBUSY);

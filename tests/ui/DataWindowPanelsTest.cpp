@@ -13,6 +13,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <algorithm>
 
 #include "DataWindowTestSupport.h"
 #include "ui/AnalysisPanel.h"
@@ -335,6 +336,65 @@ TEST_F(StandaloneDataWindowTest, AtEverySizeTheWindowAllowsEveryFigureShowsWhole
         EXPECT_GE(window->hamariPanel().height(), window->hamariPanel().minimumSizeHint().height());
       }
     }
+  }
+}
+
+// The estimate's words, however many lines they wrap into at the panel's width (a day put back
+// says where its reading begins: a third line), are shown whole, side by side and on a tab, not
+// cut at top and bottom; two lines' room at least, four at most (the bars keep theirs).
+TEST_F(StandaloneDataWindowTest, TheEstimatesWordsShowWholeHoweverTheyWrap) {
+  const std::array<double, 6> flat{1.0 / 6, 1.0 / 6, 1.0 / 6, 1.0 / 6, 1.0 / 6, 1.0 / 6};
+  const std::string resumed =
+      "一様な事前分布から: まだどの設定とも言えない (どの設定も同じ16.7 %)"
+      "　続きから再開した日は、子役カウンタが最初にクリアされた次の抽選から読みます";
+  const std::string shortWords = "一様な事前分布から: まだどの設定とも言えない";
+  EstimatePanel& panel = window->estimatePanel();
+  QLabel* label = panel.label();
+  const int spacing = label->fontMetrics().lineSpacing();
+  // The height the label's words take at its width, as it draws them.
+  const auto wordsHeight = [label] {
+    return label->fontMetrics()
+        .boundingRect(label->contentsRect(), Qt::TextWordWrap | Qt::AlignLeft, label->text())
+        .height();
+  };
+  const struct {
+    const char* what;
+    QSize size;
+    bool threeLines;  // the resumed day's words take three lines or more there
+  } cases[] = {
+      {"side by side on 1600 x 1200", QSize(1596, 560), true},
+      {"side by side under two windows on 1280 x 1024", QSize(1276, 422), true},
+      {"on a tab of its own", window->minimumSize(), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    window->resize(c.size);
+    if (!window->isWide()) window->tabs()->setCurrentWidget(&panel);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return label->isVisible() && label->width() > 0; }));
+    for (const std::string& words : {resumed, shortWords}) {
+      SCOPED_TRACE(words);
+      panel.showSequence(flat, words);
+      const auto wanted = [&] {
+        return std::clamp(wordsHeight(), 2 * spacing + 2, 4 * spacing + 2);
+      };
+      EXPECT_TRUE(QTest::qWaitFor([&] { return label->height() == wanted(); }))
+          << label->height() << " px for " << wanted() << " px of words at " << label->width();
+      EXPECT_GE(label->height(), std::min(wordsHeight(), 4 * spacing + 2));
+      if (words == resumed && c.threeLines) {
+        EXPECT_GT(wordsHeight(), 2 * spacing + 2) << "three lines or more";
+      }
+    }
+    // Words longer still begin at the top of their room: only their end is cut.
+    std::string longest;
+    for (int i = 0; i < 12; ++i) longest += resumed;
+    panel.showSequence(flat, longest);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return label->height() == 4 * spacing + 2; }));
+    EXPECT_TRUE(label->alignment() & Qt::AlignTop);
+    panel.showSequence(flat, shortWords);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return label->height() == 2 * spacing + 2; }))
+        << label->height() << " px, words of " << wordsHeight() << " at " << label->width() << " ("
+        << label->text().toStdString() << ")";
+    EXPECT_TRUE(label->alignment() & Qt::AlignVCenter);
   }
 }
 

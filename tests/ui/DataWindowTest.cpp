@@ -596,6 +596,54 @@ TEST_F(DataWindowTest, TheTableIsMadeAgainWhenTheRateOrHazushiChanges) {
   EXPECT_EQ(data().analysisPanel().table()->item(5, 4)->text(), QStringLiteral("97.15 %"));
 }
 
+// 150 typed into the skill-stop rate box plays as 100 (a stop's percent lies below 100): the
+// finished edit shows 100, the machine keeps 100, the table is named and made for 100 and the
+// saved summary says 100. One figure for one style.
+TEST_F(DataWindowTest, ARateAbove100IsOneFigureInTheBoxTheMachineTheTableAndTheSavedSummary) {
+  std::mutex callsMutex;
+  std::vector<int> rates;
+  data().setAnalysis([&](int stopRate, std::optional<int> hazushi) {
+    std::lock_guard lock(callsMutex);
+    rates.push_back(stopRate);
+    return fakeRows(stopRate, hazushi);
+  });
+  ASSERT_TRUE(QTest::qWaitFor([this] { return !data().analysisRunning(); }, 5000));
+  QLineEdit* rate = panel().text1(2);
+  typeKeys(rate, QStringLiteral("80"), 5);
+  QTest::keyClick(rate, Qt::Key_Return, Qt::NoModifier, 5);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return slot().stopRate() == 80; }, 5000));
+  typeKeys(rate, QStringLiteral("150"), 5);
+  QTest::keyClick(rate, Qt::Key_Return, Qt::NoModifier, 5);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return rate->text() == QStringLiteral("100"); }, 5000))
+      << rate->text().toStdString();
+  EXPECT_EQ(slot().stopRate(), 100);
+  EXPECT_EQ(slot().Text1(2).text(), "100");
+  ASSERT_TRUE(QTest::qWaitFor(
+      [this] {
+        return !data().analysisRunning() && data().analysisPanel().label()->text() ==
+                                                QStringLiteral("目押し率 100 %　ハズシなし");
+      },
+      5000))
+      << data().analysisPanel().label()->text().toStdString();
+  {
+    std::lock_guard lock(callsMutex);
+    for (const int asked : rates) EXPECT_LE(asked, 100);
+  }
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString chosen = dir.filePath(QStringLiteral("day"));
+  data().saver().setPathChooser([&] { return chosen; });
+  QTest::mouseClick(data().saveButton(), Qt::LeftButton);
+  QFile summary(DaySaver::summaryPath(chosen));
+  ASSERT_TRUE(summary.open(QIODevice::ReadOnly));
+  const QList<QByteArray> lines = summary.readAll().split('\n');
+  ASSERT_GE(lines.size(), 2);
+  const QList<QByteArray> header = lines[0].split(',');
+  const QList<QByteArray> row = lines[1].split(',');
+  ASSERT_EQ(header.size(), row.size());
+  EXPECT_EQ(row[header.indexOf("stop_rate")], "100");
+}
+
 // ---- The play style the window reads is the one the machine plays -----------------------------
 
 // How a typed number is finished: each after the event loop has run, as a player's next action is.

@@ -22,6 +22,7 @@
 #include "ui/DayKeeper.h"
 #include "ui/DayStore.h"
 #include "ui/EditableComboBox.h"
+#include "ui/EstimatePanel.h"
 #include "ui/HistoryWindow.h"
 #include "ui/ProgramSettings.h"
 #include "ui/SlumpPanel.h"
@@ -340,6 +341,52 @@ TEST_F(DayKeeperTest, ANewDayEndsTheOneNotEndedAndStartsAsTheProgramAlwaysDid) {
   EXPECT_EQ(asked, 1);
 }
 
+// The player's choice of prior in the data window, by keys: ホール配分 with weights typed, or 一様.
+void choosePrior(MainWindow& window, const QString& weights) {
+  DataWindow& data = *window.dataWindow();
+  data.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&data));
+  QComboBox* list = data.estimatePanel().priorList();
+  list->setFocus();
+  QTest::keyClick(list, weights.isEmpty() ? Qt::Key_Up : Qt::Key_Down);
+  if (!weights.isEmpty()) {
+    QLineEdit* box = data.estimatePanel().weightsBox();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box->isEnabled(); }));
+    typeKeys(box, weights, 1);
+    QTest::keyClick(box, Qt::Key_Return);
+  }
+  ASSERT_TRUE(QTest::qWaitFor([&] { return data.priorText() == weights; }))
+      << data.priorText().toStdString();
+}
+
+// The prior last chosen is the next start's; a resumed day comes back with the prior its estimate
+// was kept with, whatever was chosen after its last commit.
+TEST_F(DayKeeperTest, TheChosenPriorIsTheNextStartsAndAResumedDayKeepsItsOwn) {
+  MainWindow& first = startProgram();
+  EXPECT_EQ(first.dataWindow()->priorText(), QString()) << "uniform at a first start";
+  choosePrior(first, QStringLiteral("1,1,1,1,2,2"));
+  playBonuses(first, 1);  // committed with this prior
+  ASSERT_EQ(keptDays().at(0).prior, std::optional<std::string>("1,1,1,1,2,2"));
+  choosePrior(first, QStringLiteral("0,0,0,0,1,1"));  // chosen, then the program is killed
+
+  int asked = 0;
+  MainWindow& resumed = startProgram(DayKeeper::resumeButtonText(), &asked);
+  ASSERT_EQ(asked, 1);
+  EXPECT_EQ(resumed.dataWindow()->priorText(), QStringLiteral("1,1,1,1,2,2"));
+  EXPECT_EQ(resumed.dataWindow()->estimatePanel().priorList()->currentIndex(), 1);
+  EXPECT_EQ(resumed.dataWindow()->estimatePanel().weightsBox()->text(),
+            QStringLiteral("1,1,1,1,2,2"));
+  keeper().finish();
+
+  MainWindow& fresh = startProgram(DayKeeper::newDayButtonText(), &asked);
+  EXPECT_EQ(fresh.dataWindow()->priorText(), QStringLiteral("0,0,0,0,1,1")) << "the last chosen";
+  choosePrior(fresh, QString());
+  keeper().finish();
+  MainWindow& again = startProgram(DayKeeper::newDayButtonText(), &asked);
+  EXPECT_EQ(again.dataWindow()->priorText(), QString()) << "一様 chosen last";
+  EXPECT_EQ(again.dataWindow()->estimatePanel().priorList()->currentIndex(), 0);
+}
+
 TEST_F(DayKeeperTest, ADayNotEndedInADatabaseOfTheFirstVersionResumes) {
   m_pStore->close();
   QFile::remove(m_pStore->filePath());
@@ -438,6 +485,60 @@ TEST_F(DayKeeperTest, ADayWhoseStateCannotBeReadIsEndedAndTheNewDayIsTold) {
   const std::vector<DaySummary> days = keptDays();
   ASSERT_EQ(days.size(), 1u);
   EXPECT_TRUE(days[0].ended());
+}
+
+// A kept state that reads but holds a value the machine can never stand at (a credit above 50,
+// a seventh setting, a fourth phase) is not offered: the day is ended, the player is told which
+// value it was, and a new day starts as the program always did.
+TEST_F(DayKeeperTest, AStateThatReadsButIsOutOfRangeIsNotOfferedAndTheValueIsNamed) {
+  const struct {
+    const char* line;  // the start of the kept line replaced
+    const char* value;
+  } cases[] = {{"slot.credits ", "60"}, {"slot.level ", "6"}, {"slot.daiMode ", "3"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    MainWindow& first = startProgram(DayKeeper::newDayButtonText());
+    playBonuses(first, 1);  // committed, then the program is killed
+    const std::int64_t dayId = keeper().dayId();
+    std::optional<std::string> state;
+    ASSERT_TRUE(m_pStore->readState(dayId, state).ok());
+    ASSERT_TRUE(state.has_value());
+    QStringList lines = QString::fromStdString(*state).split(QLatin1Char('\n'));
+    const QString prefix = QString::fromUtf8(c.line);
+    const auto at = std::find_if(lines.begin(), lines.end(),
+                                 [&](const QString& line) { return line.startsWith(prefix); });
+    ASSERT_NE(at, lines.end());
+    *at = prefix + QString::fromUtf8(c.value);
+    {
+      QSqlQuery query(QSqlDatabase::database(m_pStore->connectionName()));
+      ASSERT_TRUE(query.prepare(QStringLiteral("UPDATE day_state SET state = ? WHERE day_id = ?")));
+      query.addBindValue(lines.join(QLatin1Char('\n')));
+      query.addBindValue(static_cast<qlonglong>(dayId));
+      ASSERT_TRUE(query.exec());
+    }
+    DayState read;  // with its records, kept beside it
+    ASSERT_TRUE(m_pStore->readBonuses(dayId, read.records).ok());
+    const auto unread = readDayStateText(lines.join(QLatin1Char('\n')).toStdString(), read);
+    ASSERT_FALSE(unread.has_value()) << "the state still reads: " << *unread;
+
+    int asked = 0;
+    MainWindow& second = startProgram(DayKeeper::resumeButtonText(), &asked);
+    EXPECT_EQ(asked, 0) << "nothing to resume";
+    EXPECT_EQ(second.text1(0)->text(), QStringLiteral("100000"));
+    EXPECT_TRUE(second.text1(2)->text().isEmpty());
+    EXPECT_EQ(second.tarnis().SlotInf1.Credits(), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return keeper().notice() != nullptr; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return keeper().notice()->isVisible(); }, 2000));
+    EXPECT_TRUE(keeper().notice()->text().contains(prefix + QString::fromUtf8(c.value)))
+        << keeper().notice()->text().toStdString();
+    const std::vector<DaySummary> days = keptDays();
+    ASSERT_FALSE(days.empty());
+    const auto kept = std::find_if(days.begin(), days.end(),
+                                   [&](const DaySummary& day) { return day.id == dayId; });
+    ASSERT_NE(kept, days.end());
+    EXPECT_TRUE(kept->ended()) << "no longer offered";
+    keeper().finish();
+  }
 }
 
 TEST_F(DayKeeperTest, AFullDiskIsSaidOnceWhilePlayGoesOnAndTheDayIsKeptOnceThereIsRoom) {

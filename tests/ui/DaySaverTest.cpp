@@ -273,6 +273,39 @@ TEST_F(DaySaverTest, AWriteThatMeetsAFullDiskChangesNoOldFileAndNamesTheFile) {
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2);  // no helper left behind
 }
 
+// A save into a read-only place: each file is named once, as not written, and nothing is said of
+// helper files, which were never made.
+TEST_F(DaySaverTest, AReadOnlyFolderNamesEachFileOnceAndNoHelperFile) {
+  QTemporaryDir mountPoint;
+  ASSERT_TRUE(mountPoint.isValid());
+  const QByteArray where = QFile::encodeName(mountPoint.path());
+  if (::mount("tmpfs", where.constData(), "tmpfs", MS_NOSUID | MS_NODEV | MS_RDONLY, "size=64k") !=
+      0) {
+    GTEST_SKIP() << "no tmpfs can be mounted here (" << std::strerror(errno)
+                 << "; mounting needs root or CAP_SYS_ADMIN): the read-only folder is tested "
+                    "only through a layer in the file-set writer's tests";
+  }
+  struct Unmount {
+    QByteArray where;
+    ~Unmount() { ::umount2(where.constData(), MNT_DETACH); }
+  } unmount{where};
+  const QString chosen = mountPoint.filePath(QStringLiteral("day.csv"));
+  window->saver().setPathChooser([&] { return chosen; });
+  ModalAnswers answers;
+  clickSave(answers);
+  ASSERT_EQ(answers.seen().size(), 1u);
+  const ModalAnswers::Seen& box = answers.seen()[0];
+  EXPECT_EQ(box.title, QStringLiteral("保存できません"));
+  const QStringList lines = box.text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  const QStringList files = {DaySaver::bonusesPath(chosen), DaySaver::seriesPath(chosen),
+                             DaySaver::summaryPath(chosen), DaySaver::logPath(chosen)};
+  ASSERT_EQ(lines.size(), 1 + files.size()) << box.text.toStdString();
+  for (int i = 0; i < files.size(); ++i) {
+    EXPECT_EQ(lines[i + 1], files[i] + QStringLiteral(": 書き込めません (読み取り専用の場所です)"));
+  }
+  EXPECT_FALSE(box.text.contains(QStringLiteral("消せません"))) << box.text.toStdString();
+}
+
 TEST_F(DaySaverTest, OnARealFullDiskNoSavedFileIsEmptied) {
   QTemporaryDir mountPoint;
   ASSERT_TRUE(mountPoint.isValid());

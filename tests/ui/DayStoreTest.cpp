@@ -332,6 +332,38 @@ TEST_F(DayStoreTest, APracticeRowOrHiddenDayWhoseWeightsCannotBeReadIsSaidToBeDa
   EXPECT_NE(listed.detail().find("day 1"), std::string::npos) << listed.detail();
 }
 
+// The prior of a day's estimate: the uniform one as an empty text, hall weights as written, none
+// for a day kept without one; a damaged one is said so.
+TEST_F(DayStoreTest, ADaysPriorIsKeptAsItsTextAndADamagedOneIsSaidToBe) {
+  {
+    DayStore store(folder());
+    ASSERT_TRUE(store.open().ok());
+    for (const std::optional<std::string>& prior :
+         {std::optional<std::string>(), std::optional<std::string>(""),
+          std::optional<std::string>("1,1,1,1,2,2")}) {
+      DaySummary day = sampleSummary();
+      day.prior = prior;
+      ASSERT_TRUE(store.commit(day, {}, sampleSeries(1), "s").ok());
+    }
+    std::vector<DaySummary> days;
+    ASSERT_TRUE(store.listDays(days).ok());
+    ASSERT_EQ(days.size(), 3u);
+    EXPECT_EQ(days[0].prior, std::optional<std::string>("1,1,1,1,2,2"));
+    EXPECT_EQ(days[1].prior, std::optional<std::string>(""));
+    EXPECT_EQ(days[2].prior, std::nullopt);
+  }
+  {
+    OwnConnection db(file());
+    ASSERT_EQ(db.exec({QStringLiteral("UPDATE days SET prior = '1,1' WHERE id = 3")}), QString());
+  }
+  DayStore store(folder());
+  ASSERT_TRUE(store.open().ok());
+  std::vector<DaySummary> days;
+  const StoreStatus listed = store.listDays(days);
+  EXPECT_EQ(listed.fault(), StoreFault::Corrupt);
+  EXPECT_NE(listed.detail().find("prior of day 3"), std::string::npos) << listed.detail();
+}
+
 // A file of the second version (the first one brought up by its released step) takes the record
 // of practice: its days are there, none of them hidden, and a guess can be kept.
 TEST_F(DayStoreTest, ADatabaseOfTheSecondVersionGainsTheRecordOfPractice) {
@@ -353,7 +385,7 @@ TEST_F(DayStoreTest, ADatabaseOfTheSecondVersionGainsTheRecordOfPractice) {
   ASSERT_TRUE(store.open().ok());
   QSqlQuery query(QSqlDatabase::database(store.connectionName()));
   ASSERT_TRUE(query.exec(QStringLiteral("PRAGMA user_version")) && query.next());
-  EXPECT_EQ(query.value(0).toInt(), 3);
+  EXPECT_EQ(query.value(0).toInt(), DayStore::kSchemaVersion);
   std::vector<DaySummary> days;
   ASSERT_TRUE(store.listDays(days).ok());
   ASSERT_EQ(days.size(), 2u);
@@ -361,6 +393,7 @@ TEST_F(DayStoreTest, ADatabaseOfTheSecondVersionGainsTheRecordOfPractice) {
     EXPECT_FALSE(day.style.hidden);
     EXPECT_FALSE(day.drawnFrom.has_value());
     EXPECT_FALSE(day.answered);
+    EXPECT_FALSE(day.prior.has_value()) << "kept before the prior was";
   }
   EXPECT_EQ(days[0].estimate,
             (std::optional<std::array<double, kKeptSettings>>({0.5, 0.1, 0.1, 0.1, 0.1, 0.1})));

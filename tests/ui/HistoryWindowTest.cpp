@@ -136,6 +136,29 @@ TEST_F(HistoryWindowTest, TheTableListsTheDaysNewestFirstWithTheirFiguresAndTota
   EXPECT_FALSE(window->deleteButton()->isEnabled()) << "no day picked yet";
 }
 
+// A day whose estimate leaves settings tied at the top names none of them.
+TEST_F(HistoryWindowTest, AnEstimateTiedAtTheTopNamesNoSetting) {
+  const struct {
+    std::array<double, kKeptSettings> estimate;
+    const char* shown;
+  } cases[] = {
+      {{1.0 / 6, 1.0 / 6, 1.0 / 6, 1.0 / 6, 1.0 / 6, 1.0 / 6}, "同率 17%"},
+      {{0.0, 0.4, 0.0, 0.4, 0.2, 0.0}, "同率 40%"},
+      {{0.0, 0.4, 0.0, 0.39, 0.21, 0.0}, "設定2 40%"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shown);
+    DaySummary day;
+    day.startedAt = "2026-11-02T09:00:00+09:00";
+    day.savedAt = "2026-11-02T09:30:00+09:00";
+    day.estimate = c.estimate;
+    ASSERT_TRUE(m_pStore->commit(day, {}, KeptSeries{}, "s").ok());
+    window->reload();
+    EXPECT_EQ(cell(0, HistoryWindow::kEstimate), QString::fromUtf8(c.shown));
+    ASSERT_TRUE(m_pStore->deleteDay(day.id).ok());
+  }
+}
+
 TEST_F(HistoryWindowTest, OnANarrowScreenTheButtonsStayInTheWindowAndTheTotalsWrap) {
   // The width a 1024 x 768 screen leaves the window, and less.
   for (const int width : {1016, 800, 640}) {

@@ -17,6 +17,9 @@
 #include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -32,11 +35,14 @@
 #include <QValueAxis>
 #include <QWheelEvent>
 #include <deque>
+#include <functional>
 #include <set>
 
 #include "KeptDataSupport.h"
 #include "UiTestSupport.h"
+#include "analysis/LeadWords.h"
 #include "support/ScriptedRandomSource.h"
+#include "ui/AnalysisPanel.h"
 #include "ui/AnswerWindow.h"
 #include "ui/DataWindow.h"
 #include "ui/DayHost.h"
@@ -649,7 +655,7 @@ TEST_F(PracticeTest, TheMenuStartsAHiddenDayFromStartUpInNewWindowsWhereTheOldOn
   EXPECT_EQ(dialog->chanceLabel(6)->text(), QStringLiteral("75.0%"));
   EXPECT_EQ(dialog->chanceLabel(1)->text(), QStringLiteral("0.0%"));
   // The value 7/12 of the stream (the middle of an even draw's fourth sixth) falls on setting 6
-  // of 0:0:0:0:1:3, whose share of the sum is 1/4..1.
+  // of 0,0,0,0,1,3, whose share of the sum is 1/4..1.
   m_draws.want(4);
   QTest::mouseClick(dialog->startButton(), Qt::LeftButton);
   ASSERT_TRUE(QTest::qWaitFor([&] { return m_pHost->daysShown() == before + 1; }, 5000));
@@ -690,6 +696,85 @@ TEST_F(PracticeTest, TheMenuStartsAHiddenDayFromStartUpInNewWindowsWhereTheOldOn
   EXPECT_EQ(days[0].style.setting, 6);
   EXPECT_EQ(days[0].drawnFrom, (std::optional<std::array<double, 6>>({0, 0, 0, 0, 1, 3})));
   EXPECT_FALSE(days[0].ended());
+}
+
+// A new hidden day starts from its start-up but for the player's own style: the skill-stop rate
+// and hazushi typed and ticked in the day before are the new day's, in its boxes, in its machine
+// and in the table its data window makes; and so on to the day after.
+TEST_F(PracticeTest, ANewHiddenDayKeepsTheSkillStopRateAndHazushiThePlayerHad) {
+  startProgram();
+  typeKeys(panel().text1(2), QStringLiteral("85"), 1);
+  QTest::keyClick(panel().text1(2), Qt::Key_Return);
+  click(panel().check2());
+  typeKeys(panel().text1(6), QStringLiteral("25"), 1);
+  QTest::keyClick(panel().text1(6), Qt::Key_Return);
+  ASSERT_EQ(slot().playStyle(), (SlotPlayStyle{85, 25, true}));
+  for (const int setting : {4, 2}) {
+    SCOPED_TRACE(setting);
+    startHiddenDay(setting);
+    EXPECT_EQ(slot().playStyle(), (SlotPlayStyle{85, 25, true}));
+    EXPECT_EQ(panel().text1(2)->text(), QStringLiteral("85"));
+    EXPECT_EQ(panel().text1(6)->text(), QStringLiteral("25"));
+    EXPECT_TRUE(panel().check2()->isChecked());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window().dataWindow()->analysisRunning(); }, 5000));
+    EXPECT_EQ(window().dataWindow()->analysisPanel().label()->text(),
+              QStringLiteral("目押し率 85 %　ハズシ 25 G"));
+    expectConcealed();
+    EXPECT_EQ(window().tarnis().games(), 0) << "the rest from start-up";
+    EXPECT_EQ(window().text2()->text(), QStringLiteral("6000"));
+  }
+}
+
+// CSV保存… in a hidden day's data window, clicked as the player does: the summary leaves the
+// setting out and the records leave the small-role counter out; once guessed, the day is in the
+// open and its files say both.
+TEST_F(PracticeTest, AHiddenDaysSavedFilesTellNeitherTheSettingNorTheCounter) {
+  startProgram();
+  startHiddenDay(6);
+  waitForTable();
+  playBonuses(1);
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  DataWindow& data = *window().dataWindow();
+  // A file's rows as fields, the header row first.
+  const auto rows = [](const QString& path) {
+    QFile file(path);
+    std::vector<QStringList> out;
+    if (!file.open(QIODevice::ReadOnly)) return out;
+    QString text = QString::fromUtf8(file.readAll());
+    if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
+    for (const QString& line : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+      out.push_back(line.split(QLatin1Char(',')));
+    }
+    return out;
+  };
+  const auto save = [&](const QString& name) {
+    const QString chosen = dir.filePath(name);
+    data.saver().setPathChooser([chosen] { return chosen; });
+    QTest::mouseClick(data.saveButton(), Qt::LeftButton);
+    return chosen;
+  };
+  const ScoreGrid& grid = window().tarnis().scoreGraph().ScoreGrid1;
+  ASSERT_GE(grid.recordCount(), 1);
+  for (const bool hidden : {true, false}) {
+    SCOPED_TRACE(hidden ? "hidden" : "guessed");
+    if (!hidden) guess(&pickHigh);
+    const QString chosen = save(hidden ? QStringLiteral("hidden") : QStringLiteral("open"));
+    const auto summary = rows(DaySaver::summaryPath(chosen));
+    ASSERT_EQ(summary.size(), 2u);
+    const qsizetype setting = summary[0].indexOf(QStringLiteral("setting"));
+    ASSERT_GE(setting, 0);
+    EXPECT_EQ(summary[1].at(setting), hidden ? QString() : QStringLiteral("6"));
+    const auto bonuses = rows(DaySaver::bonusesPath(chosen));
+    ASSERT_EQ(bonuses.size(), static_cast<std::size_t>(grid.recordCount()) + 1);
+    for (int r = 1; r <= grid.recordCount(); ++r) {
+      const QString counter = bonuses[static_cast<std::size_t>(r)].at(ScoreGrid::kCounterCol);
+      EXPECT_EQ(counter, hidden
+                             ? QString()
+                             : QString::fromStdString(grid.TextMatrix(r, ScoreGrid::kCounterCol)))
+          << r;
+    }
+  }
 }
 
 // In a hidden day the four controls show nothing, whatever the machine does, and take no click,
@@ -814,8 +899,10 @@ TEST_F(PracticeTest, TheGuessShowsTheTrueSettingAndBringsThePanelBack) {
   EXPECT_TRUE(answer.posterior()->horizontalHeaderItem(2)->text().endsWith(QStringLiteral("◎")));
   EXPECT_TRUE(answer.figures()->text().contains(QStringLiteral("%1ゲーム").arg(counts.games)))
       << answer.figures()->text().toStdString();
-  EXPECT_TRUE(answer.estimate()->text().contains(
-      QStringLiteral("最有力は設定%1").arg(mostLikelySetting(*estimate))));
+  // The estimate in the words its bars had.
+  EXPECT_TRUE(answer.estimate()->text().startsWith(
+      QStringLiteral("推定: ") + QString::fromStdString(analysis::leadWords(*estimate))))
+      << answer.estimate()->text().toStdString();
 
   expectShown();
   EXPECT_EQ(panel().combo1()->currentText(), QStringLiteral("3"));
@@ -855,6 +942,167 @@ TEST_F(PracticeTest, TheGuessShowsTheTrueSettingAndBringsThePanelBack) {
   EXPECT_EQ(practice.table()->item(0, PracticeWindow::kDrawnFrom)->text(), QStringLiteral("均等"));
   EXPECT_TRUE(practice.totals()->text().contains(QStringLiteral("あなたの的中 0/1 (0.0%)")))
       << practice.totals()->text().toStdString();
+}
+
+// The estimate kept is the one the player saw: its bars from the prior chosen in the data window
+// (ホール配分 typed key by key), not the uniform one's.
+TEST_F(PracticeTest, TheAnswerAndTheRecordKeepTheEstimateFromThePriorThePlayerChose) {
+  startProgram();
+  startHiddenDay(5);
+  waitForTable();
+  DataWindow& data = *window().dataWindow();
+  data.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&data));
+  QComboBox* list = data.estimatePanel().priorList();
+  list->setFocus();
+  QTest::keyClick(list, Qt::Key_Down);  // ホール配分
+  QLineEdit* weights = data.estimatePanel().weightsBox();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return weights->isEnabled(); }));
+  typeKeys(weights, QStringLiteral("10,10,10,10,1,1"), 1);
+  QTest::keyClick(weights, Qt::Key_Return);
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return data.priorText() == QStringLiteral("10,10,10,10,1,1"); }));
+  playBonuses(1);
+  data.setRedrawInterval(0);  // the drawing due now
+  std::array<double, 6> bars{};
+  for (int s = 1; s <= 6; ++s) {
+    bars[static_cast<std::size_t>(s - 1)] = data.estimatePanel().bar(s)->at(s - 1);
+  }
+  const auto uniform = data.sequence()->posterior();
+  ASSERT_GT(std::abs(bars[0] - uniform[0]), 0.01) << "the two priors tell apart";
+
+  guess(&pickSetting2);
+  AnswerWindow& answer = *m_pHost->answerWindow();
+  for (int s = 0; s < 6; ++s) {
+    EXPECT_EQ(answer.posterior()->item(0, s)->text(),
+              QStringLiteral("%1%").arg(100.0 * bars[static_cast<std::size_t>(s)], 0, 'f', 1));
+  }
+  EXPECT_TRUE(answer.estimate()->text().startsWith(
+      QStringLiteral("推定: ") + QString::fromStdString(analysis::leadWords(bars))))
+      << answer.estimate()->text().toStdString();
+  const std::vector<PracticeDay> kept = keptPractice();
+  ASSERT_EQ(kept.size(), 1u);
+  ASSERT_TRUE(kept[0].posterior.has_value());
+  for (std::size_t s = 0; s < 6; ++s) EXPECT_DOUBLE_EQ((*kept[0].posterior)[s], bars[s]) << s;
+}
+
+// A day too short to tell anything (no game: the estimate flat at 1/6 a setting) guessed right:
+// the player's guess is a hit, the estimate's is none, in the answer and in the record.
+TEST_F(PracticeTest, AFlatEstimateIsNoHitInTheAnswerOrTheRecord) {
+  startProgram();
+  startHiddenDay(1);
+  waitForTable();
+  guess([](GuessDialog& d) { return d.settingButton(1); });
+  AnswerWindow& answer = *m_pHost->answerWindow();
+  EXPECT_EQ(answer.verdict()->text(), QStringLiteral("当たり"));
+  const QString said = answer.estimate()->text();
+  EXPECT_TRUE(said.contains(QStringLiteral("どの設定も同じ16.7 %"))) << said.toStdString();
+  EXPECT_TRUE(said.contains(QStringLiteral("答えなし"))) << said.toStdString();
+  EXPECT_FALSE(said.contains(QStringLiteral("当たり"))) << said.toStdString();
+
+  key(Qt::Key_R, Qt::ShiftModifier);
+  PracticeWindow& practice = m_pKeeper->practiceWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&practice));
+  ASSERT_EQ(practice.table()->rowCount(), 1);
+  EXPECT_EQ(practice.table()->item(0, PracticeWindow::kHit)->text(), QStringLiteral("○"));
+  EXPECT_EQ(practice.table()->item(0, PracticeWindow::kMostLikely)->text(),
+            QStringLiteral("言えない"));
+  EXPECT_EQ(practice.table()->item(0, PracticeWindow::kEstimateHit)->text(),
+            QStringLiteral("答えず"));
+  EXPECT_TRUE(
+      practice.totals()->text().contains(QStringLiteral("推定の的中 0/1 (0.0%) (答えた日 0)")))
+      << practice.totals()->text().toStdString();
+  EXPECT_TRUE(practice.totals()->text().contains(QStringLiteral("あなたの的中 1/1 (100.0%)")));
+}
+
+// The weights a day was drawn from read as the player types them into the data window and as
+// `--prior` takes them.
+TEST(PracticeWindowTest, TheWeightsADayWasDrawnFromAreWrittenAsThePriorTakesThem) {
+  PracticeDay day;
+  day.weights = {0, 0, 0, 0, 1, 0};
+  EXPECT_EQ(PracticeWindow::cellText(day, PracticeWindow::kDrawnFrom),
+            QStringLiteral("0,0,0,0,1,0"));
+  day.weights = {35, 25, 20, 10, 6, 4.5};
+  EXPECT_EQ(PracticeWindow::cellText(day, PracticeWindow::kDrawnFrom),
+            QStringLiteral("35,25,20,10,6,4.5"));
+  day.weights = {2, 2, 2, 2, 2, 2};
+  EXPECT_EQ(PracticeWindow::cellText(day, PracticeWindow::kDrawnFrom), QStringLiteral("均等"));
+}
+
+// Escape closes every window and dialog beside the day's own three, as the player expects: the
+// history, the record of practice, the answer, the guess and the choice of a hidden day; the day
+// goes on.
+TEST_F(PracticeTest, EscapeClosesTheHistoryThePracticeRecordAndThePracticesDialogs) {
+  startProgram();
+  press(6);
+  const auto escapeCloses = [](QWidget& window, QWidget* focused) {
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    if (focused != nullptr) focused->setFocus();
+    QTest::keyClick(focused != nullptr ? focused : &window, Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window.isVisible(); }))
+        << window.windowTitle().toStdString();
+  };
+  key(Qt::Key_H);
+  HistoryWindow& history = m_pKeeper->historyWindow();
+  escapeCloses(history, history.table());
+  key(Qt::Key_R, Qt::ShiftModifier);
+  PracticeWindow& practice = m_pKeeper->practiceWindow();
+  escapeCloses(practice, practice.table());
+  key(Qt::Key_H, Qt::ShiftModifier);
+  escapeCloses(*m_pHost->hiddenDayDialog(), nullptr);
+  EXPECT_EQ(m_pHost->daysShown(), 1);
+  startHiddenDay(2);
+  key(Qt::Key_A, Qt::ShiftModifier);
+  escapeCloses(*m_pHost->guessDialog(), nullptr);
+  expectConcealed();
+  guess(&pickSetting2);
+  escapeCloses(*m_pHost->answerWindow(), nullptr);
+  EXPECT_TRUE(window().isVisible());
+  EXPECT_EQ(boundary.endedWith, -1) << "the program goes on";
+}
+
+// The answer's words wrap into more lines the narrower it is (an estimate of 100 %, a long line
+// of what the day came to): at any width the window allows, it is tall enough for all of them,
+// and the table covers none.
+TEST(AnswerWindowTest, ItsTableCoversNoLineHoweverTheWordsWrap) {
+  PracticeDay day;
+  day.setting = 6;
+  day.guess = SettingGuess::of(6);
+  day.posterior = std::array<double, kKeptSettings>{0, 0, 0, 0, 1e-12, 1.0 - 1e-12};
+  day.mostLikely = 6;
+  AnswerWindow answer;
+  answer.showResult(day, QStringLiteral("この日: 6000ゲーム　BIG 35回 (1/171.4)　REG 17回 (1/352.9)"
+                                        "　差枚 +5651枚　収支 +80400円"));
+  answer.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&answer));
+  const QList<QWidget*> inOrder = {answer.verdict(),  answer.trueSetting(), answer.guess(),
+                                   answer.estimate(), answer.posterior(),   answer.figures()};
+  for (const int width : {560, 480, answer.minimumWidth()}) {
+    SCOPED_TRACE(width);
+    answer.resize(width, answer.minimumHeight());
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return answer.width() == std::max(width, answer.minimumWidth()); }));
+    const auto laidOut = [&] {
+      for (qsizetype i = 0; i + 1 < inOrder.size(); ++i) {
+        if (inOrder[i]->geometry().bottom() >= inOrder[i + 1]->geometry().top()) return false;
+      }
+      return true;
+    };
+    EXPECT_TRUE(QTest::qWaitFor(laidOut)) << "a line under another";
+    for (QLabel* label : {answer.estimate(), answer.figures(), answer.guess()}) {
+      EXPECT_GE(label->height(), label->heightForWidth(label->width()))
+          << label->text().toStdString();
+    }
+    EXPECT_TRUE(answer.estimate()->text().contains(QStringLiteral("当たり")));
+  }
+  // No cell of the table is cut short at the least width.
+  for (int s = 0; s < kKeptSettings; ++s) {
+    const QTableWidgetItem* item = answer.posterior()->item(0, s);
+    const QFontMetrics metrics(item->font());
+    EXPECT_GE(answer.posterior()->columnWidth(s), metrics.horizontalAdvance(item->text())) << s;
+  }
 }
 
 // The whole list of what a hidden day keeps back, walked part by part: on a day that keeps its
@@ -1161,6 +1409,55 @@ TEST_F(PracticeTest, AHiddenDayNotResumedEndsAndShowsItsSettingInTheHistory) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(history));
   ASSERT_GE(history->table()->rowCount(), 1);
   EXPECT_EQ(history->table()->item(0, HistoryWindow::kSetting)->text(), QStringLiteral("4 (伏)"));
+}
+
+// The guess and the choice of a new hidden day shut the windows to the player, who cannot press
+// 停止 behind them: at every pace, auto play is held while either is open and goes on after it.
+TEST_F(PracticeTest, TheGuessAndTheHiddenDaysChoiceHoldPlayAtEveryPace) {
+  startProgram();
+  startHiddenDay(3);
+  // One pass of the event loop at a time: at a fast pace auto play's runs keep QTest::qWaitFor's
+  // passes going to the end of the day.
+  const auto playUntil = [](const std::function<bool()>& done) {
+    QElapsedTimer waited;
+    waited.start();
+    while (!done()) {
+      if (waited.elapsed() > 5000) return false;
+      QCoreApplication::processEvents();
+    }
+    return true;
+  };
+  typeWhole(window().text2(), QStringLiteral("32767"));
+  for (const AutoSpeed speed : kAutoSpeeds) {
+    SCOPED_TRACE(static_cast<int>(speed));
+    window().setAutoSpeed(speed);
+    for (const bool guessing : {true, false}) {
+      SCOPED_TRACE(guessing ? "the guess" : "the new day's choice");
+      QTest::mouseClick(window().command2(), Qt::LeftButton);
+      ASSERT_TRUE(slot().isAuto());
+      const int started = window().tarnis().games();
+      ASSERT_TRUE(playUntil([&] { return window().tarnis().games() >= started + 3; }));
+      key(guessing ? Qt::Key_A : Qt::Key_H, Qt::ShiftModifier);
+      QDialog* dialog = guessing ? static_cast<QDialog*>(m_pHost->guessDialog())
+                                 : static_cast<QDialog*>(m_pHost->hiddenDayDialog());
+      ASSERT_NE(dialog, nullptr);
+      ASSERT_TRUE(dialog->isVisible());
+      const int games = window().tarnis().games();
+      const std::int64_t held = panel().heldTicks();
+      EXPECT_TRUE(playUntil([&] { return panel().heldTicks() >= held + 20; }))
+          << "the timer ticked without being held";
+      EXPECT_EQ(window().tarnis().games(), games);
+      EXPECT_TRUE(slot().isAuto());
+      QTest::keyClick(dialog, Qt::Key_Escape);
+      ASSERT_FALSE(dialog->isVisible());
+      EXPECT_TRUE(playUntil([&] { return window().tarnis().games() > games; }))
+          << "auto play goes on after the dialog";
+      QTest::mouseClick(window().command2(), Qt::LeftButton);
+      ASSERT_FALSE(slot().isAuto());
+    }
+  }
+  expectConcealed();
+  EXPECT_TRUE(keptPractice().empty()) << "neither dialog was answered";
 }
 
 // A guess the store cannot take waits in memory, shows in the practice window, and is written

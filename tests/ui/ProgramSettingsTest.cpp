@@ -143,5 +143,45 @@ TEST(ProgramSettingsTest, TheHallsWeightsComeBackAndUnreadableOnesGiveTheDefault
   }
 }
 
+// The estimate's prior last chosen comes back in the form `--prior` takes; the weights as an
+// earlier version kept them (the game's own number form) still read; one that is no prior is
+// the uniform one. The hall's weights are written in that same form.
+TEST(ProgramSettingsTest, ThePriorComesBackAndOneThatIsNoPriorIsTheUniformOne) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  {
+    ProgramSettings settings(dir.path());
+    EXPECT_EQ(settings.priorText(), QString()) << "uniform until one is chosen";
+    settings.setPriorText(QStringLiteral("1,1,1,1,2,2"));
+    settings.setHallWeights({0.5, 0, 1, 2.5, 0, 40});
+    ASSERT_TRUE(settings.sync());
+  }
+  {
+    ProgramSettings settings(dir.path());
+    EXPECT_EQ(settings.priorText(), QStringLiteral("1,1,1,1,2,2"));
+    EXPECT_EQ(settings.settings().value(QStringLiteral("practice/hallWeights")).toString(),
+              QStringLiteral("0.5,0,1,2.5,0,40"));
+  }
+  const struct {
+    const char* kept;
+    const char* read;
+  } cases[] = {
+      {"1, 1, 1, 1, 2, 2", "1,1,1,1,2,2"},
+      {"0,0,0,0,0,0", ""},
+      {"1,2,3", ""},
+      {"a,b,c,d,e,f", ""},
+      {"1,1,1,-1,1,1", ""},
+  };
+  for (const auto& c : cases) {
+    ProgramSettings settings(dir.path());
+    settings.settings().setValue(QStringLiteral("estimate/prior"), QString::fromUtf8(c.kept));
+    EXPECT_EQ(settings.priorText(), QString::fromUtf8(c.read)) << c.kept;
+  }
+  ProgramSettings settings(dir.path());
+  settings.settings().setValue(QStringLiteral("practice/hallWeights"),
+                               QStringLiteral("1E-05,1,1,1,1,1"));
+  EXPECT_EQ(settings.hallWeights(), (analysis::Prior{1e-5, 1, 1, 1, 1, 1}));
+}
+
 }  // namespace
 }  // namespace pachislot

@@ -226,7 +226,7 @@ TEST_F(TypingTest, ANumberTypedKeyByKeyIsCheckedWholeWhenTheEditIsFinished) {
     int value;  // the field afterwards; -1 for the value it had
   } cases[] = {
       {panel().text1(2), stopRate, "12.6", Qt::Key_Return, "13", 13},
-      {panel().text1(2), stopRate, "1e3", Qt::Key_Tab, "1000", 1000},
+      {panel().text1(2), stopRate, "1e3", Qt::Key_Tab, "100", 100},  // above 100 plays as 100
       {panel().text1(2), stopRate, "-50", Qt::Key_Enter, "50", 50},
       {panel().text1(2), stopRate, "abc", Qt::Key_Return, "50", -1},
       {panel().text1(2), stopRate, "0", Qt::Key_Tab, "50", -1},

@@ -123,11 +123,20 @@ TEST_F(WholeValueTest, TheWidestNumbersOfEachBoxShowWhole) {
     EXPECT_TRUE(showsWholeText(box));
     EXPECT_TRUE(readsWell(box, window->font()));
   }
-  for (QLineEdit* box : {window->text2(), panel().text1(2), panel().text1(6)}) {
+  // The widest number typed shows whole while it is typed and once the edit is finished; the
+  // skill-stop rate then shows the 100 it plays as.
+  const struct {
+    QLineEdit* box;
+    const char* kept;
+  } typed[] = {{window->text2(), "32767"}, {panel().text1(2), "100"}, {panel().text1(6), "32767"}};
+  for (const auto& t : typed) {
+    QLineEdit* box = t.box;
     SCOPED_TRACE(box->objectName().toStdString());
     typeKeys(box, QStringLiteral("32767"));
-    QTest::keyClick(box, Qt::Key_Return);
     EXPECT_EQ(box->text(), QStringLiteral("32767"));
+    EXPECT_TRUE(showsWholeText(box));
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_EQ(box->text(), QString::fromUtf8(t.kept));
     EXPECT_TRUE(showsWholeText(box));
     EXPECT_TRUE(readsWell(box, window->font()));
   }

@@ -117,6 +117,51 @@ constexpr int kCommand2X = (4200 + 735 / 2) / 15;
 constexpr int kCommand2Y = (7560 + 375 / 2) / 15;
 constexpr int kBonusesBeforeTheKill = 3;
 
+// The game buttons コイン投入, 抽選 and ドラム停止, Command1(0..2) of the panel at (120, 480)
+// twips: each at (840, 2160 + 480 i), 1215 x 375 in the panel; their middles in pixels.
+constexpr int kCommand1X = (120 + 840 + 1215 / 2) / 15;
+constexpr int command1Y(int i) {
+  return (480 + 2160 + 480 * i + 375 / 2) / 15;
+}
+
+// Games played by hand, with no bonus ended and no stop of auto play (no commit on the way), and
+// the main window closed as a window manager closes it: the program keeps the day at its end, and
+// the database read afresh holds every game. Each round of clicks on the three buttons in turn
+// plays one game whichever button is live (after a won replay the coin's click does nothing).
+TEST_F(ProgramTest, ClosingTheMainWindowKeepsEveryGamePlayedSinceTheLastCommit) {
+  WindowFinder finder(m_pDisplay);
+  const auto program = start();
+  const auto mainWindow = waitForWindow(finder, "メイン", *program);
+  ASSERT_TRUE(mainWindow.has_value()) << "no window titled メイン";
+  ASSERT_TRUE(waitForWindow(finder, "データ", *program).has_value());
+  constexpr int kRounds = 12;
+  for (int round = 0; round < kRounds; ++round) {
+    for (int i = 0; i < 3; ++i) clickAt(m_pDisplay, *mainWindow, kCommand1X, command1Y(i));
+  }
+  XSync(m_pDisplay, False);
+  ASSERT_TRUE(readKept(m_data.path()).days.isEmpty()) << "nothing was committed on the way";
+  askToClose(m_pDisplay, *mainWindow);
+  const auto status = program->waitForEnd(kEndTimeout);
+  ASSERT_TRUE(status.has_value()) << "the program still runs after its main window closed";
+  ASSERT_TRUE(WIFEXITED(*status)) << "the program did not end normally";
+  EXPECT_EQ(WEXITSTATUS(*status), 0);
+
+  const Kept kept = readKept(m_data.path());
+  ASSERT_TRUE(kept.error.isEmpty()) << kept.error.toStdString();
+  ASSERT_EQ(kept.days.size(), 1) << "the day played is kept";
+  EXPECT_TRUE(kept.days.front().contains(QStringLiteral("|NULL|"))) << "not ended: resumable";
+  const QStringList state = kept.state.split(QLatin1Char('\n'));
+  EXPECT_TRUE(state.contains(QStringLiteral("data.draws %1").arg(kRounds)))
+      << kept.state.toStdString();
+  const auto games = std::find_if(state.begin(), state.end(), [](const QString& line) {
+    return line.startsWith(QStringLiteral("accounts.games "));
+  });
+  ASSERT_NE(games, state.end());
+  const QString counted = games->mid(QStringLiteral("accounts.games ").size());
+  EXPECT_GE(counted.toInt(), 1);
+  EXPECT_EQ(kept.days.front().split(QLatin1Char('|')).at(8), counted) << "the day's games";
+}
+
 TEST_F(ProgramTest, AKilledDayResumesWithEveryBonusThatHadEndedAndItsLastCommittedFigures) {
   WindowFinder finder(m_pDisplay);
   Kept killed;
