@@ -66,7 +66,12 @@ TEST(PolicyFileTest, TheShippedFilesAreThePresetsBuiltIn) {
                                                        {"hall-uniform.json", "一様"}};
   for (const auto& [file, name] : files) {
     SCOPED_TRACE(file);
-    const std::string text = readFile(std::string(PACHISLOT_HALL_PRESETS) + "/" + file);
+    // Appended piece by piece: GCC 12 under the thread sanitizer warns of a copy out of bounds
+    // that is not there in the concatenation of a literal.
+    std::string path = PACHISLOT_HALL_PRESETS;
+    path += '/';
+    path += file;
+    const std::string text = readFile(path);
     ASSERT_FALSE(text.empty());
     const Outcome<HallPolicy> read = readPolicy(text);
     ASSERT_TRUE(read.ok()) << read.fault().text();

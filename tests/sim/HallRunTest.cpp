@@ -38,7 +38,9 @@ HallOptions smallRun(std::int64_t days, int threads) {
   options.seed = 11;
   options.threads = threads;
   options.seats = {"random", "best-counts", "oracle"};
-  options.stops = {"play-on", "oracle"};
+  // The advice's rules take long to make under the sanitizers: there, play-on alone.
+  options.stops =
+      kShort ? std::vector<std::string>{"play-on"} : std::vector<std::string>{"play-on", "oracle"};
   return options;
 }
 
@@ -106,7 +108,7 @@ TEST(HallRunTest, TheReportCountsEveryMachineDayAndEveryPairOfPolicies) {
   EXPECT_EQ(drawn, 60 * options.machines);
   // January and February 2025 have six days of 7.
   EXPECT_EQ(report["event_days"], 6);
-  ASSERT_EQ(report["policies"].size(), 6u);
+  ASSERT_EQ(report["policies"].size(), 3 * options.stops.size());
   for (const Json& row : report["policies"]) {
     EXPECT_EQ(row["days"], 60);
     for (const char* key :
@@ -370,7 +372,10 @@ TEST(HallRunTest, TheHallsCommandLineIsCheckedAndABadPolicyFileIsNamedWithItsLin
       {{"hall", "--days", "5", "--shard", "1"}, 2, "--shard"},
       {{"--days", "5", "hall"}, 2, "--days"},
       {{"hall", "--days", "5", "--machines", "2", "--policy-file", row}, 2, "row.machines"},
-      {{"hall", "--days", "3", "--machines", "3", "--policy-file", good, "--json"}, 0, ""},
+      {{"hall", "--days", "3", "--machines", "3", "--policy-file", good, "--stop", "play-on",
+        "--json"},
+       0,
+       ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.back());
