@@ -1,12 +1,13 @@
 # Checks that the folders of src/ include one another one way only. Over runtime and the three
 # folders beside each other on it (machine, record, entry) stand two branches: the machine as
 # played (slot <- player) and the machine as solved (analysis, which sees runtime, machine and
-# record only); the advice stands on both, and the front ends sim and ui on all three.
+# record only); the advice stands on both, the hall on the advice, and the front ends sim and ui
+# on all of them.
 #   runtime <- machine, record, entry
 #   machine, entry <- slot <- player (with record)
 #   machine, record <- analysis
-#   player, analysis <- advice
-#   advice <- sim, ui
+#   player, analysis <- advice <- hall
+#   advice, hall <- sim, ui
 # A file may include its own folder and the folders below it. Run as a script:
 #   cmake -DSOURCE_DIR=<src> -P CheckIncludeLayers.cmake
 # It lists every include that runs the wrong way (the file and its include line) and fails when there is
@@ -25,9 +26,10 @@ set(below_slot runtime machine entry)
 set(below_player runtime machine record entry slot)
 set(below_analysis runtime machine record)
 set(below_advice ${below_player} player analysis)
-set(below_sim ${below_advice} advice)
-set(below_ui ${below_advice} advice)
-set(known runtime machine record entry slot player analysis advice sim ui)
+set(below_hall ${below_advice} advice)
+set(below_sim ${below_hall} hall)
+set(below_ui ${below_hall} hall)
+set(known runtime machine record entry slot player analysis advice hall sim ui)
 
 file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*.h ${SOURCE_DIR}/*.cpp)
 set(faults 0)

@@ -92,6 +92,12 @@ check "the entry's icon $icon is an SVG in hicolor/scalable" \
 check "the entry's icon $icon is a 256 px PNG in hicolor/256x256" \
   matches "$(file -b "$icons/256x256/apps/$icon.png")" '^PNG image data, 256 x 256'
 
+# The hall's preset policies, as the program reads them.
+for preset in hall-normal hall-event hall-uniform; do
+  check "the hall's preset $preset is a policy file" \
+    matches "$(head -c 200 "$root/usr/share/pachislot/hall/$preset.json")" '"schema": "pachislot-hall-policy"'
+done
+
 # The documentation, and nothing beyond what is listed here.
 check "README and licence in usr/share/doc/pachislot" \
   test -s "$root/usr/share/doc/pachislot/README.md" -a -s "$root/usr/share/doc/pachislot/LICENSE"
@@ -103,7 +109,10 @@ usr/share/doc/pachislot/README.md
 usr/share/doc/pachislot/docs/ARCHITECTURE.md
 usr/share/doc/pachislot/docs/screenshot.png
 usr/share/icons/hicolor/256x256/apps/pachislot.png
-usr/share/icons/hicolor/scalable/apps/pachislot.svg"
+usr/share/icons/hicolor/scalable/apps/pachislot.svg
+usr/share/pachislot/hall/hall-event.json
+usr/share/pachislot/hall/hall-normal.json
+usr/share/pachislot/hall/hall-uniform.json"
 check "the package holds exactly the installed files" \
   same "$(cd "$root" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sort)" "$expected"
 

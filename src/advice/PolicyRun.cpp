@@ -48,6 +48,11 @@ PolicyRunOutcome runPolicies(const MachineDescription& machine, const PolicyRunS
     outcome.error = "days must be 1 to 10^7";
     return outcome;
   }
+  if (setup.fromDay < 0 || setup.toDay < -1 || setup.toDay > setup.days ||
+      setup.fromDay > (setup.toDay < 0 ? setup.days : setup.toDay)) {
+    outcome.error = "fromDay and toDay must lie in 0..days, in order";
+    return outcome;
+  }
   if (setup.dayGames < 1 || setup.dayGames > 32767) {
     outcome.error = "dayGames must be 1 to 32767";
     return outcome;
@@ -208,7 +213,10 @@ PolicyRunOutcome runPolicies(const MachineDescription& machine, const PolicyRunS
       try {
         auto& tally = tallies[static_cast<std::size_t>(block)];
         std::vector<DayEnd> ends(policies.size());
-        for (std::int64_t day = firstDay(block); day < firstDay(block + 1); ++day) {
+        const std::int64_t from = std::max(firstDay(block), setup.fromDay);
+        const std::int64_t to =
+            std::min(firstDay(block + 1), setup.toDay < 0 ? setup.days : setup.toDay);
+        for (std::int64_t day = from; day < to; ++day) {
           if (failed.load(std::memory_order_relaxed)) return;
           std::int64_t games = 0;
           for (std::size_t p = 0; p < policies.size(); ++p) {

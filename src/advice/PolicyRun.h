@@ -51,6 +51,10 @@ struct PolicyRunSetup {
   int threads = 1;
   int paths = 256;  // the advisor's kept paths per setting (PathsSetup)
   int readPaths = 64;
+  // Only the days [fromDay, toDay) of the run (a part of it, `--shard`; toDay -1: to its end),
+  // each on its own streams as in the whole run, so that the parts' sums add up to the run's.
+  std::int64_t fromDay = 0;
+  std::int64_t toDay = -1;
 };
 
 // One policy's sums over the days, in whole yen and games.

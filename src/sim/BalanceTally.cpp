@@ -10,6 +10,11 @@ void BalanceTally::add(double balance) {
   ++m_days;
 }
 
+void BalanceTally::add(double balance, std::int64_t days) {
+  m_counts[balance] += days;
+  m_days += days;
+}
+
 void BalanceTally::add(const BalanceTally& other) {
   for (const auto& [balance, days] : other.m_counts) m_counts[balance] += days;
   m_days += other.m_days;

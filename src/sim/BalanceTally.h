@@ -17,7 +17,11 @@ namespace pachislot::sim {
 class BalanceTally {
  public:
   void add(double balance);
+  // `days` (at least 1) days of one balance.
+  void add(double balance, std::int64_t days);
   void add(const BalanceTally& other);
+  // Days per balance, in ascending order of balance.
+  const std::map<double, std::int64_t>& counts() const noexcept { return m_counts; }
 
   std::int64_t days() const noexcept { return m_days; }
   // With at least one day: the mean, the least and the greatest balance, and the p-th quantile

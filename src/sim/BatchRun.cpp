@@ -16,19 +16,6 @@
 namespace pachislot::sim {
 namespace {
 
-// What a block played at one setting.
-struct DayShare {
-  GameTally tally;
-  std::int64_t daysWithoutBalance = 0;
-  CalibrationTally calibration;
-};
-
-struct Job {
-  std::size_t settingIndex;
-  BlockKind kind;
-  int block;
-};
-
 std::int64_t sessionsFor(std::int64_t games) {
   return (games + kSessionGames - 1) / kSessionGames;
 }
@@ -87,15 +74,14 @@ std::int64_t BatchRun::totalGames() const noexcept {
   return settings * (m_options.games + m_options.days * m_options.dayGames);
 }
 
-std::vector<SettingResult> BatchRun::run(std::atomic<std::int64_t>* gamesDone) const {
+BatchRun::Layout BatchRun::layout() const {
   const bool drawn = m_options.drawFrom.has_value();
-  const analysis::Prior prior = m_options.drawFrom.value_or(analysis::kUniformPrior);
-  const BlockPlan drawnPlan =
+  Layout out;
+  out.drawnPlan =
       drawn ? BlockPlan::forSessions(kSettingCount * m_options.days) : BlockPlan::forSessions(0);
-  std::vector<SettingResult> results(m_options.settings.size());
-  std::vector<Job> jobs;
-  for (std::size_t i = 0; i < results.size(); ++i) {
-    SettingResult& result = results[i];
+  out.results.resize(m_options.settings.size());
+  for (std::size_t i = 0; i < out.results.size(); ++i) {
+    SettingResult& result = out.results[i];
     result.setting = m_options.settings[i];
     result.gamesAsked = m_options.games;
     result.gamePlan = BlockPlan::forSessions(sessionsFor(m_options.games));
@@ -106,32 +92,56 @@ std::vector<SettingResult> BatchRun::run(std::atomic<std::int64_t>* gamesDone) c
     result.blockRegs.assign(static_cast<std::size_t>(result.gamePlan.blocks), 0);
     result.daysAsked = drawn ? 0 : m_options.days;
     result.dayGames = m_options.dayGames;
-    result.dayPlan = drawn ? drawnPlan : BlockPlan::forSessions(m_options.days);
+    result.dayPlan = drawn ? out.drawnPlan : BlockPlan::forSessions(m_options.days);
     result.dayBlockMedalsIn.assign(static_cast<std::size_t>(result.dayPlan.blocks), 0);
     result.dayBlockMedalsOut.assign(static_cast<std::size_t>(result.dayPlan.blocks), 0);
     for (int b = 0; b < result.gamePlan.blocks; ++b) {
-      jobs.push_back({i, BlockKind::Games, b});
+      out.jobs.push_back({i, BlockKind::Games, b});
     }
     for (int b = 0; !drawn && b < result.dayPlan.blocks; ++b) {
-      jobs.push_back({i, BlockKind::Days, b});
+      out.jobs.push_back({i, BlockKind::Days, b});
     }
   }
-  for (int b = 0; b < drawnPlan.blocks; ++b) {
-    jobs.push_back({0, BlockKind::DrawnDays, b});
+  for (int b = 0; b < out.drawnPlan.blocks; ++b) {
+    out.jobs.push_back({0, BlockKind::DrawnDays, b});
   }
+  return out;
+}
 
-  // Per job: its tally, and for day blocks its days without a balance. The days' balances go
-  // into their setting's tally as each block ends (counts, which add up in any order), so that
-  // only the blocks being played keep balances of their own.
-  // A block of drawn days keeps them apart by the setting drawn: its share of each setting.
-  std::vector<GameTally> tallies(jobs.size());
-  std::vector<std::int64_t> daysWithoutBalance(jobs.size(), 0);
-  std::vector<CalibrationTally> calibrations(jobs.size());
-  std::vector<std::array<DayShare, kSettingCount>> drawnShares(
-      static_cast<std::size_t>(drawnPlan.blocks));
+std::size_t BatchRun::jobCount() const {
+  return layout().jobs.size();
+}
+
+std::pair<std::size_t, std::size_t> BatchRun::jobsOfPart(std::int64_t part, std::int64_t of) const {
+  const auto jobs = static_cast<std::int64_t>(jobCount());
+  return {static_cast<std::size_t>(jobs * (part - 1) / of),
+          static_cast<std::size_t>(jobs * part / of)};
+}
+
+std::vector<SettingResult> BatchRun::run(std::atomic<std::int64_t>* gamesDone) const {
+  const PlayedPart played = play(0, jobCount(), gamesDone);
+  return gather(played.jobs, played.balances);
+}
+
+PlayedPart BatchRun::play(std::size_t first, std::size_t last,
+                          std::atomic<std::int64_t>* gamesDone) const {
+  const Layout plan = layout();
+  const std::vector<Job>& jobs = plan.jobs;
+  const std::vector<SettingResult>& results = plan.results;
+  const BlockPlan& drawnPlan = plan.drawnPlan;
+  const analysis::Prior prior = m_options.drawFrom.value_or(analysis::kUniformPrior);
+  last = std::min(last, jobs.size());
+  first = std::min(first, last);
+
+  // Per job its outcome. The days' balances go into their setting's tally as each block ends
+  // (counts, which add up in any order), so that only the blocks being played keep balances of
+  // their own. A block of drawn days keeps them apart by the setting drawn: its share of each.
+  PlayedPart part;
+  part.jobs.resize(last - first);
+  part.balances.resize(results.size());
   std::vector<std::mutex> balanceMutexes(results.size());
 
-  std::atomic<std::size_t> nextJob{0};
+  std::atomic<std::size_t> nextJob{first};
   std::atomic<bool> failed{false};
   std::mutex errorMutex;
   std::string error;
@@ -153,15 +163,16 @@ std::vector<SettingResult> BatchRun::run(std::atomic<std::int64_t>* gamesDone) c
       if (setup.keepDay && m_sequence) setup.sequence = &*m_sequence;
       players.emplace_back(m_machine, setup);
     }
-    const BlockPlan& plan = drawnDays                      ? drawnPlan
-                            : job.kind == BlockKind::Games ? results[job.settingIndex].gamePlan
-                                                           : results[job.settingIndex].dayPlan;
+    const BlockPlan& blockPlan = drawnDays                      ? drawnPlan
+                                 : job.kind == BlockKind::Games ? results[job.settingIndex].gamePlan
+                                                                : results[job.settingIndex].dayPlan;
     UniformRandom stream;
     stream.seed(m_options.seed, blockStream(jobSetting, job.kind, job.block));
     // Tallied locally: neighbouring jobs' tallies share cache lines.
     std::array<DayShare, kSettingCount> shares{};
     std::array<BalanceTally, kSettingCount> balances;
-    for (std::int64_t s = plan.firstSession(job.block); s < plan.firstSession(job.block + 1); ++s) {
+    for (std::int64_t s = blockPlan.firstSession(job.block);
+         s < blockPlan.firstSession(job.block + 1); ++s) {
       if (failed.load(std::memory_order_relaxed)) {
         break;
       }
@@ -187,27 +198,30 @@ std::vector<SettingResult> BatchRun::run(std::atomic<std::int64_t>* gamesDone) c
         gamesDone->fetch_add(end.games, std::memory_order_relaxed);
       }
     }
+    JobOutcome& outcome = part.jobs[j - first];
     if (drawnDays) {
-      drawnShares[static_cast<std::size_t>(job.block)] = shares;
+      outcome.drawn.assign(shares.begin(), shares.end());
     } else {
       const auto at = static_cast<std::size_t>(jobSetting - 1);
-      tallies[j] = shares[at].tally;
-      daysWithoutBalance[j] = shares[at].daysWithoutBalance;
-      calibrations[j] = shares[at].calibration;
+      outcome.tally = shares[at].tally;
+      outcome.daysWithoutBalance = shares[at].daysWithoutBalance;
+      if (m_pEstimate != nullptr && job.kind != BlockKind::Games) {
+        outcome.calibration = shares[at].calibration;
+      }
     }
     for (std::size_t at = 0; at < balances.size(); ++at) {
       if (balances[at].days() == 0) continue;
       // Drawn days belong to the result of their setting: the six stand in order 1..6.
       const std::size_t index = drawnDays ? at : job.settingIndex;
       const std::lock_guard lock(balanceMutexes[index]);
-      results[index].dayBalances.add(balances[at]);
+      part.balances[index].add(balances[at]);
     }
   };
 
   auto worker = [&] {
     for (;;) {
       const std::size_t j = nextJob.fetch_add(1, std::memory_order_relaxed);
-      if (j >= jobs.size() || failed.load(std::memory_order_relaxed)) {
+      if (j >= last || failed.load(std::memory_order_relaxed)) {
         return;
       }
       try {
@@ -227,7 +241,7 @@ std::vector<SettingResult> BatchRun::run(std::atomic<std::int64_t>* gamesDone) c
   };
 
   const auto threadCount = std::max<std::size_t>(
-      1, std::min<std::size_t>(static_cast<std::size_t>(m_options.threads), jobs.size()));
+      1, std::min<std::size_t>(static_cast<std::size_t>(m_options.threads), last - first));
   {
     std::vector<std::jthread> threads;
     threads.reserve(threadCount);
@@ -238,14 +252,28 @@ std::vector<SettingResult> BatchRun::run(std::atomic<std::int64_t>* gamesDone) c
   if (failed) {
     throw std::runtime_error(error);
   }
+  return part;
+}
 
+std::vector<SettingResult> BatchRun::gather(const std::vector<JobOutcome>& outcomes,
+                                            const std::vector<BalanceTally>& balances) const {
+  Layout plan = layout();
+  std::vector<SettingResult>& results = plan.results;
+  if (outcomes.size() != plan.jobs.size() || balances.size() != results.size()) {
+    throw std::invalid_argument("the blocks gathered are not those of the run");
+  }
+  for (std::size_t i = 0; i < results.size(); ++i) results[i].dayBalances = balances[i];
   // Gather in block order, so the sums do not depend on which thread played what.
-  for (std::size_t j = 0; j < jobs.size(); ++j) {
-    const Job& job = jobs[j];
+  for (std::size_t j = 0; j < plan.jobs.size(); ++j) {
+    const Job& job = plan.jobs[j];
+    const JobOutcome& outcome = outcomes[j];
     const auto b = static_cast<std::size_t>(job.block);
     if (job.kind == BlockKind::DrawnDays) {
+      if (outcome.drawn.size() != results.size()) {
+        throw std::invalid_argument("a block of drawn days has no share of every setting");
+      }
       for (std::size_t at = 0; at < results.size(); ++at) {
-        const DayShare& share = drawnShares[b][at];
+        const DayShare& share = outcome.drawn[at];
         SettingResult& result = results[at];
         result.daysAsked += share.tally.sessions;
         result.days.add(share.tally);
@@ -258,18 +286,18 @@ std::vector<SettingResult> BatchRun::run(std::atomic<std::int64_t>* gamesDone) c
     }
     SettingResult& result = results[job.settingIndex];
     if (job.kind == BlockKind::Games) {
-      result.games.add(tallies[j]);
-      result.blockMedalsIn[b] = tallies[j].medalsIn;
-      result.blockMedalsOut[b] = tallies[j].medalsOut;
-      result.blockGames[b] = tallies[j].games;
-      result.blockBigs[b] = tallies[j].bigCount;
-      result.blockRegs[b] = tallies[j].regCount;
+      result.games.add(outcome.tally);
+      result.blockMedalsIn[b] = outcome.tally.medalsIn;
+      result.blockMedalsOut[b] = outcome.tally.medalsOut;
+      result.blockGames[b] = outcome.tally.games;
+      result.blockBigs[b] = outcome.tally.bigCount;
+      result.blockRegs[b] = outcome.tally.regCount;
     } else {
-      result.days.add(tallies[j]);
-      result.calibration.add(calibrations[j]);
-      result.dayBlockMedalsIn[b] = tallies[j].medalsIn;
-      result.dayBlockMedalsOut[b] = tallies[j].medalsOut;
-      result.daysWithoutBalance += daysWithoutBalance[j];
+      result.days.add(outcome.tally);
+      if (outcome.calibration) result.calibration.add(*outcome.calibration);
+      result.dayBlockMedalsIn[b] = outcome.tally.medalsIn;
+      result.dayBlockMedalsOut[b] = outcome.tally.medalsOut;
+      result.daysWithoutBalance += outcome.daysWithoutBalance;
     }
   }
   return results;

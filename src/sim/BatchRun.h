@@ -75,6 +75,29 @@ struct SettingResult {
   CalibrationTally calibration;  // every day estimated, when the run estimates
 };
 
+// What a block of days played at one setting.
+struct DayShare {
+  GameTally tally;
+  std::int64_t daysWithoutBalance = 0;
+  CalibrationTally calibration;
+};
+
+// What one block (job) of a run played: a block of games or days at one setting, or a block of
+// drawn days with its share of each setting (six shares, in order 1..6).
+struct JobOutcome {
+  GameTally tally;
+  std::int64_t daysWithoutBalance = 0;
+  std::optional<CalibrationTally> calibration;  // when the run estimates its days
+  std::vector<DayShare> drawn;
+};
+
+// What a part of a run played: its blocks' outcomes in order and, per setting of the run (in
+// the run's order), the days' balances, which add up in any grouping.
+struct PlayedPart {
+  std::vector<JobOutcome> jobs;
+  std::vector<BalanceTally> balances;
+};
+
 class BatchRun {
  public:
   // Plays `machine`, which must outlive the run (as must `estimate`). With `estimate` (the
@@ -94,7 +117,31 @@ class BatchRun {
   // is raised here as std::runtime_error.
   std::vector<SettingResult> run(std::atomic<std::int64_t>* gamesDone = nullptr) const;
 
+  // The blocks of the run, in the order they are gathered, and those of part `part` (1..of) of
+  // `of` parts: [first, last).
+  std::size_t jobCount() const;
+  std::pair<std::size_t, std::size_t> jobsOfPart(std::int64_t part, std::int64_t of) const;
+  // Plays blocks [first, last) as run() does.
+  PlayedPart play(std::size_t first, std::size_t last,
+                  std::atomic<std::int64_t>* gamesDone = nullptr) const;
+  // The figures from every block's outcome, in order, and the balances of every setting: what
+  // run() gives when the parts are those of one run.
+  std::vector<SettingResult> gather(const std::vector<JobOutcome>& jobs,
+                                    const std::vector<BalanceTally>& balances) const;
+
  private:
+  struct Job {
+    std::size_t settingIndex;
+    BlockKind kind;
+    int block;
+  };
+  struct Layout {
+    std::vector<SettingResult> results;  // with their plans, before any block is gathered
+    std::vector<Job> jobs;
+    BlockPlan drawnPlan;
+  };
+  Layout layout() const;
+
   const MachineDescription& m_machine;
   SimulateOptions m_options;
   const analysis::AnalysisOutcome* m_pEstimate;

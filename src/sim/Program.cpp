@@ -8,9 +8,12 @@
 #include <cmath>
 #include <exception>
 #include <future>
+#include <iterator>
 #include <limits>
+#include <map>
 #include <memory>
 #include <optional>
+#include <tuple>
 #include <variant>
 
 #include "advice/Advice.h"
@@ -19,16 +22,20 @@
 #include "advice/ReadingPaths.h"
 #include "analysis/Analysis.h"
 #include "analysis/PosteriorFigures.h"
+#include "hall/PolicyFile.h"
 #include "sim/AdviseReport.h"
 #include "sim/BatchRun.h"
 #include "sim/CheckedOutput.h"
 #include "sim/EstimateReport.h"
 #include "sim/ExactReport.h"
 #include "sim/GameLogCsv.h"
+#include "sim/HallReport.h"
+#include "sim/HallRun.h"
 #include "sim/InputFile.h"
 #include "sim/MessageText.h"
 #include "sim/ObservationCsv.h"
 #include "sim/OptionText.h"
+#include "sim/PartFile.h"
 #include "sim/PolicyReport.h"
 #include "sim/ProgressMeter.h"
 #include "sim/Report.h"
@@ -306,14 +313,25 @@ int advise(const MachineDescription& machine, const AdviseOptions& options, Chec
   return 0;
 }
 
-// `--days D --policy ...`: the stopping policies on the same days.
-int playPolicies(const MachineDescription& machine, const SimulateOptions& options,
-                 CheckedOutput& out, std::FILE* err) {
-  const analysis::AnalysisOutcome figures = analysis::analyse(machine, options.style);
-  if (figures.error) {
-    tell(err, *figures.error);
-    return 1;
-  }
+// The whole of a file named on the command line; a fault gives the system's reason (a folder, no
+// such file, a read that fails on the way).
+Outcome<std::string> readTextFile(const std::string& path) {
+  std::string error;
+  const std::unique_ptr<InputFile> input = InputFile::open(path, error, InputFile::Readings::Once);
+  if (!input) return Fault{"", "cannot be read: " + error, 0};
+  std::string text((std::istreambuf_iterator<char>(input->first())),
+                   std::istreambuf_iterator<char>());
+  if (input->fault()) return Fault{"", "cannot be read: " + *input->fault(), 0};
+  return text;
+}
+
+// The run's report written as the run writes it: the document, or the table (without the
+// timing line that a merge has no figure for).
+void writeSimulateReport(const Json& report, bool json, CheckedOutput& out) {
+  out.write(json ? report.dump(2) + "\n" : formatTable(report));
+}
+
+advice::PolicyRunSetup policySetup(const SimulateOptions& options) {
   advice::PolicyRunSetup setup;
   setup.days = options.days;
   setup.dayGames = options.dayGames;
@@ -324,27 +342,105 @@ int playPolicies(const MachineDescription& machine, const SimulateOptions& optio
   setup.policies = options.policies;
   setup.seed = options.seed;
   setup.threads = options.threads;
+  return setup;
+}
+
+// The days of part `part` of `of` of a run of `days` days: [first, last).
+std::pair<std::int64_t, std::int64_t> daysOfPart(std::int64_t days, const Shard& shard) {
+  return {days * (shard.part - 1) / shard.of, days * shard.part / shard.of};
+}
+
+void writePolicyReport(const SimulateOptions& options, const advice::PolicyRunResult& result,
+                       CheckedOutput& out) {
+  const Json report = buildPolicyReport(options, result);
+  out.write(options.json ? report.dump(2) + "\n" : formatPolicyTable(report));
+}
+
+// `--days D --policy ...`: the stopping policies on the same days; with --shard, the days of
+// the part alone, their sums as they are.
+int playPolicies(const MachineDescription& machine, const SimulateOptions& options,
+                 const std::vector<std::string>& args, CheckedOutput& out, std::FILE* err) {
+  const analysis::AnalysisOutcome figures = analysis::analyse(machine, options.style);
+  if (figures.error) {
+    tell(err, *figures.error);
+    return 1;
+  }
+  advice::PolicyRunSetup setup = policySetup(options);
+  std::int64_t days = options.days;
+  if (options.shard) {
+    std::tie(setup.fromDay, setup.toDay) = daysOfPart(options.days, *options.shard);
+    days = setup.toDay - setup.fromDay;
+  }
   std::atomic<std::int64_t> done{0};
   const bool terminal = isatty(fileno(err)) != 0;
   advice::PolicyRunOutcome run;
   {
     ProgressMeter meter(
-        done, options.days * options.dayGames * static_cast<std::int64_t>(options.policies.size()),
-        err, terminal, !options.json || terminal);
+        done, days * options.dayGames * static_cast<std::int64_t>(options.policies.size()), err,
+        terminal, (!options.json && !options.shard) || terminal);
     run = advice::runPolicies(machine, setup, figures.figures, &done);
   }
   if (run.error) {
     tell(err, *run.error);
     return kExitUsage;
   }
-  const Json report = buildPolicyReport(options, *run.result);
-  out.write(options.json ? report.dump(2) + "\n" : formatPolicyTable(report));
+  if (options.shard) {
+    RunPart part;
+    part.args = args;
+    part.part = options.shard->part;
+    part.of = options.shard->of;
+    part.first = setup.fromDay;
+    part.policies = *run.result;
+    out.write(partDocument(part).dump() + "\n");
+    return 0;
+  }
+  writePolicyReport(options, *run.result, out);
   return 0;
 }
 
+// The days the advice's calibration of an estimating run plays.
+std::int64_t adviceDaysOf(const SimulateOptions& options) {
+  const std::int64_t runDays =
+      options.days *
+      (options.drawFrom ? kSettingCount : static_cast<std::int64_t>(options.settings.size()));
+  return options.adviceDays.value_or(std::min<std::int64_t>(runDays, kDefaultAdviceDays));
+}
+
+// The advice's calibration of an estimating run, on days of its own drawn from the run's
+// prior; none when it calibrates no day. `code` is set on a failure.
+std::optional<advice::AdviceCalibrationTally> runAdviceCalibration(
+    const MachineDescription& machine, const SimulateOptions& options,
+    const analysis::AnalysisOutcome& analysis, std::FILE* err, bool showProgress, int& code) {
+  code = 0;
+  const std::int64_t days = adviceDaysOf(options);
+  if (days <= 0) return std::nullopt;
+  advice::AdviceCalibrationSetup setup;
+  setup.days = days;
+  setup.dayGames = std::max(options.dayGames, 2);
+  setup.prior = options.drawFrom.value_or(analysis::kUniformPrior);
+  setup.play = {options.style, rateBoxText(options.exchangeRate)};
+  setup.exchangeRate = options.exchangeRate;
+  setup.continuations = options.adviceContinuations;
+  setup.seed = options.seed;
+  setup.threads = options.threads;
+  std::atomic<std::int64_t> adviceDone{0};
+  advice::AdviceCalibrationOutcome calibrated;
+  {
+    ProgressMeter meter(adviceDone, days * setup.dayGames * (1 + setup.continuations / 2), err,
+                        isatty(fileno(err)) != 0, showProgress);
+    calibrated = advice::calibrateAdvice(machine, setup, analysis.figures, &adviceDone);
+  }
+  if (calibrated.error) {
+    tell(err, *calibrated.error);
+    code = 1;
+    return std::nullopt;
+  }
+  return std::move(calibrated.tally);
+}
+
 // No subcommand: play the run and report it.
-int simulate(const MachineDescription& machine, const SimulateOptions& options, CheckedOutput& out,
-             std::FILE* err) {
+int simulate(const MachineDescription& machine, const SimulateOptions& options,
+             const std::vector<std::string>& args, CheckedOutput& out, std::FILE* err) {
   // The exact figures of the run's play style are solved beside the play, on a thread of their
   // own, and set beside the simulated ones. A run that estimates its days needs all six settings
   // before the first day ends.
@@ -361,11 +457,37 @@ int simulate(const MachineDescription& machine, const SimulateOptions& options, 
       return 1;
     }
   }
-  if (!options.policies.empty()) return playPolicies(machine, options, out, err);
+  if (!options.policies.empty()) return playPolicies(machine, options, args, out, err);
   const BatchRun run(machine, options, figures ? &*figures : nullptr);
   std::atomic<std::int64_t> done{0};
   const bool terminal = isatty(fileno(err)) != 0;
   const auto start = std::chrono::steady_clock::now();
+  if (options.shard) {
+    // A part: its blocks' outcomes as they are, for merge; the first part also carries the
+    // advice's calibration of an estimating run, which plays days of its own.
+    const auto [first, last] = run.jobsOfPart(options.shard->part, options.shard->of);
+    const auto jobs = static_cast<double>(std::max<std::size_t>(1, run.jobCount()));
+    RunPart part;
+    {
+      ProgressMeter meter(done,
+                          static_cast<std::int64_t>(static_cast<double>(run.totalGames()) *
+                                                    static_cast<double>(last - first) / jobs),
+                          err, terminal, terminal);
+      part.played = run.play(first, last, &done);
+    }
+    if (options.estimate && options.shard->part == 1) {
+      int code = 0;
+      part.adviceCalibration =
+          runAdviceCalibration(machine, options, *figures, err, terminal, code);
+      if (code != 0) return code;
+    }
+    part.args = args;
+    part.part = options.shard->part;
+    part.of = options.shard->of;
+    part.first = static_cast<std::int64_t>(first);
+    out.write(partDocument(part).dump() + "\n");
+    return 0;
+  }
   std::vector<SettingResult> results;
   {
     ProgressMeter meter(done, run.totalGames(), err, terminal, !options.json || terminal);
@@ -374,50 +496,275 @@ int simulate(const MachineDescription& machine, const SimulateOptions& options, 
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   const analysis::AnalysisOutcome analysis = figures ? *figures : exact.get();
-  // The advice of an estimating run: days of their own, drawn from the run's prior.
   std::optional<advice::AdviceCalibrationTally> adviceTally;
   if (options.estimate) {
-    const std::int64_t runDays =
-        options.days *
-        (options.drawFrom ? kSettingCount : static_cast<std::int64_t>(options.settings.size()));
-    const std::int64_t days =
-        options.adviceDays.value_or(std::min<std::int64_t>(runDays, kDefaultAdviceDays));
-    if (days > 0) {
-      advice::AdviceCalibrationSetup setup;
-      setup.days = days;
-      setup.dayGames = std::max(options.dayGames, 2);
-      setup.prior = options.drawFrom.value_or(analysis::kUniformPrior);
-      setup.play = {options.style, rateBoxText(options.exchangeRate)};
-      setup.exchangeRate = options.exchangeRate;
-      setup.continuations = options.adviceContinuations;
-      setup.seed = options.seed;
-      setup.threads = options.threads;
-      std::atomic<std::int64_t> adviceDone{0};
-      advice::AdviceCalibrationOutcome calibrated;
-      {
-        ProgressMeter meter(adviceDone, days * setup.dayGames * (1 + setup.continuations / 2), err,
-                            terminal, !options.json || terminal);
-        calibrated = advice::calibrateAdvice(machine, setup, analysis.figures, &adviceDone);
-      }
-      if (calibrated.error) {
-        tell(err, *calibrated.error);
-        return 1;
-      }
-      adviceTally = std::move(calibrated.tally);
-    }
+    int code = 0;
+    adviceTally =
+        runAdviceCalibration(machine, options, analysis, err, !options.json || terminal, code);
+    if (code != 0) return code;
   }
   const Json report =
       buildReport(machine, options, results, &analysis, adviceTally ? &*adviceTally : nullptr);
-  if (options.json) {
-    out.write(report.dump(2) + "\n");
-  } else {
-    out.write(formatTable(report));
+  writeSimulateReport(report, options.json, out);
+  if (!options.json) {
     const auto games = static_cast<double>(run.totalGames());
     out.write("\n" + std::to_string(run.totalGames()) + " counted games in " +
               formatted("%.2f", seconds) + " s on " + std::to_string(options.threads) +
               " threads (" + formatted("%.1f", seconds > 0.0 ? games / seconds / 1e6 : 0.0) +
               " M counted games/s)\n");
   }
+  return 0;
+}
+
+// The policy a hall run plays: its file, a preset, or 通常営業; a bad file is the user's fault.
+Outcome<hall::HallPolicy> policyOf(const HallOptions& options) {
+  if (options.policyFile) {
+    const std::string& path = *options.policyFile;
+    const Outcome<std::string> text = readTextFile(path);
+    if (!text) return Fault{"--policy-file", quote(path) + " " + text.fault().message, 0};
+    Outcome<hall::HallPolicy> policy = hall::readPolicy(text.value(), options.machines);
+    if (!policy) {
+      const Fault& f = policy.fault();
+      return Fault{"--policy-file",
+                   quote(path) + " line " + std::to_string(f.line) + ": " +
+                       (f.where.empty() ? "" : f.where + ": ") + f.message,
+                   0};
+    }
+    return policy;
+  }
+  if (options.preset) {
+    hall::HallPolicy preset = *hall::hallPreset(*options.preset);
+    if (const auto fault = hall::checkPolicy(preset, options.machines)) {
+      return Fault{"--preset", fault->text(), 0};
+    }
+    return preset;
+  }
+  hall::HallPolicy policy = hall::defaultPolicy();
+  if (const auto fault = hall::checkPolicy(policy, options.machines)) {
+    return Fault{"--machines", "the 通常営業 policy: " + fault->text(), 0};
+  }
+  return policy;
+}
+
+std::optional<analysis::AnalysisOutcome> hallFigures(const MachineDescription& machine,
+                                                     const HallOptions& options, std::FILE* err) {
+  analysis::AnalysisOutcome figures = analysis::analyse(machine, options.style);
+  if (figures.error) {
+    tell(err, *figures.error);
+    return std::nullopt;
+  }
+  return figures;
+}
+
+void writeHallReport(const Json& report, bool json, CheckedOutput& out) {
+  out.write(json ? report.dump(2) + "\n" : formatHallTable(report));
+}
+
+// `pachislot-sim hall`.
+int hallRun(const MachineDescription& machine, const HallOptions& options,
+            const std::vector<std::string>& args, CheckedOutput& out, std::FILE* err) {
+  const Outcome<hall::HallPolicy> policy = policyOf(options);
+  if (!policy) {
+    tell(err, policy.fault().where + ": " + policy.fault().message);
+    return kExitUsage;
+  }
+  const auto figures = hallFigures(machine, options, err);
+  if (!figures) return 1;
+  const HallRun run(machine, options, policy.value(), figures->figures);
+  std::atomic<std::int64_t> done{0};
+  const bool terminal = isatty(fileno(err)) != 0;
+  const auto start = std::chrono::steady_clock::now();
+  if (options.shard) {
+    const auto [first, last] = run.blocksOfPart(options.shard->part, options.shard->of);
+    RunPart part;
+    {
+      const std::int64_t days =
+          std::min(options.days, last * kHallBlockDays) - first * kHallBlockDays;
+      ProgressMeter meter(done, std::max<std::int64_t>(0, days), err, terminal, terminal,
+                          ProgressMeter::Unit::HallDays);
+      part.hall = run.play(first, last, &done);
+    }
+    part.args = args;
+    part.part = options.shard->part;
+    part.of = options.shard->of;
+    part.first = first;
+    part.policy = hall::policyText(policy.value());
+    out.write(partDocument(part).dump() + "\n");
+    return 0;
+  }
+  HallBlockTally tally;
+  {
+    ProgressMeter meter(done, options.days, err, terminal, !options.json || terminal,
+                        ProgressMeter::Unit::HallDays);
+    tally = run.playAll(&done);
+  }
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  writeHallReport(buildHallReport(options, policy.value(), run, tally), options.json, out);
+  if (!options.json) {
+    out.write("\n" + std::to_string(options.days) + " hall days in " + formatted("%.2f", seconds) +
+              " s on " + std::to_string(options.threads) + " threads\n");
+  }
+  return 0;
+}
+
+// A part's command line without its --shard, to tell the parts of one run.
+std::vector<std::string> withoutShard(const std::vector<std::string>& args) {
+  std::vector<std::string> out;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--shard") {
+      ++i;
+      continue;
+    }
+    if (args[i].rfind("--shard=", 0) == 0) continue;
+    out.push_back(args[i]);
+  }
+  return out;
+}
+
+// `pachislot-sim merge`: every part read and checked before anything is printed.
+int merge(const MachineDescription& machine, const MergeOptions& options, CheckedOutput& out,
+          std::FILE* err) {
+  std::map<std::int64_t, RunPart> parts;  // by part number
+  std::string firstFile;
+  std::vector<std::string> runArgs;
+  std::int64_t of = 0;
+  for (const std::string& path : options.files) {
+    const Outcome<std::string> text = readTextFile(path);
+    if (!text) {
+      tell(err, quote(path) + " " + text.fault().message);
+      return kExitUsage;
+    }
+    Outcome<RunPart> read = readPart(text.value());
+    if (!read) {
+      tell(err, quote(path) + " " + read.fault().message);
+      return kExitUsage;
+    }
+    RunPart part = std::move(read).value();
+    if (parts.empty()) {
+      firstFile = path;
+      runArgs = withoutShard(part.args);
+      of = part.of;
+    } else if (withoutShard(part.args) != runArgs || part.of != of) {
+      tell(err, quote(path) + " is a part of another run than " + quote(firstFile));
+      return kExitUsage;
+    }
+    if (parts.count(part.part) != 0) {
+      tell(err, quote(path) + ": part " + std::to_string(part.part) + " of " + std::to_string(of) +
+                    " is given twice");
+      return kExitUsage;
+    }
+    parts.emplace(part.part, std::move(part));
+  }
+  for (std::int64_t k = 1; k <= of; ++k) {
+    if (parts.count(k) == 0) {
+      tell(err, "part " + std::to_string(k) + " of " + std::to_string(of) + " is missing");
+      return kExitUsage;
+    }
+  }
+  const ParseOutcome parsed = parseOptions(parts.begin()->second.args);
+  if (parsed.exitCode) {
+    tell(err, quote(firstFile) + ": its command line does not read: " + parsed.text);
+    return kExitUsage;
+  }
+  const auto wrongBlocks = [&](std::int64_t k) {
+    tell(err, "part " + std::to_string(k) + " of " + std::to_string(of) +
+                  " does not hold the blocks of its part of the run");
+    return kExitUsage;
+  };
+  if (const auto* hallOptions = std::get_if<HallOptions>(&parsed.command)) {
+    HallOptions run = *hallOptions;
+    run.shard.reset();
+    const RunPart& first = parts.begin()->second;
+    if (!first.policy) return wrongBlocks(1);
+    const Outcome<hall::HallPolicy> policy = hall::readPolicy(*first.policy, run.machines);
+    if (!policy) {
+      tell(err, quote(firstFile) + ": its policy does not read: " + policy.fault().text());
+      return kExitUsage;
+    }
+    const auto figures = hallFigures(machine, run, err);
+    if (!figures) return 1;
+    const HallRun hallRun(machine, run, policy.value(), figures->figures);
+    HallBlockTally tally;
+    tally.pairs.resize(hallRun.pairs().size());
+    for (const auto& [k, part] : parts) {
+      const auto [from, to] = hallRun.blocksOfPart(k, of);
+      if (!part.policy || *part.policy != *first.policy || part.first != from ||
+          static_cast<std::int64_t>(part.hall.size()) != to - from) {
+        return wrongBlocks(k);
+      }
+      for (const HallBlockTally& block : part.hall) {
+        if (block.pairs.size() != hallRun.pairs().size()) return wrongBlocks(k);
+        tally.add(block);
+      }
+    }
+    writeHallReport(buildHallReport(run, policy.value(), hallRun, tally), run.json, out);
+    return 0;
+  }
+  const auto* simulateOptions = std::get_if<SimulateOptions>(&parsed.command);
+  if (simulateOptions == nullptr || !simulateOptions->shard) {
+    tell(err, quote(firstFile) + " is no part of a run of games, days or a hall");
+    return kExitUsage;
+  }
+  SimulateOptions run = *simulateOptions;
+  run.shard.reset();
+  if (!run.policies.empty()) {
+    // The policies' sums are whole numbers: the parts add up to the run's in any grouping.
+    std::optional<advice::PolicyRunResult> result;
+    for (const auto& [k, part] : parts) {
+      const auto [from, to] = daysOfPart(run.days, Shard{k, of});
+      if (!part.policies || part.first != from ||
+          (result && part.policies->policies.size() != result->policies.size())) {
+        return wrongBlocks(k);
+      }
+      (void)to;
+      if (!result) {
+        result = *part.policies;
+        continue;
+      }
+      for (std::size_t p = 0; p < result->policies.size(); ++p) {
+        if (part.policies->policies[p].name != result->policies[p].name) return wrongBlocks(k);
+        result->policies[p].add(part.policies->policies[p]);
+      }
+      for (std::size_t s = 0; s < result->firstSettings.size(); ++s) {
+        result->firstSettings[s] += part.policies->firstSettings[s];
+      }
+    }
+    writePolicyReport(run, *result, out);
+    return 0;
+  }
+  std::optional<analysis::AnalysisOutcome> figures;
+  const analysis::AnalysisOutcome exact =
+      run.estimate ? analysis::analyse(machine, run.style)
+                   : analysis::analyse(machine, run.style, {}, run.settings);
+  if (exact.error) {
+    tell(err, *exact.error);
+    return 1;
+  }
+  if (run.estimate) figures = exact;
+  const BatchRun batch(machine, run, figures ? &*figures : nullptr);
+  std::vector<JobOutcome> jobs;
+  std::vector<BalanceTally> balances(run.settings.size());
+  for (const auto& [k, part] : parts) {
+    const auto [from, to] = batch.jobsOfPart(k, of);
+    if (!part.played || part.first != static_cast<std::int64_t>(from) ||
+        part.played->jobs.size() != to - from || part.played->balances.size() != balances.size() ||
+        part.adviceCalibration.has_value() != (k == 1 && run.estimate && adviceDaysOf(run) > 0)) {
+      return wrongBlocks(k);
+    }
+    for (const JobOutcome& j : part.played->jobs) jobs.push_back(j);
+    for (std::size_t i = 0; i < balances.size(); ++i) balances[i].add(part.played->balances[i]);
+  }
+  std::vector<SettingResult> results;
+  try {
+    results = batch.gather(jobs, balances);
+  } catch (const std::invalid_argument& e) {
+    tell(err, std::string("the parts do not make the run: ") + e.what());
+    return kExitUsage;
+  }
+  const auto& advice = parts.begin()->second.adviceCalibration;
+  writeSimulateReport(buildReport(machine, run, results, &exact, advice ? &*advice : nullptr),
+                      run.json, out);
   return 0;
 }
 
@@ -442,8 +789,12 @@ int runProgram(const MachineDescription& machine, const std::vector<std::string>
     } else if (const auto* observed = std::get_if<EstimateOptions>(&parsed.command)) {
       code = observed->logFile ? estimateLog(machine, *observed, out, err)
                                : estimate(machine, *observed, out, err);
+    } else if (const auto* hallOptions = std::get_if<HallOptions>(&parsed.command)) {
+      code = hallRun(machine, *hallOptions, args, out, err);
+    } else if (const auto* mergeOptions = std::get_if<MergeOptions>(&parsed.command)) {
+      code = merge(machine, *mergeOptions, out, err);
     } else {
-      code = simulate(machine, std::get<SimulateOptions>(parsed.command), out, err);
+      code = simulate(machine, std::get<SimulateOptions>(parsed.command), args, out, err);
     }
     out.flush();
     return code;

@@ -13,8 +13,8 @@ constexpr int kBarWidth = 30;
 }  // namespace
 
 ProgressMeter::ProgressMeter(const std::atomic<std::int64_t>& done, std::int64_t total,
-                             std::FILE* stream, bool terminal, bool enabled)
-    : m_done(done), m_total(total), m_stream(stream), m_bTerminal(terminal) {
+                             std::FILE* stream, bool terminal, bool enabled, Unit unit)
+    : m_done(done), m_total(total), m_stream(stream), m_bTerminal(terminal), m_unit(unit) {
   if (enabled && total > 0) {
     m_thread = std::thread([this] { watch(); });
   }
@@ -56,19 +56,24 @@ void ProgressMeter::show(double seconds) {
   const double fraction = static_cast<double>(done) / static_cast<double>(m_total);
   const double rate = static_cast<double>(done) / seconds;
   const double left = rate > 0.0 ? static_cast<double>(m_total - done) / rate : 0.0;
+  const bool games = m_unit == Unit::Games;
+  const char* unit = games ? "games" : "hall days";
+  const double shownRate = games ? rate / 1e6 : rate;
+  const char* rateUnit = games ? "M games/s" : "hall days/s";
   if (m_bTerminal) {
     const int filled = static_cast<int>(fraction * kBarWidth);
     std::string bar(static_cast<std::size_t>(filled), '#');
     bar.append(static_cast<std::size_t>(kBarWidth - filled), '.');
-    std::fprintf(m_stream, "\r[%s] %5.1f %%  %.1f M games/s  %.0f s left ", bar.c_str(),
-                 100.0 * fraction, rate / 1e6, left);
+    std::fprintf(m_stream, "\r[%s] %5.1f %%  %.1f %s  %.0f s left ", bar.c_str(), 100.0 * fraction,
+                 shownRate, rateUnit, left);
   } else {
     if (m_bShown && seconds - m_lastLine < kLineSeconds) {
       return;
     }
     m_lastLine = seconds;
-    std::fprintf(m_stream, "pachislot-sim: %.1f %% of %lld games, %.1f M games/s, %.0f s left\n",
-                 100.0 * fraction, static_cast<long long>(m_total), rate / 1e6, left);
+    std::fprintf(m_stream, "pachislot-sim: %.1f %% of %lld %s, %.1f %s, %.0f s left\n",
+                 100.0 * fraction, static_cast<long long>(m_total), unit, shownRate, rateUnit,
+                 left);
   }
   std::fflush(m_stream);
   m_bShown = true;

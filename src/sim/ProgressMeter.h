@@ -16,9 +16,12 @@ namespace pachislot::sim {
 
 class ProgressMeter {
  public:
+  // What the counter counts: counted games (rates in millions a second) or hall days.
+  enum class Unit { Games, HallDays };
+
   // `terminal`: the stream is a terminal (draw a bar). `enabled` false shows nothing at all.
   ProgressMeter(const std::atomic<std::int64_t>& done, std::int64_t total, std::FILE* stream,
-                bool terminal, bool enabled);
+                bool terminal, bool enabled, Unit unit = Unit::Games);
   ProgressMeter(const ProgressMeter&) = delete;
   ProgressMeter& operator=(const ProgressMeter&) = delete;
   ~ProgressMeter();
@@ -34,6 +37,7 @@ class ProgressMeter {
   std::int64_t m_total;
   std::FILE* m_stream;
   bool m_bTerminal;
+  Unit m_unit;
   bool m_bShown = false;
   double m_lastLine = 0.0;
   std::mutex m_mutex;

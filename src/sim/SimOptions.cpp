@@ -11,6 +11,10 @@
 #include "advice/Advice.h"
 #include "advice/StoppingPolicy.h"
 #include "analysis/PriorPresets.h"
+#include "hall/HallPolicy.h"
+#include "hall/HallStreams.h"
+#include "hall/SeatPolicy.h"
+#include "hall/StopPolicy.h"
 #include "sim/OptionText.h"
 
 namespace pachislot::sim {
@@ -99,6 +103,33 @@ constexpr OptionDeclaration kPrior{
     "Prior weights of settings 1..6, six non-negative numbers or a preset: uniform (一様), normal "
     "(通常営業), event (イベント日) (default: equal)"};
 
+constexpr OptionDeclaration kShard{
+    "--shard", "K/N",
+    "Play only the K-th of N disjoint parts of the run (by its blocks) and print it as a part for "
+    "merge, which puts the N parts back together into the run's report"};
+
+constexpr OptionDeclaration kHallDays{"--days", "D", "Hall days to play, 1..10^8"};
+constexpr OptionDeclaration kPolicyFile{
+    "--policy-file", "FILE",
+    "The hall's policy as a JSON file (default: the 通常営業 preset with its event days)"};
+constexpr OptionDeclaration kPreset{"--preset", "NAME",
+                                    "A shipped policy by its name: 通常営業, イベント重視 or 一様"};
+constexpr OptionDeclaration kMachines{"--machines", "N",
+                                      "Machines of the island, 1..1000 (default 20)"};
+constexpr OptionDeclaration kSeats{
+    "--seat", "P",
+    "Seat policies of the measured player: random, most-games, best-counts, sueoki, advisor, "
+    "oracle; "
+    "repeat it or give a comma list (default: all)"};
+constexpr OptionDeclaration kStops{
+    "--stop", "P",
+    "Stopping policies: play-on, ev, behind-1000, hamari-800, advisor, oracle; repeat it or give "
+    "a comma list (default: all)"};
+constexpr OptionDeclaration kArrive{"--arrive", "HH:MM",
+                                    "When the measured player comes, 10:00..22:44 (default 10:00)"};
+constexpr OptionDeclaration kFirstDate{"--first-date", "YYYY-MM-DD",
+                                       "The date of the first hall day (default 2025-01-01)"};
+
 // The text typed for one option, and whether the option was given at all. A given option's text
 // is read even when it is empty: an empty value is a bad one, never a value left out.
 struct Typed {
@@ -179,6 +210,35 @@ analysis::Prior readPrior(const char* name, const TypedList& typed) {
   return prior;
 }
 
+Shard readShard(const Typed& typed) {
+  const std::string& text = typed.text;
+  const std::size_t slash = text.find('/');
+  if (slash == std::string::npos) badValue(kShard.name, text, "a part K/N, such as 2/8");
+  const std::int64_t of = parseWhole(kShard.name, text.substr(slash + 1), 1, kMaxShards);
+  const std::int64_t part = parseWhole(kShard.name, text.substr(0, slash), 1, of);
+  return {part, of};
+}
+
+// Names of a list option, each one of `known` and given once, in the order typed; all of
+// `known` when the option is not given.
+std::vector<std::string> readNames(const char* option, const TypedList& typed,
+                                   const std::vector<std::string>& known) {
+  if (!typed.given()) return known;
+  std::vector<std::string> names;
+  for (const std::string& item : typed.items()) {
+    if (std::find(known.begin(), known.end(), item) == known.end()) {
+      std::string list;
+      for (const std::string& k : known) list += (list.empty() ? "" : ", ") + k;
+      badValue(option, item, "one of " + list);
+    }
+    if (std::find(names.begin(), names.end(), item) != names.end()) {
+      throw UsageError(std::string(option) + ": '" + item + "' is given twice");
+    }
+    names.push_back(item);
+  }
+  return names;
+}
+
 int defaultThreads() {
   const unsigned cores = std::thread::hardware_concurrency();
   return cores == 0 ? 1 : static_cast<int>(std::min<unsigned>(cores, kMaxThreads));
@@ -187,7 +247,7 @@ int defaultThreads() {
 struct TypedSimulate {
   TypedList settings;
   Typed games, days, dayGames, exchangeRate, seed, threads, moveGames, adviceDays,
-      adviceContinuations;
+      adviceContinuations, shard;
   TypedStyle style;
   TypedList drawFrom, policies;
   bool json = false;
@@ -214,6 +274,7 @@ struct TypedSimulate {
     add(app, kMoveGames, moveGames);
     add(app, kAdviceDays, adviceDays);
     add(app, kAdviceContinuations, adviceContinuations);
+    add(app, kShard, shard);
     app.set_version_flag("--version", std::string("pachislot-sim ") + kProgramVersion,
                          "Print the program's name and version and exit");
     app.footer(
@@ -232,7 +293,9 @@ struct TypedSimulate {
         "counted). With --prior the 6 x D days are split into blocks of their own, each day's\n"
         "setting drawn from its block's stream just before the day is played. With --policy the\n"
         "D days are played once under each stopping policy instead, on the same streams.\n"
-        "The options of exact and estimate go after them.\n"
+        "With --shard K/N only the K-th of N parts of the run is played and printed as a part;\n"
+        "merge puts the parts back together into the report.\n"
+        "The options of exact, estimate, advise, hall and merge go after them.\n"
         "Exit codes: 0 done, 2 bad command line or input file, 1 a run that could not finish\n"
         "(a report that could not be written included).");
   }
@@ -333,6 +396,109 @@ struct TypedSimulate {
         }
         options.policies.push_back(item);
       }
+    }
+    if (shard.given()) options.shard = readShard(shard);
+    return options;
+  }
+};
+
+struct TypedHall {
+  Typed days, policyFile, preset, machines, seed, threads, exchangeRate, arrive, firstDate, shard;
+  TypedStyle style;
+  TypedList seats, stops;
+  bool json = false;
+
+  void describe(CLI::App& app) {
+    app.description(
+        "Plays D days of a hall of machines headless: every machine's setting drawn each day by\n"
+        "the hall's policy, its day played by visitors who come and go by documented rules, and\n"
+        "the same day played again by a measured player under every pair of a seat and a\n"
+        "stopping policy. Reports per pair the mean yen a day with its 95 % interval, the share\n"
+        "of days on a high setting and the games played, the settings drawn per day kind, and\n"
+        "how well the hall estimate of today's setting is calibrated.");
+    add(app, kHallDays, days);
+    add(app, kPolicyFile, policyFile);
+    add(app, kPreset, preset);
+    add(app, kMachines, machines);
+    add(app, kSeats, seats);
+    add(app, kStops, stops);
+    add(app, kArrive, arrive);
+    add(app, kFirstDate, firstDate);
+    addStyle(app, style);
+    add(app, kExchangeRate, exchangeRate);
+    add(app, kSeed, seed);
+    add(app, kThreads, threads);
+    add(app, kShard, shard);
+    add(app, kJson, json);
+  }
+
+  HallOptions read() const {
+    HallOptions options;
+    if (!days.given()) throw UsageError(std::string(kHallDays.name) + ": the hall days are needed");
+    options.days = parseWhole(kHallDays.name, days.text, 1, kMaxHallDays);
+    if (policyFile.given() && preset.given()) {
+      throw UsageError(std::string(kPreset.name) + ": give a policy file or a preset, not both");
+    }
+    if (policyFile.given()) {
+      if (policyFile.text.empty())
+        badValue(kPolicyFile.name, policyFile.text, "the name of a file");
+      options.policyFile = policyFile.text;
+    }
+    if (preset.given()) {
+      if (!hall::hallPreset(preset.text)) {
+        badValue(kPreset.name, preset.text, "one of 通常営業, イベント重視, 一様");
+      }
+      options.preset = preset.text;
+    }
+    if (machines.given()) {
+      options.machines =
+          static_cast<int>(parseWhole(kMachines.name, machines.text, 1, hall::kMaxMachines));
+    }
+    options.seats = readNames(kSeats.name, seats, hall::seatPolicyNames());
+    options.stops = readNames(kStops.name, stops, hall::stopPolicyNames());
+    if (arrive.given()) {
+      options.arrival = hall::clockOf(arrive.text);
+      if (options.arrival < 0 || options.arrival >= hall::kClosing) {
+        badValue(kArrive.name, arrive.text, "a time HH:MM from 10:00 to 22:44");
+      }
+    }
+    if (firstDate.given()) {
+      const auto date = hall::parseHallDate(firstDate.text);
+      if (!date) badValue(kFirstDate.name, firstDate.text, "a date YYYY-MM-DD from 1900 on");
+      options.firstDate = *date;
+    }
+    options.style = readStyle(style);
+    if (exchangeRate.given()) {
+      options.exchangeRate = parseExchangeRate(kExchangeRate.name, exchangeRate.text);
+    }
+    if (seed.given()) options.seed = parseSeed(kSeed.name, seed.text);
+    options.threads =
+        threads.given() ? static_cast<int>(parseWhole(kThreads.name, threads.text, 1, kMaxThreads))
+                        : defaultThreads();
+    if (shard.given()) options.shard = readShard(shard);
+    options.json = json;
+    return options;
+  }
+};
+
+struct TypedMerge {
+  std::vector<std::string> files;
+
+  void describe(CLI::App& app) {
+    app.description(
+        "Puts the parts of one run played with --shard K/N (each part's output, a file per part)\n"
+        "back together and prints the report the run gives when played whole, byte for byte as\n"
+        "its --json document.");
+    app.add_option("FILE", files, "The parts, every one of them once, in any order")
+        ->required()
+        ->type_name("FILE");
+  }
+
+  MergeOptions read() const {
+    MergeOptions options;
+    options.files = files;
+    for (const std::string& file : files) {
+      if (file.empty()) badValue("FILE", file, "the name of a file");
     }
     return options;
   }
@@ -592,6 +758,10 @@ class CommandLine {
     m_estimate.describe(*m_pEstimate);
     m_pAdvise = m_app.add_subcommand("advise", "Advise on a day: go on, move or stop");
     m_advise.describe(*m_pAdvise);
+    m_pHall = m_app.add_subcommand("hall", "Play a hall of machines over many days");
+    m_hall.describe(*m_pHall);
+    m_pMerge = m_app.add_subcommand("merge", "Put the parts of a run back together");
+    m_merge.describe(*m_pMerge);
   }
   CommandLine(const CommandLine&) = delete;
   CommandLine& operator=(const CommandLine&) = delete;
@@ -605,24 +775,26 @@ class CommandLine {
     }
     try {
       m_app.parse(static_cast<int>(argv.size()), argv.data());
-      refuseOptionsBefore(m_pExact->parsed()      ? m_pExact
-                          : m_pEstimate->parsed() ? m_pEstimate
-                                                  : m_pAdvise);
+      for (const CLI::App* sub : subcommands()) refuseOptionsBefore(sub);
       if (m_pExact->parsed()) {
         outcome.command = m_exact.read();
       } else if (m_pEstimate->parsed()) {
         outcome.command = m_estimate.read();
       } else if (m_pAdvise->parsed()) {
         outcome.command = m_advise.read();
+      } else if (m_pHall->parsed()) {
+        outcome.command = m_hall.read();
+      } else if (m_pMerge->parsed()) {
+        outcome.command = m_merge.read();
       } else {
         outcome.command = m_simulate.read();
       }
     } catch (const CLI::CallForHelp&) {
       outcome.exitCode = 0;
-      outcome.text = m_pExact->parsed()      ? m_pExact->help()
-                     : m_pEstimate->parsed() ? m_pEstimate->help()
-                     : m_pAdvise->parsed()   ? m_pAdvise->help()
-                                             : m_app.help();
+      outcome.text = m_app.help();
+      for (const CLI::App* sub : subcommands()) {
+        if (sub->parsed()) outcome.text = sub->help();
+      }
     } catch (const CLI::CallForVersion& version) {
       outcome.exitCode = 0;
       outcome.text = std::string(version.what()) + "\n";
@@ -642,13 +814,18 @@ class CommandLine {
   std::string help() const { return m_app.help(); }
 
  private:
+  std::vector<const CLI::App*> subcommands() const {
+    return {m_pExact, m_pEstimate, m_pAdvise, m_pHall, m_pMerge};
+  }
+
   // After a failed parse: a second subcommand among the words the first one did not expect.
   std::optional<std::string> secondSubcommand() const {
-    for (const CLI::App* first : {m_pExact, m_pEstimate, m_pAdvise}) {
+    for (const CLI::App* first : subcommands()) {
       if (!first->parsed()) continue;
       for (const std::string& word : first->remaining()) {
-        if (word == m_pExact->get_name() || word == m_pEstimate->get_name() ||
-            word == m_pAdvise->get_name()) {
+        const auto all = subcommands();
+        if (std::any_of(all.begin(), all.end(),
+                        [&word](const CLI::App* sub) { return word == sub->get_name(); })) {
           return word + ": one subcommand at a time, and " + first->get_name() +
                  " is given already";
         }
@@ -675,10 +852,14 @@ class CommandLine {
   CLI::App* m_pExact = nullptr;
   CLI::App* m_pEstimate = nullptr;
   CLI::App* m_pAdvise = nullptr;
+  CLI::App* m_pHall = nullptr;
+  CLI::App* m_pMerge = nullptr;
   TypedSimulate m_simulate;
   TypedExact m_exact;
   TypedEstimate m_estimate;
   TypedAdvise m_advise;
+  TypedHall m_hall;
+  TypedMerge m_merge;
 };
 
 }  // namespace

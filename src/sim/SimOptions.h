@@ -13,6 +13,8 @@
 
 #include "analysis/PlayStyle.h"
 #include "analysis/SettingEstimate.h"
+#include "hall/HallClock.h"
+#include "hall/HallDate.h"
 
 namespace pachislot::sim {
 
@@ -23,6 +25,15 @@ inline constexpr int kExitUsage = 2;
 inline constexpr std::int64_t kMaxGames = 1'000'000'000'000;  // 10^12 counted games per setting
 inline constexpr std::int64_t kMaxDays = 10'000'000;
 inline constexpr int kMaxThreads = 4096;
+inline constexpr std::int64_t kMaxHallDays = 100'000'000;
+inline constexpr std::int64_t kMaxShards = 1'000'000;
+
+// --shard K/N: the K-th (1..N) of N disjoint parts of the run, by its blocks.
+struct Shard {
+  std::int64_t part = 1;
+  std::int64_t of = 1;
+  bool operator==(const Shard&) const = default;
+};
 
 // No subcommand: play the machine and report what it paid.
 struct SimulateOptions {
@@ -48,6 +59,35 @@ struct SimulateOptions {
   // their settings drawn from drawFrom (uniform when it is not given), a move costing moveGames.
   std::vector<std::string> policies;
   int moveGames = 100;
+  std::optional<Shard> shard;  // play one part and print it for `merge`
+
+  bool operator==(const SimulateOptions&) const = default;
+};
+
+// `hall`: D days of a hall of machines, played by its visitors and by the measured player under
+// every pair of a seat and a stopping policy.
+struct HallOptions {
+  std::int64_t days = 0;                  // 1..kMaxHallDays
+  std::optional<std::string> policyFile;  // read when the run starts
+  std::optional<std::string> preset;      // a shipped policy by its name
+  int machines = 20;                      // 1..1000
+  std::uint64_t seed = 1;
+  int threads = 1;
+  bool json = false;
+  analysis::PlayStyle style;              // every player's, visitors and the measured player alike
+  double exchangeRate = 7;                // medals per 100 yen
+  std::vector<std::string> seats;         // seat policies, in the order given (default: all)
+  std::vector<std::string> stops;         // stopping policies (default: all)
+  hall::Tenths arrival = hall::kOpening;  // when the measured player comes
+  hall::HallDate firstDate = *hall::parseHallDate("2025-01-01");
+  std::optional<Shard> shard;
+
+  bool operator==(const HallOptions&) const = default;
+};
+
+// `merge`: the parts of one run (--shard) put back together into its report.
+struct MergeOptions {
+  std::vector<std::string> files;
 };
 
 inline constexpr std::int64_t kDefaultAdviceDays = 1000;
@@ -96,7 +136,8 @@ struct AdviseOptions {
 
 inline constexpr int kDefaultGamesPerHour = 700;
 
-using Command = std::variant<SimulateOptions, ExactOptions, EstimateOptions, AdviseOptions>;
+using Command = std::variant<SimulateOptions, ExactOptions, EstimateOptions, AdviseOptions,
+                             HallOptions, MergeOptions>;
 
 // The option that names each field of an observation on the command line.
 const char* optionOf(analysis::ObservationField field);
