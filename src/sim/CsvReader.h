@@ -1,7 +1,8 @@
 // The records of a CSV file (RFC 4180), read one at a time from a stream: fields separated by
 // commas, a field in double quotes may hold commas, line breaks and "" for a quote; lines end in
-// LF or CRLF. Blanks around a field are dropped (around a quoted one too), blank lines are
-// skipped, and a UTF-8 byte-order mark at the very start is passed over.
+// LF or CRLF. Blanks around a field are dropped (around a quoted one too), while what stands
+// between quotes is the field as written, blanks at either end alike (" 20" and "20 " are no
+// number); blank lines are skipped, and a UTF-8 byte-order mark at the very start is passed over.
 //
 // Reading is bounded: a record longer than kMaxRecordBytes is a fault, so an endless line (say
 // /dev/zero) is refused without being held. A file that is not this dialect is named for what it

@@ -4,13 +4,9 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <chrono>
 #include <cmath>
-#include <cstring>
 #include <exception>
-#include <filesystem>
-#include <fstream>
 #include <future>
 #include <iterator>
 #include <limits>
@@ -85,18 +81,26 @@ int estimate(const MachineDescription& machine, const EstimateOptions& options, 
       tell(err, "--input: cannot read " + quote(path) + ": " + error);
       return kExitUsage;
     }
+    // A read that failed on the way is the verdict, not what the reader made of the bytes
+    // before it.
+    const auto unreadable = [&] {
+      if (!input->fault()) return false;
+      tell(err, "--input: cannot read " + quote(path) + ": " + *input->fault());
+      return true;
+    };
     ObservationReader check(input->first());
     styles.clear();
     while (check.next()) {
       ++rows;
       const auto play = playOf(check, options);
       if (const auto* fault = std::get_if<CsvFault>(&play)) {
-        tell(err, describe(path, *fault));
+        if (!unreadable()) tell(err, describe(path, *fault));
         return kExitUsage;
       }
       const analysis::PlayStyle& style = std::get<ObservedPlay>(play).style;
       if (std::find(styles.begin(), styles.end(), style) == styles.end()) styles.push_back(style);
     }
+    if (unreadable()) return kExitUsage;
     if (check.fault()) {
       tell(err, describe(path, *check.fault()));
       return kExitUsage;
@@ -160,6 +164,10 @@ int estimate(const MachineDescription& machine, const EstimateOptions& options, 
     }
     out.write(report.row(*observation, outcome.estimate, *play));
   }
+  if (input->fault()) {
+    tell(err, "--input: cannot read " + quote(path) + " again: " + *input->fault());
+    return 1;
+  }
   if (changed || reader.fault() || seen != rows) {
     tell(err, "--input: " + quote(path) + " changed while it was read");
     return 1;
@@ -173,19 +181,21 @@ int estimate(const MachineDescription& machine, const EstimateOptions& options, 
 int estimateLog(const MachineDescription& machine, const EstimateOptions& options,
                 CheckedOutput& out, std::FILE* err) {
   const std::string& path = *options.logFile;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    tell(err, "--log: cannot read " + quote(path) + ": " + std::strerror(errno));
+  std::string error;
+  const std::unique_ptr<InputFile> input = InputFile::open(path, error, InputFile::Readings::Once);
+  if (!input) {
+    tell(err, "--log: cannot read " + quote(path) + ": " + error);
     return kExitUsage;
   }
-  const LogReading reading = readGameLog(
-      in, machine, options.midDay ? analysis::DayStart::MidDay : analysis::DayStart::Reset);
+  const LogReading reading =
+      readGameLog(input->first(), machine,
+                  options.midDay ? analysis::DayStart::MidDay : analysis::DayStart::Reset);
+  if (input->fault()) {
+    tell(err, "--log: cannot read " + quote(path) + ": " + *input->fault());
+    return kExitUsage;
+  }
   if (reading.fault) {
     tell(err, describe(path, *reading.fault));
-    return kExitUsage;
-  }
-  if (in.bad()) {
-    tell(err, "--log: cannot read " + quote(path) + " to its end");
     return kExitUsage;
   }
   const analysis::AnalysisOutcome figures = analysis::analyse(machine, options.style);
@@ -220,21 +230,23 @@ int advise(const MachineDescription& machine, const AdviseOptions& options, Chec
   advice::AdviceRequest request;
   if (options.logFile) {
     const std::string& path = *options.logFile;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-      tell(err, "--log: cannot read " + quote(path) + ": " + std::strerror(errno));
+    std::string error;
+    const std::unique_ptr<InputFile> input =
+        InputFile::open(path, error, InputFile::Readings::Once);
+    if (!input) {
+      tell(err, "--log: cannot read " + quote(path) + ": " + error);
       return kExitUsage;
     }
     std::vector<DrawRecord> draws;
     LogReading reading = readGameLog(
-        in, machine, options.midDay ? analysis::DayStart::MidDay : analysis::DayStart::Reset,
-        &draws);
-    if (reading.fault) {
-      tell(err, describe(path, *reading.fault));
+        input->first(), machine,
+        options.midDay ? analysis::DayStart::MidDay : analysis::DayStart::Reset, &draws);
+    if (input->fault()) {
+      tell(err, "--log: cannot read " + quote(path) + ": " + *input->fault());
       return kExitUsage;
     }
-    if (in.bad()) {
-      tell(err, "--log: cannot read " + quote(path) + " to its end");
+    if (reading.fault) {
+      tell(err, describe(path, *reading.fault));
       return kExitUsage;
     }
     advice::Purse purse = advice::replayPurse(draws);
@@ -301,14 +313,15 @@ int advise(const MachineDescription& machine, const AdviseOptions& options, Chec
   return 0;
 }
 
-// The whole of a file named on the command line; a fault gives the system's reason.
+// The whole of a file named on the command line; a fault gives the system's reason (a folder, no
+// such file, a read that fails on the way).
 Outcome<std::string> readTextFile(const std::string& path) {
-  std::error_code code;
-  if (std::filesystem::is_directory(path, code)) return Fault{"", "is a folder, not a file", 0};
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return Fault{"", std::strerror(errno), 0};
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return Fault{"", "cannot be read to its end", 0};
+  std::string error;
+  const std::unique_ptr<InputFile> input = InputFile::open(path, error, InputFile::Readings::Once);
+  if (!input) return Fault{"", "cannot be read: " + error, 0};
+  std::string text((std::istreambuf_iterator<char>(input->first())),
+                   std::istreambuf_iterator<char>());
+  if (input->fault()) return Fault{"", "cannot be read: " + *input->fault(), 0};
   return text;
 }
 

@@ -41,9 +41,10 @@ constexpr OptionDeclaration kGames{
     "--games", "N",
     "Counted games per setting (default 10000000; 0 when only --days is given). Accepts 1e9."};
 constexpr OptionDeclaration kDays{"--days", "D", "Days per setting: each day a fresh main window"};
-constexpr OptionDeclaration kDayGames{"--day-games", "N",
-                                      "Auto-play limit of one day, 1..32767 (default 6000)"};
-constexpr OptionDeclaration kExchangeRate{"--exchange-rate", "R", "Medals per 100 yen (default 7)"};
+constexpr OptionDeclaration kDayGames{
+    "--day-games", "N", "With --days: the auto-play limit of one day, 1..32767 (default 6000)"};
+constexpr OptionDeclaration kExchangeRate{
+    "--exchange-rate", "R", "With --days: medals per 100 yen in the daily balance (default 7)"};
 constexpr OptionDeclaration kSeed{"--seed", "S", "Seed of the random streams (default 1)"};
 constexpr OptionDeclaration kThreads{"--threads", "T", "Worker threads (default: all cores)"};
 constexpr OptionDeclaration kEstimateDays{
@@ -325,6 +326,15 @@ struct TypedSimulate {
                         : defaultThreads();
     options.json = json;
     options.estimate = estimate;
+    // What only a day is played with is refused without days, never dropped.
+    if (dayGames.given() && options.days == 0) {
+      throw UsageError(std::string(kDayGames.name) +
+                       ": needs --days, the days it is the auto-play limit of");
+    }
+    if (exchangeRate.given() && options.days == 0) {
+      throw UsageError(std::string(kExchangeRate.name) +
+                       ": needs --days, whose daily balance in yen it values");
+    }
     if (options.estimate && options.days == 0) {
       throw UsageError(std::string(kEstimateDays.name) +
                        ": needs --days, the days whose settings are estimated");

@@ -1,5 +1,6 @@
 #include "sim/Statistics.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -56,7 +57,77 @@ double gammaQ(double a, double x) {
   return gammaQFraction(a, x);
 }
 
+// The continued fraction of the regularised incomplete beta function (modified Lentz).
+double betaFraction(double a, double b, double x) {
+  constexpr double kTiny = 1e-300;
+  double c = 1.0;
+  double d = 1.0 - (a + b) * x / (a + 1.0);
+  if (std::fabs(d) < kTiny) d = kTiny;
+  d = 1.0 / d;
+  double h = d;
+  for (int m = 1; m < 100000; ++m) {
+    const double even = m * (b - m) * x / ((a + 2.0 * m - 1.0) * (a + 2.0 * m));
+    d = 1.0 + even * d;
+    if (std::fabs(d) < kTiny) d = kTiny;
+    c = 1.0 + even / c;
+    if (std::fabs(c) < kTiny) c = kTiny;
+    d = 1.0 / d;
+    h *= d * c;
+    const double odd = -(a + m) * (a + b + m) * x / ((a + 2.0 * m) * (a + 2.0 * m + 1.0));
+    d = 1.0 + odd * d;
+    if (std::fabs(d) < kTiny) d = kTiny;
+    c = 1.0 + odd / c;
+    if (std::fabs(c) < kTiny) c = kTiny;
+    d = 1.0 / d;
+    const double delta = d * c;
+    h *= delta;
+    if (std::fabs(delta - 1.0) < 1e-16) break;
+  }
+  return h;
+}
+
+// The regularised incomplete beta function I_x(a, b), 0 <= x <= 1.
+double betaRegularised(double a, double b, double x) {
+  if (x <= 0.0) return 0.0;
+  if (x >= 1.0) return 1.0;
+  const double front = std::exp(std::lgamma(a + b) - std::lgamma(a) - std::lgamma(b) +
+                                a * std::log(x) + b * std::log1p(-x));
+  if (x < (a + 1.0) / (a + b + 2.0)) return front * betaFraction(a, b, x) / a;
+  return 1.0 - front * betaFraction(b, a, 1.0 - x) / b;
+}
+
 }  // namespace
+
+double studentTTwoSidedTail(double t, int df) {
+  if (df < 1) return std::numeric_limits<double>::quiet_NaN();
+  const double n = df;
+  return betaRegularised(n / 2.0, 0.5, n / (n + t * t));
+}
+
+double binomialTwoSidedTail(std::int64_t k, std::int64_t n, double p) {
+  if (k < 0 || k > n || !(p >= 0.0 && p <= 1.0)) return std::numeric_limits<double>::quiet_NaN();
+  const double kk = static_cast<double>(k);
+  const double nn = static_cast<double>(n);
+  // P(X >= k) = I_p(k, n - k + 1) and P(X <= k) = I_(1 - p)(n - k, k + 1).
+  const double upper = k == 0 ? 1.0 : betaRegularised(kk, nn - kk + 1.0, p);
+  const double lower = k == n ? 1.0 : betaRegularised(nn - kk, kk + 1.0, 1.0 - p);
+  return std::min(1.0, 2.0 * std::min(upper, lower));
+}
+
+std::vector<bool> holmRejected(std::span<const double> pValues, double alpha) {
+  std::vector<std::size_t> order(pValues.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return pValues[a] < pValues[b]; });
+  std::vector<bool> rejected(pValues.size(), false);
+  for (std::size_t k = 0; k < order.size(); ++k) {
+    // The k-th smallest against alpha over the hypotheses not yet rejected; a NaN never passes.
+    const double p = pValues[order[k]];
+    if (!(p <= alpha / static_cast<double>(order.size() - k))) break;
+    rejected[order[k]] = true;
+  }
+  return rejected;
+}
 
 double chiSquareUpperTail(double x, double df) {
   return gammaQ(df / 2.0, x / 2.0);

@@ -19,6 +19,7 @@
 #include "runtime/FileSetWriter.h"
 #include "runtime/PosixFileLayer.h"
 #include "support/FailingFileLayer.h"
+#include "support/TempFolder.h"
 
 namespace pachislot {
 namespace {
@@ -37,36 +38,7 @@ void writeFile(const fs::path& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
 }
 
-// A folder of its own under the system's temporary folder, removed at the end.
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "fileset-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    m_path = pattern;
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    fs::remove_all(m_path, ignored);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-
-  const fs::path& path() const { return m_path; }
-  std::string file(const char* name) const { return (m_path / name).string(); }
-  // The names in the folder, sorted.
-  std::vector<std::string> names() const {
-    std::vector<std::string> found;
-    for (const auto& entry : fs::directory_iterator(m_path)) {
-      found.push_back(entry.path().filename().string());
-    }
-    std::sort(found.begin(), found.end());
-    return found;
-  }
-
- private:
-  fs::path m_path;
-};
+using testing_support::TempFolder;
 
 class FileSetWriterTest : public testing::Test {
  protected:

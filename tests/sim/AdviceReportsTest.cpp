@@ -19,7 +19,7 @@
 #include "sim/Program.h"
 #include "sim/ReportTestSupport.h"
 #include "support/PlayedDay.h"
-#include "support/TempPath.h"
+#include "support/TempFolder.h"
 
 namespace pachislot::sim {
 namespace {
@@ -230,11 +230,11 @@ TEST(AdviceReportsTest, TheAdvicesCalibrationHoldsItsFourFiguresAndTheirErrors) 
   expectKnownAnswers(figures, known);
 }
 
-// A played day's log written as CSV保存… writes it.
-std::string savedLog(int setting, int games) {
+// A played day's log written into `folder` as CSV保存… writes it.
+std::string savedLog(const testing_support::TempFolder& folder, int setting, int games) {
   const std::vector<DrawRecord> log =
       testing_support::autoPlayedLog({setting, "100", false}, games, 2026);
-  const std::string path = testing_support::tempPath("sim_advise_log.csv");
+  const std::string path = folder.file("advise-log.csv");
   std::ofstream(path, std::ios::binary) << gameLogCsv(log, standardMachine().logNames());
   return path;
 }
@@ -251,7 +251,8 @@ Json runJson(const std::vector<std::string>& args, int expected = 0) {
 }
 
 TEST(AdviceReportsTest, TheProgramAdvisesOnADaysLogWithThePurseTheLogLeaves) {
-  const std::string path = savedLog(6, 1500);
+  const testing_support::TempFolder folder;
+  const std::string path = savedLog(folder, 6, 1500);
   const Json report = runJson({"advise", "--log", path, "--games-left", "500", "--continuations",
                                "40", "--threads", "2", "--json"});
   ASSERT_TRUE(report.is_object());

@@ -15,7 +15,7 @@
 #include "sim/MessageText.h"
 #include "sim/Program.h"
 #include "sim/ReportTestSupport.h"
-#include "support/TempPath.h"
+#include "support/TempFolder.h"
 
 namespace pachislot::sim {
 namespace {
@@ -68,6 +68,13 @@ const BadInput kBadInputs[] = {
     {{"--days", "5", "--prior", "0,0,0,0,0,0"}, std::nullopt, "--prior"},
     {{"--days", "5", "--prior", "1,1,1,1,1,-1"}, std::nullopt, "--prior"},
     {{"--days", "5", "--setting", "2", "--prior", "1,1,1,1,1,1"}, std::nullopt, "--prior"},
+    // What only days are played with is refused without --days, never dropped.
+    {{"--day-games", "5"}, std::nullopt, "--day-games: needs --days"},
+    {{"--games", "100", "--day-games", "5"}, std::nullopt, "--day-games: needs --days"},
+    {{"--exchange-rate", "5"}, std::nullopt, "--exchange-rate: needs --days"},
+    {{"--setting", "1", "--games", "100", "--exchange-rate", "5"},
+     std::nullopt,
+     "--exchange-rate: needs --days"},
     {{"estimate"}, std::nullopt, "--games"},
     {{"estimate", "--games", "6000", "--reg", "3"}, std::nullopt, "--big"},
     {{"estimate", "--games", "6000", "--big", "3"}, std::nullopt, "--reg"},
@@ -223,6 +230,22 @@ const BadInput kBadInputs[] = {
     {{"estimate", "--input", "FILE"}, "games,big,reg\n6000,1.5,15\n", "FILE:2: column 'big'"},
     {{"estimate", "--input", "FILE"}, "games,big,reg\n6000,,15\n", "FILE:2: column 'big'"},
     {{"estimate", "--input", "FILE"}, "games,big,reg\n6000,20\n", "FILE:2: column 'reg'"},
+    // Between quotes a blank is part of the field, at either end alike: no number.
+    {{"estimate", "--input", "FILE"},
+     "games,big,reg\n6000,\" 20\",15\n",
+     "FILE:2: column 'big': ' 20' is not a whole number"},
+    {{"estimate", "--input", "FILE"},
+     "games,big,reg\n6000,\"20 \",15\n",
+     "FILE:2: column 'big': '20 ' is not a whole number"},
+    {{"estimate", "--input", "FILE"},
+     "games,big,reg,stop_rate\n6000,20,15,\"80 \"\n",
+     "FILE:2: column 'stop_rate': '80 ' is not a whole number"},
+    {{"estimate", "--log", "FILE"},
+     "draw,kind,role,bet,paid\n1,ordinary,\"bell \",3,8\n",
+     "FILE:2: column 'role': 'bell ' is not one of the machine's roles"},
+    {{"estimate", "--log", "FILE"},
+     "draw,kind,role,bet,paid\n1,ordinary,bell,3,\" 8\"\n",
+     "FILE:2: column 'paid'"},
     {{"estimate", "--input", "FILE"}, "games,big,reg\n\n10,6,-5\n", "FILE:3: column 'reg'"},
     {{"estimate", "--input", "FILE"},
      "games,big,reg,big_games,big_bells\n100,1,1,5,6\n",
@@ -293,12 +316,22 @@ const BadInput kBadInputs[] = {
      "games,big,reg\n\"" + std::string(70'000, '\n') + "\"\n",
      "FILE:2: is longer than 65536 bytes"},
     {{"estimate", "--input", "/"}, std::nullopt, "--input: cannot read '/': Is a directory"},
+    {{"estimate", "--input", "/proc/self/mem"},
+     std::nullopt,
+     "--input: cannot read '/proc/self/mem': Input/output error"},
     // A day's game log: the options, the file's rows, and draws the machine could not have given.
     {{"estimate", "--mid-day"}, std::nullopt, "--mid-day"},
     {{"estimate", "--log", "f.csv", "--input", "g.csv"}, std::nullopt, "--log"},
     {{"estimate", "--log", "f.csv", "--games", "10"}, std::nullopt, "--log"},
     {{"estimate", "--log", ""}, std::nullopt, "--log"},
-    {{"estimate", "--log", "/nonexistent/log.csv"}, std::nullopt, "--log: cannot read"},
+    {{"estimate", "--log", "/nonexistent/log.csv"},
+     std::nullopt,
+     "--log: cannot read '/nonexistent/log.csv': No such file or directory"},
+    {{"estimate", "--log", "/"}, std::nullopt, "--log: cannot read '/': Is a directory"},
+    {{"estimate", "--log", "/proc/self/mem"},
+     std::nullopt,
+     "--log: cannot read '/proc/self/mem': Input/output error"},
+    {{"estimate", "--log", "/dev/zero"}, std::nullopt, "/dev/zero:1: holds a NUL byte"},
     {{"estimate", "--log", "FILE"}, "", "FILE: has no header row"},
     {{"estimate", "--log", "FILE"}, "kind,role,bet\n", "FILE:1: column 'paid'"},
     {{"estimate", "--log", "FILE"}, "kind,role,bet,paid,kind\n", "FILE:1: column 'kind'"},
@@ -411,6 +444,21 @@ const BadInput kBadInputs[] = {
      "draw,kind,role,bet,paid\n1,ordinary,none,2,0\n",
      "FILE:2: column 'bet': is 2, but the machine bets 3"},
     {{"advise", "--log", "/nonexistent/log.csv"}, std::nullopt, "--log: cannot read"},
+    {{"advise", "--log", "/"}, std::nullopt, "--log: cannot read '/': Is a directory"},
+    // The hall's policy file and the parts a merge reads, alike.
+    {{"hall", "--days", "5", "--policy-file", "/proc/self/mem"},
+     std::nullopt,
+     "--policy-file: '/proc/self/mem' cannot be read: Input/output error"},
+    {{"hall", "--days", "5", "--policy-file", "/"},
+     std::nullopt,
+     "--policy-file: '/' cannot be read: Is a directory"},
+    {{"merge", "/proc/self/mem"},
+     std::nullopt,
+     "'/proc/self/mem' cannot be read: Input/output error"},
+    {{"merge", "/"}, std::nullopt, "'/' cannot be read: Is a directory"},
+    {{"advise", "--log", "/proc/self/mem"},
+     std::nullopt,
+     "--log: cannot read '/proc/self/mem': Input/output error"},
 };
 
 // UTF-8 with no control character: none of C0, DEL, or C1 (U+0080..U+009F, written C2 80..9F).
@@ -444,7 +492,8 @@ std::string replaced(std::string text, const std::string& path) {
 using testing::contents;
 
 TEST(BadInputTest, EveryBadInputEndsWithCodeTwoAndOneSafeLineNamingWhatIsWrong) {
-  const std::string path = testing_support::tempPath("sim_bad_input.csv");
+  const testing_support::TempFolder folder;
+  const std::string path = folder.file("bad-input.csv");
   for (const BadInput& bad : kBadInputs) {
     std::string trace;
     std::vector<std::string> args;

@@ -14,6 +14,7 @@
 #include "runtime/Random.h"
 #include "sim/Report.h"
 #include "sim/SessionPlayer.h"
+#include "sim/Statistics.h"
 
 namespace pachislot::sim {
 namespace {
@@ -331,16 +332,28 @@ TEST(BatchRunTest, RoleFrequenciesPerStatePassTheirChiSquare) {
   options.threads = 4;
   const Json report =
       buildReport(standardMachine(), options, BatchRun(standardMachine(), options).run());
+  // Every state's chi-square and each setting's over all states, judged together at 1 % (Holm:
+  // the sum over the states is correlated with each of them).
+  std::vector<std::string> names;
+  std::vector<double> pValues;
   for (const Json& run : report["runs"]) {
     const Json& roles = run["roles"];
+    const std::string setting = "setting " + std::to_string(run["setting"].get<int>());
     EXPECT_EQ(roles["impossible_draws"], 0);
     for (const Json& state : roles["states"]) {
       ASSERT_FALSE(state["chi_square"].is_null()) << state["name"];
       EXPECT_GT(state["draws"].get<std::int64_t>(), 1000) << state["name"];
-      EXPECT_LT(state["chi_square"].get<double>(), state["critical_99"].get<double>())
-          << "setting " << run["setting"] << " state " << state["name"];
+      names.push_back(setting + " state " + state["name"].get<std::string>());
+      pValues.push_back(state["p_value"].get<double>());
     }
-    EXPECT_GT(roles["p_value"].get<double>(), 0.01) << "setting " << run["setting"];
+    names.push_back(setting + " all states");
+    pValues.push_back(roles["p_value"].get<double>());
+  }
+  EXPECT_EQ(pValues.size(), 10u);
+  const std::vector<bool> rejected = holmRejected(pValues, 0.01);
+  for (std::size_t i = 0; i < pValues.size(); ++i) {
+    EXPECT_FALSE(rejected[i]) << names[i] << ": p " << pValues[i] << " of " << pValues.size()
+                              << " judged together";
   }
 }
 

@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -19,7 +21,7 @@
 #include "sim/Program.h"
 #include "sim/ReportTestSupport.h"
 #include "support/PlayedDay.h"
-#include "support/TempPath.h"
+#include "support/TempFolder.h"
 
 namespace pachislot::sim {
 namespace {
@@ -54,7 +56,8 @@ TEST(GameLogCsvTest, ASavedDayReadsBackAsTheDaysOwnDraws) {
 
 TEST(GameLogCsvTest, TheProgramPrintsThePosteriorTheDataWindowShows) {
   const std::vector<DrawRecord> log = playedLog(6, "100", false, 3000);
-  const std::string path = testing_support::tempPath("sim_game_log.csv");
+  const testing_support::TempFolder folder;
+  const std::string path = folder.file("day-log.csv");
   std::ofstream(path, std::ios::binary) << savedText(log);
   analysis::DaySequence window(fresh());
   window.follow(log);
@@ -118,6 +121,82 @@ TEST(GameLogCsvTest, AMidDayLogIsReadFromItsFirstClearing) {
   ASSERT_FALSE(none.fault);
   EXPECT_FALSE(none.fromDraw);
   EXPECT_EQ(none.logLikelihood, (std::array<double, kSettingCount>{}));
+}
+
+// The program told --mid-day reads a log cut from a day from its first clearing, as the data
+// window reads a resumed day, and prints where it began; without the option it refuses the log.
+TEST(GameLogCsvTest, TheProgramReadsAMidDayLogFromItsFirstClearingWhenToldSo) {
+  const std::vector<DrawRecord> day = playedLog(3, "100", false, 3000);
+  const std::size_t cut = 1234;
+  const std::vector<DrawRecord> tail(day.begin() + static_cast<std::ptrdiff_t>(cut), day.end());
+  const testing_support::TempFolder folder;
+  const std::string path = folder.file("mid-day-log.csv");
+  std::ofstream(path, std::ios::binary)
+      << kUtf8Bom
+      << gameLogCsv(tail, standardMachine().logNames(), static_cast<std::int64_t>(cut) + 1);
+  analysis::DaySequence window(fresh(analysis::DayStart::MidDay));
+  window.follow(tail);
+  analysis::SequenceEstimator midDay = fresh(analysis::DayStart::MidDay);
+  for (const DrawRecord& draw : tail) ASSERT_FALSE(midDay.add(draw));
+  ASSERT_TRUE(midDay.fromDraw());
+  ASSERT_GT(*midDay.fromDraw(), 1);
+
+  std::FILE* out = std::tmpfile();
+  std::FILE* err = std::tmpfile();
+  ASSERT_EQ(
+      runProgram(standardMachine(), {"estimate", "--log", path, "--mid-day", "--json"}, out, err),
+      0)
+      << contents(err);
+  const nlohmann::json estimate = nlohmann::json::parse(contents(out))["estimates"][0];
+  EXPECT_EQ(estimate["from_game"], *midDay.fromDraw());
+  EXPECT_EQ(estimate["draws"], tail.size());
+  const std::array<double, kSettingCount> shown = window.posterior();
+  for (std::size_t s = 0; s < shown.size(); ++s) {
+    EXPECT_NEAR(estimate["posterior"][s].get<double>(), shown[s], 5e-5) << s + 1;
+  }
+
+  std::FILE* refusedOut = std::tmpfile();
+  std::FILE* refusedErr = std::tmpfile();
+  EXPECT_EQ(runProgram(standardMachine(), {"estimate", "--log", path}, refusedOut, refusedErr),
+            kExitUsage);
+  EXPECT_EQ(contents(refusedOut), "");
+  EXPECT_NE(contents(refusedErr).find("read it with --mid-day"), std::string::npos)
+      << contents(refusedErr);
+  for (std::FILE* file : {out, err, refusedOut, refusedErr}) std::fclose(file);
+}
+
+// The program weighs the log's draws with the prior given, the one its document names, as the
+// data window does with that hall's weights.
+TEST(GameLogCsvTest, TheProgramWeighsTheLogWithThePriorGivenAndNamesIt) {
+  const std::vector<DrawRecord> log = playedLog(5, "100", false, 800);
+  const testing_support::TempFolder folder;
+  const std::string path = folder.file("day-log.csv");
+  std::ofstream(path, std::ios::binary) << savedText(log);
+  const analysis::Prior hall{35, 25, 20, 10, 6, 4};
+  analysis::DaySequence window(fresh());
+  window.follow(log);
+  const std::array<double, kSettingCount> uniform = window.posterior();
+  const std::array<double, kSettingCount> weighed = window.posterior(hall);
+  double moved = 0.0;
+  for (std::size_t s = 0; s < uniform.size(); ++s) {
+    moved = std::max(moved, std::abs(weighed[s] - uniform[s]));
+  }
+  ASSERT_GT(moved, 0.05) << "a day the hall's weights hardly move tells nothing here";
+
+  std::FILE* out = std::tmpfile();
+  std::FILE* err = std::tmpfile();
+  ASSERT_EQ(
+      runProgram(standardMachine(),
+                 {"estimate", "--log", path, "--prior", "35,25,20,10,6,4", "--json"}, out, err),
+      0)
+      << contents(err);
+  const nlohmann::json report = nlohmann::json::parse(contents(out));
+  EXPECT_EQ(report["prior"], nlohmann::json(hall));
+  const nlohmann::json& estimate = report["estimates"][0];
+  for (std::size_t s = 0; s < weighed.size(); ++s) {
+    EXPECT_NEAR(estimate["posterior"][s].get<double>(), weighed[s], 5e-5) << s + 1;
+  }
+  for (std::FILE* file : {out, err}) std::fclose(file);
 }
 
 // A hidden day's saved log, whose bonus draws the role list kept back, reads back over the flags

@@ -13,7 +13,7 @@
 #include "sim/HallReport.h"
 #include "sim/PartFile.h"
 #include "sim/Program.h"
-#include "support/TempPath.h"
+#include "support/TempFolder.h"
 
 namespace pachislot::sim {
 namespace {
@@ -234,22 +234,16 @@ Ran run(const std::vector<std::string>& args) {
   return ran;
 }
 
-// Files of the test that are gone when it ends, failed or not.
+// Files of the test, in a folder of its own that is gone when the test ends, failed or not.
 class Files {
  public:
-  std::string path(const std::string& name) {
-    m_paths.push_back(testing_support::tempPath("hallrun_" + name));
-    return m_paths.back();
-  }
+  std::string path(const std::string& name) const { return m_folder.file(name); }
   void write(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
   }
-  ~Files() {
-    for (const std::string& p : m_paths) std::remove(p.c_str());
-  }
 
  private:
-  std::vector<std::string> m_paths;
+  testing_support::TempFolder m_folder;
 };
 
 TEST(HallRunTest, MergeGivesTheReportOfOneRunByteForByteForHallRunsDayRunsAndPolicyRuns) {

@@ -161,10 +161,10 @@ TEST(SimOptionsTest, EveryOptionTakesTheEndsOfItsRangeAndRefusesOnePast) {
       {{"--days", "10000000"}, true},
       {{"--days", "0"}, false},
       {{"--days", "10000001"}, false},
-      {{"--day-games", "1"}, true},
-      {{"--day-games", "32767"}, true},
-      {{"--day-games", "0"}, false},
-      {{"--day-games", "32768"}, false},
+      {{"--days", "1", "--day-games", "1"}, true},
+      {{"--days", "1", "--day-games", "32767"}, true},
+      {{"--days", "1", "--day-games", "0"}, false},
+      {{"--days", "1", "--day-games", "32768"}, false},
       {{"--stop-rate", "1"}, true},
       {{"--stop-rate", "100"}, true},
       {{"--stop-rate", "0"}, false},
@@ -173,10 +173,11 @@ TEST(SimOptionsTest, EveryOptionTakesTheEndsOfItsRangeAndRefusesOnePast) {
       {{"--hazushi", "32767"}, true},
       {{"--hazushi", "0"}, false},
       {{"--hazushi", "32768"}, false},
-      {{"--exchange-rate", "4.9406564584124654e-324"}, true},  // the least number above 0
-      {{"--exchange-rate", "10000"}, true},
-      {{"--exchange-rate", "0"}, false},
-      {{"--exchange-rate", "10000.000000000002"}, false},  // the next double above 10000
+      // The least number above 0, and the next double above 10000.
+      {{"--days", "1", "--exchange-rate", "4.9406564584124654e-324"}, true},
+      {{"--days", "1", "--exchange-rate", "10000"}, true},
+      {{"--days", "1", "--exchange-rate", "0"}, false},
+      {{"--days", "1", "--exchange-rate", "10000.000000000002"}, false},
       {{"--seed", "0"}, true},
       {{"--seed", "18446744073709551615"}, true},
       {{"--seed", "-1"}, false},
@@ -267,7 +268,7 @@ TEST(SimOptionsTest, AWholeNumberMayBeWrittenInAnyFormThatIsExactlyIt) {
 TEST(SimOptionsTest, TheExchangeRateGoesIntoItsBoxInPlainDecimalForm) {
   for (const auto& [typed, boxed] : {std::pair{"0.0001", "0.0001"}, std::pair{" 07 ", "7"},
                                      std::pair{"1e1", "10"}, std::pair{"+6.25", "6.25"}}) {
-    const ParseOutcome outcome = parseOptions({"--exchange-rate", typed});
+    const ParseOutcome outcome = parseOptions({"--days", "1", "--exchange-rate", typed});
     ASSERT_FALSE(outcome.exitCode.has_value()) << outcome.text;
     EXPECT_EQ(rateBoxText(std::get<SimulateOptions>(outcome.command).exchangeRate), boxed) << typed;
   }

@@ -21,7 +21,7 @@
 
 #include "ProgramVersion.h"
 #include "sim/SimOptions.h"
-#include "support/TempPath.h"
+#include "support/TempFolder.h"
 
 #ifdef PACHISLOT_SIM_PROGRAM
 namespace pachislot::sim {
@@ -51,11 +51,11 @@ std::string readFile(const std::string& path) {
   return text.str();
 }
 
-// Runs the built program with `args`. One pair of files per test: CTest runs tests side by side.
+// Runs the built program with `args`, its output and messages caught in a folder of their own.
 Ended runBuilt(const std::vector<std::string>& args, Stdout mode = Stdout::File) {
-  const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-  const std::string outPath = testing_support::tempPath("sim_" + name + ".out");
-  const std::string errPath = testing_support::tempPath("sim_" + name + ".err");
+  const testing_support::TempFolder folder;
+  const std::string outPath = folder.file("out");
+  const std::string errPath = folder.file("err");
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(PACHISLOT_SIM_PROGRAM));
   for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
@@ -169,7 +169,8 @@ TEST(SimProgramTest, EstimatePrintsOneEstimateForEachObservation) {
   EXPECT_LE(estimate["most_likely"].get<int>(), 6);
   EXPECT_TRUE(estimate["expected_payout_rate"].is_number());
 
-  const std::string path = testing_support::tempPath("sim_estimate.csv");
+  const testing_support::TempFolder folder;
+  const std::string path = folder.file("estimate.csv");
   std::ofstream(path)
       << "games,big,reg,big_games,big_bells\n6000,20,15,200,80\n6000,30,18,300,140\n";
   ASSERT_EQ(runBuilt("estimate --json --input " + path, errorText, outputText), 0) << errorText;
@@ -183,7 +184,8 @@ TEST(SimProgramTest, EstimatePrintsOneEstimateForEachObservation) {
 // A file's rows estimated each at the play its columns give, the command line's where it has
 // none: the same posterior as the estimate given that play on the command line.
 TEST(SimProgramTest, EachRowIsEstimatedAtThePlayItsColumnsGive) {
-  const std::string path = ::testing::TempDir() + "pachislot_sim_played.csv";
+  const testing_support::TempFolder folder;
+  const std::string path = folder.file("played.csv");
   std::ofstream(path) << "\xEF\xBB\xBFgames,big,reg,big_games,big_bells,stop_rate,hazushi,prior\n"
                          "6000,20,15,200,80,80,20,\"1,1,1,1,2,2\"\n"
                          "6000,20,15,200,80,100,,\n";
@@ -210,7 +212,8 @@ TEST(SimProgramTest, EachRowIsEstimatedAtThePlayItsColumnsGive) {
 }
 
 TEST(SimProgramTest, ABadRowOfTheFileStopsTheEstimateBeforeAnythingIsPrinted) {
-  const std::string path = testing_support::tempPath("sim_bad.csv");
+  const testing_support::TempFolder folder;
+  const std::string path = folder.file("bad.csv");
   std::ofstream(path) << "games,big,reg\n6000,20,15\n6000,20,1x\n";
   std::string errorText;
   std::string outputText;
@@ -251,17 +254,16 @@ TEST(SimProgramTest, AShortJsonRunPrintsOneDocumentAndNothingOnStderr) {
 TEST(SimProgramTest, AnInputPipeIsEstimatedAsTheFileItCarries) {
   const std::string rows =
       "games,big,reg,big_games,big_bells\n6000,20,15,200,80\n\"6000\",30,18,300,140\n";
-  const std::string file = testing_support::tempPath("sim_pipe_rows.csv");
+  const testing_support::TempFolder folder;
+  const std::string file = folder.file("rows.csv");
   std::ofstream(file) << rows;
-  const std::string fifo = testing_support::tempPath("sim_pipe_rows.fifo");
-  std::remove(fifo.c_str());
+  const std::string fifo = folder.file("rows.fifo");
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   std::thread writer([&fifo, &rows] { std::ofstream(fifo) << rows; });
   std::string errorText;
   std::string fromPipe;
   const int pipeCode = runBuilt("estimate --json --input " + fifo, errorText, fromPipe);
   writer.join();
-  std::remove(fifo.c_str());
   ASSERT_EQ(pipeCode, 0) << errorText;
   std::string fromFile;
   ASSERT_EQ(runBuilt("estimate --json --input " + file, errorText, fromFile), 0) << errorText;

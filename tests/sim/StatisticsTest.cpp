@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -36,6 +37,66 @@ TEST(StatisticsTest, StudentQuantileFollowsTheTableAndApproachesTheNormal) {
   EXPECT_NEAR(studentT975(60), 2.0003, 1e-3);
   EXPECT_NEAR(studentT975(120), 1.9799, 1e-3);
   EXPECT_NEAR(studentT975(1023), 1.9623, 1e-3);
+}
+
+TEST(StatisticsTest, StudentTailMatchesTabulatedTwoSidedValues) {
+  const struct {
+    double t;
+    int df;
+    double p;
+  } cases[] = {
+      {12.706205, 1, 0.05},   {63.656741, 1, 0.01},    {2.228139, 10, 0.05},  {3.169273, 10, 0.01},
+      {4.586894, 10, 0.001},  {2.733277, 33, 0.01},    {3.610941, 33, 0.001}, {1.0, 1, 0.5},
+      {2.580755, 1000, 0.01}, {3.300283, 1000, 0.001}, {0.0, 5, 1.0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_NEAR(studentTTwoSidedTail(c.t, c.df), c.p, c.p * 1e-4) << c.t << " on " << c.df;
+    EXPECT_NEAR(studentTTwoSidedTail(-c.t, c.df), c.p, c.p * 1e-4) << -c.t << " on " << c.df;
+  }
+  // Far out on many degrees of freedom it is the normal's tail, erfc(z / sqrt 2).
+  EXPECT_NEAR(studentTTwoSidedTail(5.0, 1'000'000), std::erfc(5.0 / std::sqrt(2.0)), 1e-9);
+}
+
+TEST(StatisticsTest, BinomialTailIsTwiceTheSmallerSumOfTheProbabilities) {
+  const struct {
+    std::int64_t k, n;
+    double p;
+    double tail;
+  } cases[] = {
+      // Sums of the binomial probabilities, by hand: P(X >= 9) for 10 fair coins is 11 / 1024.
+      {9, 10, 0.5, 2.0 * 11.0 / 1024.0},
+      {1, 10, 0.5, 2.0 * 11.0 / 1024.0},
+      {5, 10, 0.5, 1.0},
+      {0, 20, 0.1, 2.0 * std::pow(0.9, 20)},
+      {3, 3, 0.2, 2.0 * 0.008},
+      // 23 or more of 200 at 0.05 (mean 10): 1.9e-4 by the sum, where the normal says 1.2e-5.
+      {23, 200, 0.05, 2.0 * 1.9042726e-4},
+  };
+  for (const auto& c : cases) {
+    EXPECT_NEAR(binomialTwoSidedTail(c.k, c.n, c.p), c.tail, c.tail * 1e-3)
+        << c.k << " of " << c.n << " at " << c.p;
+  }
+}
+
+// Holm rejects the k-th smallest p-value while it is at most alpha / (m - k + 1), and none after
+// the first that is not.
+TEST(StatisticsTest, HolmRejectsStepByStepFromTheSmallestPValue) {
+  const struct {
+    const char* what;
+    std::vector<double> p;
+    std::vector<bool> rejected;
+  } cases[] = {
+      {"none small enough", {0.02, 0.5, 0.011}, {false, false, false}},
+      {"one under alpha / m", {0.5, 0.003, 0.2}, {false, true, false}},
+      {"two in turn, in any order", {0.004, 0.5, 0.0033}, {true, false, true}},
+      {"all of them", {0.001, 0.002, 0.01}, {true, true, true}},
+      {"a step that fails stops the rest", {0.003, 0.006, 0.0051}, {true, false, false}},
+      {"the bound itself is rejected", {0.0025, 0.9, 0.9, 0.9}, {true, false, false, false}},
+      {"no p-value", {}, {}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(holmRejected(c.p, 0.01), c.rejected) << c.what;
+  }
 }
 
 TEST(StatisticsTest, RatioIntervalCoversTheRatioAndWidensWithTheSpread) {

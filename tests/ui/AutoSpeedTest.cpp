@@ -120,7 +120,10 @@ class AutoSpeedTest : public ::testing::TestWithParam<AutoSpeed> {
   RecordingBoundary boundary;
 };
 
-TEST_P(AutoSpeedTest, TheSameSeedShowsTheSameDayAsTheDesignedPace) {
+// The designed pace's day is the reference: played once (about five seconds) and held against
+// every other pace in turn.
+TEST(AutoSpeedTest, TheSameSeedShowsTheSameDayAtEveryPaceAsAtTheDesignedPace) {
+  RecordingBoundary boundary;
   constexpr int kLimit = 400;
   PacedWindow designed(AutoSpeed::Designed, kLimit);
   ASSERT_TRUE(designed.finish());
@@ -129,28 +132,31 @@ TEST_P(AutoSpeedTest, TheSameSeedShowsTheSameDayAsTheDesignedPace) {
   const Tarnis& slow = designed.window->tarnis();
   ASSERT_EQ(slow.games(), kLimit);
   ASSERT_GT(slow.bigCount() + slow.regCount(), 0) << "the day has a record to compare";
-
-  PacedWindow paced(GetParam(), kLimit);
-  ASSERT_TRUE(paced.finish());
-  const Tarnis& fast = paced.window->tarnis();
-  EXPECT_EQ(fast.games(), kLimit);
-  EXPECT_EQ(fast.medalsBetTotal(), slow.medalsBetTotal());
-  EXPECT_EQ(fast.medalsPaidTotal(), slow.medalsPaidTotal());
-  // Played in runs of many games, not a phase a tick.
-  EXPECT_GE(paced.window->panel()->runs(), 1);
-  EXPECT_LT(paced.window->panel()->runs(), kLimit / 10);
-  const Shown atThisPace = shownBy(*paced.window);
-  EXPECT_EQ(atThisPace.size(), atDesignedPace.size());
-  for (const auto& [control, text] : atDesignedPace) {
-    const auto it = atThisPace.find(control);
-    ASSERT_NE(it, atThisPace.end()) << control;
-    EXPECT_EQ(it->second.toStdString(), text.toStdString()) << control;
-  }
-  // The game log the whole-day estimate reads is the same draw for draw.
   const auto slowLog = designed.window->dayData().log();
-  const auto fastLog = paced.window->dayData().log();
   ASSERT_GE(slowLog.size(), static_cast<std::size_t>(kLimit));
-  EXPECT_TRUE(std::equal(slowLog.begin(), slowLog.end(), fastLog.begin(), fastLog.end()));
+
+  for (const AutoSpeed pace : {AutoSpeed::Fast, AutoSpeed::Fastest}) {
+    SCOPED_TRACE(pace == AutoSpeed::Fast ? "fast" : "fastest");
+    PacedWindow paced(pace, kLimit);
+    ASSERT_TRUE(paced.finish());
+    const Tarnis& fast = paced.window->tarnis();
+    EXPECT_EQ(fast.games(), kLimit);
+    EXPECT_EQ(fast.medalsBetTotal(), slow.medalsBetTotal());
+    EXPECT_EQ(fast.medalsPaidTotal(), slow.medalsPaidTotal());
+    // Played in runs of many games, not a phase a tick.
+    EXPECT_GE(paced.window->panel()->runs(), 1);
+    EXPECT_LT(paced.window->panel()->runs(), kLimit / 10);
+    const Shown atThisPace = shownBy(*paced.window);
+    EXPECT_EQ(atThisPace.size(), atDesignedPace.size());
+    for (const auto& [control, text] : atDesignedPace) {
+      const auto it = atThisPace.find(control);
+      ASSERT_NE(it, atThisPace.end()) << control;
+      EXPECT_EQ(it->second.toStdString(), text.toStdString()) << control;
+    }
+    // The game log the whole-day estimate reads is the same draw for draw.
+    const auto fastLog = paced.window->dayData().log();
+    EXPECT_TRUE(std::equal(slowLog.begin(), slowLog.end(), fastLog.begin(), fastLog.end()));
+  }
 }
 
 TEST_P(AutoSpeedTest, StopAtTheLimitOrByTheButtonShowsTheGamesPlayedAndPlaysNoMore) {

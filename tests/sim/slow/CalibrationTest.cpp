@@ -6,12 +6,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "analysis/Analysis.h"
 #include "machine/StandardMachine.h"
 #include "sim/BatchRun.h"
 #include "sim/CalibrationReport.h"
+#include "sim/Statistics.h"
 
 namespace pachislot::sim {
 namespace {
@@ -24,14 +27,34 @@ struct DayRun {
   std::optional<int> hazushi;
 };
 
-#ifndef PACHISLOT_SIM_SHORT_TESTS
-// How far a bin's observed frequency may lie from its mean posterior: 0.02, or four standard
-// errors of the frequency where its cases are too few for that.
-double allowed(double posterior, std::int64_t cases) {
-  return std::max(0.02,
-                  4.0 * std::sqrt(posterior * (1.0 - posterior) / static_cast<double>(cases)));
-}
-#endif
+// One reliability bin: `k` of its `n` cases were the true setting, against their mean posterior
+// (or pair share) `p`, and `margin` what the estimate's model may be off by (0 for the sequence,
+// which is exact).
+struct BinCheck {
+  std::string what;
+  std::int64_t k = 0;
+  std::int64_t n = 0;
+  double p = 0;
+  double margin = 0;
+
+  double observed() const { return static_cast<double>(k) / static_cast<double>(n); }
+  // The binomial p-value against the chance nearest the observed share within the margin (1 inside
+  // it); a bin's cases have unequal chances, where the binomial's tails are the wider.
+  double pValue() const {
+    const double low = std::max(0.0, p - margin);
+    const double high = std::min(1.0, p + margin);
+    const double nearest = std::clamp(observed(), low, high);
+    return nearest == observed() ? 1.0 : binomialTwoSidedTail(k, n, nearest);
+  }
+};
+
+// How far the sequence's bins may lie from their mean posterior however many their cases: a
+// difference under this is no fault worth a failure.
+constexpr double kSequenceFloor = 0.02;
+// The counts' and bells' models are near enough to be calibrated to 0.05.
+constexpr double kModelMargin = 0.05;
+// The chance that a correct program fails this test, over all its bins together.
+constexpr double kFamilyAlpha = 0.01;
 
 class CalibrationTest : public ::testing::TestWithParam<DayRun> {};
 
@@ -58,6 +81,7 @@ TEST_P(CalibrationTest, PosteriorsComeTrueAsOftenAsTheySayAndTheDrawsTellMostOfA
   for (const SettingResult& result : BatchRun(standardMachine(), options, &figures).run()) {
     tally.add(result.calibration);
   }
+  std::vector<BinCheck> checks;
   for (const CalibrationTally::Way* way : {&tally.counts, &tally.bells, &tally.sequence}) {
     const char* name = way == &tally.counts ? "counts" : way == &tally.bells ? "bells" : "sequence";
     SCOPED_TRACE(name);
@@ -70,35 +94,45 @@ TEST_P(CalibrationTest, PosteriorsComeTrueAsOftenAsTheySayAndTheDrawsTellMostOfA
       for (const std::int64_t n : bins) pairs += n;
     }
     EXPECT_EQ(pairs, 6 * 5 * 2 * options.days);  // each day's five pairs, from both sides
-#ifndef PACHISLOT_SIM_SHORT_TESTS
-    // The counts' model is near enough to be calibrated to 0.05; the sequence is exact.
+    const double margin = way == &tally.sequence ? 0.0 : kModelMargin;
     for (int b = 0; b < CalibrationTally::kBins; ++b) {
       const auto i = static_cast<std::size_t>(b);
       if (way->binCases[i] < 200) continue;
-      const double n = static_cast<double>(way->binCases[i]);
-      const double posterior = way->binPosterior[i] / n;
-      EXPECT_NEAR(static_cast<double>(way->binTrue[i]) / n, posterior,
-                  way == &tally.sequence ? allowed(posterior, way->binCases[i]) : 0.05)
-          << "bin " << b << ", " << way->binCases[i] << " cases";
+      checks.push_back({std::string(name) + " bin " + std::to_string(b), way->binTrue[i],
+                        way->binCases[i],
+                        way->binPosterior[i] / static_cast<double>(way->binCases[i]), margin});
     }
-    if (way == &tally.sequence) {
-      for (int p = 0; p < CalibrationTally::kPairs; ++p) {
-        for (int b = 0; b < CalibrationTally::kBins; ++b) {
-          const auto pi = static_cast<std::size_t>(p);
-          const auto i = static_cast<std::size_t>(b);
-          const std::int64_t cases = way->pairCases[pi][i];
-          if (cases < 200) continue;
-          const double share = way->pairShare[pi][i] / static_cast<double>(cases);
-          EXPECT_NEAR(static_cast<double>(way->pairTrue[pi][i]) / static_cast<double>(cases), share,
-                      allowed(share, cases))
-              << "pair " << CalibrationTally::settingsOf(p).first << "-"
-              << CalibrationTally::settingsOf(p).second << ", bin " << b << ", " << cases
-              << " cases";
-        }
+    if (way != &tally.sequence) continue;
+    for (int p = 0; p < CalibrationTally::kPairs; ++p) {
+      for (int b = 0; b < CalibrationTally::kBins; ++b) {
+        const auto pi = static_cast<std::size_t>(p);
+        const auto i = static_cast<std::size_t>(b);
+        const std::int64_t cases = way->pairCases[pi][i];
+        if (cases < 200) continue;
+        checks.push_back({std::string(name) + " pair " +
+                              std::to_string(CalibrationTally::settingsOf(p).first) + "-" +
+                              std::to_string(CalibrationTally::settingsOf(p).second) + " bin " +
+                              std::to_string(b),
+                          way->pairTrue[pi][i], cases,
+                          way->pairShare[pi][i] / static_cast<double>(cases), margin});
       }
     }
-#endif
   }
+#ifndef PACHISLOT_SIM_SHORT_TESTS
+  // Every bin of 200 cases or more, judged together: a correct program fails at most 1 % of
+  // seeds whatever the bins' dependence on one another (a day's six posteriors share its truth).
+  EXPECT_GT(checks.size(), 20u);
+  std::vector<double> pValues;
+  for (const BinCheck& c : checks) pValues.push_back(c.pValue());
+  const std::vector<bool> rejected = holmRejected(pValues, kFamilyAlpha);
+  for (std::size_t c = 0; c < checks.size(); ++c) {
+    const BinCheck& check = checks[c];
+    if (!rejected[c] || std::abs(check.observed() - check.p) <= kSequenceFloor) continue;
+    ADD_FAILURE() << check.what << ": " << check.k << " of " << check.n << " cases true ("
+                  << check.observed() << ") against " << check.p << ", p " << pValues[c] << " of "
+                  << checks.size() << " bins judged together";
+  }
+#endif
   // The bells tell the settings apart better than the bonus counts alone, and the whole day's
   // draws better than both.
   EXPECT_LT(tally.bells.logLoss, tally.counts.logLoss);

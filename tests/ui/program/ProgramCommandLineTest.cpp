@@ -10,7 +10,7 @@
 #include <string>
 
 #include "ProgramVersion.h"
-#include "support/TempPath.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -29,9 +29,9 @@ std::string readFile(const std::string& path) {
 
 // Runs the program with every display variable removed from its environment.
 ProgramRun runWithoutDisplay(const std::string& arguments) {
-  const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-  const std::string outPath = pachislot::testing_support::tempPath(name + ".out");
-  const std::string errPath = pachislot::testing_support::tempPath(name + ".err");
+  const pachislot::testing_support::TempFolder folder;
+  const std::string outPath = folder.file("out");
+  const std::string errPath = folder.file("err");
   const std::string command =
       std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM \"") + PACHISLOT_PROGRAM +
       "\" " + arguments + " >\"" + outPath + "\" 2>\"" + errPath + "\"";

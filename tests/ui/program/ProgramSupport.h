@@ -18,6 +18,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/TempFolder.h"
+
 // Xlib last: its macros (None, Bool, Status) would break the headers above.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -110,31 +112,7 @@ class XvfbServer {
   std::string m_sDisplay;
 };
 
-// A folder of the test's own under the test temporary folder, removed at the end.
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = ::testing::TempDir() + "pachislot-program-XXXXXX";
-    if (mkdtemp(pattern.data()) != nullptr) {
-      m_sPath = pattern;
-    }
-  }
-  ~TempFolder() {
-    if (!m_sPath.empty()) {
-      const std::string command = "rm -rf '" + m_sPath + "'";
-      if (std::system(command.c_str()) != 0) {
-        ADD_FAILURE() << "could not remove " << m_sPath;
-      }
-    }
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-
-  const std::string& path() const { return m_sPath; }
-
- private:
-  std::string m_sPath;
-};
+using testing_support::TempFolder;
 
 // How the program is told its display: by the environment, or by Qt's own options alone.
 enum class DisplayBy { Environment, QtOptions };
