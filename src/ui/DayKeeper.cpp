@@ -11,7 +11,7 @@
 #include "runtime/RuntimeError.h"
 #include "runtime/Text.h"
 #include "ui/DataWindow.h"
-#include "ui/DayStore.h"
+#include "store/DayStore.h"
 #include "ui/ErrorBoundary.h"
 #include "ui/FigureText.h"
 #include "ui/HistoryWindow.h"

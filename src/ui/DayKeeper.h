@@ -46,7 +46,7 @@
 #include "player/DayState.h"
 #include "record/KeptDay.h"
 #include "record/Practice.h"
-#include "record/StoreStatus.h"
+#include "store/StoreStatus.h"
 
 class QMessageBox;
 class QWidget;

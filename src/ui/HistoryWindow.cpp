@@ -22,7 +22,7 @@
 #include "record/ScoreGrid.h"
 #include "runtime/Text.h"
 #include "ui/DaySaver.h"
-#include "ui/DayStore.h"
+#include "store/DayStore.h"
 #include "ui/ErrorBoundary.h"
 #include "ui/FigureText.h"
 #include "ui/PlayHold.h"

@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 
 #include "runtime/Text.h"
-#include "ui/DayStore.h"
+#include "store/DayStore.h"
 #include "ui/FigureText.h"
 #include "ui/Utf8Text.h"
 

@@ -14,7 +14,7 @@
 #include "player/Day.h"
 #include "ui/DayHost.h"
 #include "ui/DayKeeper.h"
-#include "ui/DayStore.h"
+#include "store/DayStore.h"
 #include "ui/ErrorBoundary.h"
 #include "ui/MainWindow.h"
 #include "ui/PachislotApplication.h"

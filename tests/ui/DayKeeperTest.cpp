@@ -16,11 +16,11 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 
-#include "KeptDataSupport.h"
+#include "store/KeptDataSupport.h"
 #include "UiTestSupport.h"
 #include "ui/CounterPanel.h"
 #include "ui/DayKeeper.h"
-#include "ui/DayStore.h"
+#include "store/DayStore.h"
 #include "ui/EditableComboBox.h"
 #include "ui/EstimatePanel.h"
 #include "ui/HistoryWindow.h"

@@ -20,7 +20,7 @@
 
 #include "UiTestSupport.h"
 #include "record/ScoreGrid.h"
-#include "ui/DayStore.h"
+#include "store/DayStore.h"
 #include "ui/HistoryWindow.h"
 #include "ui/SlumpPanel.h"
 

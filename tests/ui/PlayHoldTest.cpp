@@ -19,7 +19,7 @@
 
 #include "UiTestSupport.h"
 #include "ui/DataWindow.h"
-#include "ui/DayStore.h"
+#include "store/DayStore.h"
 #include "ui/EstimatePanel.h"
 #include "ui/HistoryWindow.h"
 #include "ui/PlayHold.h"

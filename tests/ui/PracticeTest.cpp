@@ -38,7 +38,7 @@
 #include <functional>
 #include <set>
 
-#include "KeptDataSupport.h"
+#include "store/KeptDataSupport.h"
 #include "UiTestSupport.h"
 #include "WindowTexts.h"
 #include "analysis/LeadWords.h"
@@ -48,7 +48,7 @@
 #include "ui/DataWindow.h"
 #include "ui/DayHost.h"
 #include "ui/DayKeeper.h"
-#include "ui/DayStore.h"
+#include "store/DayStore.h"
 #include "ui/EditableComboBox.h"
 #include "ui/EstimatePanel.h"
 #include "ui/GuessDialog.h"

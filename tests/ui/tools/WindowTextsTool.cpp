@@ -33,7 +33,7 @@
 #include "ui/DataWindow.h"
 #include "ui/DayHost.h"
 #include "ui/DayKeeper.h"
-#include "ui/DayStore.h"
+#include "store/DayStore.h"
 #include "ui/GuessDialog.h"
 #include "ui/HiddenDayDialog.h"
 #include "ui/HistoryWindow.h"

@@ -23,8 +23,8 @@
 #include <cstdio>
 #include <memory>
 
-#include "KeptDataSupport.h"
-#include "ui/DayStore.h"
+#include "store/KeptDataSupport.h"
+#include "store/DayStore.h"
 
 namespace pachislot {
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/DayStore.h"
+#include "store/DayStore.h"
 
 #include <QByteArray>
 #include <QDateTime>

@@ -1,6 +1,6 @@
 // Helpers of the tests that read and make databases of kept days: a file's bytes, a connection
 // of the test's own beside the store's, and a database as the first version of the schema made
-// it, built from tests/ui/data/days-v1.sql.
+// it, built from tests/store/data/days-v1.sql.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -69,9 +69,9 @@ class OwnConnection {
   bool m_bOpen = false;
 };
 
-// The v1 database of tests/ui/data/days-v1.sql, made in `path` statement by statement.
+// The v1 database of tests/store/data/days-v1.sql, made in `path` statement by statement.
 inline void makeVersion1Database(const QString& path) {
-  const QByteArray script = readAll(QStringLiteral(PACHISLOT_TEST_DATA_DIR "/days-v1.sql"));
+  const QByteArray script = readAll(QStringLiteral(PACHISLOT_STORE_TEST_DATA_DIR "/days-v1.sql"));
   ASSERT_FALSE(script.isEmpty());
   QStringList statements;
   QString current;

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/DayStore.h"
+#include "store/DayStore.h"
 
 namespace pachislot {
 namespace {

@@ -38,7 +38,7 @@
 
 #include "record/KeptDay.h"
 #include "record/Practice.h"
-#include "record/StoreStatus.h"
+#include "store/StoreStatus.h"
 
 class QSqlDatabase;
 class QSqlQuery;
