@@ -13,174 +13,25 @@
 #include <atomic>
 #include <initializer_list>
 
+#include "store/PracticeTable.h"
+#include "store/Schema.h"
+#include "store/SqlValues.h"
+
 namespace pachislot {
 
 namespace {
 
-// SQLite's primary result codes that the store tells apart.
-constexpr int kSqliteBusy = 5;
-constexpr int kSqliteLocked = 6;
-constexpr int kSqliteReadOnly = 8;
-constexpr int kSqliteCorrupt = 11;
-constexpr int kSqliteFull = 13;
-constexpr int kSqliteCantOpen = 14;
-constexpr int kSqlitePerm = 3;
-constexpr int kSqliteNotADb = 26;
+using sql::appendPosterior;
+using sql::bytes;
+using sql::failure;
+using sql::optionalInt;
+using sql::optionalReal;
+using sql::readPosterior;
+using sql::run;
+using sql::text;
 
 // The first bytes of every SQLite database file.
 constexpr char kSqliteHeader[] = "SQLite format 3";  // and its NUL: 16 bytes
-
-// One step of the schema: the statements that bring version `to - 1` to `to`, the last of which
-// records the new version.
-struct Migration {
-  int to;
-  std::initializer_list<const char*> statements;
-};
-
-// Version 1: the days, their records, series and states. Version 2: the estimate at a day's last
-// commit. Version 3: the record of practice, one row per hidden day guessed, which outlives its
-// day (a day taken out of the file leaves its practice row, no longer tied to a day), and what a
-// hidden day's setting was drawn from. Version 4: the prior of a day's estimate at its last
-// commit (NULL for a day kept before). Steps are never changed once released; a change is a new
-// step.
-const Migration kMigrations[] = {
-    {1,
-     {"CREATE TABLE days ("
-      " id INTEGER PRIMARY KEY AUTOINCREMENT,"
-      " started_at TEXT NOT NULL,"
-      " saved_at TEXT NOT NULL,"
-      " ended_at TEXT,"
-      " setting INTEGER NOT NULL CHECK (setting BETWEEN 1 AND 6),"
-      " hidden INTEGER NOT NULL DEFAULT 0 CHECK (hidden IN (0, 1)),"
-      " stop_rate INTEGER NOT NULL,"
-      " hazushi INTEGER,"
-      " exchange_rate REAL,"
-      " games INTEGER NOT NULL DEFAULT 0,"
-      " bigs INTEGER NOT NULL DEFAULT 0,"
-      " regs INTEGER NOT NULL DEFAULT 0,"
-      " net_medals INTEGER NOT NULL DEFAULT 0,"
-      " money_spent INTEGER NOT NULL DEFAULT 0,"
-      " balance INTEGER)",
-      "CREATE TABLE bonuses ("
-      " day_id INTEGER NOT NULL REFERENCES days(id) ON DELETE CASCADE,"
-      " seq INTEGER NOT NULL,"
-      " gold INTEGER NOT NULL,"
-      " tounyu INTEGER NOT NULL,"
-      " hamari INTEGER NOT NULL,"
-      " s_counter INTEGER NOT NULL,"
-      " is_big INTEGER NOT NULL CHECK (is_big IN (0, 1)),"
-      " games INTEGER NOT NULL,"
-      " jacs INTEGER NOT NULL,"
-      " medals INTEGER NOT NULL,"
-      " PRIMARY KEY (day_id, seq)) WITHOUT ROWID",
-      "CREATE TABLE day_series ("
-      " day_id INTEGER PRIMARY KEY REFERENCES days(id) ON DELETE CASCADE,"
-      " stride INTEGER NOT NULL CHECK (stride >= 1),"
-      " points BLOB NOT NULL,"
-      " markers BLOB NOT NULL)",
-      "CREATE TABLE day_state ("
-      " day_id INTEGER PRIMARY KEY REFERENCES days(id) ON DELETE CASCADE,"
-      " state TEXT NOT NULL)",
-      "PRAGMA application_id = 1347636308",  // kApplicationId
-      "PRAGMA user_version = 1"}},
-    {2,
-     {"ALTER TABLE days ADD COLUMN estimate_1 REAL", "ALTER TABLE days ADD COLUMN estimate_2 REAL",
-      "ALTER TABLE days ADD COLUMN estimate_3 REAL", "ALTER TABLE days ADD COLUMN estimate_4 REAL",
-      "ALTER TABLE days ADD COLUMN estimate_5 REAL", "ALTER TABLE days ADD COLUMN estimate_6 REAL",
-      "PRAGMA user_version = 2"}},
-    {3,
-     {"CREATE TABLE practice ("
-      " id INTEGER PRIMARY KEY AUTOINCREMENT,"
-      " day_id INTEGER REFERENCES days(id) ON DELETE SET NULL,"
-      " started_at TEXT NOT NULL,"
-      " answered_at TEXT NOT NULL,"
-      " games INTEGER NOT NULL,"
-      " bigs INTEGER NOT NULL,"
-      " regs INTEGER NOT NULL,"
-      " net_medals INTEGER NOT NULL,"
-      " setting INTEGER NOT NULL CHECK (setting BETWEEN 1 AND 6),"
-      " guess TEXT NOT NULL CHECK (guess IN ('1', '2', '3', '4', '5', '6', 'low', 'high')),"
-      " weights TEXT NOT NULL,"
-      " estimate_1 REAL, estimate_2 REAL, estimate_3 REAL,"
-      " estimate_4 REAL, estimate_5 REAL, estimate_6 REAL,"
-      " most_likely INTEGER CHECK (most_likely BETWEEN 1 AND 6))",
-      "CREATE INDEX practice_day ON practice (day_id)",
-      "ALTER TABLE days ADD COLUMN drawn_from TEXT", "PRAGMA user_version = 3"}},
-    {4, {"ALTER TABLE days ADD COLUMN prior TEXT", "PRAGMA user_version = 4"}},
-};
-static_assert(DayStore::kApplicationId == 1347636308, "the mark written by the first step");
-
-int primaryCode(const QSqlError& error) {
-  bool number = false;
-  const int code = error.nativeErrorCode().toInt(&number);
-  return number ? (code & 0xFF) : -1;
-}
-
-std::string text(const QString& value) {
-  return value.toStdString();
-}
-
-StoreStatus failure(const QSqlError& error) {
-  const std::string detail =
-      text(error.databaseText().isEmpty() ? error.text() : error.databaseText());
-  switch (primaryCode(error)) {
-    case kSqliteBusy:
-    case kSqliteLocked:
-      return {StoreFault::Locked, detail};
-    case kSqliteReadOnly:
-    case kSqlitePerm:
-      return {StoreFault::ReadOnly, detail};
-    case kSqliteFull:
-      return {StoreFault::Full, detail};
-    case kSqliteCorrupt:
-    case kSqliteNotADb:
-      return {StoreFault::Corrupt, detail};
-    case kSqliteCantOpen:
-    default:
-      return {StoreFault::Failed, detail};
-  }
-}
-
-// Runs one statement with its bound values in order.
-StoreStatus run(QSqlQuery& query, const char* sql, std::initializer_list<QVariant> values = {}) {
-  if (!query.prepare(QString::fromUtf8(sql))) return failure(query.lastError());
-  for (const QVariant& value : values) query.addBindValue(value);
-  if (!query.exec()) return failure(query.lastError());
-  return StoreStatus::done();
-}
-
-QVariant optionalInt(const std::optional<std::int64_t>& value) {
-  return value ? QVariant(static_cast<qlonglong>(*value))
-               : QVariant(QMetaType(QMetaType::LongLong));
-}
-
-QVariant optionalReal(const std::optional<double>& value) {
-  return value ? QVariant(*value) : QVariant(QMetaType(QMetaType::Double));
-}
-
-// A posterior of the six settings kept as six REAL columns: all six null when there is none.
-using KeptPosterior = std::optional<std::array<double, kKeptSettings>>;
-
-void appendPosterior(std::vector<QVariant>& values, const KeptPosterior& posterior) {
-  for (std::size_t s = 0; s < kKeptSettings; ++s) {
-    values.push_back(
-        optionalReal(posterior ? std::optional<double>((*posterior)[s]) : std::nullopt));
-  }
-}
-
-// The posterior in the six columns from `first` on; none when the first of them is null.
-KeptPosterior readPosterior(const QSqlQuery& query, int first) {
-  if (query.value(first).isNull()) return std::nullopt;
-  std::array<double, kKeptSettings> posterior{};
-  for (std::size_t s = 0; s < kKeptSettings; ++s) {
-    posterior[s] = query.value(first + static_cast<int>(s)).toDouble();
-  }
-  return posterior;
-}
-
-QByteArray bytes(const std::string& packed) {
-  return QByteArray(packed.data(), static_cast<qsizetype>(packed.size()));
-}
 
 std::atomic<int> s_connections{0};
 
@@ -288,71 +139,9 @@ StoreStatus DayStore::openFile() {
     return {StoreFault::Corrupt, "the check of " + text(path) + " failed"};
   }
   query.finish();
-  const StoreStatus migrated = migrate();
+  const StoreStatus migrated = schema::migrate(database(), text(filePath()));
   if (!migrated.ok()) return migrated;
   m_bOpen = true;
-  return StoreStatus::done();
-}
-
-StoreStatus DayStore::migrate() {
-  QSqlQuery query(database());
-  auto number = [&query](const char* sql) -> std::optional<qlonglong> {
-    if (!query.exec(QString::fromUtf8(sql)) || !query.next()) return std::nullopt;
-    const qlonglong value = query.value(0).toLongLong();
-    query.finish();  // a statement left open would hold its read transaction
-    return value;
-  };
-  const auto version = number("PRAGMA user_version");
-  const auto applicationId = number("PRAGMA application_id");
-  const auto tables = number("SELECT count(*) FROM sqlite_master");
-  if (!version || !applicationId || !tables) return failure(query.lastError());
-  // Someone else's database, or one whose mark was lost: it is not written over.
-  if ((*version == 0 && *tables > 0) || (*version > 0 && *applicationId != kApplicationId)) {
-    return {StoreFault::Corrupt, "not a database of days: " + text(filePath())};
-  }
-  if (*version > kSchemaVersion) {
-    return {StoreFault::TooNew, "schema version " + std::to_string(*version) +
-                                    " (this program "
-                                    "writes " +
-                                    std::to_string(kSchemaVersion) + ")"};
-  }
-
-  // From here on the file is ours to write.
-  for (const char* setting :
-       {"PRAGMA journal_mode = WAL", "PRAGMA synchronous = FULL", "PRAGMA foreign_keys = ON"}) {
-    if (!query.exec(QString::fromUtf8(setting))) return failure(query.lastError());
-  }
-  bool stepped = false;
-  for (const Migration& step : kMigrations) {
-    if (step.to <= *version) continue;
-    stepped = true;
-    if (!query.exec(QStringLiteral("BEGIN IMMEDIATE"))) return failure(query.lastError());
-    for (const char* statement : step.statements) {
-      if (!query.exec(QString::fromUtf8(statement))) {
-        const StoreStatus failed = failure(query.lastError());
-        query.exec(QStringLiteral("ROLLBACK"));
-        return failed;
-      }
-    }
-    if (!query.exec(QStringLiteral("COMMIT"))) {
-      const StoreStatus failed = failure(query.lastError());
-      query.exec(QStringLiteral("ROLLBACK"));
-      return failed;
-    }
-  }
-  if (!stepped) {
-    // Nothing to change: make sure the file may be written before the day counts on it, by
-    // writing its version (this one) again: a file opened read-only refuses that, not an empty
-    // transaction.
-    if (!query.exec(QStringLiteral("BEGIN IMMEDIATE"))) return failure(query.lastError());
-    const Migration& last = *(std::end(kMigrations) - 1);  // its last statement sets the version
-    if (!query.exec(QString::fromUtf8(*(last.statements.end() - 1))) ||
-        !query.exec(QStringLiteral("COMMIT"))) {
-      const StoreStatus failed = failure(query.lastError());
-      query.exec(QStringLiteral("ROLLBACK"));
-      return failed;
-    }
-  }
   return StoreStatus::done();
 }
 
@@ -622,70 +411,13 @@ StoreStatus DayStore::endDay(std::int64_t dayId, const std::string& endedAt) {
 
 StoreStatus DayStore::addPractice(PracticeDay& day) {
   if (!m_bOpen) return {StoreFault::Failed, "the database is not open"};
-  QSqlQuery query(database());
-  std::vector<QVariant> values = {day.dayId != 0 ? QVariant(static_cast<qlonglong>(day.dayId))
-                                                 : QVariant(QMetaType(QMetaType::LongLong)),
-                                  QString::fromStdString(day.startedAt),
-                                  QString::fromStdString(day.answeredAt),
-                                  static_cast<qlonglong>(day.games),
-                                  static_cast<qlonglong>(day.bigs),
-                                  static_cast<qlonglong>(day.regs),
-                                  static_cast<qlonglong>(day.netMedals),
-                                  day.setting,
-                                  QString::fromStdString(day.guess.key()),
-                                  QString::fromStdString(weightsText(day.weights))};
-  appendPosterior(values, day.posterior);
-  values.push_back(day.mostLikely ? QVariant(*day.mostLikely)
-                                  : QVariant(QMetaType(QMetaType::Int)));
-  if (!query.prepare(QStringLiteral(
-          "INSERT INTO practice (day_id, started_at, answered_at, games, bigs, regs, net_medals,"
-          " setting, guess, weights, estimate_1, estimate_2, estimate_3, estimate_4, estimate_5,"
-          " estimate_6, most_likely) VALUES ((SELECT id FROM days WHERE id = ?), ?, ?, ?, ?, ?, ?,"
-          " ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"))) {
-    return failure(query.lastError());
-  }
-  for (const QVariant& value : values) query.addBindValue(value);
-  // A day no longer in the file (taken out meanwhile) finds no id: the result stays without it.
-  if (!query.exec()) return failure(query.lastError());
-  day.id = query.lastInsertId().toLongLong();
-  return StoreStatus::done();
+  return insertPractice(database(), day);
 }
 
 StoreStatus DayStore::listPractice(std::vector<PracticeDay>& days) const {
   days.clear();
   if (!m_bOpen) return {StoreFault::Failed, "the database is not open"};
-  QSqlQuery query(database());
-  query.setForwardOnly(true);
-  const StoreStatus status =
-      run(query,
-          "SELECT id, day_id, started_at, answered_at, games, bigs, regs, net_medals, setting,"
-          " guess, weights, estimate_1, estimate_2, estimate_3, estimate_4, estimate_5,"
-          " estimate_6, most_likely FROM practice ORDER BY id DESC");
-  if (!status.ok()) return status;
-  while (query.next()) {
-    PracticeDay day;
-    day.id = query.value(0).toLongLong();
-    day.dayId = query.value(1).isNull() ? 0 : query.value(1).toLongLong();
-    day.startedAt = text(query.value(2).toString());
-    day.answeredAt = text(query.value(3).toString());
-    day.games = query.value(4).toLongLong();
-    day.bigs = query.value(5).toLongLong();
-    day.regs = query.value(6).toLongLong();
-    day.netMedals = query.value(7).toLongLong();
-    day.setting = query.value(8).toInt();
-    const auto guess = SettingGuess::fromKey(text(query.value(9).toString()));
-    const auto weights = readWeightsText(text(query.value(10).toString()));
-    if (!guess || !weights) {
-      return {StoreFault::Corrupt, "practice row " + std::to_string(day.id) + " is damaged"};
-    }
-    day.guess = *guess;
-    day.weights = *weights;
-    day.posterior = readPosterior(query, 11);
-    if (!query.value(17).isNull()) day.mostLikely = query.value(17).toInt();
-    days.push_back(std::move(day));
-  }
-  if (query.lastError().isValid()) return failure(query.lastError());
-  return StoreStatus::done();
+  return selectPractice(database(), days);
 }
 
 StoreStatus DayStore::deleteDay(std::int64_t dayId) {

@@ -1,30 +1,14 @@
 // The database of kept days: one SQLite file, days.sqlite, in a folder of its own (the user's
-// data folder, or the one `pachislot --data-dir` names), through Qt SQL's QSQLITE driver.
-//
-// The file is made on first use and carries its schema version (PRAGMA user_version) and the
-// program's mark (PRAGMA application_id); opening it brings an older version up to this one, step
-// by step, each step in one transaction. It runs in WAL mode with full syncs: every commit is one
-// transaction that a crash or a kill of the program either keeps whole or never saw.
-//
-// Tables (version 4): `days` (one row a day: its times, play style, figures and its estimate,
-// with its prior, at the last commit), `bonuses` (a day's records in order, seq 0, 1, ...),
-// `day_series` (its net-medals series and bonus markers, packed as KeptDay.h says), `day_state`
-// (the text of the state a day not ended resumes from) and `practice` (one row per hidden day
-// guessed, with what it came to, its true setting, the guess and the estimate then:
-// record/Practice.h). Version 1 had no estimate, version 2 no practice, version 3 no prior. A later
-// table goes in as one more step of kMigrations.
-//
-// Faults (StoreStatus): a folder another running program keeps (its lock file) or a database
-// another connection has locked, a folder or file that may not be written, a full disk, a file
-// that is no database of days or a damaged one, and a database of a later version. open() puts a
-// file that is not a sound database of days aside under a new name (days.sqlite.damaged-<time>,
-// its -wal and -shm beside it) and starts a new one; nothing is ever written over it. A write
-// that fails changes nothing that was kept; a commit that finds the file damaged puts it aside
-// the same way and writes the day into a new one. Every value reaches SQL as a bound value.
+// data folder, or the one `pachislot --data-dir` names), through Qt SQL's QSQLITE driver, in the
+// schema of Schema.h. Opening it brings an older version up to this one; it runs in WAL mode with
+// full syncs, and every write is one transaction that a crash or a kill either keeps whole or
+// never saw. A file that is not a sound database of days is put aside under a new name
+// (days.sqlite.damaged-<time>, its -wal and -shm beside it), never written over, and a new one
+// started. Every value reaches SQL as a bound value.
 //
 // Ownership: the store owns its connection and its lock file, both let go by close() or the
 // destructor. Threads: one; every call on the thread that made the store. Calls block for the
-// disk, and a locked database up to kBusyTimeoutMs.
+// disk, and a locked database up to kBusyTimeoutMs. Faults come back as StoreStatus.
 #pragma once
 
 #include <QLockFile>
@@ -38,6 +22,9 @@
 
 #include "record/KeptDay.h"
 #include "record/Practice.h"
+#include "store/DayReader.h"
+#include "store/PracticeReader.h"
+#include "store/Schema.h"
 #include "store/StoreStatus.h"
 
 class QSqlDatabase;
@@ -45,10 +32,10 @@ class QSqlQuery;
 
 namespace pachislot {
 
-class DayStore {
+class DayStore final : public DayReader, public PracticeReader {
  public:
-  static constexpr int kSchemaVersion = 4;
-  static constexpr std::int32_t kApplicationId = 0x50534C54;  // "PSLT"
+  static constexpr int kSchemaVersion = schema::kVersion;
+  static constexpr std::int32_t kApplicationId = schema::kApplicationId;
   static constexpr int kBusyTimeoutMs = 500;
   static constexpr const char* kFileName = "days.sqlite";
   static constexpr const char* kLockName = "days.lock";
@@ -57,7 +44,7 @@ class DayStore {
   static QString defaultFolder();
 
   explicit DayStore(QString folder);
-  ~DayStore();
+  ~DayStore() override;
   DayStore(const DayStore&) = delete;
   DayStore& operator=(const DayStore&) = delete;
 
@@ -65,7 +52,7 @@ class DayStore {
   // and brings its schema up to date. After a fault the store stays closed, except for a damaged
   // file: it is put aside (setAsidePath) and a new database opened, and the result says Corrupt.
   StoreStatus open();
-  bool isOpen() const noexcept { return m_bOpen; }
+  bool isOpen() const noexcept override { return m_bOpen; }
   void close();
 
   const QString& folder() const noexcept { return m_folder; }
@@ -75,10 +62,11 @@ class DayStore {
   // The Qt SQL connection's name (tests reach the database through it).
   const QString& connectionName() const noexcept { return m_connection; }
 
-  // Reads. Days come newest first (by start, then by id).
-  StoreStatus listDays(std::vector<DaySummary>& days) const;
-  StoreStatus readBonuses(std::int64_t dayId, std::vector<KeptBonus>& bonuses) const;
-  StoreStatus readSeries(std::int64_t dayId, KeptSeries& series) const;
+  // DayReader. Days come newest first (by start, then by id).
+  StoreStatus listDays(std::vector<DaySummary>& days) const override;
+  StoreStatus readBonuses(std::int64_t dayId, std::vector<KeptBonus>& bonuses) const override;
+  StoreStatus readSeries(std::int64_t dayId, KeptSeries& series) const override;
+  StoreStatus deleteDay(std::int64_t dayId) override;
   // The state a day not ended resumes from; none for an ended day or one stored without it.
   StoreStatus readState(std::int64_t dayId, std::optional<std::string>& state) const;
 
@@ -89,19 +77,14 @@ class DayStore {
                      const KeptSeries& series, const std::string& state);
   // Marks the day ended (it is no longer offered to resume) and drops its state.
   StoreStatus endDay(std::int64_t dayId, const std::string& endedAt);
-  // Takes the day, its records, series and state out of the file; its practice result stays,
-  // no longer tied to a day.
-  StoreStatus deleteDay(std::int64_t dayId);
 
-  // The record of practice: adds one result in one statement (setting its id; a dayId of 0, or
-  // of a day no longer in the file, keeps it without a day), and lists them newest first. A row
-  // whose guess or weights cannot be read makes the list fail as Corrupt.
+  // The record of practice (PracticeTable.h): adds one result (setting its id) and, as the
+  // PracticeReader, lists them.
   StoreStatus addPractice(PracticeDay& day);
-  StoreStatus listPractice(std::vector<PracticeDay>& days) const;
+  StoreStatus listPractice(std::vector<PracticeDay>& days) const override;
 
  private:
   StoreStatus openFile();
-  StoreStatus migrate();
   StoreStatus setAsideAndRestart();
   StoreStatus writeDay(DaySummary& summary, std::span<const KeptBonus> bonuses,
                        const KeptSeries& series, const std::string& state);

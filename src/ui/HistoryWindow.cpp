@@ -22,7 +22,7 @@
 #include "record/ScoreGrid.h"
 #include "runtime/Text.h"
 #include "ui/DaySaver.h"
-#include "store/DayStore.h"
+#include "store/DayReader.h"
 #include "ui/ErrorBoundary.h"
 #include "ui/FigureText.h"
 #include "ui/PlayHold.h"
@@ -138,7 +138,7 @@ QString HistoryWindow::startText(const DaySummary& day) {
                          : fromUtf8(day.startedAt);
 }
 
-HistoryWindow::HistoryWindow(DayStore* store, QWidget* parent)
+HistoryWindow::HistoryWindow(DayReader* store, QWidget* parent)
     : QWidget(parent, Qt::Window), m_pStore(store) {
   setObjectName(QStringLiteral("History"));
   setWindowTitle(QStringLiteral("履歴"));
@@ -239,7 +239,7 @@ void HistoryWindow::newSlumpPanel() {
   m_pSlump = panel;
 }
 
-void HistoryWindow::setStore(DayStore* store) {
+void HistoryWindow::setStore(DayReader* store) {
   m_pStore = store;
   reload();
 }

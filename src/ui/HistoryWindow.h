@@ -31,7 +31,7 @@ class QTableWidget;
 
 namespace pachislot {
 
-class DayStore;
+class DayReader;
 class SlumpPanel;
 
 class HistoryWindow final : public QWidget {
@@ -64,12 +64,12 @@ class HistoryWindow final : public QWidget {
   // A day's start as the table shows it ("2026-11-01 09:00").
   static QString startText(const DaySummary& day);
 
-  explicit HistoryWindow(DayStore* store, QWidget* parent = nullptr);
+  explicit HistoryWindow(DayReader* store, QWidget* parent = nullptr);
   ~HistoryWindow() override;
   HistoryWindow(const HistoryWindow&) = delete;
   HistoryWindow& operator=(const HistoryWindow&) = delete;
 
-  void setStore(DayStore* store);
+  void setStore(DayReader* store);
   // The day being played (marked 打ち中, not to be deleted); 0 for none.
   void setCurrentDay(std::int64_t dayId);
   // Why there are no days to show (the store's fault at start-up); empty when the store is fine.
@@ -91,6 +91,8 @@ class HistoryWindow final : public QWidget {
   QTableWidget* records() const { return m_pRecords; }
   QLabel* totals() const { return m_pTotals; }
   QLabel* problem() const { return m_pProblem; }
+  // The line over the picked day's graph and records.
+  QLabel* dayTitle() const { return m_pDayTitle; }
   // The picked day's slump graph, the data window's own panel (made anew for each day).
   SlumpPanel& slumpPanel() const { return *m_pSlump; }
   QPushButton* deleteButton() const { return m_pDelete; }
@@ -110,7 +112,7 @@ class HistoryWindow final : public QWidget {
   void showDay(std::int64_t dayId);
   void selectionChanged();
 
-  DayStore* m_pStore = nullptr;
+  DayReader* m_pStore = nullptr;
   std::int64_t m_currentDay = 0;
   bool m_bEstimateKept = false;
   std::vector<DaySummary> m_days;

@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 
 #include "runtime/Text.h"
-#include "store/DayStore.h"
+#include "store/PracticeReader.h"
 #include "ui/FigureText.h"
 #include "ui/Utf8Text.h"
 
@@ -103,7 +103,7 @@ QString PracticeWindow::totalsText(const PracticeTotals& totals) {
       .arg(totals.estimateAnswered);
 }
 
-PracticeWindow::PracticeWindow(DayStore* store, QWidget* parent)
+PracticeWindow::PracticeWindow(PracticeReader* store, QWidget* parent)
     : QWidget(parent, Qt::Window), m_pStore(store) {
   setObjectName(QStringLiteral("Practice"));
   setWindowTitle(QStringLiteral("練習の記録"));
@@ -148,7 +148,7 @@ PracticeWindow::PracticeWindow(DayStore* store, QWidget* parent)
   fill();
 }
 
-void PracticeWindow::setStore(DayStore* store) {
+void PracticeWindow::setStore(PracticeReader* store) {
   m_pStore = store;
   reload();
 }

@@ -22,7 +22,7 @@ class QTableWidget;
 
 namespace pachislot {
 
-class DayStore;
+class PracticeReader;
 
 class PracticeWindow final : public QWidget {
  public:
@@ -44,9 +44,9 @@ class PracticeWindow final : public QWidget {
   static constexpr int kWidth = 1000;
   static constexpr int kHeight = 420;
 
-  explicit PracticeWindow(DayStore* store, QWidget* parent = nullptr);
+  explicit PracticeWindow(PracticeReader* store, QWidget* parent = nullptr);
 
-  void setStore(DayStore* store);
+  void setStore(PracticeReader* store);
   // Results not in the store yet, shown after a reload with those that are.
   void setPending(std::vector<PracticeDay> pending);
   void reload();
@@ -70,7 +70,7 @@ class PracticeWindow final : public QWidget {
  private:
   void fill();
 
-  DayStore* m_pStore = nullptr;
+  PracticeReader* m_pStore = nullptr;
   std::vector<PracticeDay> m_pending;
   std::vector<PracticeDay> m_days;
   QLabel* m_pProblem = nullptr;

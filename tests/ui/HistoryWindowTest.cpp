@@ -20,6 +20,7 @@
 
 #include "UiTestSupport.h"
 #include "record/ScoreGrid.h"
+#include "store/DayReader.h"
 #include "store/DayStore.h"
 #include "ui/HistoryWindow.h"
 #include "ui/SlumpPanel.h"
@@ -37,6 +38,31 @@ KeptBonus bonus(bool isBig, std::int16_t hamari, std::int16_t medals) {
           static_cast<std::int16_t>(isBig ? 3 : 1),
           medals};
 }
+
+// The kept days as a damaged file would give them: the whole list fails, or one day's records.
+class FailingReader final : public DayReader {
+ public:
+  explicit FailingReader(DayReader& kept) : m_kept(kept) {}
+  bool isOpen() const noexcept override { return true; }
+  StoreStatus listDays(std::vector<DaySummary>& days) const override {
+    if (failsList) return {StoreFault::Corrupt, "the list is damaged"};
+    return m_kept.listDays(days);
+  }
+  StoreStatus readBonuses(std::int64_t dayId, std::vector<KeptBonus>& bonuses) const override {
+    if (dayId == failingDay) return {StoreFault::Corrupt, "its records are damaged"};
+    return m_kept.readBonuses(dayId, bonuses);
+  }
+  StoreStatus readSeries(std::int64_t dayId, KeptSeries& series) const override {
+    return m_kept.readSeries(dayId, series);
+  }
+  StoreStatus deleteDay(std::int64_t dayId) override { return m_kept.deleteDay(dayId); }
+
+  bool failsList = false;
+  std::int64_t failingDay = 0;
+
+ private:
+  DayReader& m_kept;
+};
 
 class HistoryWindowTest : public testing::Test {
  protected:
@@ -276,6 +302,32 @@ TEST_F(HistoryWindowTest, TheTableIsWrittenOutAsCsvAndAFailedWriteIsSaid) {
   EXPECT_EQ(seen.shown, 1);
   EXPECT_TRUE(seen.text.contains(nowhere)) << seen.text.toStdString();
   EXPECT_FALSE(QFile::exists(nowhere));
+}
+
+// The window reads the days only through its reader: what the reader cannot give is said where
+// it would show, and the rest stays as it was.
+TEST_F(HistoryWindowTest, ADayOrAListTheReaderCannotGiveIsSaidWhereItWouldShow) {
+  FailingReader reader(*m_pStore);
+  reader.failingDay = m_ids[1];
+  window->setStore(&reader);
+  ASSERT_EQ(window->table()->rowCount(), 3);
+  clickRow(1);
+  EXPECT_EQ(window->dayTitle()->text(),
+            QStringLiteral("この日を読めません: its records are damaged"));
+  EXPECT_EQ(window->slumpPanel().slumpSeries()->count(), 1)
+      << "the origin alone, none of its games";
+  clickRow(2);
+  EXPECT_TRUE(window->dayTitle()->text().startsWith(QStringLiteral("2026-10-30 19:02 からの日")))
+      << window->dayTitle()->text().toStdString();
+  EXPECT_FALSE(window->problem()->isVisible());
+
+  reader.failsList = true;
+  window->reload();
+  EXPECT_EQ(window->table()->rowCount(), 0);
+  EXPECT_TRUE(window->problem()->isVisible());
+  EXPECT_EQ(window->problem()->text(), QStringLiteral("履歴を読めません: the list is damaged"));
+  window->setStore(m_pStore.get());
+  EXPECT_EQ(window->table()->rowCount(), 3);
 }
 
 TEST(HistoryWindowNoStoreTest, WithoutADatabaseTheWindowSaysSoAndShowsNoDay) {

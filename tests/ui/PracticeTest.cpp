@@ -38,17 +38,18 @@
 #include <functional>
 #include <set>
 
-#include "store/KeptDataSupport.h"
 #include "UiTestSupport.h"
 #include "WindowTexts.h"
 #include "analysis/LeadWords.h"
+#include "store/DayStore.h"
+#include "store/KeptDataSupport.h"
+#include "store/PracticeReader.h"
 #include "support/ScriptedRandomSource.h"
 #include "ui/AnalysisPanel.h"
 #include "ui/AnswerWindow.h"
 #include "ui/DataWindow.h"
 #include "ui/DayHost.h"
 #include "ui/DayKeeper.h"
-#include "store/DayStore.h"
 #include "ui/EditableComboBox.h"
 #include "ui/EstimatePanel.h"
 #include "ui/GuessDialog.h"
@@ -925,6 +926,32 @@ TEST_F(PracticeTest, AFlatEstimateIsNoHitInTheAnswerOrTheRecord) {
       practice.totals()->text().contains(QStringLiteral("推定の的中 0/1 (0.0%) (答えた日 0)")))
       << practice.totals()->text().toStdString();
   EXPECT_TRUE(practice.totals()->text().contains(QStringLiteral("あなたの的中 1/1 (100.0%)")));
+}
+
+// The window reads the record of practice only through its reader: a record it cannot give is
+// said above the results that still wait to be written, which are shown all the same.
+TEST(PracticeWindowTest, ARecordTheReaderCannotGiveIsSaidAndTheWaitingResultsStillShow) {
+  class DamagedRecord final : public PracticeReader {
+   public:
+    bool isOpen() const noexcept override { return true; }
+    StoreStatus listPractice(std::vector<PracticeDay>& days) const override {
+      days.clear();
+      return {StoreFault::Corrupt, "practice row 3 is damaged"};
+    }
+  } damaged;
+  PracticeDay waiting;
+  waiting.startedAt = "2026-11-02T10:00:00+09:00";
+  waiting.games = 1234;
+  waiting.setting = 2;
+  waiting.guess = SettingGuess::of(2);
+  PracticeWindow practice(&damaged);
+  practice.setPending({waiting});
+  practice.reload();
+  ASSERT_EQ(practice.table()->rowCount(), 1);
+  EXPECT_EQ(practice.table()->item(0, PracticeWindow::kGames)->text(), QStringLiteral("1234"));
+  EXPECT_EQ(practice.problem()->text(),
+            QStringLiteral("練習の記録を読めません: practice row 3 is damaged\n"
+                           "まだ保存できていない日が 1 日あります。"));
 }
 
 // The weights a day was drawn from read as the player types them into the data window and as
