@@ -7,11 +7,12 @@
 #include <QPushButton>
 #include <QTimer>
 #include <cmath>
+#include <functional>
 
 #include "runtime/RuntimeError.h"
 #include "runtime/Text.h"
-#include "ui/DataWindow.h"
 #include "store/DayStore.h"
+#include "ui/DataWindow.h"
 #include "ui/ErrorBoundary.h"
 #include "ui/FigureText.h"
 #include "ui/HistoryWindow.h"
@@ -27,35 +28,6 @@ namespace pachislot {
 
 namespace {
 
-static_assert(kKeptSettings == kSettingCount, "a day keeps the estimate of every setting");
-
-// Puts a state back into the window's day, just started, and shows the panel as it stands.
-void restoreDay(MainWindow& window, const DayState& state) {
-  window.day().restore(state);
-  window.panel()->showFromMachine();
-  window.panel()->focusLiveCommand();
-}
-
-// The summary's figures from the day's state.
-void summarise(const DayState& state, DaySummary& summary) {
-  const SlotState& slot = state.slot;
-  const TarnisState& accounts = state.accounts;
-  summary.style.setting = slot.level + 1;
-  summary.style.stopRate = playedStopRate(slot.stopRate);
-  summary.style.hazushi = slot.check2 ? std::optional<int>(slot.hazushiGames) : std::nullopt;
-  const double rate = valLenient(accounts.rateText);
-  summary.style.exchangeRate =
-      std::isfinite(rate) && rate > 0.0 ? std::optional<double>(rate) : std::nullopt;
-  summary.games = accounts.games;
-  summary.bigs = accounts.bigCount;
-  summary.regs = accounts.regCount;
-  // As the slump graph and the data window have it: up to the last settled game.
-  summary.netMedals = state.data.counts.netMedals();
-  summary.moneySpent = std::int64_t{accounts.startMoney} - accounts.money;
-  summary.balance = accounts.balance ? std::optional<std::int64_t>(std::llround(*accounts.balance))
-                                     : std::nullopt;
-}
-
 QString dayLine(const DaySummary& day) {
   return QStringLiteral("%1 から %2ゲーム　BIG %3回　REG %4回　差枚 %5枚　収支 %6%7")
       .arg(HistoryWindow::startText(day))
@@ -70,11 +42,10 @@ QString dayLine(const DaySummary& day) {
 }  // namespace
 
 DayKeeper::DayKeeper(DayStore* store, ProgramSettings* settings, const StoreStatus& opened)
-    : m_pStore(store), m_pSettings(settings), m_status(opened) {
-  if (m_pStore != nullptr && !opened.ok()) {
-    m_sStartNotice = faultText(opened);
-    m_told = opened.fault();
-  }
+    : m_pStore(store), m_pSettings(settings), m_keeping(store, opened) {
+  m_keeping.setDisplay(this);
+  m_keeping.setGuard(
+      [](const std::function<void()>& commit) { ErrorBoundary::guardHandler(commit); });
 }
 
 DayKeeper::~DayKeeper() {
@@ -82,58 +53,12 @@ DayKeeper::~DayKeeper() {
 }
 
 void DayKeeper::release() {
+  m_keeping.release();
   if (m_pWindow != nullptr) {
-    m_pWindow->tarnis().setMilestones(nullptr);
     m_pWindow->dataWindow()->setHistoryOpener(nullptr);
     m_pWindow->dataWindow()->setPriorListener(nullptr);
   }
   m_pWindow = nullptr;
-}
-
-std::string DayKeeper::now() {
-  const QDateTime now = QDateTime::currentDateTime();
-  const int offset = now.offsetFromUtc();
-  const int minutes = std::abs(offset) / 60;
-  return (now.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) +
-          QString::asprintf("%c%02d:%02d", offset < 0 ? '-' : '+', minutes / 60, minutes % 60))
-      .toStdString();
-}
-
-std::optional<DayKeeper::Unended> DayKeeper::unendedDay() {
-  if (m_pStore == nullptr || !m_pStore->isOpen()) return std::nullopt;
-  std::vector<DaySummary> days;
-  if (!m_pStore->listDays(days).ok()) return std::nullopt;
-  std::optional<Unended> found;
-  for (const DaySummary& day : days) {
-    if (day.ended()) continue;
-    if (found) {
-      m_pStore->endDay(day.id, day.savedAt);  // only the last one is offered
-      continue;
-    }
-    Unended unended{day, {}};
-    std::optional<std::string> text;
-    std::optional<std::string> error;
-    if (!m_pStore->readBonuses(day.id, unended.state.records).ok() ||
-        !m_pStore->readSeries(day.id, unended.state.data.series).ok() ||
-        !m_pStore->readState(day.id, text).ok()) {
-      error = "the database could not be read";
-    } else if (!text) {
-      error = "no state was kept";
-    } else {
-      error = readDayStateText(*text, unended.state);
-      if (!error) error = checkDayState(unended.state);
-    }
-    if (error) {
-      m_pStore->endDay(day.id, day.savedAt);
-      m_sStartNotice = QStringLiteral(
-                           "前回の日 (%1) は続きから打てません: %2\n"
-                           "その日は終わった日として履歴に残しました。")
-                           .arg(dayLine(day), fromUtf8(*error));
-      continue;
-    }
-    found = std::move(unended);
-  }
-  return found;
 }
 
 QString DayKeeper::questionTitle() {
@@ -168,35 +93,29 @@ void DayKeeper::keep(MainWindow& window, std::optional<Unended> resumed,
   m_pWindow = &window;
   window.load();
   placeWindows();
-  if (resumed) {
-    try {
-      restoreDay(window, resumed->state);
-      m_summary = resumed->summary;
-    } catch (const RuntimeError& error) {
-      m_sStartNotice =
-          QStringLiteral("前回の日は続きから打てません: %1").arg(fromUtf8(error.description()));
-      if (m_pStore != nullptr) m_pStore->endDay(resumed->summary.id, resumed->summary.savedAt);
-      resumed.reset();
-    }
-  }
-  if (!resumed) {
-    if (previous && m_pStore != nullptr && m_pStore->isOpen()) {
-      m_pStore->endDay(previous->id, previous->savedAt);
-    }
-    m_summary = DaySummary{};
-    m_summary.startedAt = now();
+  DataWindow* data = window.dataWindow();
+  // The estimate kept with each commit is the one the data window shows from the day's counts.
+  const bool restored = m_keeping.begin(
+      window.day(),
+      [data] {
+        return DayKeeping::Estimate{data->estimate(), data->priorText().toStdString()};
+      },
+      std::move(resumed), previous);
+  if (restored) {
+    // The panel as the day stands, put back.
+    window.panel()->showFromMachine();
+    window.panel()->focusLiveCommand();
   }
   // The estimate's prior: a resumed day's own, else the one the player chose last; each choice is
   // kept for the next start at once.
   QString prior = m_pSettings != nullptr ? m_pSettings->priorText() : QString();
-  if (m_summary.prior) prior = QString::fromStdString(*m_summary.prior);
+  if (summary().prior) prior = QString::fromStdString(*summary().prior);
   window.dataWindow()->setPriorText(prior);
   window.dataWindow()->setPriorListener([this](const QString& chosen) {
     if (m_pSettings == nullptr) return;
     m_pSettings->setPriorText(chosen);
     m_pSettings->sync();
   });
-  window.tarnis().setMilestones(this);
 
   auto* history = new QAction(QStringLiteral("履歴…"), &window);
   history->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
@@ -206,81 +125,44 @@ void DayKeeper::keep(MainWindow& window, std::optional<Unended> resumed,
   window.addAction(history);
   window.dataWindow()->setHistoryOpener([this] { showHistory(); });
 
-  if (m_pHistory != nullptr) m_pHistory->setCurrentDay(m_summary.id);
+  if (m_pHistory != nullptr) m_pHistory->setCurrentDay(dayId());
 
-  if (!m_sStartNotice.isEmpty()) {
-    const QString text = m_sStartNotice;
-    m_sStartNotice.clear();  // told once, not again for a later day of the run
+  if (const auto notice = m_keeping.takeStartNotice()) {
+    const QString text = startText(*notice);
     QTimer::singleShot(0, this, [this, text] { tell(QStringLiteral("日の記録"), text); });
   }
 }
 
+QString DayKeeper::startText(const DayKeeping::StartNotice& notice) const {
+  switch (notice.kind) {
+    case DayKeeping::StartNotice::Kind::StoreFault:
+      return faultText(notice.status);
+    case DayKeeping::StartNotice::Kind::Unresumable:
+      return QStringLiteral(
+                 "前回の日 (%1) は続きから打てません: %2\n"
+                 "その日は終わった日として履歴に残しました。")
+          .arg(dayLine(notice.day), fromUtf8(notice.reason));
+    case DayKeeping::StartNotice::Kind::NotRestored:
+      return QStringLiteral("前回の日は続きから打てません: %1").arg(fromUtf8(notice.reason));
+  }
+  return {};
+}
+
 void DayKeeper::endDay() {
   if (m_pWindow == nullptr) return;
-  commitNow();
-  if (m_summary.id != 0 && m_pStore != nullptr && m_pStore->isOpen()) {
-    m_pStore->endDay(m_summary.id, now());
-  }
-  // Results of this day still waiting keep its id (0 when it never reached the file).
-  for (PendingPractice& pending : m_pending) {
-    if (pending.ofCurrentDay) {
-      pending.day.dayId = m_summary.id;
-      pending.ofCurrentDay = false;
-    }
-  }
+  m_keeping.endDay();
   saveWindowPlaces();
   release();
-  m_summary = DaySummary{};
   if (m_pHistory != nullptr) {
     m_pHistory->setCurrentDay(0);
     if (m_pHistory->isVisible()) m_pHistory->reload();
   }
 }
 
-void DayKeeper::markHidden(const std::array<double, kKeptSettings>& weights) {
-  m_summary.style.hidden = true;
-  m_summary.drawnFrom = weights;
-  m_summary.answered = false;
-}
-
 void DayKeeper::keepPractice(PracticeDay result) {
-  m_summary.answered = true;  // kept from now on, even with nothing played
-  commitNow();
-  m_pending.push_back({std::move(result), true});
-  writePending();
+  m_keeping.keepPractice(std::move(result));
   if (m_pHistory != nullptr && m_pHistory->isVisible()) m_pHistory->reload();
   refreshPractice();
-}
-
-std::vector<PracticeDay> DayKeeper::pendingPractice() const {
-  std::vector<PracticeDay> days;
-  for (const PendingPractice& pending : m_pending) {
-    days.push_back(pending.day);
-    if (pending.ofCurrentDay) days.back().dayId = m_summary.id;
-  }
-  return days;
-}
-
-// Writes the results waiting, oldest first, while the store takes them.
-void DayKeeper::writePending() {
-  if (m_pStore == nullptr || !m_pStore->isOpen()) return;
-  while (!m_pending.empty()) {
-    PendingPractice& next = m_pending.front();
-    if (next.ofCurrentDay) {
-      if (m_summary.id == 0) return;  // the day itself is not in the file yet
-      next.day.dayId = m_summary.id;
-    }
-    const StoreStatus status = m_pStore->addPractice(next.day);
-    if (!status.ok()) {
-      if (status.fault() != m_told) {
-        m_told = status.fault();
-        tell(QStringLiteral("練習の記録を保存できません"), faultText(status));
-      }
-      m_status = status;
-      return;
-    }
-    m_pending.erase(m_pending.begin());
-  }
 }
 
 void DayKeeper::refreshPractice() {
@@ -289,68 +171,11 @@ void DayKeeper::refreshPractice() {
   if (m_pPractice->isVisible()) m_pPractice->reload();
 }
 
-bool DayKeeper::dayBegun() const {
-  const Tarnis& tarnis = m_pWindow->tarnis();
-  return m_summary.id != 0 || m_summary.answered || tarnis.medalsBetTotal() > 0 ||
-         tarnis.money() != tarnis.startMoney() || tarnis.scoreGraph().ScoreGrid1.recordCount() > 0;
-}
-
-void DayKeeper::commitSoon() {
-  if (m_bCommitDue) return;
-  m_bCommitDue = true;
-  // After the phase that reached the point: the day then stands between two presses.
-  QTimer::singleShot(0, this, [this] {
-    m_bCommitDue = false;
-    ErrorBoundary::guardHandler([this] { commitNow(); });
-  });
-}
-
-StoreStatus DayKeeper::commitNow() {
-  if (m_pWindow == nullptr || m_pStore == nullptr || !dayBegun()) return m_status;
-  if (!m_pStore->isOpen()) {
-    if (m_status.fault() == StoreFault::TooNew) return m_status;
-    m_status = m_pStore->open();
-    if (!m_pStore->isOpen()) {
-      if (m_status.fault() != m_told) {
-        m_told = m_status.fault();
-        tell(QStringLiteral("日の記録を保存できません"), faultText(m_status));
-      }
-      return m_status;
-    }
-  }
-  const DayState state = m_pWindow->day().state();
-  summarise(state, m_summary);
-  m_summary.estimate = m_pWindow->dataWindow()->estimate();
-  m_summary.prior = m_pWindow->dataWindow()->priorText().toStdString();
-  m_summary.savedAt = now();
-  m_status = m_pStore->commit(m_summary, state.records, state.data.series, dayStateText(state));
-  if (m_status.ok()) {
-    m_told = StoreFault::None;
-    if (!m_pending.empty()) {
-      writePending();
-      refreshPractice();
-    }
-  } else if (m_status.fault() == StoreFault::Corrupt && m_pStore->isOpen()) {
-    tell(QStringLiteral("日の記録"), faultText(m_status));  // set aside, and kept in a new file
-    m_status = StoreStatus::done();
-    m_told = StoreFault::None;
-  } else if (m_status.fault() != m_told) {
-    m_told = m_status.fault();
-    tell(QStringLiteral("日の記録を保存できません"), faultText(m_status));
-  }
-  if (m_pHistory != nullptr) {
-    m_pHistory->setProblem(m_status.ok() ? QString() : faultText(m_status));
-    m_pHistory->setCurrentDay(m_summary.id);
-    if (m_pHistory->isVisible()) m_pHistory->reload();
-  }
-  return m_status;
-}
-
 void DayKeeper::finish() {
   if (m_pWindow == nullptr) return;
   const ErrorBoundary& boundary = ErrorBoundary::current();
   // A game ended by an error is not kept: its last commit stands.
-  if (!boundary.ending() || boundary.exitCode() == 0) commitNow();
+  if (!boundary.ending() || boundary.exitCode() == 0) m_keeping.commitNow();
   saveWindowPlaces();
   release();
 }
@@ -402,6 +227,27 @@ QString DayKeeper::faultText(const StoreStatus& status) const {
   return text;
 }
 
+void DayKeeper::tellFault(KeepingFault what, const StoreStatus& status) {
+  switch (what) {
+    case KeepingFault::Commit:
+      tell(QStringLiteral("日の記録を保存できません"), faultText(status));
+      return;
+    case KeepingFault::Practice:
+      tell(QStringLiteral("練習の記録を保存できません"), faultText(status));
+      return;
+    case KeepingFault::SetAside:
+      tell(QStringLiteral("日の記録"), faultText(status));
+      return;
+  }
+}
+
+void DayKeeper::committed(const StoreStatus& status) {
+  if (m_pHistory == nullptr) return;
+  m_pHistory->setProblem(status.ok() ? QString() : faultText(status));
+  m_pHistory->setCurrentDay(dayId());
+  if (m_pHistory->isVisible()) m_pHistory->reload();
+}
+
 void DayKeeper::tell(const QString& title, const QString& text) {
   if (m_pNotice == nullptr) {
     // A window of its own: it may outlive the main window, which never owns it.
@@ -422,11 +268,10 @@ void DayKeeper::setEstimateKept(bool kept) {
 
 HistoryWindow& DayKeeper::historyWindow() {
   if (m_pHistory == nullptr) {
-    m_pHistory = std::make_unique<HistoryWindow>(
-        m_pStore != nullptr && m_pStore->isOpen() ? m_pStore : nullptr);
-    m_pHistory->setCurrentDay(m_summary.id);
+    m_pHistory = std::make_unique<HistoryWindow>(m_keeping.openStore());
+    m_pHistory->setCurrentDay(dayId());
     m_pHistory->setEstimateKept(m_bEstimateKept);
-    if (!m_status.ok()) m_pHistory->setProblem(faultText(m_status));
+    if (!status().ok()) m_pHistory->setProblem(faultText(status()));
     if (m_pSettings != nullptr) {
       m_pSettings->restoreWindow(QStringLiteral("history"), *m_pHistory);
     }
@@ -438,7 +283,7 @@ void DayKeeper::showHistory() {
   // The day being played as it stands now, not as its last bonus left it.
   commitNow();
   HistoryWindow& history = historyWindow();
-  history.setStore(m_pStore != nullptr && m_pStore->isOpen() ? m_pStore : nullptr);
+  history.setStore(m_keeping.openStore());
   history.show();
   history.raise();
   history.activateWindow();
@@ -446,8 +291,7 @@ void DayKeeper::showHistory() {
 
 PracticeWindow& DayKeeper::practiceWindow() {
   if (m_pPractice == nullptr) {
-    m_pPractice = std::make_unique<PracticeWindow>(
-        m_pStore != nullptr && m_pStore->isOpen() ? m_pStore : nullptr);
+    m_pPractice = std::make_unique<PracticeWindow>(m_keeping.openStore());
     if (m_pSettings != nullptr) {
       m_pSettings->restoreWindow(QStringLiteral("practice"), *m_pPractice);
     }
@@ -458,7 +302,7 @@ PracticeWindow& DayKeeper::practiceWindow() {
 
 void DayKeeper::showPractice() {
   PracticeWindow& practice = practiceWindow();
-  practice.setStore(m_pStore != nullptr && m_pStore->isOpen() ? m_pStore : nullptr);
+  practice.setStore(m_keeping.openStore());
   practice.show();
   practice.raise();
   practice.activateWindow();
