@@ -63,8 +63,6 @@ function(place_of path out)
     string(REGEX MATCH "^ui/([^/]+)/" inside "${path}")
     if(inside AND CMAKE_MATCH_1 IN_LIST ui_known)
       set(${out} "ui/${CMAKE_MATCH_1}" PARENT_SCOPE)
-    elseif(NOT path MATCHES "^ui/.*/")
-      set(${out} "ui" PARENT_SCOPE)  # not split yet
     else()
       set(${out} "" PARENT_SCOPE)
     endif()
