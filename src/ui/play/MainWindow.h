@@ -45,8 +45,8 @@
 
 #include "player/Day.h"
 #include "player/MainWindowDisplay.h"
-#include "ui/widgets/AutoSpeed.h"
 #include "ui/data/DataWindow.h"
+#include "ui/widgets/AutoSpeed.h"
 #include "ui/widgets/HiddenDayList.h"
 
 class QAction;

@@ -85,11 +85,26 @@ constexpr int kOption1Height = 255;
 
 }  // namespace
 
-SlotPanelWidget::SlotPanelWidget(SlotInf& slot, QWidget* parent) : QWidget(parent), m_slot(slot) {
+SlotPanelWidget::SlotPanelWidget(SlotInf& slot, QWidget* parent)
+    : QWidget(parent), m_slot(slot), m_runner(slot) {
   setObjectName(QStringLiteral("SlotInf1"));
   resize(Twips::size(kWidthTwips, kHeightTwips));
+  addBonusInfo();
+  addFlagBoxes();
+  addStyleBoxes();
+  addRoleList();
+  addGameButtons();
+  addPayoutBoxes();
+  addStateButtons();
+  m_runner.setHoldHandler([this](bool holding) { hold(holding); });
 
-  // The bonus information row.
+  showFromMachine();
+  m_slot.setDisplay(this);
+  m_runner.attach();
+}
+
+// The bonus information row.
+void SlotPanelWidget::addBonusInfo() {
   addLabel(8, "ボーナスゲーム情報", 120, 120, 1800);
   m_apText2[0] = addTextBox("Text2(0)", "", 1800, 120, 495, 270, true);
   m_apText2[1] = addTextBox("Text2(1)", "", 2520, 120, 495, 270, true);
@@ -100,8 +115,10 @@ SlotPanelWidget::SlotPanelWidget(SlotInf& slot, QWidget* parent) : QWidget(paren
     lamp->setGeometry(Twips::rect(kCheck3Left.at(i), 120, 255, 255));
     m_apCheck3.at(i) = lamp;
   }
+}
 
-  // The bonus flags.
+// The bonus flags.
+void SlotPanelWidget::addFlagBoxes() {
   m_pFrame1 = new QGroupBox(QStringLiteral("ボーナス"), this);
   styleAsFrame(m_pFrame1);
   m_pFrame1->setObjectName(QStringLiteral("Frame1"));
@@ -118,8 +135,10 @@ SlotPanelWidget::SlotPanelWidget(SlotInf& slot, QWidget* parent) : QWidget(paren
       ErrorBoundary::guardHandler([&] { m_slot.clickCheck1(i, ticked); });
     });
   }
+}
 
-  // Setting, skill-stop rate and hazushi.
+// Setting, skill-stop rate and hazushi.
+void SlotPanelWidget::addStyleBoxes() {
   m_pSettingLabel = addLabel(6, "設定", 600, 720, 1320);
   m_pCombo1 = new QComboBox(this);
   m_pCombo1->setObjectName(QStringLiteral("Combo1"));
@@ -152,8 +171,10 @@ SlotPanelWidget::SlotPanelWidget(SlotInf& slot, QWidget* parent) : QWidget(paren
                    EntryBinding::Commit::OnFinish,
                    [this] { return integerText(m_slot.hazushiGames()); });
   addLabel(9, "ゲームまで", 2160, 1605, 3120);
+}
 
-  // The role list: "なし" and, from setGain on, one button per role, in one exclusive group.
+// The role list: "なし" and, from setGain on, one button per role, in one exclusive group.
+void SlotPanelWidget::addRoleList() {
   m_pFrame2 = new QGroupBox(QStringLiteral("役"), this);
   styleAsFrame(m_pFrame2);
   m_pFrame2->setObjectName(QStringLiteral("Frame2"));
@@ -166,8 +187,10 @@ SlotPanelWidget::SlotPanelWidget(SlotInf& slot, QWidget* parent) : QWidget(paren
   none->setGeometry(Twips::rect(kOption1Left, kOption1Top, kOption1Width, kOption1Height));
   m_pOption1Group->addButton(none, 0);
   m_apOption1.push_back(none);
+}
 
-  // The game buttons, disabled until the machine's Reset.
+// The game buttons, disabled until the machine's Reset.
+void SlotPanelWidget::addGameButtons() {
   addLabel(7, "ＰＬＡＹ", 120, 1920, 3120);
   const std::array<const char*, 3> commandCaptions = {"コイン投入", "抽選", "ドラム停止"};
   for (int i = 0; i < 3; ++i) {
@@ -180,8 +203,10 @@ SlotPanelWidget::SlotPanelWidget(SlotInf& slot, QWidget* parent) : QWidget(paren
     connect(button, &QPushButton::clicked, this, [this, i] { press(i); });
     m_apCommand1.at(static_cast<std::size_t>(i)) = button;
   }
+}
 
-  // Payouts, credit, symbol and the small-role counter.
+// Payouts, credit, symbol and the small-role counter.
+void SlotPanelWidget::addPayoutBoxes() {
   addLabel(3, "払い出し", 360, 3840, 1800);
   m_apText1[3] = addTextBox("Text1(3)", "", 480, 4080, 975, 375, true);
   addLabel(5, "Bonus 払い出し", 1800, 3840, 3120);
@@ -192,8 +217,10 @@ SlotPanelWidget::SlotPanelWidget(SlotInf& slot, QWidget* parent) : QWidget(paren
   m_apText1[1] = addTextBox("Text1(1)", "", 1920, 4920, 975, 375, true);
   m_pCounterLabel = addLabel(4, "子役カウンタ", 3240, 4800, 4440);
   m_apText1[4] = addTextBox("Text1(4)", "", 3240, 5040, 975, 270, true);
+}
 
-  // The machine state: the player may click these, which changes only what they show.
+// The machine state: the player may click these, which changes only what they show.
+void SlotPanelWidget::addStateButtons() {
   m_pFrame3 = new QGroupBox(QStringLiteral("状態"), this);
   styleAsFrame(m_pFrame3);
   m_pFrame3->setObjectName(QStringLiteral("Frame3"));
@@ -206,19 +233,9 @@ SlotPanelWidget::SlotPanelWidget(SlotInf& slot, QWidget* parent) : QWidget(paren
   m_apOption2[1]->setObjectName(QStringLiteral("Option2(1)"));
   showOnly(m_apOption2[0]);
   showOnly(m_apOption2[1]);
-
-  // The auto-play timer: stopped until autoStart.
-  m_timer.setTimerType(Qt::PreciseTimer);
-  connect(&m_timer, &QTimer::timeout, this, &SlotPanelWidget::onTimerTick);
-
-  showFromMachine();
-  m_slot.setDisplay(this);
-  m_slot.setTimer(this);
 }
 
 SlotPanelWidget::~SlotPanelWidget() {
-  m_timer.stop();
-  m_slot.setTimer(nullptr);
   m_slot.setDisplay(nullptr);
 }
 
@@ -448,114 +465,10 @@ void SlotPanelWidget::selectCombo1(int listIndex) {
   }
 }
 
-void SlotPanelWidget::setInterval(int milliseconds) {
-  m_iInterval = milliseconds;
-  if (milliseconds > 0) {
-    // A fast pace runs its presses whenever the event loop is idle: a timer of no interval.
-    m_timer.start(m_speed == AutoSpeed::Designed ? milliseconds : 0);
-    m_clock.start();
-    m_iTicksGiven = 0;
-    m_sinceRun.invalidate();
-  } else {
-    m_timer.stop();
-    hold(false);  // auto play has stopped: everything is shown as it stands
-  }
-}
-
-void SlotPanelWidget::setAutoSpeed(AutoSpeed speed) {
-  if (speed == m_speed) {
-    return;
-  }
-  m_speed = speed;
-  hold(false);
-  if (m_iInterval > 0) {
-    setInterval(m_iInterval);  // the new pace from the next tick on
-  }
-}
-
-void SlotPanelWidget::onTimerTick() {
-  if (PlayHold::held()) {
-    // No game phase while a box that holds play is open. The ticks due meanwhile are not made up
-    // afterwards: auto play goes on from where it stood, one phase at the first tick.
-    ++m_iHeldTicks;
-    m_bResumeClock = true;
-    hold(false);
-    return;
-  }
-  if (m_speed != AutoSpeed::Designed) {
-    playRun();
-    return;
-  }
-  if (m_bResumeClock) {
-    m_bResumeClock = false;
-    m_clock.start();
-    m_iTicksGiven = 0;
-  }
-  // Qt's 1 ms timer fires a little late every time (about 1.1 ms on a loaded desktop), which over
-  // the 18000 ticks of a day adds up to seconds. The ticks that fell due meanwhile are given
-  // here, a few at most, so auto play keeps the rate its interval asks for; after a long stall
-  // (a message box, a busy machine) the count starts afresh instead of rushing.
-  constexpr qint64 kMostTicksAtOnce = 4;
-  const qint64 due = m_iInterval > 0 ? m_clock.elapsed() / m_iInterval : 0;
-  qint64 ticks = due - m_iTicksGiven;
-  if (ticks > kMostTicksAtOnce) {
-    m_iTicksGiven = due - kMostTicksAtOnce;
-    ticks = kMostTicksAtOnce;
-  }
-  if (ticks < 1) ticks = 1;
-  // A tick may stop auto play (the game limit) or end the program (an error): then no more.
-  for (qint64 i = 0; i < ticks && m_iInterval > 0 && !ErrorBoundary::current().ending(); ++i) {
-    ++m_iTicksGiven;
-    ErrorBoundary::guardHandler([this] { m_slot.Timer1_Timer(); });
-  }
-}
-
-void SlotPanelWidget::playRun() {
-  // A frame is 1/60 s; what the windows took since the last run (painting, the other timers, the
-  // player's input) comes off it, but every run plays for a little while at least.
-  constexpr qint64 kFrameNs = 16'666'667;
-  constexpr qint64 kLeastRunNs = 2'000'000;
-  constexpr qint64 kMostRunNs = 14'000'000;
-  constexpr qint64 kFastestShownMs = 1000;  // 最速 shows what it held once a second
-  qint64 budget = kMostRunNs;  // 最速: nothing to paint between runs, which only let input in
-  if (m_speed == AutoSpeed::Fast) {
-    // Before the first run nothing is known of the painting: half a frame each.
-    const qint64 outside = m_sinceRun.isValid() ? m_sinceRun.nsecsElapsed() : kFrameNs / 2;
-    budget = std::clamp(kFrameNs - outside, kLeastRunNs, kMostRunNs);
-  }
-
-  QElapsedTimer run;
-  run.start();
-  ++m_iRuns;
-  hold(true);
-  // A tick may stop auto play (the game limit, 停止 from an event) or end the program (an
-  // error): then no more. The run ends after a game's stop once its time is up, or with no
-  // stop at twice its time (a machine with no button live presses nothing).
-  while (m_iInterval > 0 && !ErrorBoundary::current().ending()) {
-    const bool settles = m_slot.Command1Enabled(2);
-    ErrorBoundary::guardHandler([this] { m_slot.Timer1_Timer(); });
-    const qint64 spent = run.nsecsElapsed();
-    if (spent >= budget && (settles || spent >= 2 * budget)) break;
-  }
-  const bool stopped = m_iInterval <= 0 || ErrorBoundary::current().ending();
-  if (m_speed == AutoSpeed::Fast || stopped || !m_sinceShown.isValid() ||
-      m_sinceShown.elapsed() >= kFastestShownMs) {
-    hold(false);
-  }
-  m_sinceRun.start();
-}
-
 void SlotPanelWidget::hold(bool holding) {
-  if (holding == m_bHolding) {
-    return;
-  }
   if (m_onHold) m_onHold(holding);
   m_bHolding = holding;
-  if (!holding) {
-    showHeld();
-    ++m_iShownRuns;
-    m_sinceShown.start();
-  }
+  if (!holding) showHeld();
 }
 
 void SlotPanelWidget::showHeld() {

@@ -32,8 +32,8 @@
 #include "ui/data/DataWindow.h"
 #include "ui/data/EstimatePanel.h"
 #include "ui/data/PosteriorPanel.h"
-#include "ui/play/RecordWindow.h"
 #include "ui/data/SlumpPanel.h"
+#include "ui/play/RecordWindow.h"
 #include "ui/widgets/WindowPlacement.h"
 
 namespace pachislot::uitest {

@@ -20,8 +20,8 @@
 
 #include "DataWindowTestSupport.h"
 #include "support/FailingFileLayer.h"
-#include "ui/data/EstimatePanel.h"
 #include "ui/app/PachislotApplication.h"
+#include "ui/data/EstimatePanel.h"
 #include "ui/data/SlumpPanel.h"
 
 namespace pachislot::uitest {

@@ -16,16 +16,16 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 
-#include "store/KeptDataSupport.h"
 #include "UiTestSupport.h"
-#include "ui/data/CounterPanel.h"
-#include "ui/kept/DayKeeper.h"
 #include "store/DayStore.h"
-#include "ui/widgets/EditableComboBox.h"
+#include "store/KeptDataSupport.h"
+#include "ui/data/CounterPanel.h"
 #include "ui/data/EstimatePanel.h"
-#include "ui/kept/HistoryWindow.h"
-#include "ui/widgets/ProgramSettings.h"
 #include "ui/data/SlumpPanel.h"
+#include "ui/kept/DayKeeper.h"
+#include "ui/kept/HistoryWindow.h"
+#include "ui/widgets/EditableComboBox.h"
+#include "ui/widgets/ProgramSettings.h"
 
 namespace pachislot::uitest {
 namespace {

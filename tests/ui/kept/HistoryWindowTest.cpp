@@ -22,8 +22,8 @@
 #include "record/ScoreGrid.h"
 #include "store/DayReader.h"
 #include "store/DayStore.h"
-#include "ui/kept/HistoryWindow.h"
 #include "ui/data/SlumpPanel.h"
+#include "ui/kept/HistoryWindow.h"
 
 namespace pachislot::uitest {
 namespace {

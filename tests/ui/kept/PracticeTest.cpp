@@ -45,22 +45,22 @@
 #include "store/KeptDataSupport.h"
 #include "store/PracticeReader.h"
 #include "support/ScriptedRandomSource.h"
-#include "ui/data/AnalysisPanel.h"
-#include "ui/kept/AnswerWindow.h"
-#include "ui/data/DataWindow.h"
 #include "ui/app/DayHost.h"
-#include "ui/kept/DayKeeper.h"
-#include "ui/widgets/EditableComboBox.h"
+#include "ui/data/AnalysisPanel.h"
+#include "ui/data/DataWindow.h"
 #include "ui/data/EstimatePanel.h"
+#include "ui/data/PosteriorPanel.h"
+#include "ui/kept/AnswerWindow.h"
+#include "ui/kept/DayKeeper.h"
 #include "ui/kept/GuessDialog.h"
 #include "ui/kept/HiddenDayDialog.h"
-#include "ui/widgets/HiddenDayList.h"
 #include "ui/kept/HistoryWindow.h"
-#include "ui/data/PosteriorPanel.h"
 #include "ui/kept/PracticeWindow.h"
-#include "ui/widgets/ProgramSettings.h"
 #include "ui/play/RecordWindow.h"
 #include "ui/play/SlotPanelWidget.h"
+#include "ui/widgets/EditableComboBox.h"
+#include "ui/widgets/HiddenDayList.h"
+#include "ui/widgets/ProgramSettings.h"
 
 namespace pachislot::uitest {
 namespace {
@@ -1382,8 +1382,8 @@ TEST_F(PracticeTest, TheGuessAndTheHiddenDaysChoiceHoldPlayAtEveryPace) {
       ASSERT_NE(dialog, nullptr);
       ASSERT_TRUE(dialog->isVisible());
       const int games = window().tarnis().games();
-      const std::int64_t held = panel().heldTicks();
-      EXPECT_TRUE(playUntil([&] { return panel().heldTicks() >= held + 20; }))
+      const std::int64_t held = panel().runner().heldTicks();
+      EXPECT_TRUE(playUntil([&] { return panel().runner().heldTicks() >= held + 20; }))
           << "the timer ticked without being held";
       EXPECT_EQ(window().tarnis().games(), games);
       EXPECT_TRUE(slot().isAuto());

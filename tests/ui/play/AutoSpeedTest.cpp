@@ -18,12 +18,12 @@
 
 #include "UiTestSupport.h"
 #include "record/CounterDisplay.h"
-#include "ui/widgets/AutoSpeed.h"
 #include "ui/data/CounterPanel.h"
 #include "ui/data/DataWindow.h"
 #include "ui/data/EstimatePanel.h"
-#include "ui/play/LampShape.h"
 #include "ui/data/SlumpPanel.h"
+#include "ui/play/LampShape.h"
+#include "ui/widgets/AutoSpeed.h"
 
 namespace pachislot::uitest {
 namespace {
@@ -127,7 +127,7 @@ TEST(AutoSpeedTest, TheSameSeedShowsTheSameDayAtEveryPaceAsAtTheDesignedPace) {
   constexpr int kLimit = 400;
   PacedWindow designed(AutoSpeed::Designed, kLimit);
   ASSERT_TRUE(designed.finish());
-  EXPECT_EQ(designed.window->panel()->runs(), 0);
+  EXPECT_EQ(designed.window->panel()->runner().runs(), 0);
   const Shown atDesignedPace = shownBy(*designed.window);
   const Tarnis& slow = designed.window->tarnis();
   ASSERT_EQ(slow.games(), kLimit);
@@ -144,8 +144,8 @@ TEST(AutoSpeedTest, TheSameSeedShowsTheSameDayAtEveryPaceAsAtTheDesignedPace) {
     EXPECT_EQ(fast.medalsBetTotal(), slow.medalsBetTotal());
     EXPECT_EQ(fast.medalsPaidTotal(), slow.medalsPaidTotal());
     // Played in runs of many games, not a phase a tick.
-    EXPECT_GE(paced.window->panel()->runs(), 1);
-    EXPECT_LT(paced.window->panel()->runs(), kLimit / 10);
+    EXPECT_GE(paced.window->panel()->runner().runs(), 1);
+    EXPECT_LT(paced.window->panel()->runner().runs(), kLimit / 10);
     const Shown atThisPace = shownBy(*paced.window);
     EXPECT_EQ(atThisPace.size(), atDesignedPace.size());
     for (const auto& [control, text] : atDesignedPace) {
@@ -171,7 +171,7 @@ TEST_P(AutoSpeedTest, StopAtTheLimitOrByTheButtonShowsTheGamesPlayedAndPlaysNoMo
   PacedWindow stopped(GetParam(), 32767, /*redrawEveryPush=*/true);
   MainWindow& window = *stopped.window;
   ASSERT_TRUE(window.tarnis().SlotInf1.isAuto());
-  ASSERT_TRUE(QTest::qWaitFor([&] { return window.panel()->runs() >= 2; }, 10000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window.panel()->runner().runs() >= 2; }, 10000));
   ASSERT_TRUE(window.tarnis().SlotInf1.isAuto()) << "the day outran its first two runs";
   QTest::mouseClick(window.command2(), Qt::LeftButton);
   EXPECT_FALSE(window.tarnis().SlotInf1.isAuto());
@@ -259,14 +259,14 @@ TEST_F(MainWindowTest, TheSpeedBoxBesideAutoSetsThePaceAndShowsIt) {
   // At the designed pace the timer asks for a tick a millisecond; at 高速 it fires whenever the
   // event loop is idle. A change during auto play takes effect at once.
   QTest::mouseClick(window->command2(), Qt::LeftButton);
-  EXPECT_EQ(panel().timer().interval(), 1);
+  EXPECT_EQ(panel().runner().timer().interval(), 1);
   window->setAutoSpeed(AutoSpeed::Fast);
-  EXPECT_TRUE(panel().timer().isActive());
-  EXPECT_EQ(panel().timer().interval(), 0);
+  EXPECT_TRUE(panel().runner().timer().isActive());
+  EXPECT_EQ(panel().runner().timer().interval(), 0);
   window->setAutoSpeed(AutoSpeed::Designed);
-  EXPECT_EQ(panel().timer().interval(), 1);
+  EXPECT_EQ(panel().runner().timer().interval(), 1);
   QTest::mouseClick(window->command2(), Qt::LeftButton);
-  EXPECT_FALSE(panel().timer().isActive());
+  EXPECT_FALSE(panel().runner().timer().isActive());
 }
 
 }  // namespace

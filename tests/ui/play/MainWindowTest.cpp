@@ -18,9 +18,9 @@
 #include "UiTestSupport.h"
 #include "analysis/DayEstimate.h"
 #include "ui/data/AnalysisPanel.h"
+#include "ui/play/LampShape.h"
 #include "ui/widgets/EditableComboBox.h"
 #include "ui/widgets/FittingLineEdit.h"
-#include "ui/play/LampShape.h"
 #include "ui/widgets/Twips.h"
 
 namespace pachislot::uitest {
@@ -327,13 +327,13 @@ TEST_F(MainWindowTest, AutoPlayFromItsButtonStopsAtTheLimit) {
   ASSERT_EQ(tarnis().autoGames(), 30);
   QTest::mouseClick(window->command2(), Qt::LeftButton);
   EXPECT_TRUE(slot().isAuto());
-  EXPECT_TRUE(panel().timer().isActive());
-  EXPECT_EQ(panel().timer().interval(), 1);
+  EXPECT_TRUE(panel().runner().timer().isActive());
+  EXPECT_EQ(panel().runner().timer().interval(), 1);
   EXPECT_EQ(window->command2()->text(), QStringLiteral("停止"));
 
   EXPECT_TRUE(QTest::qWaitFor([&] { return !slot().isAuto(); }, 10000));
   EXPECT_EQ(window->command2()->text(), QStringLiteral("自動"));
-  EXPECT_FALSE(panel().timer().isActive());
+  EXPECT_FALSE(panel().runner().timer().isActive());
   EXPECT_EQ(tarnis().games(), 30);
   EXPECT_EQ(window->text1(2)->text(), QStringLiteral("30"));
   QTest::qWait(20);  // stopped: no further press
@@ -345,7 +345,7 @@ TEST_F(MainWindowTest, TheAutoButtonStopsAutoPlayAtOnce) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return tarnis().games() >= 5; }, 10000));
   QTest::mouseClick(window->command2(), Qt::LeftButton);
   EXPECT_FALSE(slot().isAuto());
-  EXPECT_FALSE(panel().timer().isActive());
+  EXPECT_FALSE(panel().runner().timer().isActive());
   EXPECT_EQ(window->command2()->text(), QStringLiteral("自動"));
   const int games = tarnis().games();
   const int daiMode = slot().daiMode();

@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "UiTestSupport.h"
-#include "ui/data/DataWindow.h"
 #include "store/DayStore.h"
+#include "ui/data/DataWindow.h"
 #include "ui/data/EstimatePanel.h"
 #include "ui/kept/HistoryWindow.h"
 #include "ui/widgets/PlayHold.h"
@@ -53,7 +53,7 @@ class BoxWatch {
   void look() {
     QWidget* modal = QApplication::activeModalWidget();
     if (modal == nullptr || !modal->isVisible()) return;
-    const std::int64_t held = m_window.panel()->heldTicks();
+    const std::int64_t held = m_window.panel()->runner().heldTicks();
     if (modal != m_pOpen) {
       m_pOpen = modal;
       m_openings.push_back({modal->windowTitle(), m_window.tarnis().games(), -1, 0, false, false});

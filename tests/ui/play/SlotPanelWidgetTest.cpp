@@ -66,8 +66,8 @@ TEST_F(FreshPanelTest, ShowsTheDesignedCaptionsAndTextsWithTheButtonsDisabled) {
   for (int i = 0; i < 12; ++i) {
     EXPECT_TRUE(panel.check3(i)->text().isEmpty());
   }
-  EXPECT_FALSE(panel.timer().isActive());
-  EXPECT_EQ(panel.interval(), 0);
+  EXPECT_FALSE(panel.runner().timer().isActive());
+  EXPECT_EQ(panel.runner().interval(), 0);
   EXPECT_FALSE(slot.isAuto());
 }
 
