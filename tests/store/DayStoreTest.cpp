@@ -23,8 +23,8 @@
 #include <cstdio>
 #include <memory>
 
-#include "store/KeptDataSupport.h"
 #include "store/DayStore.h"
+#include "store/KeptDataSupport.h"
 
 namespace pachislot {
 namespace {

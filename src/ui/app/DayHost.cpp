@@ -8,14 +8,14 @@
 #include "player/Day.h"
 #include "runtime/Text.h"
 #include "ui/kept/AnswerWindow.h"
-#include "ui/widgets/ErrorBoundary.h"
-#include "ui/widgets/FigureText.h"
 #include "ui/kept/GuessDialog.h"
 #include "ui/kept/HiddenDayDialog.h"
 #include "ui/play/MainWindow.h"
+#include "ui/play/SlotPanelWidget.h"
+#include "ui/widgets/ErrorBoundary.h"
+#include "ui/widgets/FigureText.h"
 #include "ui/widgets/PlayHold.h"
 #include "ui/widgets/ProgramSettings.h"
-#include "ui/play/SlotPanelWidget.h"
 
 namespace pachislot {
 

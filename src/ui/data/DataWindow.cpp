@@ -15,12 +15,12 @@
 #include "ui/data/AnalysisPanel.h"
 #include "ui/data/BonusListPanel.h"
 #include "ui/data/CounterPanel.h"
-#include "ui/widgets/ErrorBoundary.h"
 #include "ui/data/EstimatePanel.h"
 #include "ui/data/HamariPanel.h"
-#include "ui/widgets/MinimiseOnClose.h"
 #include "ui/data/PosteriorPanel.h"
 #include "ui/data/SlumpPanel.h"
+#include "ui/widgets/ErrorBoundary.h"
+#include "ui/widgets/MinimiseOnClose.h"
 #include "ui/widgets/Utf8Text.h"
 
 namespace pachislot {

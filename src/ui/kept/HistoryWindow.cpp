@@ -21,12 +21,12 @@
 #include "analysis/LeadWords.h"
 #include "record/ScoreGrid.h"
 #include "runtime/Text.h"
-#include "ui/data/DaySaver.h"
 #include "store/DayReader.h"
+#include "ui/data/DaySaver.h"
+#include "ui/data/SlumpPanel.h"
 #include "ui/widgets/ErrorBoundary.h"
 #include "ui/widgets/FigureText.h"
 #include "ui/widgets/PlayHold.h"
-#include "ui/data/SlumpPanel.h"
 #include "ui/widgets/Utf8Text.h"
 
 namespace pachislot {
