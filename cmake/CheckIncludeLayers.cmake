@@ -1,22 +1,38 @@
 # Checks that the folders of src/ include one another one way only. Over runtime and the three
 # folders beside each other on it (machine, record, entry) stand two branches: the machine as
 # played (slot <- player) and the machine as solved (analysis, which sees runtime, machine and
-# record only); the advice stands on both, the hall on the advice, and the front ends sim and ui
-# on all of them.
+# record only); the advice stands on both, the hall on the advice, the kept days (store) on the
+# machine as played, and the front ends sim and ui on all of them.
 #   runtime <- machine, record, entry
 #   machine, entry <- slot <- player (with record)
 #   machine, record <- analysis
 #   player, analysis <- advice <- hall
-#   advice, hall <- sim, ui
-# A file may include its own folder and the folders below it. Run as a script:
+#   player <- store (Qt Core and Qt SQL)
+#   advice, hall <- sim;  advice, hall, store <- ui
+# A file may include its own folder and the folders below it. Inside ui the sub-folders stand one
+# on the other likewise: widgets <- data <- play <- kept <- app; a file of ui lies in one of them.
+# Only store and ui include Qt's headers.
+#
+# Every quoted include is read: "folder/File.h" from src/, "File.h" beside the file (or a header
+# the build generates, kGenerated), and "../folder/File.h" relative to the file. One that names no
+# file is a fault too, and so is a folder of src/ that has no place here, or no file at all.
+# Run as a script (a relative folder is taken from the working directory):
 #   cmake -DSOURCE_DIR=<src> -P CheckIncludeLayers.cmake
-# It lists every include that runs the wrong way (the file and its include line) and fails when there is
-# one; a folder it does not know is an error too, so that a new one is given its place here.
+# It lists every fault (the file and its include line) and fails when there is one; else it prints
+# the include graph: per folder, and per ui sub-folder, the folders it includes with how many
+# includes each.
 cmake_minimum_required(VERSION 3.25)
 
 if(NOT SOURCE_DIR)
   message(FATAL_ERROR "SOURCE_DIR is not set")
 endif()
+get_filename_component(SOURCE_DIR "${SOURCE_DIR}" ABSOLUTE)
+if(NOT IS_DIRECTORY "${SOURCE_DIR}")
+  message(FATAL_ERROR "SOURCE_DIR ${SOURCE_DIR} is no folder")
+endif()
+
+# Headers the build makes (src/ProgramVersion.h.in), which any folder may include.
+set(kGenerated ProgramVersion.h)
 
 set(below_runtime "")
 set(below_machine runtime)
@@ -27,33 +43,157 @@ set(below_player runtime machine record entry slot)
 set(below_analysis runtime machine record)
 set(below_advice ${below_player} player analysis)
 set(below_hall ${below_advice} advice)
+set(below_store ${below_player} player)
 set(below_sim ${below_hall} hall)
-set(below_ui ${below_hall} hall)
-set(known runtime machine record entry slot player analysis advice hall sim ui)
+set(below_ui ${below_hall} hall store)
+set(known runtime machine record entry slot player analysis advice hall store sim ui)
+set(with_qt store ui)
+
+set(below_ui_widgets "")
+set(below_ui_data widgets)
+set(below_ui_play widgets data)
+set(below_ui_kept widgets data play)
+set(below_ui_app widgets data play kept)
+set(ui_known app kept play data widgets)
+
+# The place of a file relative to src/ (folder, or ui/sub-folder), in `out`; empty when it has none.
+function(place_of path out)
+  string(REGEX MATCH "^[^/]+" folder "${path}")
+  if(folder STREQUAL "ui")
+    string(REGEX MATCH "^ui/([^/]+)/" inside "${path}")
+    if(inside AND CMAKE_MATCH_1 IN_LIST ui_known)
+      set(${out} "ui/${CMAKE_MATCH_1}" PARENT_SCOPE)
+    else()
+      set(${out} "" PARENT_SCOPE)
+    endif()
+  elseif(folder IN_LIST known AND path MATCHES "/")
+    set(${out} "${folder}" PARENT_SCOPE)
+  else()
+    set(${out} "" PARENT_SCOPE)
+  endif()
+endfunction()
+
+# Whether `from` may include `to` (places as place_of gives them), in `out`.
+function(may_include from to out)
+  set(allowed FALSE)
+  if(from STREQUAL to)
+    set(allowed TRUE)
+  else()
+    string(REGEX MATCH "^[^/]+" from_folder "${from}")
+    string(REGEX MATCH "^[^/]+" to_folder "${to}")
+    if(from_folder STREQUAL "ui" AND to_folder STREQUAL "ui")
+      string(REGEX REPLACE "^ui/" "" from_inside "${from}")
+      string(REGEX REPLACE "^ui/" "" to_inside "${to}")
+      if(to_inside IN_LIST below_ui_${from_inside})
+        set(allowed TRUE)
+      endif()
+    elseif(NOT to_folder STREQUAL from_folder AND to_folder IN_LIST below_${from_folder})
+      set(allowed TRUE)
+    endif()
+  endif()
+  set(${out} ${allowed} PARENT_SCOPE)
+endfunction()
 
 file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*.h ${SOURCE_DIR}/*.cpp)
+list(LENGTH sources count)
+if(count EQUAL 0)
+  message(FATAL_ERROR "no source file in ${SOURCE_DIR}")
+endif()
+
 set(faults 0)
+set(places "")
 foreach(source IN LISTS sources)
-  string(REGEX MATCH "^[^/]+" folder "${source}")
-  if(NOT folder IN_LIST known)
-    message(SEND_ERROR "${source}: folder '${folder}' has no place in the layers")
+  place_of("${source}" from)
+  if(NOT from)
+    if(source MATCHES "^ui/")
+      message(SEND_ERROR "${source}: a file of ui/ lies in one of its sub-folders (${ui_known})")
+    else()
+      string(REGEX MATCH "^[^/]+" folder "${source}")
+      message(SEND_ERROR "${source}: folder '${folder}' has no place in the layers")
+    endif()
     math(EXPR faults "${faults} + 1")
     continue()
   endif()
-  file(STRINGS ${SOURCE_DIR}/${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]+\"")
+  list(APPEND places "${from}")
+  string(REGEX MATCH "^[^/]+" from_folder "${from}")
+  get_filename_component(here "${source}" DIRECTORY)
+  file(STRINGS ${SOURCE_DIR}/${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
   foreach(line IN LISTS includes)
-    if(line MATCHES "^[ \t]*#[ \t]*include[ \t]+\"([a-z_]+)/")
-      set(target "${CMAKE_MATCH_1}")
-      if(NOT target STREQUAL folder AND NOT target IN_LIST below_${folder})
-        message(SEND_ERROR "${source}: ${folder}/ includes ${target}/ (${line})")
+    if(line MATCHES "^[ \t]*#[ \t]*include[ \t]*<([^>]+)>")
+      # Qt's headers are <QName> or <QtModule/...>.
+      if(CMAKE_MATCH_1 MATCHES "^Q" AND NOT from_folder IN_LIST with_qt)
+        message(SEND_ERROR "${source}: ${from_folder}/ includes a Qt header (${line})")
         math(EXPR faults "${faults} + 1")
       endif()
+      continue()
+    endif()
+    if(NOT line MATCHES "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\"")
+      message(SEND_ERROR "${source}: an include that cannot be read (${line})")
+      math(EXPR faults "${faults} + 1")
+      continue()
+    endif()
+    set(named "${CMAKE_MATCH_1}")
+    # Beside the file (also "../…"), else from src/.
+    set(target "")
+    if(EXISTS "${SOURCE_DIR}/${here}/${named}")
+      get_filename_component(resolved "${SOURCE_DIR}/${here}/${named}" ABSOLUTE)
+      file(RELATIVE_PATH target "${SOURCE_DIR}" "${resolved}")
+    elseif(NOT named MATCHES "^\\.\\./" AND EXISTS "${SOURCE_DIR}/${named}")
+      set(target "${named}")
+    elseif(named IN_LIST kGenerated)
+      continue()
+    else()
+      message(SEND_ERROR "${source}: includes a file that is not there (${line})")
+      math(EXPR faults "${faults} + 1")
+      continue()
+    endif()
+    if(target MATCHES "^\\.\\./")
+      message(SEND_ERROR "${source}: includes a file outside src/ (${line})")
+      math(EXPR faults "${faults} + 1")
+      continue()
+    endif()
+    place_of("${target}" to)
+    if(NOT to)
+      message(SEND_ERROR "${source}: includes ${target}, which has no place in the layers (${line})")
+      math(EXPR faults "${faults} + 1")
+      continue()
+    endif()
+    may_include("${from}" "${to}" allowed)
+    if(NOT allowed)
+      message(SEND_ERROR "${source}: ${from}/ includes ${to}/ (${line})")
+      math(EXPR faults "${faults} + 1")
+      continue()
+    endif()
+    if(NOT to STREQUAL from)
+      string(MAKE_C_IDENTIFIER "${from}" key)
+      list(APPEND edges_${key} "${to}")
     endif()
   endforeach()
 endforeach()
 
 if(faults GREATER 0)
-  message(FATAL_ERROR "${faults} include(s) run against the layers")
+  message(FATAL_ERROR "${faults} fault(s) against the layers")
 endif()
-list(LENGTH sources count)
-message(STATUS "${count} files include one way")
+
+# The graph: each place and the places it includes, with the count of includes.
+list(REMOVE_DUPLICATES places)
+list(SORT places)
+message(STATUS "${count} files include one way; each folder includes (how many includes):")
+foreach(place IN LISTS places)
+  string(MAKE_C_IDENTIFIER "${place}" key)
+  set(line "")
+  if(edges_${key})
+    set(targets ${edges_${key}})
+    list(REMOVE_DUPLICATES targets)
+    list(SORT targets)
+    foreach(to IN LISTS targets)
+      set(all ${edges_${key}})
+      list(FILTER all INCLUDE REGEX "^${to}$")
+      list(LENGTH all n)
+      string(APPEND line " ${to} (${n})")
+    endforeach()
+  else()
+    set(line " -")
+  endif()
+  message(STATUS "  ${place} includes${line}")
+endforeach()

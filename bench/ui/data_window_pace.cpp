@@ -29,11 +29,11 @@
 #include "entry/Module1.h"
 #include "machine/StandardMachine.h"
 #include "player/Day.h"
-#include "ui/AutoSpeed.h"
-#include "ui/DataWindow.h"
-#include "ui/MainWindow.h"
-#include "ui/PachislotApplication.h"
-#include "ui/QtWarningSink.h"
+#include "ui/app/PachislotApplication.h"
+#include "ui/data/DataWindow.h"
+#include "ui/play/MainWindow.h"
+#include "ui/widgets/AutoSpeed.h"
+#include "ui/widgets/QtWarningSink.h"
 
 namespace {
 

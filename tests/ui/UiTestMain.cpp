@@ -8,8 +8,8 @@
 #include <QTemporaryDir>
 
 #include "entry/Module1.h"
-#include "ui/PachislotApplication.h"
-#include "ui/QtWarningSink.h"
+#include "ui/app/PachislotApplication.h"
+#include "ui/widgets/QtWarningSink.h"
 
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);

@@ -1,0 +1,83 @@
+#include "store/PracticeTable.h"
+
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+
+#include "store/SqlValues.h"
+
+namespace pachislot {
+
+using sql::appendPosterior;
+using sql::failure;
+using sql::readPosterior;
+using sql::run;
+using sql::text;
+
+StoreStatus insertPractice(const QSqlDatabase& db, PracticeDay& day) {
+  QSqlQuery query(db);
+  std::vector<QVariant> values = {day.dayId != 0 ? QVariant(static_cast<qlonglong>(day.dayId))
+                                                 : QVariant(QMetaType(QMetaType::LongLong)),
+                                  QString::fromStdString(day.startedAt),
+                                  QString::fromStdString(day.answeredAt),
+                                  static_cast<qlonglong>(day.games),
+                                  static_cast<qlonglong>(day.bigs),
+                                  static_cast<qlonglong>(day.regs),
+                                  static_cast<qlonglong>(day.netMedals),
+                                  day.setting,
+                                  QString::fromStdString(day.guess.key()),
+                                  QString::fromStdString(weightsText(day.weights))};
+  appendPosterior(values, day.posterior);
+  values.push_back(day.mostLikely ? QVariant(*day.mostLikely)
+                                  : QVariant(QMetaType(QMetaType::Int)));
+  if (!query.prepare(QStringLiteral(
+          "INSERT INTO practice (day_id, started_at, answered_at, games, bigs, regs, net_medals,"
+          " setting, guess, weights, estimate_1, estimate_2, estimate_3, estimate_4, estimate_5,"
+          " estimate_6, most_likely) VALUES ((SELECT id FROM days WHERE id = ?), ?, ?, ?, ?, ?, ?,"
+          " ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"))) {
+    return failure(query.lastError());
+  }
+  for (const QVariant& value : values) query.addBindValue(value);
+  // A day no longer in the file (taken out meanwhile) finds no id: the result stays without it.
+  if (!query.exec()) return failure(query.lastError());
+  day.id = query.lastInsertId().toLongLong();
+  return StoreStatus::done();
+}
+
+StoreStatus selectPractice(const QSqlDatabase& db, std::vector<PracticeDay>& days) {
+  days.clear();
+  QSqlQuery query(db);
+  query.setForwardOnly(true);
+  const StoreStatus status =
+      run(query,
+          "SELECT id, day_id, started_at, answered_at, games, bigs, regs, net_medals, setting,"
+          " guess, weights, estimate_1, estimate_2, estimate_3, estimate_4, estimate_5,"
+          " estimate_6, most_likely FROM practice ORDER BY id DESC");
+  if (!status.ok()) return status;
+  while (query.next()) {
+    PracticeDay day;
+    day.id = query.value(0).toLongLong();
+    day.dayId = query.value(1).isNull() ? 0 : query.value(1).toLongLong();
+    day.startedAt = text(query.value(2).toString());
+    day.answeredAt = text(query.value(3).toString());
+    day.games = query.value(4).toLongLong();
+    day.bigs = query.value(5).toLongLong();
+    day.regs = query.value(6).toLongLong();
+    day.netMedals = query.value(7).toLongLong();
+    day.setting = query.value(8).toInt();
+    const auto guess = SettingGuess::fromKey(text(query.value(9).toString()));
+    const auto weights = readWeightsText(text(query.value(10).toString()));
+    if (!guess || !weights) {
+      return {StoreFault::Corrupt, "practice row " + std::to_string(day.id) + " is damaged"};
+    }
+    day.guess = *guess;
+    day.weights = *weights;
+    day.posterior = readPosterior(query, 11);
+    if (!query.value(17).isNull()) day.mostLikely = query.value(17).toInt();
+    days.push_back(std::move(day));
+  }
+  if (query.lastError().isValid()) return failure(query.lastError());
+  return StoreStatus::done();
+}
+
+}  // namespace pachislot

@@ -1,0 +1,183 @@
+#include "ui/app/DayHost.h"
+
+#include <QTimer>
+#include <cmath>
+#include <random>
+
+#include "analysis/SettingDraw.h"
+#include "player/Day.h"
+#include "runtime/Text.h"
+#include "ui/kept/AnswerWindow.h"
+#include "ui/kept/GuessDialog.h"
+#include "ui/kept/HiddenDayDialog.h"
+#include "ui/play/MainWindow.h"
+#include "ui/play/SlotPanelWidget.h"
+#include "ui/widgets/ErrorBoundary.h"
+#include "ui/widgets/FigureText.h"
+#include "ui/widgets/PlayHold.h"
+#include "ui/widgets/ProgramSettings.h"
+
+namespace pachislot {
+
+DayHost::DayHost(const MachineDescription& machine, DayKeeper& keeper, ProgramSettings* settings,
+                 DataWindow::AnalysisFunction analysis)
+    : m_machine(machine), m_keeper(keeper), m_pSettings(settings), m_analysis(std::move(analysis)) {
+  std::random_device device;
+  m_draw.seed((std::uint64_t{device()} << 32) | device(), device());
+}
+
+DayHost::~DayHost() {
+  m_keeper.release();
+}
+
+std::unique_ptr<MainWindow> DayHost::newWindow() {
+  auto window = std::make_unique<MainWindow>(std::make_unique<Day>(m_machine), m_analysis);
+  window->setAutoSpeed(m_speed);
+  ++m_iDaysShown;
+  window->setPracticeHandlers(
+      {[this] { askHiddenDay(); }, [this] { askGuess(); }, [this] { showPracticeRecord(); }});
+  return window;
+}
+
+void DayHost::open(std::optional<DayKeeper::Unended> resumed,
+                   const std::optional<DaySummary>& previous) {
+  m_pWindow = newWindow();
+  // A hidden day that comes back is concealed before any of its values reach the panel, and
+  // keeps its estimate back when the player chose so for it.
+  const bool estimate = m_pSettings != nullptr && m_pSettings->hidesEstimate();
+  if (resumed && !resumed->summary.settingShown()) conceal({true, estimate});
+  m_keeper.keep(*m_pWindow, std::move(resumed), previous);
+  // What the keeper made of it: a day that could not be put back starts anew, in the open.
+  conceal({m_keeper.settingHidden(), estimate});
+  m_pWindow->show();
+}
+
+void DayHost::stopAutoPlay() {
+  SlotInf& slot = m_pWindow->day().slot();
+  if (slot.isAuto()) ErrorBoundary::guardHandler([&] { slot.autoStop(); });
+}
+
+void DayHost::askHiddenDay() {
+  const analysis::Prior hall =
+      m_pSettings != nullptr ? m_pSettings->hallWeights() : ProgramSettings::kDefaultHallWeights;
+  const bool fromHall = m_pSettings != nullptr && m_pSettings->drawsFromHall();
+  const bool hidesEstimate = m_pSettings != nullptr && m_pSettings->hidesEstimate();
+  m_pHiddenDay = std::make_unique<HiddenDayDialog>(hall, fromHall, hidesEstimate);
+  m_pHiddenDay->setUnansweredDay(m_keeper.settingHidden());
+  m_pHiddenDay->setWindowModality(Qt::ApplicationModal);
+  PlayHold::whileShown(*m_pHiddenDay);  // the player cannot reach 停止 behind it
+  HiddenDayDialog* dialog = m_pHiddenDay.get();
+  connect(dialog, &QDialog::accepted, this, [this, dialog] {
+    if (m_pSettings != nullptr) {
+      m_pSettings->setHallWeights(dialog->hallWeights());
+      m_pSettings->setDrawsFromHall(dialog->fromHall());
+      m_pSettings->setHidesEstimate(dialog->hidesEstimate());
+      m_pSettings->sync();
+    }
+    const analysis::Prior weights = dialog->weights();
+    const bool estimate = dialog->hidesEstimate();
+    // Once the press is over: the windows it came from go.
+    QTimer::singleShot(0, this, [this, weights, estimate] {
+      ErrorBoundary::guardHandler([&] { startHiddenDay(weights, estimate); });
+    });
+  });
+  dialog->show();
+}
+
+void DayHost::conceal(const Concealment& concealment) {
+  m_pWindow->setConcealment(concealment);
+  m_keeper.setEstimateKept(concealment.keeps(Kept::HistoryEstimate));
+}
+
+void DayHost::startHiddenDay(const analysis::Prior& weights, bool hidesEstimate) {
+  const int setting = analysis::drawSetting(weights, m_draw);  // raises before anything changes
+  if (m_pAnswer != nullptr) m_pAnswer->hide();                 // the last day's answer
+  if (m_pGuess != nullptr) m_pGuess->reject();
+  stopAutoPlay();
+  m_keeper.endDay();
+  m_speed = m_pWindow->autoSpeed();  // the new day's window goes on at the player's pace
+  // The player's own style goes on too: it is how they play, not the machine's.
+  const SlotPlayStyle style = m_pWindow->day().slot().playStyle();
+  m_pWindow.reset();
+
+  m_pWindow = newWindow();
+  conceal({true, hidesEstimate});  // before the machine takes its setting
+  m_keeper.keep(*m_pWindow, std::nullopt, std::nullopt);
+  ErrorBoundary::guardHandler([&] {
+    SlotInf& slot = m_pWindow->day().slot();
+    slot.selectCombo1(setting - 1);
+    // Into the machine's own boxes, as the player would type them.
+    slot.Text1(2).setText(integerText(style.stopRate));
+    slot.Text1(6).setText(integerText(style.hazushiGames));
+    slot.setCheck2(style.hazushiTicked);
+  });
+  m_pWindow->panel()->showFromMachine();
+  m_keeper.markHidden(weights);
+  m_pWindow->show();
+  m_pWindow->raise();
+  m_pWindow->activateWindow();
+}
+
+void DayHost::askGuess() {
+  if (!m_keeper.settingHidden()) return;
+  m_pGuess = std::make_unique<GuessDialog>();
+  m_pGuess->setWindowModality(Qt::ApplicationModal);
+  PlayHold::whileShown(*m_pGuess);  // the day stands still while the player makes up their mind
+  GuessDialog* dialog = m_pGuess.get();
+  connect(dialog, &QDialog::accepted, this, [this, dialog] {
+    if (const auto guess = dialog->guess()) {
+      const SettingGuess picked = *guess;
+      ErrorBoundary::guardHandler([&] { answer(picked); });
+    }
+  });
+  dialog->show();
+}
+
+QString DayHost::figuresText() const {
+  const Day& day = m_pWindow->day();
+  const DayCounts& counts = day.data()->counts();
+  const std::optional<double> balance = day.tarnis().balance();
+  return QStringLiteral("この日: %1ゲーム　BIG %2回 (%3)　REG %4回 (%5)　差枚 %6枚　収支 %7")
+      .arg(counts.games)
+      .arg(counts.bigs)
+      .arg(oddsOf(counts.bigs, counts.games))
+      .arg(counts.regs)
+      .arg(oddsOf(counts.regs, counts.games))
+      .arg(signedText(counts.netMedals()))
+      .arg(balance ? signedText(std::llround(*balance)) + QStringLiteral("円")
+                   : QStringLiteral("---"));
+}
+
+void DayHost::answer(const SettingGuess& guess) {
+  if (m_pWindow == nullptr || !m_keeper.settingHidden()) return;
+  stopAutoPlay();
+  const Day& day = m_pWindow->day();
+  const DayCounts& counts = day.data()->counts();
+  PracticeDay result;
+  result.startedAt = m_keeper.summary().startedAt;
+  result.answeredAt = DayKeeper::now();
+  result.games = counts.games;
+  result.bigs = counts.bigs;
+  result.regs = counts.regs;
+  result.netMedals = counts.netMedals();
+  result.setting = day.slot().level() + 1;
+  result.guess = guess;
+  result.weights = m_keeper.summary().drawnFrom.value_or(analysis::kUniformPrior);
+  result.posterior = m_pWindow->dataWindow()->leadingEstimate();
+  if (result.posterior) result.mostLikely = mostLikelySetting(*result.posterior);
+  const QString figures = figuresText();
+
+  const bool estimateWasHidden = m_pWindow->concealment().keeps(Kept::EstimateBars);
+  m_keeper.keepPractice(result);
+  conceal({});
+  if (m_pAnswer == nullptr) m_pAnswer = std::make_unique<AnswerWindow>();
+  m_pAnswer->showResult(result, figures, estimateWasHidden);
+  m_pAnswer->show();
+  m_pAnswer->raise();
+}
+
+void DayHost::showPracticeRecord() {
+  m_keeper.showPractice();
+}
+
+}  // namespace pachislot

@@ -1,0 +1,114 @@
+// The day being played on the desktop and the windows that show it: the main window (with its
+// panel, record window and data window) of one Day at a time, and the practice at reading the
+// setting, which starts a new Day whose setting is hidden.
+//
+// open() shows the first day as the program starts: resumed, or new as designed (the keeper's
+// keep()). A hidden day (設定を伏せて打つ…, askHiddenDay / startHiddenDay): the setting is drawn
+// (analysis::drawSetting) from even weights or the hall's, which the program's settings remember;
+// auto play stops, the day being played ends (the keeper commits it and marks it ended), its
+// windows are taken down, and a new Day gets new windows in the same places (the keeper keeps the
+// places at the end of the day and puts the new windows there). Money, medals, counts, records and
+// the day's data start from their start-up values, but the player's skill-stop rate and hazushi
+// (the games and the tick) go on as they were; the machine plays the drawn setting; the windows
+// keep back what HiddenDayList lists (MainWindow::setConcealment), the estimate and its picture
+// too when the player chose so in the dialog (remembered for the next hidden day). The
+// guess (答え合わせ…, askGuess / answer) stops auto play, keeps the result with the day (the
+// keeper), shows the answer (AnswerWindow) and everything kept back again; the day goes on in the
+// open, as a day of the designed mode, until a new one starts. A resumed hidden day that was not
+// guessed comes back hidden.
+//
+// New windows rather than the old ones on a new Day: every widget holds references into the day
+// it shows (the machine and its boxes, the record grid, the data), and building them anew on the
+// new Day is the one way that leaves none pointing at the old one.
+//
+// Ownership: the host owns the main window (and through it the Day and its other windows) and the
+// practice's dialogs, which are windows of their own. The description, the keeper and the
+// settings belong to the caller and must outlive the host. Threads: the window thread.
+#pragma once
+
+#include <QObject>
+#include <memory>
+#include <optional>
+
+#include "analysis/SettingEstimate.h"
+#include "machine/MachineDescription.h"
+#include "record/Practice.h"
+#include "runtime/Random.h"
+#include "ui/data/DataWindow.h"
+#include "ui/kept/DayKeeper.h"
+#include "ui/widgets/AutoSpeed.h"
+#include "ui/widgets/HiddenDayList.h"
+
+namespace pachislot {
+
+class AnswerWindow;
+class GuessDialog;
+class HiddenDayDialog;
+class MainWindow;
+class ProgramSettings;
+
+class DayHost final : public QObject {
+ public:
+  // `analysis` makes the data window's table, as MainWindow takes it (empty: the exact analysis).
+  // The draw's stream is seeded from the system's random device.
+  DayHost(const MachineDescription& machine, DayKeeper& keeper, ProgramSettings* settings,
+          DataWindow::AnalysisFunction analysis = {});
+  ~DayHost() override;
+  DayHost(const DayHost&) = delete;
+  DayHost& operator=(const DayHost&) = delete;
+
+  // The first day, as DayKeeper::keep takes it; the main window is shown.
+  void open(std::optional<DayKeeper::Unended> resumed, const std::optional<DaySummary>& previous);
+  // The main window of the day being played; open() must have run.
+  MainWindow& window() const { return *m_pWindow; }
+  // The pace of auto play the first day's window starts with; a new day's window keeps the pace
+  // of the window it replaces.
+  void setAutoSpeed(AutoSpeed speed) noexcept { m_speed = speed; }
+  // How many days the host has shown: 1 from open() on, one more for each new day.
+  int daysShown() const noexcept { return m_iDaysShown; }
+
+  // 設定を伏せて打つ…: the choice of what the setting is drawn from (window-modal); 打ち始める
+  // starts the hidden day once the press is over, and the choice is remembered.
+  void askHiddenDay();
+  // Ends the day being played and starts one whose setting is drawn from `weights`, keeping the
+  // estimate back as well when `hidesEstimate`; weights that fail analysis::checkPrior raise
+  // std::invalid_argument before anything changes. Not to be called from a handler of the main
+  // window, which it takes down.
+  void startHiddenDay(const analysis::Prior& weights, bool hidesEstimate = false);
+  // 答え合わせ…: the guess (window-modal); its 答え合わせ answers. Nothing unless the setting is
+  // hidden.
+  void askGuess();
+  // Ends the hidden day with the guess; nothing unless the setting is hidden.
+  void answer(const SettingGuess& guess);
+  // 練習の記録….
+  void showPracticeRecord();
+
+  // The stream the settings are drawn from (tests seed it or give it a scripted source).
+  UniformRandom& drawStream() noexcept { return m_draw; }
+  // The dialogs and the answer, null until first opened.
+  HiddenDayDialog* hiddenDayDialog() const { return m_pHiddenDay.get(); }
+  GuessDialog* guessDialog() const { return m_pGuess.get(); }
+  AnswerWindow* answerWindow() const { return m_pAnswer.get(); }
+
+ private:
+  // A new main window on a new Day, with the practice's handlers.
+  std::unique_ptr<MainWindow> newWindow();
+  // What the day's windows and the history keep back.
+  void conceal(const Concealment& concealment);
+  void stopAutoPlay();
+  QString figuresText() const;
+
+  const MachineDescription& m_machine;
+  DayKeeper& m_keeper;
+  ProgramSettings* m_pSettings;
+  DataWindow::AnalysisFunction m_analysis;
+  UniformRandom m_draw;
+  std::unique_ptr<MainWindow> m_pWindow;
+  int m_iDaysShown = 0;
+  AutoSpeed m_speed = AutoSpeed::Designed;
+  std::unique_ptr<HiddenDayDialog> m_pHiddenDay;
+  std::unique_ptr<GuessDialog> m_pGuess;
+  std::unique_ptr<AnswerWindow> m_pAnswer;
+};
+
+}  // namespace pachislot

@@ -1,0 +1,68 @@
+// The desktop program: a day at the machine, shown by the main window "メイン" and, opened by
+// its start-up, the record window "記録" and the data window "データ". Closing the main window
+// ends the program. --help, --version and a bad command line are answered before any window or
+// display is opened. The day is kept in the database of days as it is played (DayKeeper); a day
+// that was not ended is offered to resume before the windows open. A new day in the same run (one
+// whose setting is hidden, for practice) gets windows of its own in the same places (DayHost).
+#include <QString>
+#include <iostream>
+#include <memory>
+#include <optional>
+
+#include "entry/Module1.h"
+#include "machine/StandardMachine.h"
+#include "player/Day.h"
+#include "store/DayStore.h"
+#include "ui/app/DayHost.h"
+#include "ui/app/PachislotApplication.h"
+#include "ui/app/StartupOptions.h"
+#include "ui/kept/DayKeeper.h"
+#include "ui/play/MainWindow.h"
+#include "ui/widgets/ErrorBoundary.h"
+#include "ui/widgets/ProgramSettings.h"
+#include "ui/widgets/QtWarningSink.h"
+
+int main(int argc, char** argv) {
+  const pachislot::StartupOutcome startup =
+      pachislot::readStartupOptions({argv + (argc > 0 ? 1 : 0), argv + argc});
+  if (startup.exitCode) {
+    if (*startup.exitCode == 0) {
+      std::cout << startup.text;
+    } else {
+      std::cerr << "pachislot: " << startup.text << "\n";
+    }
+    return *startup.exitCode;
+  }
+
+  pachislot::PachislotApplication app(argc, argv);
+  pachislot::QtWarningSink warnings;
+  pachislot::Module1::setWarningSink(&warnings);
+
+  int exitCode = 0;
+  {
+    // The kept days and the windows' places: in the folder --data-dir names, else the user's.
+    const std::optional<QString> dataDir =
+        startup.dataDir ? std::optional<QString>(QString::fromStdString(*startup.dataDir))
+                        : std::nullopt;
+    pachislot::ProgramSettings settings(dataDir);
+    pachislot::DayStore store(dataDir.value_or(pachislot::DayStore::defaultFolder()));
+    const pachislot::StoreStatus opened = store.open();
+    pachislot::DayKeeper keeper(&store, &settings, opened);
+    // A day that was not ended is offered before any window opens.
+    std::optional<pachislot::DayKeeper::Unended> unended = keeper.unendedDay();
+    const bool resume = unended && pachislot::DayKeeper::askToResume(unended->summary);
+    std::optional<pachislot::DaySummary> previous;
+    if (unended && !resume) previous = unended->summary;
+
+    // The day's windows, made anew for each day the player starts (a hidden one), at the pace
+    // --speed gives, else the one last chosen, until the player picks another.
+    pachislot::DayHost host(pachislot::standardMachine(), keeper, &settings);
+    host.setAutoSpeed(settings.startingSpeed(startup.speed));
+    host.open(resume ? std::move(unended) : std::nullopt, previous);  // runs the day's start-up
+    pachislot::ErrorBoundary& boundary = pachislot::ErrorBoundary::current();
+    exitCode = boundary.ending() ? boundary.exitCode() : pachislot::PachislotApplication::exec();
+    keeper.finish();
+  }
+  pachislot::Module1::setWarningSink(nullptr);
+  return exitCode;
+}

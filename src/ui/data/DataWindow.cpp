@@ -1,0 +1,351 @@
+#include "ui/data/DataWindow.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <QValueAxis>
+#include <algorithm>
+
+#include "analysis/LeadWords.h"
+#include "analysis/PriorText.h"
+#include "slot/SlotInf.h"
+#include "ui/data/AnalysisPanel.h"
+#include "ui/data/BonusListPanel.h"
+#include "ui/data/CounterPanel.h"
+#include "ui/data/EstimatePanel.h"
+#include "ui/data/HamariPanel.h"
+#include "ui/data/PosteriorPanel.h"
+#include "ui/data/SlumpPanel.h"
+#include "ui/widgets/ErrorBoundary.h"
+#include "ui/widgets/MinimiseOnClose.h"
+#include "ui/widgets/Utf8Text.h"
+
+namespace pachislot {
+
+namespace {
+
+// The style as the analysis reads it: the rate the stops are judged by, and the hazushi games
+// only with the box ticked.
+analysis::PlayStyle analysedStyle(const SlotPlayStyle& style) {
+  analysis::PlayStyle analysed;
+  analysed.stopRate = playedStopRate(style.stopRate);
+  if (style.hazushiTicked) analysed.hazushi = style.hazushiGames;
+  return analysed;
+}
+
+}  // namespace
+
+DataWindow::DataWindow(DayData& day, const SlotInf& slot, const ScoreGrid& grid, QWidget* parent)
+    : QWidget(parent),
+      m_day(day),
+      m_slot(slot),
+      m_pSlump(new SlumpPanel(this)),
+      m_pPosterior(new PosteriorPanel(this)),
+      m_pCounters(new CounterPanel(this)),
+      m_pBonusList(new BonusListPanel(this)),
+      m_pHamari(new HamariPanel(this)),
+      m_pEstimate(new EstimatePanel(this)),
+      m_pAnalysisPanel(new AnalysisPanel(this)),
+      m_saver(day, grid, this),
+      m_analysis(*m_pAnalysisPanel, *m_pEstimate, m_worker, analysedStyle(slot.playStyle())) {
+  setObjectName(QStringLiteral("DataWindow"));
+  setWindowTitle(QStringLiteral("データ"));
+
+  m_pSave = new QPushButton(QStringLiteral("CSV保存…"), this);
+  m_pSave->setObjectName(QStringLiteral("SaveButton"));
+  m_pSave->setAutoDefault(false);
+  m_saver.setSummarySource([this] { return summary(); });
+  connect(m_pSave, &QPushButton::clicked, this, [this] {
+    // The files hold the day as the window shows it: a drawing still waiting is done first.
+    if (m_redrawTimer.isActive()) redraw();
+    ErrorBoundary::guardHandler([this] { m_saver.save(); });
+  });
+  m_pEstimate->setPriorChooser([this](const std::optional<analysis::Prior>& hallWeights) {
+    usePrior(hallWeights);
+    if (m_onPriorChosen) m_onPriorChosen(priorText());
+  });
+  // Beside it, once the program keeps days: the history of the days kept (setHistoryOpener).
+  m_pHistory = new QPushButton(QStringLiteral("履歴…"));
+  m_pHistory->setObjectName(QStringLiteral("HistoryButton"));
+  m_pHistory->setAutoDefault(false);
+  m_pHistory->hide();
+  connect(m_pHistory, &QPushButton::clicked, this, [this] {
+    ErrorBoundary::guardHandler([this] {
+      if (m_openHistory) m_openHistory();
+    });
+  });
+  m_pButtons = new QWidget(this);
+  auto* buttons = new QHBoxLayout(m_pButtons);
+  buttons->setContentsMargins(0, 0, 0, 0);
+  buttons->addWidget(m_pSave, 1);
+  buttons->addWidget(m_pHistory, 1);
+
+  m_pWideFrame = new QWidget(this);
+  m_pSideTabs = new QTabWidget;
+  m_pSideTabs->setObjectName(QStringLiteral("SideTabs"));
+  m_pNarrowFrame = new QWidget(this);
+  m_pAllTabs = new QTabWidget(m_pNarrowFrame);
+  m_pAllTabs->setObjectName(QStringLiteral("AllTabs"));
+  for (QTabWidget* tabs : {m_pSideTabs, m_pAllTabs}) {
+    // Every tab's name whole, and all of them in view: the window is never narrower.
+    tabs->setElideMode(Qt::ElideNone);
+    tabs->setUsesScrollButtons(false);
+  }
+  auto* root = new QVBoxLayout(this);
+  root->setContentsMargins(6, 6, 6, 6);
+  // The window's least size is the tabs' (set below), not the side-by-side frame's.
+  root->setSizeConstraint(QLayout::SetNoConstraint);
+  root->addWidget(m_pWideFrame);
+  root->addWidget(m_pNarrowFrame);
+
+  measure();
+  resize(std::max(kWidth, m_wideLeast.width()), std::max(kHeight, m_wideLeast.height()));
+
+  m_redrawTimer.setSingleShot(true);
+  connect(&m_redrawTimer, &QTimer::timeout, this, [this] { redraw(); });
+  m_pictureTimer.setSingleShot(true);
+  connect(&m_pictureTimer, &QTimer::timeout, this, [this] { drawPicture(); });
+
+  m_day.setDisplay(this);
+}
+
+void DataWindow::measure() {
+  // Each arrangement measured with the panels in it, then the one the size holds.
+  const QMargins margins = layout()->contentsMargins();
+  const bool wide = m_bWide;
+  arrange(false);
+  const QSize narrowLeast = m_pNarrowFrame->minimumSizeHint().grownBy(margins);
+  arrange(true);
+  m_wideLeast = m_pWideFrame->minimumSizeHint().grownBy(margins);
+  setMinimumSize(narrowLeast);
+  if (!wide) arrange(false);
+  followSize();
+}
+
+void DataWindow::arrange(bool wide) {
+  // The page the player was looking at; before the window is first shown, none: the first tab.
+  QWidget* const looked = isVisible() ? tabs()->currentWidget() : nullptr;
+  m_bWide = wide;
+  // Off the tabs they are on first; a layout or a tab takes them in again below.
+  for (QTabWidget* tabs : {m_pSideTabs, m_pAllTabs}) {
+    while (tabs->count() > 0) tabs->removeTab(0);
+  }
+  delete m_pWideFrame->layout();
+  delete m_pNarrowFrame->layout();
+  if (wide) {
+    auto* frame = new QHBoxLayout(m_pWideFrame);
+    frame->setContentsMargins(0, 0, 0, 0);
+    auto* graphs = new QVBoxLayout;
+    graphs->addWidget(m_pSlump, 3);
+    graphs->addWidget(m_pPosterior, 2);
+    frame->addLayout(graphs, 11);
+    auto* middle = new QVBoxLayout;
+    middle->addWidget(m_pSideTabs, 1);
+    middle->addWidget(m_pButtons);
+    frame->addLayout(middle, 6);
+    frame->addWidget(m_pEstimate, 4);
+    m_pSideTabs->addTab(m_pCounters, QStringLiteral("データ"));
+    m_pSideTabs->addTab(m_pBonusList, QStringLiteral("ボーナス履歴"));
+    m_pSideTabs->addTab(m_pHamari, QStringLiteral("ハマリ分布"));
+    m_pSideTabs->addTab(m_pAnalysisPanel, QStringLiteral("解析値"));
+  } else {
+    m_pAllTabs->addTab(m_pSlump, QStringLiteral("グラフ"));
+    m_pAllTabs->addTab(m_pPosterior, QStringLiteral("事後確率"));
+    m_pAllTabs->addTab(m_pCounters, QStringLiteral("データ"));
+    m_pAllTabs->addTab(m_pBonusList, QStringLiteral("ボーナス履歴"));
+    m_pAllTabs->addTab(m_pHamari, QStringLiteral("ハマリ分布"));
+    m_pAllTabs->addTab(m_pEstimate, QStringLiteral("設定推測"));
+    m_pAllTabs->addTab(m_pAnalysisPanel, QStringLiteral("解析値"));
+    // The buttons under the tabs: beside them they would widen the least width by their own.
+    auto* frame = new QVBoxLayout(m_pNarrowFrame);
+    frame->setContentsMargins(0, 0, 0, 0);
+    frame->addWidget(m_pAllTabs, 1);
+    frame->addWidget(m_pButtons);
+  }
+  // What came off a tab may have been a hidden page; in a layout it shows. Of the pages on the
+  // tabs only the current one shows, the one looked at before when it is there.
+  if (wide) {
+    m_pSlump->show();
+    m_pPosterior->show();
+    m_pEstimate->show();
+  }
+  m_pButtons->show();
+  QTabWidget* shown = tabs();
+  shown->setCurrentIndex(looked != nullptr && shown->indexOf(looked) >= 0 ? shown->indexOf(looked)
+                                                                          : 0);
+  for (int i = 0; i < shown->count(); ++i) shown->widget(i)->setVisible(i == shown->currentIndex());
+  m_pWideFrame->setVisible(wide);
+  m_pNarrowFrame->setVisible(!wide);
+}
+
+QSize DataWindow::wideLeast() const {
+  return m_wideLeast;
+}
+
+void DataWindow::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  followSize();
+}
+
+void DataWindow::followSize() {
+  const bool wide = width() >= m_wideLeast.width() && height() >= m_wideLeast.height();
+  if (wide != m_bWide) arrange(wide);
+}
+
+QString DataWindow::priorText() const {
+  const auto& weights = m_analysis.hallWeights();
+  return weights ? QString::fromStdString(analysis::priorText(*weights)) : QString();
+}
+
+bool DataWindow::setPriorText(const QString& text) {
+  if (text.trimmed().isEmpty()) {
+    usePrior(std::nullopt);
+    return true;
+  }
+  const analysis::PriorReading reading = analysis::readPrior(text.toStdString());
+  if (!reading.prior) return false;
+  usePrior(*reading.prior);
+  return true;
+}
+
+void DataWindow::usePrior(const std::optional<analysis::Prior>& hallWeights) {
+  m_analysis.setPrior(hallWeights);
+  // The sequence's bars, words and picture from the new prior, at once.
+  redraw();
+  drawPicture();
+}
+
+DataWindow::~DataWindow() {
+  m_day.setDisplay(nullptr);
+}
+
+void DataWindow::showDay(const DayView& view) {
+  m_pSlump->showDay(view);
+  m_pBonusList->showDay(view);
+  m_counts = view.counts;
+  if (m_pMachine != nullptr && view.logFromReset != m_bSequenceFromReset) startSequence();
+  if (m_sequence) m_sequence->follow(view.log, view.styles);
+  // At most one drawing every m_iRedrawMs: the last push within it is drawn when it is over.
+  if (m_iRedrawMs <= 0 || !m_sinceRedraw.isValid() || m_sinceRedraw.elapsed() >= m_iRedrawMs) {
+    redraw();
+  } else if (!m_redrawTimer.isActive()) {
+    m_redrawTimer.start(static_cast<int>(m_iRedrawMs - m_sinceRedraw.elapsed()));
+  }
+}
+
+void DataWindow::setRedrawInterval(int milliseconds) {
+  m_iRedrawMs = milliseconds;
+  if (m_redrawTimer.isActive()) {
+    m_redrawTimer.stop();
+    redraw();
+  }
+  if (m_pictureTimer.isActive()) drawPicture();
+}
+
+void DataWindow::redraw() {
+  m_redrawTimer.stop();
+  m_sinceRedraw.start();
+  m_pSlump->draw();
+  m_pCounters->showCounts(m_counts);
+  m_pHamari->showCounts(m_counts);
+  m_analysis.showDay(m_counts);
+  if (m_sequence) {
+    const bool logFull = m_counts.draws > static_cast<std::int64_t>(m_day.log().size());
+    const auto& hallWeights = m_analysis.hallWeights();
+    m_pEstimate->showSequence(m_sequence->posterior(hallWeights.value_or(analysis::kUniformPrior)),
+                              analysis::sequenceWords(*m_sequence, logFull, hallWeights));
+    // The picture at its own pace; the drawing due is done when its interval is over.
+    const int every = kPictureEvery * m_iRedrawMs;
+    if (every <= 0 || !m_sincePicture.isValid() || m_sincePicture.elapsed() >= every) {
+      drawPicture();
+    } else if (!m_pictureTimer.isActive()) {
+      m_pictureTimer.start(static_cast<int>(every - m_sincePicture.elapsed()));
+    }
+  }
+}
+
+void DataWindow::drawPicture() {
+  m_pictureTimer.stop();
+  m_sincePicture.start();
+  if (m_sequence) {
+    m_pPosterior->draw(*m_sequence, m_pSlump->gamesAxis()->max(),
+                       m_pSlump->gamesAxis()->tickInterval(),
+                       m_analysis.hallWeights().value_or(analysis::kUniformPrior));
+  }
+}
+
+void DataWindow::setMachine(const MachineDescription& machine) {
+  m_saver.setRoleNames(machine.logNames());
+  m_pMachine = &machine;
+  startSequence();
+  redraw();
+}
+
+// A log from the machine's reset is weighed from its first draw; one kept only from a day put
+// back (its counter unknown to the log) from the draw after its first clearing.
+void DataWindow::startSequence() {
+  m_bSequenceFromReset = m_day.logFromReset();
+  const analysis::DayStart start =
+      m_bSequenceFromReset ? analysis::DayStart::Reset : analysis::DayStart::MidDay;
+  analysis::SequenceOutcome made = analysis::SequenceEstimator::create(
+      *m_pMachine, start,
+      m_bDrawsConcealed ? analysis::BonusDraws::Concealed : analysis::BonusDraws::Shown);
+  m_pPosterior->clear();
+  if (made.error) {
+    m_sequence.reset();
+    m_pEstimate->showSequence({}, "履歴の推定なし: " + *made.error);
+    return;
+  }
+  m_sequence.emplace(std::move(*made.estimator));
+  m_sequence->follow(m_day.log(), m_day.styles());
+}
+
+void DataWindow::setConcealment(const Concealment& concealment) {
+  m_saver.setCounterHidden(concealment.keeps(Kept::SavedFiles));
+  m_pEstimate->setConcealment(concealment);
+  m_pPosterior->setKept(concealment.keeps(Kept::PosteriorPicture));
+  if (concealment.keeps(Kept::BonusDraws) && !m_bDrawsConcealed) {
+    m_bDrawsConcealed = true;
+    if (m_pMachine != nullptr) startSequence();
+  }
+  redraw();
+  drawPicture();
+}
+
+SummaryRow DataWindow::summary() const {
+  SummaryRow summary;
+  summary.counts = m_counts;
+  summary.stopRate = m_analysis.playStyle().stopRate;  // as the machine plays it
+  summary.hazushi = m_analysis.playStyle().hazushi;
+  summary.setting = m_slot.level() + 1;
+  if (m_analysis.hallWeights()) summary.prior = analysis::priorText(*m_analysis.hallWeights());
+  return summary;
+}
+
+void DataWindow::playStyleChanged(const SlotPlayStyle& style) {
+  m_analysis.setPlayStyle(analysedStyle(style));
+}
+
+void DataWindow::setAnalysis(AnalysisFunction analysis) {
+  m_analysis.setAnalysis(std::move(analysis));
+}
+
+void DataWindow::setEstimator(EstimateFunction estimator) {
+  m_analysis.setEstimator(std::move(estimator));
+}
+
+// A close by the user minimises the window; one from the program is let through.
+void DataWindow::closeEvent(QCloseEvent* event) {
+  minimiseOnClose(*this, *event, event->spontaneous());
+}
+
+void DataWindow::setHistoryOpener(std::function<void()> open) {
+  m_openHistory = std::move(open);
+  m_pHistory->setVisible(static_cast<bool>(m_openHistory));
+  measure();  // the buttons' row has changed its width
+}
+
+}  // namespace pachislot

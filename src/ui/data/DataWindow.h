@@ -1,0 +1,224 @@
+// The data window "データ" on screen: the slump graph (SlumpPanel) with the picture of each
+// setting's posterior under it (PosteriorPanel), the data counter (CounterPanel), the bonus
+// history (BonusListPanel) and the hamari distribution (HamariPanel), the buttons that save the
+// day as CSV files (DaySaver) and open the kept days' history, the setting estimate with its prior
+// (EstimatePanel) and the analysis table (AnalysisPanel) of the play style the machine plays. It
+// is the day's DataDisplay and hands each push to its panels at its drawing pace, and the
+// machine's PlayStyleListener, whose style goes to the table and the estimate from counts
+// (DayAnalysis).
+//
+// The day is also read draw by draw from its game log (analysis::DaySequence) once the window is
+// given the machine it is played on (setMachine): every push takes the draws it adds, at some
+// tens of nanoseconds a draw, and each drawing shows the posterior, from the prior chosen, in the
+// estimate's bars and in the picture. A day whose bonus draws the role list keeps back (a hidden
+// day, setConcealment) is read over the flags held unseen, at some microseconds a draw, from then
+// to its end; what the day keeps back of the estimate and the picture is not shown until the
+// answer, though it is read all along.
+//
+// Layout: with room for it (wideLeast()), the graphs, the counter with the history, the
+// distribution and the table on tabs beside them, and the estimate side by side; with less, down
+// to its least size, every panel on a tab of its own (the least is no larger than the wide
+// arrangement's, so every size the window allows holds one or the other). No figure is ever cut
+// short at any size the window allows.
+//
+// The two computations are given from outside. The analysis (a table of rows for a skill-stop
+// rate and hazushi, which may take seconds) runs on a worker thread of Qt's pool (AnalysisWorker)
+// whenever the machine's style or the analysis changes; its rows come back on the window thread.
+// The estimate (a posterior over the six settings from the day's counts and the table's rows)
+// runs on the window thread at every drawing.
+//
+// A close by the user minimises the window with everything kept; a close from the program is let
+// through.
+//
+// Ownership: the day's data, the machine and the record grid belong to the main window and must
+// outlive this window; it attaches itself as the day's display and detaches itself when it goes.
+// Its owner attaches it to the machine as its play-style listener (SlotInf::setPlayStyleListener)
+// and detaches it before it goes; until then it shows the style the machine played when it was
+// made. A table still being made then finishes on its worker with its result thrown away.
+// Threads: everything but the analysis function runs on the window thread.
+#pragma once
+
+#include <QElapsedTimer>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+#include "analysis/DayAnalysis.h"
+#include "analysis/DaySequence.h"
+#include "machine/MachineDescription.h"
+#include "record/DataDisplay.h"
+#include "record/DayData.h"
+#include "record/ScoreGrid.h"
+#include "slot/PlayStyleListener.h"
+#include "ui/data/AnalysisWorker.h"
+#include "ui/data/DaySaver.h"
+#include "ui/widgets/HiddenDayList.h"
+
+class QPushButton;
+class QTabWidget;
+
+namespace pachislot {
+
+class AnalysisPanel;
+class BonusListPanel;
+class CounterPanel;
+class EstimatePanel;
+class HamariPanel;
+class PosteriorPanel;
+class SlotInf;
+class SlumpPanel;
+
+class DataWindow final : public QWidget, public DataDisplay, public PlayStyleListener {
+ public:
+  // The designed size in pixels at 96 dpi; start-up may give it the room under the other two,
+  // or beside the main window on a small screen.
+  static constexpr int kWidth = 1270;
+  static constexpr int kHeight = 420;
+  // Pushes closer together than this are drawn together, at the end of the interval: auto play
+  // pushes every 10 counted games, some 30 times a second, and each drawing of a long line
+  // takes time from the 1 ms auto-play timer. By hand games are further apart.
+  static constexpr int kRedrawMs = 250;
+  // The picture of the posteriors is drawn at most once every this many drawings: its lines move
+  // slowly, and it is the window's dearest drawing. The last drawing is always followed by one.
+  static constexpr int kPictureEvery = 4;
+
+  using AnalysisFunction = analysis::DayAnalysis::AnalysisFunction;
+  using EstimateFunction = analysis::DayAnalysis::EstimateFunction;
+
+  DataWindow(DayData& day, const SlotInf& slot, const ScoreGrid& grid, QWidget* parent = nullptr);
+  ~DataWindow() override;
+  DataWindow(const DataWindow&) = delete;
+  DataWindow& operator=(const DataWindow&) = delete;
+
+  // DataDisplay.
+  void showDay(const DayView& view) override;
+  // 0 draws every push at once (tests); a pending drawing is done now.
+  void setRedrawInterval(int milliseconds);
+
+  // What the hidden day keeps back (HiddenDayList): the estimate's parts, the picture and the
+  // saved files' setting and counter; a day whose bonus draws are kept back is read so from here
+  // on, also once they are shown again.
+  void setConcealment(const Concealment& concealment);
+
+  // PlayStyleListener: the table and the estimate follow the style the machine plays.
+  void playStyleChanged(const SlotPlayStyle& style) override;
+
+  // The machine the day is played on, which must outlive the window: the day is read draw by draw
+  // from here on (a machine the sequence cannot follow is named in the panel; a day put back from
+  // its kept state is read as a log from mid-day), and the saved game log names its roles.
+  void setMachine(const MachineDescription& machine);
+
+  // The computations; setting the analysis starts it for the current style.
+  void setAnalysis(AnalysisFunction analysis);
+  void setEstimator(EstimateFunction estimator);
+  // The setting estimate of the day as it stands, as the estimate panel shows it at its next
+  // drawing; none while the table is being made or there is no estimate.
+  std::optional<std::array<double, kSettingCount>> estimate() const {
+    return m_analysis.posteriorOf(m_day.counts());
+  }
+  // The estimate the window's 設定推測 leads with, from the prior chosen, as its bars show it: the
+  // day read draw by draw when the window reads it so, else the counts' estimate().
+  std::optional<std::array<double, kSettingCount>> leadingEstimate() const {
+    if (m_sequence) {
+      return m_sequence->posterior(m_analysis.hallWeights().value_or(analysis::kUniformPrior));
+    }
+    return estimate();
+  }
+  // True from the start of a table's making until its rows (or its error) are shown.
+  bool analysisRunning() const { return m_analysis.computing(); }
+
+  // The prior of the estimate as one value that can be kept: "" for uniform, else the hall
+  // weights of settings 1..6 as the weights box and --prior take them ("1,1,1,1,2,2").
+  QString priorText() const;
+  // Puts a kept prior back; false (and the prior unchanged) when the text is no prior.
+  bool setPriorText(const QString& text);
+  // Told the prior's text whenever the player chooses one in the estimate panel (not when the
+  // program puts one back); null for none.
+  void setPriorListener(std::function<void(const QString&)> listener) {
+    m_onPriorChosen = std::move(listener);
+  }
+
+  // The size below which the panels go on tabs of their own.
+  QSize wideLeast() const;
+  bool isWide() const { return m_bWide; }
+
+  // The panels and the saver, for tests.
+  SlumpPanel& slumpPanel() const { return *m_pSlump; }
+  PosteriorPanel& posteriorPanel() const { return *m_pPosterior; }
+  // The day read draw by draw; none before setMachine.
+  const std::optional<analysis::DaySequence>& sequence() const { return m_sequence; }
+  CounterPanel& counterPanel() const { return *m_pCounters; }
+  BonusListPanel& bonusListPanel() const { return *m_pBonusList; }
+  HamariPanel& hamariPanel() const { return *m_pHamari; }
+  EstimatePanel& estimatePanel() const { return *m_pEstimate; }
+  AnalysisPanel& analysisPanel() const { return *m_pAnalysisPanel; }
+  DaySaver& saver() { return m_saver; }
+  QPushButton* saveButton() const { return m_pSave; }
+  // The tabs the panels are on: those beside the graph when wide, all of them otherwise.
+  QTabWidget* tabs() const { return m_bWide ? m_pSideTabs : m_pAllTabs; }
+  // The button "履歴…" beside CSV保存…, shown only while an opener of the history is given.
+  void setHistoryOpener(std::function<void()> open);
+  QPushButton* historyButton() const { return m_pHistory; }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void redraw();
+  // Puts the panels side by side (true) or on tabs of their own.
+  void arrange(bool wide);
+  // Measures both arrangements' least sizes and takes the one the window's size holds.
+  void measure();
+  // The arrangement the window's size holds.
+  void followSize();
+
+  // What the summary file holds: the day's counts as the estimate reads them, the style it
+  // follows and the setting played.
+  SummaryRow summary() const;
+  void drawPicture();
+  // Both estimates from this prior (none: uniform) on.
+  void usePrior(const std::optional<analysis::Prior>& hallWeights);
+  // Reads the day's log afresh with an estimator for where it begins.
+  void startSequence();
+
+  DayData& m_day;
+  const SlotInf& m_slot;
+  // The panels are children of the window, made first: the analysis feeds two of them.
+  SlumpPanel* m_pSlump;
+  PosteriorPanel* m_pPosterior;
+  CounterPanel* m_pCounters;
+  BonusListPanel* m_pBonusList;
+  HamariPanel* m_pHamari;
+  EstimatePanel* m_pEstimate;
+  AnalysisPanel* m_pAnalysisPanel;
+  QPushButton* m_pSave = nullptr;
+  // The two arrangements: the wide one's frame with its tabs beside the graph, and the tabs of
+  // the narrow one. The panels move between them.
+  QWidget* m_pWideFrame = nullptr;
+  QTabWidget* m_pSideTabs = nullptr;
+  QTabWidget* m_pAllTabs = nullptr;
+  QWidget* m_pNarrowFrame = nullptr;  // the narrow one's tabs over the buttons
+  bool m_bWide = true;
+  QSize m_wideLeast;  // the side-by-side frame's least size, margins included
+  QPushButton* m_pHistory = nullptr;
+  QWidget* m_pButtons = nullptr;  // CSV保存… and 履歴… side by side
+  std::function<void()> m_openHistory;
+  std::function<void(const QString&)> m_onPriorChosen;
+  DaySaver m_saver;
+  AnalysisWorker m_worker;
+  analysis::DayAnalysis m_analysis;                // after the panels and the worker it feeds
+  DayCounts m_counts;                              // as the next drawing shows them
+  const MachineDescription* m_pMachine = nullptr;  // the machine given, for a day put back
+  std::optional<analysis::DaySequence> m_sequence;
+  bool m_bSequenceFromReset = true;  // the day's log m_sequence reads begins at the reset
+  bool m_bDrawsConcealed = false;    // the day's bonus draws were kept back: read them so
+  int m_iRedrawMs = kRedrawMs;
+  QElapsedTimer m_sinceRedraw;
+  QTimer m_redrawTimer;
+  QElapsedTimer m_sincePicture;
+  QTimer m_pictureTimer;
+};
+
+}  // namespace pachislot

@@ -1,0 +1,163 @@
+// The main window "メイン" on screen: the start-up window of the program. It is handed the Day it
+// shows (the player's accounts, the machine SlotInf1, the records and the day's data, see
+// player/Day.h) and shows the machine through a SlotPanelWidget, the record window through a
+// RecordWindow and the day's data through a DataWindow; it is the day's MainWindowDisplay: the
+// read-only boxes, the auto-play button's caption and the three lamps.
+//
+// Form_Load (the day's start()) runs once, just before the window is first shown; it opens the
+// record window, the data window opens after it, and the window opens with the keyboard focus on
+// the live game button. Where the screen has room, the three are first placed so that none
+// covers another (WindowPlacement). The lamp timer (160 ms) runs from creation. Every box shows
+// its whole value (FittingLineEdit); the read-only boxes take no focus. The limit box is checked
+// when its edit is finished, and then shows the limit the game keeps; the exchange rate goes at
+// every key (EntryBinding), and its list follows the text without spoiling its undo
+// (EditableComboBox). The speed box beside 自動 sets the pace of auto play (AutoSpeed, the
+// designed pace at start unless set): at a fast pace the boxes hold what they are given while the
+// panel plays a run of games and show it when the panel shows its own. Closing this window ends
+// the program at once, also during auto play; the record and data windows then go without their
+// own close handling.
+//
+// Practice at reading the setting: once the program gives its handlers (setPracticeHandlers), a
+// button 練習 in the free corner under the panel opens a menu with 設定を伏せて打つ… (a new day
+// whose setting is hidden), 答え合わせ… (the guess, live while the setting is hidden) and
+// 練習の記録…; without handlers the button is not there and the window is as designed. While the
+// day's setting is hidden (setConcealment) the windows keep back what HiddenDayList lists: the
+// panel its setting, counter, state and flag controls, the machine its bonus draws until they are
+// lined up, the record window and the saved records the counter column, and when the player
+// chose so the data window its estimate and picture.
+//
+// Ownership: the window owns its Day (handed over at construction), the panel widget (a child),
+// the record window and the data window (separate top-level windows). The widgets hold
+// references into the day and are taken down first, so they never outlive what they show. The
+// window's own handlers reach the day through the window at each call; a new day for the window
+// means taking down the widgets that show the old one and building them on the new one.
+// Threads: the window thread; the data window's analysis alone runs on a worker.
+#pragma once
+
+#include <QTimer>
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "player/Day.h"
+#include "player/MainWindowDisplay.h"
+#include "ui/data/DataWindow.h"
+#include "ui/widgets/AutoSpeed.h"
+#include "ui/widgets/HiddenDayList.h"
+
+class QAction;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+namespace pachislot {
+
+class EditableComboBox;
+class LampShape;
+class RecordWindow;
+class SlotPanelWidget;
+
+class MainWindow final : public QWidget, public MainWindowDisplay {
+ public:
+  // The designed outer size in twips (the client area here: the program draws no frame of its
+  // own and leaves the title bar to the window manager).
+  static constexpr int kWidthTwips = 6915;
+  static constexpr int kHeightTwips = 8070;
+  static constexpr int kLampIntervalMs = 160;
+
+  // Shows `day`, which must be given and keep its data (std::invalid_argument otherwise); load()
+  // starts it. The data window's analysis table is made by `analysis`; an empty one is the exact
+  // analysis of the day's machine (another is, e.g., a quick stand-in for tests that do not look
+  // at the table).
+  explicit MainWindow(std::unique_ptr<Day> day, DataWindow::AnalysisFunction analysis = {},
+                      QWidget* parent = nullptr);
+  ~MainWindow() override;
+  MainWindow(const MainWindow&) = delete;
+  MainWindow& operator=(const MainWindow&) = delete;
+
+  // Runs Form_Load unless it has run; show() does it first.
+  void load();
+  bool loaded() const noexcept { return m_bLoaded; }
+  void setVisible(bool visible) override;
+
+  // The practice menu's work, each run on the window thread after its item is picked; the button
+  // 練習 shows from the first call on.
+  struct PracticeHandlers {
+    std::function<void()> hideSetting;  // 設定を伏せて打つ…
+    std::function<void()> guess;        // 答え合わせ…
+    std::function<void()> record;       // 練習の記録…
+  };
+  void setPracticeHandlers(PracticeHandlers handlers);
+  QPushButton* practiceButton() const { return m_pPractice; }
+  QAction* hideSettingAction() const { return m_pHideSetting; }
+  QAction* guessAction() const { return m_pGuess; }
+  QAction* practiceRecordAction() const { return m_pPracticeRecord; }
+
+  // What the day keeps from the player, or shown again (as the machine stands then).
+  void setConcealment(const Concealment& concealment);
+  const Concealment& concealment() const noexcept { return m_concealment; }
+  bool settingHidden() const noexcept { return m_concealment.setting; }
+  // The pace of auto play, the player's option (the speed box shows it); a change takes effect
+  // at once, also while auto play runs.
+  AutoSpeed autoSpeed() const noexcept { return m_speed; }
+  void setAutoSpeed(AutoSpeed speed);
+
+  // MainWindowDisplay.
+  void showText1(int index, std::string_view text) override;
+  void showCommand2Caption(std::string_view caption) override;
+  void showLampColor(Lamp lamp, std::uint32_t colour) override;
+
+  Day& day() noexcept { return *m_pDay; }
+  Tarnis& tarnis() noexcept { return m_pDay->tarnis(); }
+  SlotPanelWidget* panel() const { return m_pPanel; }
+  RecordWindow* recordWindow() const { return m_pRecordWindow.get(); }
+  DataWindow* dataWindow() const { return m_pDataWindow.get(); }
+  DayData& dayData() noexcept { return *m_pDay->data(); }
+  QLineEdit* text1(int index) const { return m_apText1.at(static_cast<std::size_t>(index)); }
+  QLineEdit* text2() const { return m_pText2; }
+  EditableComboBox* combo1() const { return m_pCombo1; }
+  QPushButton* command2() const { return m_pCommand2; }
+  QComboBox* speedBox() const { return m_pSpeed; }
+  LampShape* lamp(Lamp which) const { return m_apLamps.at(static_cast<std::size_t>(which)); }
+  const QTimer& lampTimer() const { return m_lampTimer; }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  // A caption at its designed place, kept clear of the control whose left is at `right` (twips).
+  void addLabel(int index, const char* caption, int left, int top, int right);
+  void placeWindows();
+  QLineEdit* addTextBox(int index, int left, int top, int width, int height);
+  // Holds the boxes' texts during a run of games, or shows the last of each and stops holding.
+  void holdBoxes(bool hold);
+  void setText1Now(int index, const QString& shown);
+
+  std::unique_ptr<Day> m_pDay;
+  bool m_bLoaded = false;
+  SlotPanelWidget* m_pPanel = nullptr;
+  std::unique_ptr<RecordWindow> m_pRecordWindow;
+  std::unique_ptr<DataWindow> m_pDataWindow;
+  std::array<QLineEdit*, 11> m_apText1{};
+  std::array<LampShape*, 3> m_apLamps{};  // indexed by Lamp
+  QLineEdit* m_pText2 = nullptr;
+  EditableComboBox* m_pCombo1 = nullptr;
+  QPushButton* m_pCommand2 = nullptr;
+  QPushButton* m_pPractice = nullptr;
+  QAction* m_pHideSetting = nullptr;
+  QAction* m_pGuess = nullptr;
+  QAction* m_pPracticeRecord = nullptr;
+  PracticeHandlers m_practice;
+  Concealment m_concealment;
+  QComboBox* m_pSpeed = nullptr;
+  AutoSpeed m_speed = AutoSpeed::Designed;
+  bool m_bHoldingBoxes = false;
+  std::array<std::optional<std::string>, 11> m_heldText1;
+  QTimer m_lampTimer;
+};
+
+}  // namespace pachislot

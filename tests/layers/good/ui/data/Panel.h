@@ -1,0 +1,4 @@
+#pragma once
+
+#include "../widgets/Kit.h"
+#include "ui/widgets/Kit.h"

@@ -1,0 +1,2 @@
+#include "ui/play/Window.h"
+#include "../data/Panel.h"

@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QWidget>
+
+#include "ProgramVersion.h"
+#include "store/Kept.h"
