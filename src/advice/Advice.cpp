@@ -137,6 +137,11 @@ AdviceOutcome advise(const MachineDescription& machine, const SeenDay& day,
   f.yenOutcomes.resize(k);
   f.nameGames.assign(k, namedNow ? 0 : -1);
   f.halfGames.assign(k, halfNow ? 0 : -1);
+  // The style the continuations' stops are judged by, which a reading of a day that kept its
+  // bonus draws back weighs (one of them shown weighs every style alike).
+  DrawStyle played;
+  played.stopRate = static_cast<std::int16_t>(request.setup.style.stopRate);
+  played.hazushiGames = static_cast<std::int16_t>(request.setup.style.hazushi.value_or(0));
   for (std::size_t c = 0; c < k; ++c) {
     UniformRandom stream;
     stream.seed(request.seed, request.streamBase + c);
@@ -156,7 +161,7 @@ AdviceOutcome advise(const MachineDescription& machine, const SeenDay& day,
     bool named = namedNow;
     bool half = halfNow;
     for (const DrawRecord& draw : play.log()) {
-      if (const auto fault = reading.add(draw)) {
+      if (const auto fault = reading.add(draw, played)) {
         throw std::runtime_error("a continuation's draw cannot be read: " + fault->reason);
       }
       if (reading.countedGames() == counted) continue;

@@ -62,6 +62,24 @@ DayState ContinuationStart::stateFor(const SeenDay& day, int setting, UniformRan
   }
   m.bigFlg = seen.bigHeld == analysis::Told::Yes;
   m.regFlg = seen.regHeld == analysis::Told::Yes;
+  // A day whose role list kept its bonus draws back tells no flag; the reading weighs the ways
+  // they can stand under this setting, and the continuation holds one drawn at those chances.
+  if (seen.bigHeld == analysis::Told::Unknown || seen.regHeld == analysis::Told::Unknown) {
+    if (const auto chances = day.reading.flagChances(level)) {
+      const double u = UniformRandom::fromBits(random.nextBits());
+      double below = 0.0;
+      std::size_t way = chances->size() - 1;
+      for (std::size_t f = 0; f < chances->size(); ++f) {
+        below += (*chances)[f];
+        if (u < below) {
+          way = f;
+          break;
+        }
+      }
+      if (seen.bigHeld == analysis::Told::Unknown) m.bigFlg = (way & 1u) != 0;
+      if (seen.regHeld == analysis::Told::Unknown) m.regFlg = (way & 2u) != 0;
+    }
+  }
   m.check1 = {m.regFlg, m.bigFlg};
   bool free = seen.replayWon == analysis::Told::Yes;
   if (day.nextFree) {

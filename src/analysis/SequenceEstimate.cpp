@@ -279,6 +279,26 @@ void SequenceEstimator::startHidden(double reg, std::optional<int> percent) {
   }
 }
 
+std::optional<std::array<double, 4>> SequenceEstimator::flagChances(int level) const {
+  if (!m_hidden || m_course.phase != Phase::Weighing || level < 0 || level >= kSettingCount ||
+      m_log[static_cast<std::size_t>(level)] == kNever) {
+    return std::nullopt;
+  }
+  std::array<double, 4> chances{};
+  double all = 0.0;
+  for (std::size_t p = 0; p < static_cast<std::size_t>(m_hidden->carry.range()); ++p) {
+    const double* cell =
+        m_hidden->forward.data() + p * kWidth + static_cast<std::size_t>(level) * kFlagStates;
+    for (std::size_t f = 0; f < kFlagStates; ++f) {
+      chances[f] += cell[f];
+      all += cell[f];
+    }
+  }
+  if (all <= 0.0) return std::nullopt;
+  for (double& chance : chances) chance /= all;
+  return chances;
+}
+
 std::optional<SequenceEstimator::HeldFlags> SequenceEstimator::heldFlags(int level) const {
   if (!m_hidden || m_course.phase != Phase::Weighing || level < 0 || level >= kSettingCount ||
       m_log[static_cast<std::size_t>(level)] == kNever) {

@@ -144,6 +144,9 @@ class SequenceEstimator {
     double reg = 0.0;
   };
   std::optional<HeldFlags> heldFlags(int level) const;
+  // The same as the chance of each way the flags can stand together, indexed by a Big flag held
+  // (bit 0) and a Reg flag held (bit 1): none, Big, Reg, both. It sums to 1.
+  std::optional<std::array<double, 4>> flagChances(int level) const;
   // The machine after the last draw, as far as the draws tell it.
   Standing standing() const noexcept;
 

@@ -10,6 +10,7 @@
 #include "advice/AdviceTestSupport.h"
 #include "advice/ContinuationStart.h"
 #include "advice/ReadingPaths.h"
+#include "analysis/DaySequence.h"
 #include "analysis/PosteriorFigures.h"
 #include "analysis/SettingDraw.h"
 
@@ -203,6 +204,39 @@ TEST(AdviceTest, ABadRequestIsRefusedByName) {
     const auto advised = advise(standardMachine(), seen, c.request, figuresAt({}), nullptr);
     ASSERT_TRUE(advised.error);
     EXPECT_NE(advised.error->find(c.named), std::string::npos) << *advised.error;
+  }
+}
+
+// A hidden day's reading weighs every stop's hit or miss at the style played, so the
+// continuations are read on at the style they are played with: at a low skill-stop rate (stops
+// that miss) and with hazushi ticked, every cut of the day gives figures.
+TEST(AdviceTest, OnADayThatHidesItsBonusDrawsTheContinuationsAreReadAtTheStylePlayed) {
+  for (const analysis::PlayStyle style :
+       {analysis::PlayStyle{10, std::nullopt}, analysis::PlayStyle{80, 20}}) {
+    SCOPED_TRACE(style.stopRate);
+    testing::PressedDay pressed(5, style, 21);
+    pressed.day().slot().setBonusDrawsConcealed(true);
+    analysis::DaySequence sequence(
+        *analysis::SequenceEstimator::create(standardMachine(), analysis::DayStart::Reset,
+                                             analysis::BonusDraws::Concealed)
+             .estimator);
+    AdviceRequest request;
+    request.setup = PlaySetup{style, "7"};
+    request.gamesLeft = 400;
+    request.continuations = 20;
+    for (const int cut : {150, 900, 2000}) {
+      SCOPED_TRACE(cut);
+      pressed.playDraws(cut - static_cast<int>(pressed.day().data()->log().size()));
+      const DayData& data = *pressed.day().data();
+      sequence.follow(data.log(), data.styles());
+      ASSERT_EQ(sequence.estimator().bonusDraws(), analysis::BonusDraws::Concealed);
+      const AdviceOutcome made =
+          advise(standardMachine(), seeDay(pressed.day(), sequence.estimator()), request,
+                 figuresAt(style), nullptr);
+      ASSERT_FALSE(made.error) << *made.error;
+      EXPECT_EQ(made.figures.gamesSeen, sequence.estimator().countedGames());
+      EXPECT_EQ(made.figures.nameGames.size(), 20u);
+    }
   }
 }
 

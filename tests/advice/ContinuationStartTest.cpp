@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 
 #include "advice/AdviceTestSupport.h"
+#include "analysis/DaySequence.h"
 
 namespace pachislot::advice {
 namespace {
@@ -171,6 +173,56 @@ TEST(ContinuationStartTest, AReplayTheDrawsLeaveOpenIsWonAtItsChance) {
   UniformRandom random;
   EXPECT_EQ(
       ContinuationStart(standardMachine(), PlaySetup{}).stateFor(shown, 1, random).slot.daiMode, 0);
+}
+
+// A hidden day: the role list keeps the bonus draws back, so the flags the machine holds are not
+// seen. The continuation holds them at the chances the reading gives them, which are not 0 where
+// a flag is held (a start that took a flag not told as not held would hold none). Four comparisons
+// of frequency and chance, each within 3.5 standard errors (under 0.05 % each for a correct start).
+TEST(ContinuationStartTest, OnADayThatHidesItsBonusDrawsTheFlagsAreHeldAtTheReadingsChances) {
+  const analysis::PlayStyle style{20, std::nullopt};  // stop 20 misses flags for many games
+  PressedDay pressed(4, style, 11);
+  pressed.day().slot().setBonusDrawsConcealed(true);
+  analysis::DaySequence sequence(
+      *analysis::SequenceEstimator::create(standardMachine(), analysis::DayStart::Reset,
+                                           analysis::BonusDraws::Concealed)
+           .estimator);
+  // Up to a draw where the real machine holds a flag that the reading gives an open chance.
+  std::optional<std::array<double, 4>> chances;
+  for (int draw = 0; draw < 20000 && !chances; ++draw) {
+    pressed.playDraw();
+    const SlotState& real = pressed.day().state().slot;
+    if (!real.bigFlg && !real.regFlg) continue;
+    if (draw % 7 != 0) continue;  // not only the first draw after the flag
+    const DayData& data = *pressed.day().data();
+    sequence.follow(data.log(), data.styles());
+    const auto found = sequence.estimator().flagChances(3);
+    // A flag seen only through its missed stops: some percent, as the odds of the flag have it.
+    if (found && (*found)[0] < 0.98) {
+      chances = found;
+    }
+  }
+  ASSERT_TRUE(chances) << "no draw held a flag the reading gave 2 % or more";
+  EXPECT_EQ(sequence.estimator().standing().bigHeld, analysis::Told::Unknown);
+
+  const SeenDay seen = seeDay(pressed.day(), sequence.estimator());
+  const ContinuationStart start(standardMachine(), PlaySetup{style, "7"});
+  UniformRandom random;
+  random.seed(5, 5);
+  constexpr int kTries = 20000;
+  std::array<int, 4> ways{};
+  for (int i = 0; i < kTries; ++i) {
+    const SlotState m = start.stateFor(seen, 4, random).slot;
+    ++ways[(m.bigFlg ? 1u : 0u) | (m.regFlg ? 2u : 0u)];
+    ASSERT_EQ(m.check1[0], m.regFlg);
+    ASSERT_EQ(m.check1[1], m.bigFlg);
+  }
+  for (std::size_t f = 0; f < 4; ++f) {
+    SCOPED_TRACE(f);
+    const double p = (*chances)[f];
+    const double sd = std::sqrt(p * (1 - p) / kTries);
+    EXPECT_NEAR(ways[f] / static_cast<double>(kTries), p, 3.5 * sd + 1e-9);
+  }
 }
 
 }  // namespace

@@ -8,9 +8,13 @@
 #include <QVBoxLayout>
 #include <QValueAxis>
 #include <algorithm>
+#include <stdexcept>
 
+#include "advice/SeenDay.h"
 #include "analysis/LeadWords.h"
 #include "analysis/PriorText.h"
+#include "player/Day.h"
+#include "runtime/Text.h"
 #include "slot/SlotInf.h"
 #include "ui/data/AnalysisPanel.h"
 #include "ui/data/BonusListPanel.h"
@@ -49,6 +53,7 @@ DataWindow::DataWindow(DayData& day, const SlotInf& slot, const ScoreGrid& grid,
       m_pHamari(new HamariPanel(this)),
       m_pEstimate(new EstimatePanel(this)),
       m_pAnalysisPanel(new AnalysisPanel(this)),
+      m_pAdvice(new AdvicePanel(this)),
       m_saver(day, grid, this),
       m_analysis(*m_pAnalysisPanel, *m_pEstimate, m_worker, analysedStyle(slot.playStyle())) {
   setObjectName(QStringLiteral("DataWindow"));
@@ -109,6 +114,17 @@ DataWindow::DataWindow(DayData& day, const SlotInf& slot, const ScoreGrid& grid,
   m_pictureTimer.setSingleShot(true);
   connect(&m_pictureTimer, &QTimer::timeout, this, [this] { drawPicture(); });
 
+  m_adviceClock.start();
+  m_adviceTimer.setInterval(200);
+  connect(&m_adviceTimer, &QTimer::timeout, this, [this] {
+    if (m_pDayAdvice) m_pDayAdvice->tick(m_adviceClock.elapsed() / 1000.0);
+  });
+  m_pAdvice->setShownListener([this] { feedAdvice(true); });
+  m_pAdvice->setChoicesListener([this] {
+    if (m_onAdviceChoices) m_onAdviceChoices(m_pAdvice->choices());
+    feedAdvice(true);
+  });
+
   m_day.setDisplay(this);
 }
 
@@ -116,8 +132,14 @@ void DataWindow::measure() {
   // Each arrangement measured with the panels in it, then the one the size holds.
   const QMargins margins = layout()->contentsMargins();
   const bool wide = m_bWide;
+  const bool adviceTab = m_bAdviceTab;
+  m_bAdviceTab = true;
+  arrange(false);
+  m_narrowAdviceLeast = m_pNarrowFrame->minimumSizeHint().grownBy(margins);
+  m_bAdviceTab = false;
   arrange(false);
   const QSize narrowLeast = m_pNarrowFrame->minimumSizeHint().grownBy(margins);
+  m_bAdviceTab = adviceTab;
   arrange(true);
   m_wideLeast = m_pWideFrame->minimumSizeHint().grownBy(margins);
   setMinimumSize(narrowLeast);
@@ -151,6 +173,7 @@ void DataWindow::arrange(bool wide) {
     m_pSideTabs->addTab(m_pBonusList, QStringLiteral("ボーナス履歴"));
     m_pSideTabs->addTab(m_pHamari, QStringLiteral("ハマリ分布"));
     m_pSideTabs->addTab(m_pAnalysisPanel, QStringLiteral("解析値"));
+    m_pSideTabs->addTab(m_pAdvice, QStringLiteral("判断"));
   } else {
     m_pAllTabs->addTab(m_pSlump, QStringLiteral("グラフ"));
     m_pAllTabs->addTab(m_pPosterior, QStringLiteral("事後確率"));
@@ -159,6 +182,7 @@ void DataWindow::arrange(bool wide) {
     m_pAllTabs->addTab(m_pHamari, QStringLiteral("ハマリ分布"));
     m_pAllTabs->addTab(m_pEstimate, QStringLiteral("設定推測"));
     m_pAllTabs->addTab(m_pAnalysisPanel, QStringLiteral("解析値"));
+    if (m_bAdviceTab) m_pAllTabs->addTab(m_pAdvice, QStringLiteral("判断"));
     // The buttons under the tabs: beside them they would widen the least width by their own.
     auto* frame = new QVBoxLayout(m_pNarrowFrame);
     frame->setContentsMargins(0, 0, 0, 0);
@@ -177,6 +201,7 @@ void DataWindow::arrange(bool wide) {
   shown->setCurrentIndex(looked != nullptr && shown->indexOf(looked) >= 0 ? shown->indexOf(looked)
                                                                           : 0);
   for (int i = 0; i < shown->count(); ++i) shown->widget(i)->setVisible(i == shown->currentIndex());
+  if (!wide && !m_bAdviceTab) m_pAdvice->hide();
   m_pWideFrame->setVisible(wide);
   m_pNarrowFrame->setVisible(!wide);
 }
@@ -192,7 +217,15 @@ void DataWindow::resizeEvent(QResizeEvent* event) {
 
 void DataWindow::followSize() {
   const bool wide = width() >= m_wideLeast.width() && height() >= m_wideLeast.height();
-  if (wide != m_bWide) arrange(wide);
+  // On tabs, 判断 has a tab of its own only where the window is wide and tall enough for it: the
+  // least size stays the designed tabs'.
+  const bool adviceTab =
+      width() >= m_narrowAdviceLeast.width() && height() >= m_narrowAdviceLeast.height();
+  if (wide != m_bWide || (!wide && adviceTab != m_bAdviceTab)) {
+    m_bAdviceTab = adviceTab;
+    arrange(wide);
+  }
+  m_bAdviceTab = adviceTab;
 }
 
 QString DataWindow::priorText() const {
@@ -216,6 +249,7 @@ void DataWindow::usePrior(const std::optional<analysis::Prior>& hallWeights) {
   // The sequence's bars, words and picture from the new prior, at once.
   redraw();
   drawPicture();
+  feedAdvice(true);
 }
 
 DataWindow::~DataWindow() {
@@ -265,6 +299,61 @@ void DataWindow::redraw() {
       m_pictureTimer.start(static_cast<int>(every - m_sincePicture.elapsed()));
     }
   }
+  feedAdvice(!m_slot.isAuto());
+}
+
+void DataWindow::setPlayedDay(const Day& day) {
+  m_pPlayedDay = &day;
+  m_pDayAdvice = std::make_unique<advice::DayAdvice>(day.machine(), *m_pAdvice, *m_pAdviceRunner);
+  feedAdvice(true);
+}
+
+void DataWindow::setAdviceRunner(advice::AdviceRunner& runner) {
+  // A making under way would come back to an advice no longer there.
+  if (m_pDayAdvice && m_pDayAdvice->computing()) {
+    throw std::logic_error("the advice's runner changed during a making");
+  }
+  m_pAdviceRunner = &runner;
+  if (m_pPlayedDay != nullptr) setPlayedDay(*m_pPlayedDay);
+}
+
+void DataWindow::setAdviceContinuations(int continuations) {
+  m_iContinuations = continuations;
+  feedAdvice(true);
+}
+
+advice::AdviceAsk DataWindow::adviceAsk() const {
+  advice::AdviceAsk ask;
+  ask.play.style = m_analysis.playStyle();
+  if (m_pPlayedDay != nullptr) ask.play.exchangeRate = m_pPlayedDay->tarnis().Combo1.textRef();
+  ask.exchangeRate = valLenient(ask.play.exchangeRate);
+  ask.prior = m_analysis.hallWeights().value_or(analysis::kUniformPrior);
+  const AdviceChoices choices = m_pAdvice->choices();
+  ask.gamesLeft = choices.games();
+  ask.moveGames = choices.moveGames;
+  ask.continuations = m_iContinuations;
+  return ask;
+}
+
+bool DataWindow::adviceLive() const {
+  return m_pDayAdvice && m_pPlayedDay != nullptr && m_sequence && !m_bAdviceKept &&
+         m_pAdvice->isVisible();
+}
+
+void DataWindow::feedAdvice(bool byHand) {
+  const bool live = adviceLive();
+  if (live != m_adviceTimer.isActive()) {
+    if (live) {
+      m_adviceTimer.start();
+    } else {
+      m_adviceTimer.stop();
+    }
+  }
+  if (!live) return;
+  m_pDayAdvice->setAsk(adviceAsk());
+  m_pDayAdvice->showDay(advice::seeDay(*m_pPlayedDay, m_sequence->estimator()),
+                        byHand ? advice::DayAdvice::Pace::ByHand : advice::DayAdvice::Pace::Auto,
+                        m_adviceClock.elapsed() / 1000.0);
 }
 
 void DataWindow::drawPicture() {
@@ -307,6 +396,8 @@ void DataWindow::setConcealment(const Concealment& concealment) {
   m_saver.setCounterHidden(concealment.keeps(Kept::SavedFiles));
   m_pEstimate->setConcealment(concealment);
   m_pPosterior->setKept(concealment.keeps(Kept::PosteriorPicture));
+  m_bAdviceKept = concealment.keeps(Kept::AdvisorPanel);
+  m_pAdvice->setKept(m_bAdviceKept);
   if (concealment.keeps(Kept::BonusDraws) && !m_bDrawsConcealed) {
     m_bDrawsConcealed = true;
     if (m_pMachine != nullptr) startSequence();

@@ -15,9 +15,17 @@
 // to its end; what the day keeps back of the estimate and the picture is not shown until the
 // answer, though it is read all along.
 //
+// The panel 判断 (AdvicePanel), on a tab beside the estimate, turns the reading into the choice to
+// go on, move or quit, once the window is given the day played (setPlayedDay): the day as it
+// stands (the reading, the purse) and the player's choices go to advice::DayAdvice, which makes
+// the advice on a thread of Qt's pool (AdviceWorker) at most once a second in auto play and at
+// once by hand, one making at a time, so that play never waits for it. Only while the panel is in
+// view: a panel not looked at costs nothing, and coming into view makes the day at once.
+//
 // Layout: with room for it (wideLeast()), the graphs, the counter with the history, the
-// distribution and the table on tabs beside them, and the estimate side by side; with less, down
-// to its least size, every panel on a tab of its own (the least is no larger than the wide
+// distribution, the table and 判断 on tabs beside them, and the estimate side by side; with less,
+// down to its least size, every panel on a tab of its own (判断 only where the window holds its
+// tab too) (the least is no larger than the wide
 // arrangement's, so every size the window allows holds one or the other). No figure is ever cut
 // short at any size the window allows.
 //
@@ -42,8 +50,10 @@
 #include <QTimer>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <optional>
 
+#include "advice/DayAdvice.h"
 #include "analysis/DayAnalysis.h"
 #include "analysis/DaySequence.h"
 #include "machine/MachineDescription.h"
@@ -51,6 +61,8 @@
 #include "record/DayData.h"
 #include "record/ScoreGrid.h"
 #include "slot/PlayStyleListener.h"
+#include "ui/data/AdvicePanel.h"
+#include "ui/data/AdviceWorker.h"
 #include "ui/data/AnalysisWorker.h"
 #include "ui/data/DaySaver.h"
 #include "ui/widgets/HiddenDayList.h"
@@ -61,6 +73,7 @@ class QTabWidget;
 namespace pachislot {
 
 class AnalysisPanel;
+class Day;
 class BonusListPanel;
 class CounterPanel;
 class EstimatePanel;
@@ -109,6 +122,24 @@ class DataWindow final : public QWidget, public DataDisplay, public PlayStyleLis
   // its kept state is read as a log from mid-day), and the saved game log names its roles.
   void setMachine(const MachineDescription& machine);
 
+  // The day played, which must outlive the window (its purse and exchange-rate box go to the
+  // advice); the panel 判断 makes advice from here on.
+  void setPlayedDay(const Day& day);
+  // The runner the advice is made on, which must outlive the window: the window's own worker
+  // unless given (tests hold the makings). Not while a making is under way (std::logic_error).
+  void setAdviceRunner(advice::AdviceRunner& runner);
+  const AdviceWorker& adviceWorker() const { return m_adviceWorker; }
+  // Continuations a making plays (2000 unless set; tests play fewer).
+  void setAdviceContinuations(int continuations);
+  // Told the player's choices of the panel 判断 whenever they change; null for none.
+  void setAdviceChoicesListener(std::function<void(const AdviceChoices&)> listener) {
+    m_onAdviceChoices = std::move(listener);
+  }
+  // The advice as made: none before setPlayedDay.
+  const advice::DayAdvice* dayAdvice() const { return m_pDayAdvice.get(); }
+  // What the panel asks for with the day as it stands now.
+  advice::AdviceAsk adviceAsk() const;
+
   // The computations; setting the analysis starts it for the current style.
   void setAnalysis(AnalysisFunction analysis);
   void setEstimator(EstimateFunction estimator);
@@ -153,6 +184,7 @@ class DataWindow final : public QWidget, public DataDisplay, public PlayStyleLis
   HamariPanel& hamariPanel() const { return *m_pHamari; }
   EstimatePanel& estimatePanel() const { return *m_pEstimate; }
   AnalysisPanel& analysisPanel() const { return *m_pAnalysisPanel; }
+  AdvicePanel& advicePanel() const { return *m_pAdvice; }
   DaySaver& saver() { return m_saver; }
   QPushButton* saveButton() const { return m_pSave; }
   // The tabs the panels are on: those beside the graph when wide, all of them otherwise.
@@ -182,6 +214,9 @@ class DataWindow final : public QWidget, public DataDisplay, public PlayStyleLis
   void usePrior(const std::optional<analysis::Prior>& hallWeights);
   // Reads the day's log afresh with an estimator for where it begins.
   void startSequence();
+  // Gives the day as it stands to the advice, when the panel is in view and not kept back.
+  void feedAdvice(bool byHand);
+  bool adviceLive() const;
 
   DayData& m_day;
   const SlotInf& m_slot;
@@ -193,6 +228,7 @@ class DataWindow final : public QWidget, public DataDisplay, public PlayStyleLis
   HamariPanel* m_pHamari;
   EstimatePanel* m_pEstimate;
   AnalysisPanel* m_pAnalysisPanel;
+  AdvicePanel* m_pAdvice;
   QPushButton* m_pSave = nullptr;
   // The two arrangements: the wide one's frame with its tabs beside the graph, and the tabs of
   // the narrow one. The panels move between them.
@@ -201,7 +237,9 @@ class DataWindow final : public QWidget, public DataDisplay, public PlayStyleLis
   QTabWidget* m_pAllTabs = nullptr;
   QWidget* m_pNarrowFrame = nullptr;  // the narrow one's tabs over the buttons
   bool m_bWide = true;
-  QSize m_wideLeast;  // the side-by-side frame's least size, margins included
+  QSize m_wideLeast;          // the side-by-side frame's least size, margins included
+  QSize m_narrowAdviceLeast;  // the tabs' least size with 判断 on a tab of its own
+  bool m_bAdviceTab = false;  // on tabs, 判断 has one
   QPushButton* m_pHistory = nullptr;
   QWidget* m_pButtons = nullptr;  // CSV保存… and 履歴… side by side
   std::function<void()> m_openHistory;
@@ -219,6 +257,16 @@ class DataWindow final : public QWidget, public DataDisplay, public PlayStyleLis
   QTimer m_redrawTimer;
   QElapsedTimer m_sincePicture;
   QTimer m_pictureTimer;
+  // The advice: after the panel it shows on; the worker before the advice that runs on it.
+  AdviceWorker m_adviceWorker;
+  advice::AdviceRunner* m_pAdviceRunner = &m_adviceWorker;
+  std::unique_ptr<advice::DayAdvice> m_pDayAdvice;
+  const Day* m_pPlayedDay = nullptr;
+  int m_iContinuations = 2000;
+  bool m_bAdviceKept = false;
+  QElapsedTimer m_adviceClock;
+  QTimer m_adviceTimer;  // DayAdvice's clock while the panel is in view
+  std::function<void(const AdviceChoices&)> m_onAdviceChoices;
 };
 
 }  // namespace pachislot

@@ -16,6 +16,7 @@
 #include <algorithm>
 
 #include "analysis/LeadWords.h"
+#include "analysis/PriorPresets.h"
 #include "analysis/PriorText.h"
 #include "ui/data/SettingColours.h"
 #include "ui/widgets/ErrorBoundary.h"
@@ -27,7 +28,22 @@ namespace pachislot {
 namespace {
 
 const QString kCountsPrefix = QStringLiteral("回数だけから: ");
-enum PriorEntry { kUniform, kHall };
+// The list's entries: 一様, ホール配分 typed (as ever the second), the named presets 通常営業 and
+// イベント日.
+enum PriorEntry { kUniform, kHall, kNormal, kEvent };
+
+const analysis::PriorPreset& presetOf(PriorEntry entry) {
+  return analysis::kPriorPresets[entry == kNormal ? 1 : entry == kEvent ? 2 : 0];
+}
+
+// The preset entry whose weights these are (the uniform one aside: hall weights all alike stay
+// typed weights); none for others.
+std::optional<PriorEntry> presetEntryOf(const analysis::Prior& weights) {
+  for (const PriorEntry entry : {kNormal, kEvent}) {
+    if (presetOf(entry).weights == weights) return entry;
+  }
+  return std::nullopt;
+}
 
 }  // namespace
 
@@ -98,6 +114,17 @@ EstimatePanel::EstimatePanel(QWidget* parent) : QGroupBox(QStringLiteral("設定
   m_pPriorList->setObjectName(QStringLiteral("PriorList"));
   m_pPriorList->addItem(QStringLiteral("一様"));
   m_pPriorList->addItem(QStringLiteral("ホール配分"));
+  for (const PriorEntry entry : {kNormal, kEvent}) {
+    const analysis::PriorPreset& preset = presetOf(entry);
+    m_pPriorList->addItem(QString::fromUtf8(preset.name));
+    m_pPriorList->setItemData(entry,
+                              QStringLiteral("設定1〜6の台の割合 (%): ") +
+                                  QString::fromStdString(analysis::priorText(preset.weights)),
+                              Qt::ToolTipRole);
+  }
+  m_pPriorList->setItemData(kUniform, QStringLiteral("どの設定も同じ割合"), Qt::ToolTipRole);
+  m_pPriorList->setItemData(kHall, QStringLiteral("設定1〜6の重みを右の欄に入れる"),
+                            Qt::ToolTipRole);
   priorRow->addWidget(m_pPriorList);
   m_pWeights = new QLineEdit(QString::fromStdString(analysis::priorText(m_weights)));
   m_pWeights->setObjectName(QStringLiteral("PriorWeights"));
@@ -116,8 +143,11 @@ EstimatePanel::EstimatePanel(QWidget* parent) : QGroupBox(QStringLiteral("設定
 
 void EstimatePanel::choose() {
   if (!m_chooser) return;
-  if (m_pPriorList->currentIndex() == kUniform) {
+  const int entry = m_pPriorList->currentIndex();
+  if (entry == kUniform) {
     m_chooser(std::nullopt);
+  } else if (entry == kNormal || entry == kEvent) {
+    m_chooser(presetOf(static_cast<PriorEntry>(entry)).weights);
   } else {
     m_chooser(m_weights);
   }
@@ -145,10 +175,13 @@ void EstimatePanel::weightsFinished() {
 }
 
 void EstimatePanel::showPrior(const std::optional<analysis::Prior>& hallWeights) {
-  if (hallWeights) m_weights = *hallWeights;
-  m_pPriorList->setCurrentIndex(hallWeights ? kHall : kUniform);
-  m_pWeights->setEnabled(hallWeights.has_value());
-  m_pWeights->setText(QString::fromStdString(analysis::priorText(m_weights)));
+  // A preset's weights show in the box too, greyed: the numbers the preset stands for.
+  const std::optional<PriorEntry> preset = hallWeights ? presetEntryOf(*hallWeights) : std::nullopt;
+  if (hallWeights && !preset) m_weights = *hallWeights;
+  m_pPriorList->setCurrentIndex(preset ? *preset : hallWeights ? kHall : kUniform);
+  m_pWeights->setEnabled(hallWeights.has_value() && !preset);
+  m_pWeights->setText(
+      QString::fromStdString(analysis::priorText(preset ? presetOf(*preset).weights : m_weights)));
 }
 
 QBarSet* EstimatePanel::bar(int setting) const {

@@ -3,12 +3,16 @@
 // thin row with the estimate from the day's counts alone. It is DayAnalysis's EstimateDisplay for
 // that row; the window gives it the sequence estimate.
 //
-// Under them the prior: 一様 (every setting alike) or ホール配分 with the hall weights of settings
-// 1..6 in the box beside it. The prior is the player's choice: picking an entry of the list, or
-// finishing an edit of the weights (Enter, Tab, a click elsewhere) while ホール配分 is picked,
-// hands the prior to the chooser. Weights that are no prior (not six numbers of 0 or more with a
-// positive sum) are refused with a warning box and the box shows the weights in use again. What
-// the list and the box show is the prior both estimates are made with (showPrior).
+// Under them the prior: 一様 (every setting alike), ホール配分 with the hall weights of settings
+// 1..6 typed in the box beside the list, 通常営業 (settings 1..6 on 55, 25, 12, 5.5, 1.5 and 1 % of
+// a hall's machines: 5 and 6 on 2.5 %) or イベント日 (30, 20, 15, 15, 10, 10: 5 and 6 on 20 %),
+// whose numbers show greyed in the box and in the entries' tooltips (analysis/PriorPresets.h).
+// Hall weights kept that are a preset's show as that preset. The prior is the player's choice:
+// picking an entry of the list, or finishing an edit of the weights (Enter, Tab, a click elsewhere)
+// while ホール配分 is picked, hands the prior to the chooser. Weights that are no prior (not six
+// numbers of 0 or more with a positive sum) are refused with a warning box and the box shows the
+// weights in use again. What the list and the box show is the prior both estimates are made with
+// (showPrior).
 //
 // On a hidden day whose player chose to keep the estimate back (setConcealment), the bars stay
 // at 0 and the words and the counts' row say only that they are kept until the answer, their

@@ -57,6 +57,7 @@ void DayKeeper::release() {
   if (m_pWindow != nullptr) {
     m_pWindow->dataWindow()->setHistoryOpener(nullptr);
     m_pWindow->dataWindow()->setPriorListener(nullptr);
+    m_pWindow->dataWindow()->setAdviceChoicesListener(nullptr);
   }
   m_pWindow = nullptr;
 }
@@ -114,6 +115,15 @@ void DayKeeper::keep(MainWindow& window, std::optional<Unended> resumed,
   window.dataWindow()->setPriorListener([this](const QString& chosen) {
     if (m_pSettings == nullptr) return;
     m_pSettings->setPriorText(chosen);
+    m_pSettings->sync();
+  });
+  // The panel 判断's games left, likewise.
+  if (m_pSettings != nullptr) {
+    window.dataWindow()->advicePanel().setChoices(m_pSettings->adviceChoices());
+  }
+  window.dataWindow()->setAdviceChoicesListener([this](const AdviceChoices& chosen) {
+    if (m_pSettings == nullptr) return;
+    m_pSettings->setAdviceChoices(chosen);
     m_pSettings->sync();
   });
 

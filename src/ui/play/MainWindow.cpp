@@ -210,6 +210,7 @@ MainWindow::MainWindow(std::unique_ptr<Day> day, DataWindow::AnalysisFunction an
                                                m_pDay->scoreGraph().ScoreGrid1);
   m_pDay->slot().setPlayStyleListener(m_pDataWindow.get());
   m_pDataWindow->setMachine(m_pDay->machine());
+  m_pDataWindow->setPlayedDay(*m_pDay);
   m_pDataWindow->setEstimator(&analysis::dayPosterior);
   if (!analysis) {
     // A copy of the description goes to the worker, which may still run after the day is gone.

@@ -29,7 +29,7 @@ enum class Kept : std::uint8_t {
   EstimateCounts,    // its row of the estimate from the counts
   PosteriorPicture,  // the picture of each setting's posterior against games
   HistoryEstimate,   // the history's estimate of the day, in the table and its CSV
-  AdvisorPanel,      // the advisor's panel, when the data window has one (none yet)
+  AdvisorPanel,      // the data window's panel 判断: its advice and figures
 };
 
 enum class KeptWhen : std::uint8_t {
@@ -102,7 +102,10 @@ inline constexpr std::array<KeptPart, 14> kHiddenDayList{{
      KeptWhen::EstimateHidden,
      {"History/Days", nullptr, nullptr},
      "an empty 推定 cell, and no chances in the CSV"},
-    {Kept::AdvisorPanel, KeptWhen::EstimateHidden, {nullptr, nullptr, nullptr}, "(no panel yet)"},
+    {Kept::AdvisorPanel,
+     KeptWhen::EstimateHidden,
+     {"DataWindow/AdvicePanel/AdviceText", "DataWindow/AdvicePanel/ChoiceValues", nullptr},
+     "答え合わせまで伏せています, every figure blank, and no advice made meanwhile"},
 }};
 
 // What the day being played keeps back: everything of the list's SettingHidden parts while its

@@ -14,6 +14,11 @@ namespace {
 
 constexpr const char* kAutoSpeedKey = "play/autoSpeed";
 constexpr const char* kPriorKey = "estimate/prior";
+constexpr const char* kAdviceByKey = "advice/gamesLeftBy";
+constexpr const char* kAdviceGamesKey = "advice/gamesLeft";
+constexpr const char* kAdviceHoursKey = "advice/hoursLeft";
+constexpr const char* kAdviceGamesPerHourKey = "advice/gamesPerHour";
+constexpr const char* kAdviceMoveKey = "advice/moveGames";
 
 QString key(const QString& name, const char* what) {
   return QStringLiteral("windows/") + name + QLatin1Char('/') + QString::fromUtf8(what);
@@ -97,6 +102,36 @@ QString ProgramSettings::priorText() const {
 
 void ProgramSettings::setPriorText(const QString& text) {
   m_pSettings->setValue(QString::fromUtf8(kPriorKey), text);
+}
+
+AdviceChoices ProgramSettings::adviceChoices() const {
+  AdviceChoices choices;
+  const QSettings& s = *m_pSettings;
+  // Each value on its own: one that is not there, not a number or out of range stays the default.
+  const auto whole = [&s](const char* key, int least, int most, int& value) {
+    bool ok = false;
+    const int read = s.value(QString::fromUtf8(key)).toInt(&ok);
+    if (ok && read >= least && read <= most) value = read;
+  };
+  whole(kAdviceGamesKey, 1, AdviceChoices::kMostGames, choices.gamesLeft);
+  whole(kAdviceGamesPerHourKey, 1, 9999, choices.gamesPerHour);
+  whole(kAdviceMoveKey, 0, AdviceChoices::kMostGames, choices.moveGames);
+  bool ok = false;
+  const double hours = s.value(QString::fromUtf8(kAdviceHoursKey)).toDouble(&ok);
+  if (ok && hours >= 0.1 && hours <= 99.0) choices.hours = hours;
+  const QString way = s.value(QString::fromUtf8(kAdviceByKey)).toString();
+  choices.byHours = way == QStringLiteral("hours");
+  return choices;
+}
+
+void ProgramSettings::setAdviceChoices(const AdviceChoices& choices) {
+  QSettings& s = *m_pSettings;
+  s.setValue(QString::fromUtf8(kAdviceByKey),
+             choices.byHours ? QStringLiteral("hours") : QStringLiteral("games"));
+  s.setValue(QString::fromUtf8(kAdviceGamesKey), choices.gamesLeft);
+  s.setValue(QString::fromUtf8(kAdviceHoursKey), choices.hours);
+  s.setValue(QString::fromUtf8(kAdviceGamesPerHourKey), choices.gamesPerHour);
+  s.setValue(QString::fromUtf8(kAdviceMoveKey), choices.moveGames);
 }
 
 std::optional<AutoSpeed> ProgramSettings::autoSpeed() const {

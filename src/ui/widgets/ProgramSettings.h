@@ -1,11 +1,11 @@
 // What the program remembers between runs beside the kept days, through QSettings: each window's
 // place and size, by the window's name, the pace of auto play the player last chose, the prior of
-// the setting estimate the player last chose in the data window, and the practice's choice of
-// what a hidden day's setting is drawn from (every setting as likely, or a hall's six weights,
-// which the player edits) and whether it keeps the estimate back too. The settings file is the
-// user's (QSettings' own place for the program: ~/.config/pachislot/pachislot.conf on Linux), or
-// pachislot.conf in the folder that `--data-dir` names, so that a separate data folder is a
-// separate player altogether.
+// the setting estimate the player last chose in the data window, the games left of its panel 判断,
+// and the practice's choice of what a hidden day's setting is drawn from (every setting as likely,
+// or a hall's six weights, which the player edits) and whether it keeps the estimate back too. The
+// settings file is the user's (QSettings' own place for the program:
+// ~/.config/pachislot/pachislot.conf on Linux), or pachislot.conf in the folder that `--data-dir`
+// names, so that a separate data folder is a separate player altogether.
 //
 // A window is put back only where its whole frame, as it was saved, lies on one of the screens
 // there are now: a place saved on a screen that has gone (or grown smaller) is forgotten for this
@@ -24,6 +24,7 @@
 #include <optional>
 
 #include "analysis/SettingEstimate.h"
+#include "ui/widgets/AdviceChoices.h"
 #include "ui/widgets/AutoSpeed.h"
 
 class QWidget;
@@ -66,6 +67,11 @@ class ProgramSettings {
   // weights in the form `--prior` takes.
   QString priorText() const;
   void setPriorText(const QString& text);
+
+  // The panel 判断's games left and move's cost as the player last gave them; the defaults of
+  // AdviceChoices where none were kept, and each value that cannot be read or is out of range.
+  AdviceChoices adviceChoices() const;
+  void setAdviceChoices(const AdviceChoices& choices);
 
   // The pace of auto play the player last chose; none when none was kept or it cannot be read.
   std::optional<AutoSpeed> autoSpeed() const;

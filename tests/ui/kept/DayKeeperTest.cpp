@@ -348,7 +348,9 @@ void choosePrior(MainWindow& window, const QString& weights) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(&data));
   QComboBox* list = data.estimatePanel().priorList();
   list->setFocus();
-  QTest::keyClick(list, weights.isEmpty() ? Qt::Key_Up : Qt::Key_Down);
+  // The list's first entry, and the one after it: ホール配分 (the presets follow it).
+  QTest::keyClick(list, Qt::Key_Home);
+  if (!weights.isEmpty()) QTest::keyClick(list, Qt::Key_Down);
   if (!weights.isEmpty()) {
     QLineEdit* box = data.estimatePanel().weightsBox();
     ASSERT_TRUE(QTest::qWaitFor([&] { return box->isEnabled(); }));

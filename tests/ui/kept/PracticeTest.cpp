@@ -46,6 +46,7 @@
 #include "store/PracticeReader.h"
 #include "support/ScriptedRandomSource.h"
 #include "ui/app/DayHost.h"
+#include "ui/data/AdvicePanel.h"
 #include "ui/data/AnalysisPanel.h"
 #include "ui/data/DataWindow.h"
 #include "ui/data/EstimatePanel.h"
@@ -419,9 +420,38 @@ class PracticeTest : public testing::Test {
       case Kept::HistoryEstimate:
         EXPECT_EQ(history.table()->item(0, HistoryWindow::kEstimate)->text().isEmpty(), kept);
         break;
-      case Kept::AdvisorPanel:
-        EXPECT_EQ(part.where[0], nullptr) << "the advisor's panel is to come";
+      case Kept::AdvisorPanel: {
+        AdvicePanel& advice = data.advicePanel();
+        EXPECT_EQ(advice.words(), widgetAt(part.where[0]));
+        EXPECT_EQ(advice.figureLabels()[6], widgetAt(part.where[1]));
+        // Few and short continuations: a day read over its hidden flags reads theirs so too, at
+        // some microseconds a draw.
+        advice.setChoices(AdviceChoices{false, 300, 4.0, 700, 100});
+        data.setAdviceContinuations(50);
+        // Looked at, as the player would: on its tab.
+        if (data.tabs()->indexOf(&advice) < 0) data.resize(DataWindow::kWidth, DataWindow::kHeight);
+        ASSERT_GE(data.tabs()->indexOf(&advice), 0);
+        data.tabs()->setCurrentWidget(&advice);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return advice.isVisible(); }));
+        if (kept) {
+          EXPECT_EQ(advice.words()->text(), EstimatePanel::keptWords());
+          for (const QLabel* figure : advice.figureLabels()) EXPECT_TRUE(figure->text().isEmpty());
+          EXPECT_EQ(data.adviceWorker().starts(), 0) << "advice made on a day that keeps it back";
+          EXPECT_EQ(advice.state(), advice::AdviceState::Off);
+        } else {
+          ASSERT_TRUE(QTest::qWaitFor(
+              [&] {
+                return advice.state() == advice::AdviceState::Shown &&
+                       !data.dayAdvice()->computing();
+              },
+              60000))
+              << advice.stateLabel()->text().toStdString();
+          EXPECT_NE(advice.words()->text(), EstimatePanel::keptWords());
+          EXPECT_FALSE(advice.words()->text().isEmpty());
+          for (const QLabel* figure : advice.figureLabels()) EXPECT_FALSE(figure->text().isEmpty());
+        }
         break;
+      }
     }
   }
 
