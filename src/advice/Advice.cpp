@@ -97,6 +97,18 @@ AdviceOutcome advise(const MachineDescription& machine, const SeenDay& day,
     outcome.error = "continuations must be 1 to " + std::to_string(kMaxContinuations);
     return outcome;
   }
+  if (request.move) {
+    if (request.move->games < 0 || request.move->games > 32767) {
+      outcome.error = "move.games must be 0 to 32767";
+      return outcome;
+    }
+    for (const double p : request.move->posterior) {
+      if (!(p >= 0.0) || !std::isfinite(p)) {
+        outcome.error = "move.posterior must be six chances of 0 or more";
+        return outcome;
+      }
+    }
+  }
   if (auto fault = analysis::checkPrior(request.prior)) {
     outcome.error = "prior: " + *fault;
     return outcome;
@@ -121,6 +133,21 @@ AdviceOutcome advise(const MachineDescription& machine, const SeenDay& day,
   f.gamesSeen = day.reading.countedGames();
   if (rule != nullptr) {
     f.choice = rule->choose(f.posterior, request.gamesLeft, day.purse.medals(), true);
+    if (request.move) {
+      const MoveOffer& offer = *request.move;
+      const int left = request.gamesLeft - offer.games;
+      f.choice.move =
+          left > 0
+              ? std::max(0.0, rule->choose(offer.posterior, left, day.purse.medals(), true).play)
+              : 0.0;
+      // Stopping wins a tie, going on a tie with moving.
+      f.choice.choice = analysis::Choice::Quit;
+      if (f.choice.play > 0.0 && f.choice.play >= f.choice.move) {
+        f.choice.choice = analysis::Choice::Continue;
+      } else if (f.choice.move > 0.0 && f.choice.move > f.choice.play) {
+        f.choice.choice = analysis::Choice::Move;
+      }
+    }
     f.words = analysis::adviceWords(f.choice, f.posterior, request.gamesLeft, f.gamesSeen);
   }
 

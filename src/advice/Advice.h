@@ -34,6 +34,17 @@ namespace pachislot::advice {
 
 inline constexpr int kMaxContinuations = 1'000'000;
 
+// A machine to move to other than a fresh one of the prior (a hall's free machine, read as the
+// hall reads it): its posterior over settings 1..6 and the counted games the move costs. Moving is
+// then worth what the stopping rule expects of that machine with the games left less the move's
+// (at least 0: it need not be played), in place of the rule's fresh machine.
+struct MoveOffer {
+  std::array<double, kSettingCount> posterior{};
+  int games = 0;  // 0..32767
+
+  bool operator==(const MoveOffer&) const = default;
+};
+
 struct AdviceRequest {
   PlaySetup setup;
   analysis::Prior prior = analysis::kUniformPrior;  // the reading's start, and a fresh machine's
@@ -44,6 +55,7 @@ struct AdviceRequest {
   int continuations = 2000;  // 1..kMaxContinuations
   std::uint64_t seed = 1;
   std::uint64_t streamBase = 0;
+  std::optional<MoveOffer> move;  // none: a fresh machine of the rule's prior
 };
 
 // A figure over the continuations. Quantiles by rank: p10 is the ⌈K / 10⌉-th smallest of K.

@@ -108,6 +108,7 @@ void DayAdvice::start() {
           request.gamesLeft = ask.gamesLeft;
           request.continuations = ask.continuations;
           request.seed = ask.seed;
+          request.move = ask.move;
           made.outcome = advise(*machine, day, request, made.kept->figures, made.kept->rule.get());
         } catch (const std::exception& e) {
           made.outcome.error = e.what();

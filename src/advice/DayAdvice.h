@@ -40,6 +40,9 @@ struct AdviceAsk {
   int moveGames = 100;
   int continuations = 2000;
   std::uint64_t seed = 1;
+  // The machine a move goes to, from outside (a hall's free machine, MoveOffer); none: a fresh
+  // machine of the prior at moveGames.
+  std::optional<MoveOffer> move;
 
   bool operator==(const AdviceAsk&) const = default;
 };

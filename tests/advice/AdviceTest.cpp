@@ -240,5 +240,53 @@ TEST(AdviceTest, OnADayThatHidesItsBonusDrawsTheContinuationsAreReadAtTheStylePl
   }
 }
 
+// A move priced from outside (a hall's free machine, as the hall reads it): moving is worth what
+// the rule expects of that machine with the games left less the move's, never below 0, and the
+// choice is the largest of the three.
+TEST(AdviceTest, AMoveToAMachineGivenFromOutsideIsWorthWhatTheRuleExpectsOfIt) {
+  const SeenDay day = seenAfter(1, 300, 4);
+  AdviceRequest request;
+  request.gamesLeft = 900;
+  request.continuations = 10;
+  const int held = day.purse.medals();
+  struct Case {
+    std::array<double, kSettingCount> posterior;
+    int games;
+  } cases[] = {
+      {{0, 0, 0, 0, 0, 1}, 0},
+      {{0, 0, 0, 0, 0, 1}, 300},
+      {{1, 0, 0, 0, 0, 0}, 0},
+      {{0, 0, 0, 0, 0, 1}, 900},  // the move takes every game left
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.posterior[5] + 10 * c.games);
+    request.move = MoveOffer{c.posterior, c.games};
+    const AdviceOutcome made = advise(standardMachine(), day, request, figuresAt({}), &smallRule());
+    ASSERT_FALSE(made.error) << *made.error;
+    const analysis::ChoiceValues& v = made.figures.choice;
+    const double expected =
+        c.games < 900
+            ? std::max(0.0, smallRule().choose(c.posterior, 900 - c.games, held, true).play)
+            : 0.0;
+    EXPECT_DOUBLE_EQ(v.move, expected);
+    const analysis::Choice best = v.move > std::max(v.play, 0.0) ? analysis::Choice::Move
+                                  : v.play > 0.0                 ? analysis::Choice::Continue
+                                                                 : analysis::Choice::Quit;
+    EXPECT_EQ(v.choice, best);
+  }
+  // A machine known to stand at 6, at no cost, is worth moving to from one read as 1.
+  request.move = MoveOffer{{0, 0, 0, 0, 0, 1}, 0};
+  EXPECT_GT(
+      advise(standardMachine(), day, request, figuresAt({}), &smallRule()).figures.choice.move,
+      0.0);
+  // Refused by name.
+  request.move = MoveOffer{{0, 0, 0, 0, 0, 1}, -1};
+  EXPECT_EQ(advise(standardMachine(), day, request, figuresAt({}), &smallRule()).error,
+            std::optional<std::string>("move.games must be 0 to 32767"));
+  request.move = MoveOffer{{0, 0, -1, 0, 0, 1}, 0};
+  EXPECT_EQ(advise(standardMachine(), day, request, figuresAt({}), &smallRule()).error,
+            std::optional<std::string>("move.posterior must be six chances of 0 or more"));
+}
+
 }  // namespace
 }  // namespace pachislot::advice

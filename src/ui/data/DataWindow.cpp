@@ -322,6 +322,11 @@ void DataWindow::setAdviceContinuations(int continuations) {
   feedAdvice(true);
 }
 
+void DataWindow::setAdviceMove(const std::optional<advice::MoveOffer>& move) {
+  m_adviceMove = move;
+  feedAdvice(true);
+}
+
 advice::AdviceAsk DataWindow::adviceAsk() const {
   advice::AdviceAsk ask;
   ask.play.style = m_analysis.playStyle();
@@ -332,6 +337,7 @@ advice::AdviceAsk DataWindow::adviceAsk() const {
   ask.gamesLeft = choices.games();
   ask.moveGames = choices.moveGames;
   ask.continuations = m_iContinuations;
+  ask.move = m_adviceMove;
   return ask;
 }
 

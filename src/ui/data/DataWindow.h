@@ -135,6 +135,9 @@ class DataWindow final : public QWidget, public DataDisplay, public PlayStyleLis
   void setAdviceChoicesListener(std::function<void(const AdviceChoices&)> listener) {
     m_onAdviceChoices = std::move(listener);
   }
+  // The machine a move goes to, from outside (the hall's free machine); none (the default): a
+  // fresh machine of the prior at the panel's 移動コスト.
+  void setAdviceMove(const std::optional<advice::MoveOffer>& move);
   // The advice as made: none before setPlayedDay.
   const advice::DayAdvice* dayAdvice() const { return m_pDayAdvice.get(); }
   // What the panel asks for with the day as it stands now.
@@ -263,6 +266,7 @@ class DataWindow final : public QWidget, public DataDisplay, public PlayStyleLis
   std::unique_ptr<advice::DayAdvice> m_pDayAdvice;
   const Day* m_pPlayedDay = nullptr;
   int m_iContinuations = 2000;
+  std::optional<advice::MoveOffer> m_adviceMove;
   bool m_bAdviceKept = false;
   QElapsedTimer m_adviceClock;
   QTimer m_adviceTimer;  // DayAdvice's clock while the panel is in view
