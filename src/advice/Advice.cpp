@@ -169,6 +169,13 @@ AdviceOutcome advise(const MachineDescription& machine, const SeenDay& day,
   DrawStyle played;
   played.stopRate = static_cast<std::int16_t>(request.setup.style.stopRate);
   played.hazushiGames = static_cast<std::int16_t>(request.setup.style.hazushi.value_or(0));
+  // A reading over hidden flags reads a draw in some microseconds: only the first continuations
+  // are read on for the games needed.
+  const std::size_t read = day.reading.bonusDraws() == analysis::BonusDraws::Concealed
+                               ? std::min<std::size_t>(k, kConcealedReadings)
+                               : k;
+  f.nameGames.resize(read);
+  f.halfGames.resize(read);
   for (std::size_t c = 0; c < k; ++c) {
     UniformRandom stream;
     stream.seed(request.seed, request.streamBase + c);
@@ -178,7 +185,7 @@ AdviceOutcome advise(const MachineDescription& machine, const SeenDay& day,
     play.play(request.gamesLeft);
     f.yenOutcomes[c] = play.balance() - play.startBalance();
     net[c] = static_cast<double>(play.net());
-    if (namedNow && halfNow) continue;
+    if ((namedNow && halfNow) || c >= read) continue;
 
     // The day's reading, read on through the continuation's draws and tested at every counted
     // game on its log weights.

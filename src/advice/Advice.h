@@ -33,6 +33,9 @@
 namespace pachislot::advice {
 
 inline constexpr int kMaxContinuations = 1'000'000;
+// Of the continuations of a day read over its hidden flags (a hidden day's), those read on for
+// the games needed: the first this many (such a reading takes some microseconds a draw).
+inline constexpr std::size_t kConcealedReadings = 100;
 
 // A machine to move to other than a fresh one of the prior (a hall's free machine, read as the
 // hall reads it): its posterior over settings 1..6 and the counted games the move costs. Moving is
@@ -90,7 +93,8 @@ struct AdviceFigures {
   analysis::ChoiceValues choice;
   std::string words;
   // Per continuation, in the order played: its yen and its further games to a named setting and
-  // to a told half (-1: not within the games left).
+  // to a told half (-1: not within the games left); the games for the continuations read on only
+  // (all of them, or the first kConcealedReadings of a day read over its hidden flags).
   std::vector<double> yenOutcomes;
   std::vector<int> nameGames;
   std::vector<int> halfGames;

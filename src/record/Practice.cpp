@@ -175,10 +175,55 @@ std::optional<double> PracticeTotals::meanTruePosterior() const noexcept {
   return truePosteriorSum / static_cast<double>(estimated);
 }
 
+SettingGuess posteriorAnswer(const std::array<double, kKeptSettings>& posterior,
+                             SettingGuess::Kind question) noexcept {
+  if (question == SettingGuess::Kind::Setting)
+    return SettingGuess::of(mostLikelySetting(posterior));
+  const double low = posterior[0] + posterior[1] + posterior[2];
+  const double high = posterior[3] + posterior[4] + posterior[5];
+  return high > low ? SettingGuess::high() : SettingGuess::low();
+}
+
+namespace {
+
+std::optional<double> meanOf(double sum, std::int64_t count) noexcept {
+  if (count <= 0) return std::nullopt;
+  return sum / static_cast<double>(count);
+}
+
+}  // namespace
+
+std::optional<double> PracticeTotals::meanPlayerYen() const noexcept {
+  return meanOf(playerYenSum, quitScored);
+}
+std::optional<double> PracticeTotals::meanAdvisorYen() const noexcept {
+  return meanOf(advisorYenSum, quitScored);
+}
+std::optional<double> PracticeTotals::meanUnplayedYen() const noexcept {
+  return meanOf(unplayedYenSum, quitScored);
+}
+std::optional<double> PracticeTotals::meanLogScore() const noexcept {
+  return meanOf(logScoreSum, logScored);
+}
+std::optional<double> PracticeTotals::meanEstimateLogScore() const noexcept {
+  return meanOf(estimateLogScoreSum, logScored);
+}
+
 PracticeTotals practiceTotals(std::span<const PracticeDay> days) {
   PracticeTotals totals;
   for (const PracticeDay& day : days) {
     ++totals.days;
+    if (day.playerYen && day.advisorYen && day.unplayedYen) {
+      ++totals.quitScored;
+      totals.playerYenSum += *day.playerYen;
+      totals.advisorYenSum += *day.advisorYen;
+      totals.unplayedYenSum += *day.unplayedYen;
+    }
+    if (day.logScore && day.estimateLogScore) {
+      ++totals.logScored;
+      totals.logScoreSum += *day.logScore;
+      totals.estimateLogScoreSum += *day.estimateLogScore;
+    }
     if (day.hit()) ++totals.hits;
     if (const auto right = day.estimateHit()) {
       ++totals.estimated;

@@ -55,6 +55,11 @@ class SettingGuess {
 // The estimate's most likely setting 1..6 of a posterior: the lowest of equally likely ones.
 int mostLikelySetting(const std::array<double, kKeptSettings>& posterior) noexcept;
 
+// The posterior's own answer to a question of the kind of `question`: its most likely setting, or
+// its more likely half (the low one at a tie). A posterior of all zeros answers setting 1 or low.
+SettingGuess posteriorAnswer(const std::array<double, kKeptSettings>& posterior,
+                             SettingGuess::Kind question) noexcept;
+
 // The estimate names a setting, or a half (1–3, 4–6), only from this share of its posterior on:
 // odds of 3 to 1 against all the rest together, where the data window's words begin to name a
 // setting (analysis/LeadWords.h takes it from here). Below it, and at any tie, it names nothing.
@@ -84,6 +89,20 @@ struct PracticeDay {
   // when the window had no estimate then (its table still being made).
   std::optional<std::array<double, kKeptSettings>> posterior;
   std::optional<int> mostLikely;
+  // The quit decision against the truth (none where the day's start was not kept, a day put back
+  // after the program ended): the yen the player made; the yen the advisor's stopping rule made on
+  // the same day (the same start, the same random stream) up to the player's games, and its games;
+  // the games the player left unplayed (the panel 判断's games left at the guess) and their exact
+  // expected yen at the true setting.
+  std::optional<double> playerYen;
+  std::optional<double> advisorYen;
+  std::optional<std::int64_t> advisorGames;
+  std::optional<std::int64_t> unplayedGames;
+  std::optional<double> unplayedYen;
+  // The guess's log score from the posterior the player chose, and that of the estimate's own
+  // answer to the same question (its most likely setting, or half); none without an estimate.
+  std::optional<double> logScore;
+  std::optional<double> estimateLogScore;
 
   bool hit() const noexcept { return guess.covers(setting); }
   // The estimate's answer to the player's own question (estimateAnswer); none without an
@@ -117,12 +136,27 @@ struct PracticeTotals {
   std::int64_t estimateHits = 0;      // ... and it held the true setting
   std::int64_t estimateExact = 0;     // the estimate named a setting, the true one
   double truePosteriorSum = 0.0;      // its chance of the true setting, over the estimated days
+  // The days whose quit decision was scored, and their sums.
+  std::int64_t quitScored = 0;
+  double playerYenSum = 0.0;
+  double advisorYenSum = 0.0;
+  double unplayedYenSum = 0.0;
+  // The days whose guess was scored, and the sums of the scores.
+  std::int64_t logScored = 0;
+  double logScoreSum = 0.0;
+  double estimateLogScoreSum = 0.0;
 
   // Fractions of the days (of the estimated days for the estimate's); none without days.
   std::optional<double> hitRate() const noexcept;
   std::optional<double> estimateHitRate() const noexcept;
   std::optional<double> estimateExactRate() const noexcept;
   std::optional<double> meanTruePosterior() const noexcept;
+  // Means over the scored days; none without one.
+  std::optional<double> meanPlayerYen() const noexcept;
+  std::optional<double> meanAdvisorYen() const noexcept;
+  std::optional<double> meanUnplayedYen() const noexcept;
+  std::optional<double> meanLogScore() const noexcept;
+  std::optional<double> meanEstimateLogScore() const noexcept;
 };
 
 PracticeTotals practiceTotals(std::span<const PracticeDay> days);

@@ -3,6 +3,7 @@
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
+#include <cmath>
 
 #include "store/SqlValues.h"
 
@@ -30,11 +31,27 @@ StoreStatus insertPractice(const QSqlDatabase& db, PracticeDay& day) {
   appendPosterior(values, day.posterior);
   values.push_back(day.mostLikely ? QVariant(*day.mostLikely)
                                   : QVariant(QMetaType(QMetaType::Int)));
+  const auto real = [](const std::optional<double>& value) {
+    return value && std::isfinite(*value) ? QVariant(*value)
+                                          : QVariant(QMetaType(QMetaType::Double));
+  };
+  const auto whole = [](const std::optional<std::int64_t>& value) {
+    return value ? QVariant(static_cast<qlonglong>(*value))
+                 : QVariant(QMetaType(QMetaType::LongLong));
+  };
+  values.push_back(real(day.playerYen));
+  values.push_back(real(day.advisorYen));
+  values.push_back(whole(day.advisorGames));
+  values.push_back(whole(day.unplayedGames));
+  values.push_back(real(day.unplayedYen));
+  values.push_back(real(day.logScore));
+  values.push_back(real(day.estimateLogScore));
   if (!query.prepare(QStringLiteral(
           "INSERT INTO practice (day_id, started_at, answered_at, games, bigs, regs, net_medals,"
           " setting, guess, weights, estimate_1, estimate_2, estimate_3, estimate_4, estimate_5,"
-          " estimate_6, most_likely) VALUES ((SELECT id FROM days WHERE id = ?), ?, ?, ?, ?, ?, ?,"
-          " ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"))) {
+          " estimate_6, most_likely, player_yen, advisor_yen, advisor_games, unplayed_games,"
+          " unplayed_yen, log_score, estimate_log_score) VALUES ((SELECT id FROM days WHERE id ="
+          " ?), ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"))) {
     return failure(query.lastError());
   }
   for (const QVariant& value : values) query.addBindValue(value);
@@ -52,7 +69,8 @@ StoreStatus selectPractice(const QSqlDatabase& db, std::vector<PracticeDay>& day
       run(query,
           "SELECT id, day_id, started_at, answered_at, games, bigs, regs, net_medals, setting,"
           " guess, weights, estimate_1, estimate_2, estimate_3, estimate_4, estimate_5,"
-          " estimate_6, most_likely FROM practice ORDER BY id DESC");
+          " estimate_6, most_likely, player_yen, advisor_yen, advisor_games, unplayed_games,"
+          " unplayed_yen, log_score, estimate_log_score FROM practice ORDER BY id DESC");
   if (!status.ok()) return status;
   while (query.next()) {
     PracticeDay day;
@@ -74,6 +92,21 @@ StoreStatus selectPractice(const QSqlDatabase& db, std::vector<PracticeDay>& day
     day.weights = *weights;
     day.posterior = readPosterior(query, 11);
     if (!query.value(17).isNull()) day.mostLikely = query.value(17).toInt();
+    const auto real = [&query](int column) -> std::optional<double> {
+      if (query.value(column).isNull()) return std::nullopt;
+      return query.value(column).toDouble();
+    };
+    const auto whole = [&query](int column) -> std::optional<std::int64_t> {
+      if (query.value(column).isNull()) return std::nullopt;
+      return query.value(column).toLongLong();
+    };
+    day.playerYen = real(18);
+    day.advisorYen = real(19);
+    day.advisorGames = whole(20);
+    day.unplayedGames = whole(21);
+    day.unplayedYen = real(22);
+    day.logScore = real(23);
+    day.estimateLogScore = real(24);
     days.push_back(std::move(day));
   }
   if (query.lastError().isValid()) return failure(query.lastError());

@@ -1,7 +1,8 @@
 // The record of practice in the database of days (table `practice`, version 3 on): one row per
 // hidden day guessed, with what it came to, its true setting, the guess and the estimate then
-// (record/Practice.h). A row outlives its day: a day taken out of the file leaves its row, no
-// longer tied to a day.
+// (record/Practice.h), and from version 6 its quit decision and guess scored (NULL where not; a
+// score that is no finite number is kept as NULL). A row outlives its day: a day taken out of the
+// file leaves its row, no longer tied to a day.
 //
 // Ownership: none; the database is the store's. Threads: the connection's.
 #pragma once

@@ -25,8 +25,11 @@ struct Migration {
 // commit. Version 3: the record of practice, one row per hidden day guessed, which outlives its
 // day (a day taken out of the file leaves its practice row, no longer tied to a day), and what a
 // hidden day's setting was drawn from. Version 4: the prior of a day's estimate at its last
-// commit (NULL for a day kept before). Steps are never changed once released; a change is a new
-// step.
+// commit (NULL for a day kept before). Version 6: a practice day's quit decision scored (the
+// player's yen, the advisor's yen and games on the same day, the games left unplayed and their
+// expected yen) and its guess's log score with the estimate's (NULL for a day kept before, or
+// not scored). Version 5 is another change's. Steps are never changed once released; a change is
+// a new step.
 const Migration kMigrations[] = {
     {1,
      {"CREATE TABLE days ("
@@ -91,6 +94,14 @@ const Migration kMigrations[] = {
       "CREATE INDEX practice_day ON practice (day_id)",
       "ALTER TABLE days ADD COLUMN drawn_from TEXT", "PRAGMA user_version = 3"}},
     {4, {"ALTER TABLE days ADD COLUMN prior TEXT", "PRAGMA user_version = 4"}},
+    {6,
+     {"ALTER TABLE practice ADD COLUMN player_yen REAL",
+      "ALTER TABLE practice ADD COLUMN advisor_yen REAL",
+      "ALTER TABLE practice ADD COLUMN advisor_games INTEGER",
+      "ALTER TABLE practice ADD COLUMN unplayed_games INTEGER",
+      "ALTER TABLE practice ADD COLUMN unplayed_yen REAL",
+      "ALTER TABLE practice ADD COLUMN log_score REAL",
+      "ALTER TABLE practice ADD COLUMN estimate_log_score REAL", "PRAGMA user_version = 6"}},
 };
 static_assert(kApplicationId == 1347636308, "the mark written by the first step");
 

@@ -153,6 +153,46 @@ TEST(PracticeTest, TotalsCountThePlayersHitsOverAllDaysAndTheEstimatesOverThoseW
   EXPECT_FALSE(none.meanTruePosterior().has_value());
 }
 
+TEST(PracticeTest, TheScoresAverageOverTheDaysThatHaveThem) {
+  std::vector<PracticeDay> days(4, dayOf(3, SettingGuess::of(3), std::nullopt));
+  days[0].playerYen = -1000;
+  days[0].advisorYen = 500;
+  days[0].unplayedYen = -300;
+  days[1].playerYen = 3000;
+  days[1].advisorYen = -1500;
+  days[1].unplayedYen = 100;
+  days[2].playerYen = 99999;  // an advisor's yen missing: not scored
+  days[0].logScore = -0.5;
+  days[0].estimateLogScore = -0.25;
+  days[3].logScore = -1.5;
+  days[3].estimateLogScore = -2.25;
+  days[1].logScore = -7;  // the estimate's missing: not scored
+  const PracticeTotals totals = practiceTotals(days);
+  EXPECT_EQ(totals.quitScored, 2);
+  EXPECT_DOUBLE_EQ(*totals.meanPlayerYen(), 1000.0);
+  EXPECT_DOUBLE_EQ(*totals.meanAdvisorYen(), -500.0);
+  EXPECT_DOUBLE_EQ(*totals.meanUnplayedYen(), -100.0);
+  EXPECT_EQ(totals.logScored, 2);
+  EXPECT_DOUBLE_EQ(*totals.meanLogScore(), -1.0);
+  EXPECT_DOUBLE_EQ(*totals.meanEstimateLogScore(), -1.25);
+  const PracticeTotals none = practiceTotals({});
+  EXPECT_FALSE(none.meanPlayerYen());
+  EXPECT_FALSE(none.meanLogScore());
+}
+
+TEST(PracticeTest, APosteriorAnswersWithItsMostLikelySettingOrHalf) {
+  const Posterior leansFive{0.05, 0.05, 0.1, 0.2, 0.4, 0.2};
+  const Posterior lowish{0.3, 0.1, 0.15, 0.15, 0.2, 0.1};
+  const Posterior even{0.25, 0.25, 0.0, 0.0, 0.25, 0.25};
+  EXPECT_EQ(posteriorAnswer(leansFive, SettingGuess::Kind::Setting), SettingGuess::of(5));
+  EXPECT_EQ(posteriorAnswer(leansFive, SettingGuess::Kind::High), SettingGuess::high());
+  EXPECT_EQ(posteriorAnswer(leansFive, SettingGuess::Kind::Low), SettingGuess::high());
+  EXPECT_EQ(posteriorAnswer(lowish, SettingGuess::Kind::High), SettingGuess::low());
+  EXPECT_EQ(posteriorAnswer(lowish, SettingGuess::Kind::Setting), SettingGuess::of(1));
+  EXPECT_EQ(posteriorAnswer(even, SettingGuess::Kind::High), SettingGuess::low()) << "a tie";
+  EXPECT_EQ(posteriorAnswer(even, SettingGuess::Kind::Setting), SettingGuess::of(1));
+}
+
 TEST(PracticeTest, WeightsAreKeptAsTextAndReadBackOnlyWhenSixNumbers) {
   const std::array<double, kKeptSettings> hall{35, 25, 20, 10, 6, 4};
   EXPECT_EQ(weightsText(hall), "35,25,20,10,6,4");

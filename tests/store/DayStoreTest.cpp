@@ -21,6 +21,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <limits>
 #include <memory>
 
 #include "store/DayStore.h"
@@ -282,11 +283,31 @@ TEST_F(DayStoreTest, AGuessedHiddenDayIsAnsweredAndItsPracticeRowOutlivesIt) {
   noEstimate.mostLikely.reset();
   noEstimate.guess = SettingGuess::of(2);
   ASSERT_TRUE(store.addPractice(noEstimate).ok());
+  // A day whose quit decision and guess were scored keeps every score, a score that is no
+  // number none.
+  PracticeDay scored = samplePractice(0);
+  scored.playerYen = -12345.5;
+  scored.advisorYen = 800.0;
+  scored.advisorGames = 1200;
+  scored.unplayedGames = 3000;
+  scored.unplayedYen = -4321.25;
+  scored.logScore = -0.25;
+  scored.estimateLogScore = -1.5;
+  ASSERT_TRUE(store.addPractice(scored).ok());
+  PracticeDay notANumber = samplePractice(0);
+  notANumber.logScore = -std::numeric_limits<double>::infinity();
+  ASSERT_TRUE(store.addPractice(notANumber).ok());
   std::vector<PracticeDay> practice;
   ASSERT_TRUE(store.listPractice(practice).ok());
-  ASSERT_EQ(practice.size(), 2u);
+  ASSERT_EQ(practice.size(), 4u);
+  EXPECT_FALSE(practice[0].logScore.has_value());
+  notANumber.logScore.reset();
+  EXPECT_EQ(practice[0], notANumber);
+  EXPECT_EQ(practice[1], scored);
+  practice.erase(practice.begin(), practice.begin() + 2);
   EXPECT_EQ(practice[0], noEstimate);  // newest first
   EXPECT_EQ(practice[1], guessed);
+  EXPECT_FALSE(practice[1].playerYen.has_value());
   ASSERT_TRUE(store.listDays(days).ok());
   EXPECT_TRUE(days[1].answered);
   EXPECT_TRUE(days[1].settingShown());
@@ -297,10 +318,10 @@ TEST_F(DayStoreTest, AGuessedHiddenDayIsAnsweredAndItsPracticeRowOutlivesIt) {
   PracticeDay late = samplePractice(day.id);
   ASSERT_TRUE(store.addPractice(late).ok());
   ASSERT_TRUE(store.listPractice(practice).ok());
-  ASSERT_EQ(practice.size(), 3u);
+  ASSERT_EQ(practice.size(), 5u);
   EXPECT_EQ(practice[0].dayId, 0);
-  EXPECT_EQ(practice[2].dayId, 0);
-  EXPECT_EQ(practice[2].games, guessed.games);
+  EXPECT_EQ(practice[4].dayId, 0);
+  EXPECT_EQ(practice[4].games, guessed.games);
 }
 
 TEST_F(DayStoreTest, APracticeRowOrHiddenDayWhoseWeightsCannotBeReadIsSaidToBeDamaged) {

@@ -1,9 +1,12 @@
 #include "ui/app/DayHost.h"
 
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
+#include <exception>
 #include <random>
 
+#include "advice/QuitScore.h"
 #include "analysis/SettingDraw.h"
 #include "player/Day.h"
 #include "runtime/Text.h"
@@ -41,6 +44,7 @@ std::unique_ptr<MainWindow> DayHost::newWindow() {
 
 void DayHost::open(std::optional<DayKeeper::Unended> resumed,
                    const std::optional<DaySummary>& previous) {
+  m_hiddenStart.reset();
   m_pWindow = newWindow();
   // A hidden day that comes back is concealed before any of its values reach the panel, and
   // keeps its estimate back when the player chose so for it.
@@ -112,6 +116,10 @@ void DayHost::startHiddenDay(const analysis::Prior& weights, bool hidesEstimate)
     slot.setCheck2(style.hazushiTicked);
   });
   m_pWindow->panel()->showFromMachine();
+  // Before the first game: where the advisor's replay starts from.
+  Day& day = m_pWindow->day();
+  m_hiddenStart = HiddenStart{day.state(), day.slot().random()};
+  m_hiddenStart->stream.setSource(nullptr);
   m_keeper.markHidden(weights);
   m_pWindow->show();
   m_pWindow->raise();
@@ -165,6 +173,14 @@ void DayHost::answer(const SettingGuess& guess) {
   result.weights = m_keeper.summary().drawnFrom.value_or(analysis::kUniformPrior);
   result.posterior = m_pWindow->dataWindow()->leadingEstimate();
   if (result.posterior) result.mostLikely = mostLikelySetting(*result.posterior);
+  try {
+    score(result);
+  } catch (const std::exception&) {
+    // A replay the game refused leaves the decision unscored; the answer says so.
+    result.playerYen.reset();
+    result.advisorYen.reset();
+  }
+  m_hiddenStart.reset();  // the day goes on in the open
   const QString figures = figuresText();
 
   const bool estimateWasHidden = m_pWindow->concealment().keeps(Kept::EstimateBars);
@@ -174,6 +190,48 @@ void DayHost::answer(const SettingGuess& guess) {
   m_pAnswer->showResult(result, figures, estimateWasHidden);
   m_pAnswer->show();
   m_pAnswer->raise();
+}
+
+void DayHost::score(PracticeDay& result) const {
+  if (result.posterior) {
+    result.logScore = advice::guessLogScore(*result.posterior, result.guess, result.setting);
+    result.estimateLogScore = advice::guessLogScore(
+        *result.posterior, posteriorAnswer(*result.posterior, result.guess.kind()), result.setting);
+  }
+  if (!m_hiddenStart) return;
+  const Day& day = m_pWindow->day();
+  const std::optional<double> balance = day.tarnis().balance();
+  if (!balance) return;  // the rate gives the medals no value: nothing to weigh
+  const DataWindow& data = *m_pWindow->dataWindow();
+  const advice::AdviceAsk ask = data.adviceAsk();
+  // The rule is made afresh (a second or so, the guess's box closed): the panel's may not be
+  // there, and what it kept is the worker's.
+  const auto kept = advice::makeKeptRule(m_machine, ask);
+  const analysis::SequenceOutcome fresh = analysis::SequenceEstimator::create(m_machine);
+  if (fresh.error) return;
+  // The advisor plays the machine as the day started it, by the style and at the exchange rate
+  // the player has at the guess.
+  DayState start = m_hiddenStart->state;
+  const DayState now = day.state();
+  start.slot.stopRate = now.slot.stopRate;
+  start.slot.rateText = now.slot.rateText;
+  start.slot.hazushiGames = now.slot.hazushiGames;
+  start.slot.hazushiText = now.slot.hazushiText;
+  start.slot.check2 = now.slot.check2;
+  start.accounts.rateText = now.accounts.rateText;
+  const int games = static_cast<int>(std::min<std::int64_t>(result.games, 32767));
+  const advice::AdvisorReplay replay =
+      advice::replayAdvisor(m_machine, start, m_hiddenStart->stream, *kept->rule, *fresh.estimator,
+                            ask.prior, games, ask.gamesLeft);
+  result.playerYen = *balance;
+  // An advisor that went on through the player's games played the very draws the player had
+  // (the bonus after the last counted game, and a game begun, too), so made the player's yen; one
+  // that stopped made what the replay made up to its stop.
+  result.advisorYen = replay.quit ? replay.yen : *balance;
+  result.advisorGames = replay.games;
+  result.unplayedGames = ask.gamesLeft;
+  result.unplayedYen = advice::unplayedYen(
+      kept->figures[static_cast<std::size_t>(result.setting - 1)], ask.gamesLeft, ask.exchangeRate);
 }
 
 void DayHost::showPracticeRecord() {

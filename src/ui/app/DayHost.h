@@ -12,10 +12,12 @@
 // (the games and the tick) go on as they were; the machine plays the drawn setting; the windows
 // keep back what HiddenDayList lists (MainWindow::setConcealment), the estimate and its picture
 // too when the player chose so in the dialog (remembered for the next hidden day). The
-// guess (答え合わせ…, askGuess / answer) stops auto play, keeps the result with the day (the
-// keeper), shows the answer (AnswerWindow) and everything kept back again; the day goes on in the
-// open, as a day of the designed mode, until a new one starts. A resumed hidden day that was not
-// guessed comes back hidden.
+// guess (答え合わせ…, askGuess / answer) stops auto play, scores the quit decision (the advisor's
+// stopping rule replayed on the day from its start on the same random stream, up to the player's
+// games, with the games the panel 判断 gives as left; advice/QuitScore.h) and the guess, keeps
+// the result with the day (the keeper), shows the answer (AnswerWindow) and everything kept back
+// again; the day goes on in the open, as a day of the designed mode, until a new one starts. A
+// resumed hidden day that was not guessed comes back hidden.
 //
 // New windows rather than the old ones on a new Day: every widget holds references into the day
 // it shows (the machine and its boxes, the record grid, the data), and building them anew on the
@@ -32,6 +34,7 @@
 
 #include "analysis/SettingEstimate.h"
 #include "machine/MachineDescription.h"
+#include "player/DayState.h"
 #include "record/Practice.h"
 #include "runtime/Random.h"
 #include "ui/data/DataWindow.h"
@@ -90,6 +93,14 @@ class DayHost final : public QObject {
   GuessDialog* guessDialog() const { return m_pGuess.get(); }
   AnswerWindow* answerWindow() const { return m_pAnswer.get(); }
 
+  // The hidden day as it started (its state and random stream, the stream's script left out),
+  // for the advisor's replay at the answer; none for a day put back, answered or in the open.
+  struct HiddenStart {
+    DayState state;
+    UniformRandom stream;
+  };
+  const std::optional<HiddenStart>& hiddenStart() const noexcept { return m_hiddenStart; }
+
  private:
   // A new main window on a new Day, with the practice's handlers.
   std::unique_ptr<MainWindow> newWindow();
@@ -97,6 +108,8 @@ class DayHost final : public QObject {
   void conceal(const Concealment& concealment);
   void stopAutoPlay();
   QString figuresText() const;
+  // The quit decision and the guess scored against the truth, into `result`.
+  void score(PracticeDay& result) const;
 
   const MachineDescription& m_machine;
   DayKeeper& m_keeper;
@@ -104,6 +117,7 @@ class DayHost final : public QObject {
   DataWindow::AnalysisFunction m_analysis;
   UniformRandom m_draw;
   std::unique_ptr<MainWindow> m_pWindow;
+  std::optional<HiddenStart> m_hiddenStart;
   int m_iDaysShown = 0;
   AutoSpeed m_speed = AutoSpeed::Designed;
   std::unique_ptr<HiddenDayDialog> m_pHiddenDay;

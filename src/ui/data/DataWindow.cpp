@@ -119,7 +119,9 @@ DataWindow::DataWindow(DayData& day, const SlotInf& slot, const ScoreGrid& grid,
   connect(&m_adviceTimer, &QTimer::timeout, this, [this] {
     if (m_pDayAdvice) m_pDayAdvice->tick(m_adviceClock.elapsed() / 1000.0);
   });
-  m_pAdvice->setShownListener([this] { feedAdvice(true); });
+  // Once the event loop is back: moving the panels between the tabs shows each page a moment.
+  m_pAdvice->setShownListener(
+      [this] { QTimer::singleShot(0, this, [this] { feedAdvice(true); }); });
   m_pAdvice->setChoicesListener([this] {
     if (m_onAdviceChoices) m_onAdviceChoices(m_pAdvice->choices());
     feedAdvice(true);

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "analysis/AdviceWords.h"
 #include "analysis/LeadWords.h"
 #include "ui/widgets/Utf8Text.h"
 
@@ -50,6 +51,8 @@ AnswerWindow::AnswerWindow(QWidget* parent) : QDialog(parent) {
   m_pGuess = newLabel("GuessText", this);
   m_pEstimate = newLabel("Estimate", this);
   m_pFigures = newLabel("Figures", this);
+  m_pQuit = newLabel("QuitDecision", this);
+  m_pScore = newLabel("GuessScore", this);
   m_pHiddenNote = newLabel("HiddenNote", this);
   m_pHiddenNote->setText(QStringLiteral(
       "この推定は答え合わせまで伏せていたものです。データのウィンドウの設定推測と事後確率の図も"
@@ -98,6 +101,8 @@ AnswerWindow::AnswerWindow(QWidget* parent) : QDialog(parent) {
   layout->addWidget(m_pPosterior);
   layout->addWidget(m_pHiddenNote);
   layout->addWidget(m_pFigures);
+  layout->addWidget(m_pQuit);
+  layout->addWidget(m_pScore);
   layout->addWidget(buttons);
   resize(560, sizeHint().height());
 }
@@ -148,7 +153,36 @@ void AnswerWindow::showResult(const PracticeDay& day, const QString& figures,
             .arg(s + 1 == day.setting ? QStringLiteral(" ◎") : QString()));
   }
   m_pFigures->setText(figures);
+  m_pQuit->setText(quitText(day));
+  m_pScore->setText(scoreText(day));
   fitHeight();
+}
+
+QString AnswerWindow::quitText(const PracticeDay& day) {
+  if (!day.playerYen || !day.advisorYen || !day.unplayedYen || !day.unplayedGames) {
+    return QStringLiteral("ヤメの判断: この日は採点できません (始めからの記録がありません)");
+  }
+  const auto yen = [](double value) { return fromUtf8(analysis::yenText(value)); };
+  return QStringLiteral(
+             "ヤメの判断: あなたの収支 %1 (%2G)。判断の収支 %3 (同じ台、同じ乱数で%4G%5)。"
+             "打たなかった%6Gの設定%7での期待収支 %8")
+      .arg(yen(*day.playerYen))
+      .arg(day.games)
+      .arg(yen(*day.advisorYen))
+      .arg(day.advisorGames.value_or(0))
+      .arg(day.advisorGames.value_or(0) < day.games ? QStringLiteral("でヤメ") : QString())
+      .arg(*day.unplayedGames)
+      .arg(day.setting)
+      .arg(yen(*day.unplayedYen));
+}
+
+QString AnswerWindow::scoreText(const PracticeDay& day) {
+  if (!day.logScore || !day.estimateLogScore) {
+    return QStringLiteral("予想の対数スコア: 推定がないので付きません");
+  }
+  return QStringLiteral("予想の対数スコア: %1 (推定の答えなら %2。0が最高)")
+      .arg(*day.logScore, 0, 'f', 2)
+      .arg(*day.estimateLogScore, 0, 'f', 2);
 }
 
 void AnswerWindow::fitHeight() {

@@ -9,6 +9,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "analysis/AdviceWords.h"
 #include "runtime/Text.h"
 #include "store/PracticeReader.h"
 #include "ui/widgets/FigureText.h"
@@ -103,6 +104,22 @@ QString PracticeWindow::totalsText(const PracticeTotals& totals) {
       .arg(totals.estimateAnswered);
 }
 
+QString PracticeWindow::scoresText(const PracticeTotals& totals) {
+  const auto yen = [](const std::optional<double>& value) {
+    return value ? fromUtf8(analysis::yenText(*value)) : QStringLiteral("---");
+  };
+  const auto score = [](const std::optional<double>& value) {
+    return value ? QString::number(*value, 'f', 2) : QStringLiteral("---");
+  };
+  return QStringLiteral(
+             "平均の収支 (採点した%1日) あなた %2　判断 %3　打たなかったゲームの期待収支 %4　"
+             "予想の対数スコア (平均、%5日) あなた %6　推定の答え %7")
+      .arg(totals.quitScored)
+      .arg(yen(totals.meanPlayerYen()), yen(totals.meanAdvisorYen()), yen(totals.meanUnplayedYen()))
+      .arg(totals.logScored)
+      .arg(score(totals.meanLogScore()), score(totals.meanEstimateLogScore()));
+}
+
 PracticeWindow::PracticeWindow(PracticeReader* store, QWidget* parent)
     : QWidget(parent, Qt::Window), m_pStore(store) {
   setObjectName(QStringLiteral("Practice"));
@@ -131,6 +148,10 @@ PracticeWindow::PracticeWindow(PracticeReader* store, QWidget* parent)
   m_pTotals->setObjectName(QStringLiteral("Totals"));
   m_pTotals->setWordWrap(true);
   m_pTotals->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  m_pScores = new QLabel;
+  m_pScores->setObjectName(QStringLiteral("Scores"));
+  m_pScores->setWordWrap(true);
+  m_pScores->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
   auto* note = new QLabel(QStringLiteral(
       "推定の的中: あなたと同じ問いに推定が答え (設定を予想した日は確率75%以上の設定、高設定・"
@@ -144,6 +165,7 @@ PracticeWindow::PracticeWindow(PracticeReader* store, QWidget* parent)
   layout->addWidget(m_pProblem);
   layout->addWidget(m_pTable, 1);
   layout->addWidget(m_pTotals);
+  layout->addWidget(m_pScores);
   layout->addWidget(note);
   fill();
 }
@@ -191,6 +213,7 @@ void PracticeWindow::fill() {
     }
   }
   m_pTotals->setText(totalsText(practiceTotals(m_days)));
+  m_pScores->setText(scoresText(practiceTotals(m_days)));
 }
 
 void PracticeWindow::showEvent(QShowEvent* event) {

@@ -55,11 +55,15 @@ class PracticeWindow final : public QWidget {
   const std::vector<PracticeDay>& days() const noexcept { return m_days; }
   QTableWidget* table() const { return m_pTable; }
   QLabel* totals() const { return m_pTotals; }
+  QLabel* scores() const { return m_pScores; }
   QLabel* problem() const { return m_pProblem; }
 
   // The words of a table cell and of the totals line.
   static QString cellText(const PracticeDay& day, int column);
   static QString totalsText(const PracticeTotals& totals);
+  // The player's running averages beside the advisor's: the yen of the days whose quit decision
+  // was scored, and the guesses' log scores beside the estimate's own answers'.
+  static QString scoresText(const PracticeTotals& totals);
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -76,6 +80,7 @@ class PracticeWindow final : public QWidget {
   QLabel* m_pProblem = nullptr;
   QTableWidget* m_pTable = nullptr;
   QLabel* m_pTotals = nullptr;
+  QLabel* m_pScores = nullptr;
 };
 
 }  // namespace pachislot

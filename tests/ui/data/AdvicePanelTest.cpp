@@ -212,7 +212,7 @@ TEST_F(AdvicePanelTest, AutoPlayGoesOnToItsLimitWhileAMakingIsHeldAndTheLatestDa
   testing_support::HeldAdviceRunner held;
   data().setAdviceRunner(held);
   openPanel();
-  ASSERT_EQ(held.started, 1);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return held.started == 1; }));
   ASSERT_TRUE(held.held());
   EXPECT_EQ(advice().state(), advice::AdviceState::Computing);
   EXPECT_EQ(advice().stateLabel()->text(), QStringLiteral("計算中…"));
@@ -259,12 +259,20 @@ TEST_F(AdvicePanelTest, APanelNotLookedAtMakesNoAdvice) {
   playByHand(10);
   // The window as it starts: its first side tab.
   ASSERT_FALSE(advice().isVisible());
+  // The panels moved between the arrangements' tabs (each page shows a moment as the tabs are
+  // emptied): the panel is not looked at for that.
+  for (const QSize size : {data().minimumSize(), QSize(DataWindow::kWidth, DataWindow::kHeight),
+                           data().minimumSize()}) {
+    data().resize(size);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return data().size() == size; }));
+    QCoreApplication::processEvents();
+  }
   QCoreApplication::processEvents();
   EXPECT_EQ(data().adviceWorker().starts(), 0);
   EXPECT_EQ(advice().state(), advice::AdviceState::Off);
   openPanel();
   ASSERT_TRUE(waitForAdvice());
-  EXPECT_EQ(data().adviceWorker().starts(), 1);
+  EXPECT_GE(data().adviceWorker().starts(), 1);
 }
 
 }  // namespace

@@ -34,12 +34,17 @@
 #include <QTemporaryDir>
 #include <QValueAxis>
 #include <QWheelEvent>
+#include <cmath>
 #include <deque>
 #include <functional>
 #include <set>
+#include <span>
 
 #include "UiTestSupport.h"
 #include "WindowTexts.h"
+#include "advice/MachinePlay.h"
+#include "analysis/AdviceWords.h"
+#include "analysis/Analysis.h"
 #include "analysis/LeadWords.h"
 #include "store/DayStore.h"
 #include "store/KeptDataSupport.h"
@@ -166,11 +171,12 @@ class PracticeTest : public testing::Test {
   SlotInf& slot() { return window().day().slot(); }
 
   // The main window shown and active, its machine on a fixed stream.
-  void settle() {
+  // The new day's window active and (unless told not to) its machine on the tests' stream.
+  void settle(bool seed = true) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window()));
     window().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
-    slot().random().seed(kSeed);
+    if (seed) slot().random().seed(kSeed);
   }
 
   // Ctrl and `more` with `k` on the main window, made active first as the player's click would.
@@ -183,7 +189,8 @@ class PracticeTest : public testing::Test {
   // 設定を伏せて打つ by its key, the even draw falling on `setting`, the estimate kept back or
   // not (a click on its box when it stands otherwise; as it stands when not said), 打ち始める
   // clicked; back once the new day's windows are up.
-  void startHiddenDay(int setting, std::optional<bool> hidesEstimate = std::nullopt) {
+  void startHiddenDay(int setting, std::optional<bool> hidesEstimate = std::nullopt,
+                      bool seed = true) {
     m_draws.want(setting);
     const int before = m_pHost->daysShown();
     key(Qt::Key_H, Qt::ShiftModifier);
@@ -197,7 +204,7 @@ class PracticeTest : public testing::Test {
     click(dialog->evenButton());
     QTest::mouseClick(dialog->startButton(), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_pHost->daysShown() == before + 1; }, 5000));
-    settle();
+    settle(seed);
   }
 
   // 答え合わせ by its key, the guess picked and answered by clicks.
@@ -663,6 +670,9 @@ TEST_F(PracticeTest, ANewHiddenDayKeepsTheSkillStopRateAndHazushiThePlayerHad) {
     EXPECT_EQ(window().dataWindow()->analysisPanel().label()->text(),
               QStringLiteral("目押し率 85 %　ハズシ 25 G"));
     expectConcealed();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window().dataWindow()->adviceWorker().starts(), 0)
+        << "advice made on a new day's windows, its panel not looked at";
     EXPECT_EQ(window().tarnis().games(), 0) << "the rest from start-up";
     EXPECT_EQ(window().text2()->text(), QStringLiteral("6000"));
   }
@@ -927,6 +937,82 @@ TEST_F(PracticeTest, TheAnswerAndTheRecordKeepTheEstimateFromThePriorThePlayerCh
   ASSERT_EQ(kept.size(), 1u);
   ASSERT_TRUE(kept[0].posterior.has_value());
   for (std::size_t s = 0; s < 6; ++s) EXPECT_DOUBLE_EQ((*kept[0].posterior)[s], bars[s]) << s;
+}
+
+// The quit decision scored at the answer: the player's yen as the main window shows it; the
+// advisor on the same day from its start (kept as the day started: played from it, the machine
+// draws the day's own draws) up to its stop or the player's games, where it made the player's yen;
+// the unplayed games of the panel 判断 at the
+// true setting's exact figures; the guess's log score from the posterior shown. The answer and
+// the record show them, and the record's averages are theirs.
+TEST_F(PracticeTest, TheAnswerScoresTheQuitDecisionOnTheDaysOwnStreamAndTheRecordAveragesIt) {
+  startProgram();
+  startHiddenDay(6, std::nullopt, /*seed=*/false);  // the day's own stream, drawn at its start
+  waitForTable();
+  EditableComboBox* rate = window().combo1();
+  typeKeys(rate->lineEdit(), QStringLiteral("5"), 1);
+  QTest::keyClick(rate->lineEdit(), Qt::Key_Return);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window().tarnis().Combo1.textRef() == "5"; }));
+  DataWindow& data = *window().dataWindow();
+  ASSERT_TRUE(data.setPriorText(QStringLiteral("30,20,15,15,10,10")));
+  data.advicePanel().setChoices(AdviceChoices{false, 1200, 4.0, 700, 100});
+  playBonuses(1);
+  const double balance = *window().tarnis().balance();
+  const std::int64_t games = window().tarnis().games();
+  const auto shown = data.leadingEstimate();
+  ASSERT_TRUE(shown);
+
+  // The start kept for the replay is the day's: played from it on its stream, the machine draws
+  // the day's own draws.
+  ASSERT_TRUE(m_pHost->hiddenStart());
+  const DayHost::HiddenStart start = *m_pHost->hiddenStart();
+  advice::MachinePlay again(standardMachine(), start.state, start.stream);
+  again.play(static_cast<int>(games));
+  const std::span<const DrawRecord> drawn = window().day().data()->log();
+  ASSERT_LE(again.log().size(), drawn.size());
+  ASSERT_GT(again.log().size(), 0u);
+  for (std::size_t d = 0; d < again.log().size(); ++d) {
+    // The day's log holds its draws as shown, its bonus draws kept back.
+    const DrawRecord& played = again.log()[d];
+    ASSERT_TRUE(played.kind == drawn[d].kind && played.bet == drawn[d].bet &&
+                played.paid == drawn[d].paid)
+        << "draw " << d;
+  }
+
+  guess(&pickHigh);
+  EXPECT_FALSE(m_pHost->hiddenStart()) << "the day goes on in the open";
+  const std::vector<PracticeDay> kept = keptPractice();
+  ASSERT_EQ(kept.size(), 1u);
+  const PracticeDay& day = kept[0];
+  ASSERT_TRUE(day.playerYen && day.advisorYen && day.advisorGames && day.unplayedYen);
+  EXPECT_EQ(*day.playerYen, balance);
+  EXPECT_LE(*day.advisorGames, games);
+  if (*day.advisorGames == games) {
+    EXPECT_EQ(*day.advisorYen, balance) << "the same games on the same stream";
+  } else {
+    EXPECT_EQ(*day.advisorGames % 100, 0) << "it stops only at a look";
+  }
+  EXPECT_EQ(day.unplayedGames, std::optional<std::int64_t>(1200));
+  analysis::PlayStyle style;  // full skill stop, as typed at start-up
+  const auto& figures = analysis::analyse(standardMachine(), style).figures;
+  EXPECT_NEAR(*day.unplayedYen, figures[5].medalsPerGame * 1200 * 100 / 5.0, 1e-6);
+  ASSERT_TRUE(day.logScore && day.estimateLogScore);
+  EXPECT_DOUBLE_EQ(*day.logScore, std::log((*shown)[3] + (*shown)[4] + (*shown)[5]));
+
+  AnswerWindow& answer = *m_pHost->answerWindow();
+  EXPECT_EQ(answer.quitDecision()->text(), AnswerWindow::quitText(day));
+  EXPECT_TRUE(
+      answer.quitDecision()->text().contains(QString::fromStdString(analysis::yenText(balance))))
+      << answer.quitDecision()->text().toStdString();
+  EXPECT_EQ(answer.guessScore()->text(), AnswerWindow::scoreText(day));
+  EXPECT_TRUE(answer.guessScore()->text().contains(QString::number(*day.logScore, 'f', 2)));
+
+  m_pHost->showPracticeRecord();
+  PracticeWindow& record = m_pKeeper->practiceWindow();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return record.isVisible(); }));
+  EXPECT_EQ(record.scores()->text(),
+            PracticeWindow::scoresText(practiceTotals(std::span<const PracticeDay>(kept))));
+  EXPECT_TRUE(record.scores()->text().contains(QString::fromStdString(analysis::yenText(balance))));
 }
 
 // A day too short to tell anything (no game: the estimate flat at 1/6 a setting) guessed right:

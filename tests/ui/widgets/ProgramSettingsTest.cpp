@@ -143,6 +143,48 @@ TEST(ProgramSettingsTest, TheHallsWeightsComeBackAndUnreadableOnesGiveTheDefault
   }
 }
 
+// The panel 判断's games left and move's cost come back as given; each value that is not there,
+// not a number or out of its box's range is the default, the others as kept.
+TEST(ProgramSettingsTest, TheAdvicesChoicesComeBackAndEachUnreadableValueIsTheDefault) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const AdviceChoices given{true, 1234, 2.5, 650, 0};
+  {
+    ProgramSettings settings(dir.path());
+    EXPECT_EQ(settings.adviceChoices(), AdviceChoices{});
+    settings.setAdviceChoices(given);
+    ASSERT_TRUE(settings.sync());
+  }
+  {
+    ProgramSettings settings(dir.path());
+    EXPECT_EQ(settings.adviceChoices(), given);
+    EXPECT_EQ(settings.adviceChoices().games(), 1625);  // 2.5 × 650
+  }
+  struct Bad {
+    const char* key;
+    const char* value;
+  } bads[] = {
+      {"advice/gamesLeft", "0"},  {"advice/gamesLeft", "32768"}, {"advice/gamesLeft", "many"},
+      {"advice/hoursLeft", "0"},  {"advice/hoursLeft", "100"},   {"advice/gamesPerHour", "0"},
+      {"advice/moveGames", "-1"}, {"advice/moveGames", "x"},     {"advice/gamesLeftBy", "minutes"}};
+  for (const Bad& bad : bads) {
+    SCOPED_TRACE(std::string(bad.key) + "=" + bad.value);
+    ProgramSettings settings(dir.path());
+    settings.setAdviceChoices(given);
+    settings.settings().setValue(QString::fromUtf8(bad.key), QString::fromUtf8(bad.value));
+    const AdviceChoices read = settings.adviceChoices();
+    AdviceChoices expected = given;
+    const AdviceChoices defaults;
+    const std::string key = bad.key;
+    if (key == "advice/gamesLeft") expected.gamesLeft = defaults.gamesLeft;
+    if (key == "advice/hoursLeft") expected.hours = defaults.hours;
+    if (key == "advice/gamesPerHour") expected.gamesPerHour = defaults.gamesPerHour;
+    if (key == "advice/moveGames") expected.moveGames = defaults.moveGames;
+    if (key == "advice/gamesLeftBy") expected.byHours = defaults.byHours;
+    EXPECT_EQ(read, expected);
+  }
+}
+
 // The estimate's prior last chosen comes back in the form `--prior` takes; the weights as an
 // earlier version kept them (the game's own number form) still read; one that is no prior is
 // the uniform one. The hall's weights are written in that same form.
