@@ -29,10 +29,10 @@
 #include "entry/Module1.h"
 #include "machine/StandardMachine.h"
 #include "player/Day.h"
-#include "ui/widgets/AutoSpeed.h"
+#include "ui/app/PachislotApplication.h"
 #include "ui/data/DataWindow.h"
 #include "ui/play/MainWindow.h"
-#include "ui/app/PachislotApplication.h"
+#include "ui/widgets/AutoSpeed.h"
 #include "ui/widgets/QtWarningSink.h"
 
 namespace {

@@ -56,9 +56,9 @@ std::string summaryCsv(const SummaryRow& summary) {
     if (c.bonusInsCounted) out += std::to_string(count);
     out += ',';
   }
-  out += std::to_string(summary.stopRate);
+  out += std::to_string(summary.style.stopRate);
   out += ',';
-  if (summary.hazushi) out += std::to_string(*summary.hazushi);
+  if (summary.style.hazushi) out += std::to_string(*summary.style.hazushi);
   out += ',';
   if (summary.setting) out += std::to_string(*summary.setting);
   out += ',';

@@ -339,7 +339,7 @@ TEST(SimOptionsTest, AdviseReadsTheDayTheGamesLeftAndHowTheyArePlayed) {
   EXPECT_TRUE(a.midDay);
   EXPECT_EQ(a.held, 250);
   EXPECT_EQ(a.gamesLeft, 2500);
-  EXPECT_EQ(a.style, (analysis::PlayStyle{80, 20}));
+  EXPECT_EQ(a.style, (PlayStyle{80, 20}));
   EXPECT_EQ(a.prior, (analysis::Prior{55, 25, 12, 5.5, 1.5, 1}));
   EXPECT_EQ(a.exchangeRate, 5.0);
   EXPECT_EQ(a.moveGames, 60);

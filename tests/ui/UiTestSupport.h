@@ -18,10 +18,10 @@
 
 #include "machine/StandardMachine.h"
 #include "player/Day.h"
-#include "ui/widgets/ErrorBoundary.h"
 #include "ui/play/MainWindow.h"
 #include "ui/play/RecordWindow.h"
 #include "ui/play/SlotPanelWidget.h"
+#include "ui/widgets/ErrorBoundary.h"
 
 namespace pachislot::uitest {
 

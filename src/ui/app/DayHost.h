@@ -34,9 +34,9 @@
 #include "machine/MachineDescription.h"
 #include "record/Practice.h"
 #include "runtime/Random.h"
-#include "ui/widgets/AutoSpeed.h"
 #include "ui/data/DataWindow.h"
 #include "ui/kept/DayKeeper.h"
+#include "ui/widgets/AutoSpeed.h"
 #include "ui/widgets/HiddenDayList.h"
 
 namespace pachislot {

@@ -12,15 +12,15 @@
 #include "entry/Module1.h"
 #include "machine/StandardMachine.h"
 #include "player/Day.h"
-#include "ui/app/DayHost.h"
-#include "ui/kept/DayKeeper.h"
 #include "store/DayStore.h"
-#include "ui/widgets/ErrorBoundary.h"
-#include "ui/play/MainWindow.h"
+#include "ui/app/DayHost.h"
 #include "ui/app/PachislotApplication.h"
+#include "ui/app/StartupOptions.h"
+#include "ui/kept/DayKeeper.h"
+#include "ui/play/MainWindow.h"
+#include "ui/widgets/ErrorBoundary.h"
 #include "ui/widgets/ProgramSettings.h"
 #include "ui/widgets/QtWarningSink.h"
-#include "ui/app/StartupOptions.h"
 
 int main(int argc, char** argv) {
   const pachislot::StartupOutcome startup =

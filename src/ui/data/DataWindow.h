@@ -102,7 +102,7 @@ class DataWindow final : public QWidget, public DataDisplay, public PlayStyleLis
   void setConcealment(const Concealment& concealment);
 
   // PlayStyleListener: the table and the estimate follow the style the machine plays.
-  void playStyleChanged(const SlotPlayStyle& style) override;
+  void playStyleChanged(const PlayStyle& style) override;
 
   // The machine the day is played on, which must outlive the window: the day is read draw by draw
   // from here on (a machine the sequence cannot follow is named in the panel; a day put back from

@@ -17,9 +17,9 @@
 
 #include "analysis/LeadWords.h"
 #include "analysis/PriorText.h"
+#include "ui/data/SettingColours.h"
 #include "ui/widgets/ErrorBoundary.h"
 #include "ui/widgets/PlayHold.h"
-#include "ui/data/SettingColours.h"
 #include "ui/widgets/Utf8Text.h"
 
 namespace pachislot {

@@ -621,11 +621,11 @@ TEST_F(PracticeTest, ANewHiddenDayKeepsTheSkillStopRateAndHazushiThePlayerHad) {
   click(panel().check2());
   typeKeys(panel().text1(6), QStringLiteral("25"), 1);
   QTest::keyClick(panel().text1(6), Qt::Key_Return);
-  ASSERT_EQ(slot().playStyle(), (SlotPlayStyle{85, 25, true}));
+  ASSERT_EQ(slot().playStyle(), (PlayStyle{85, 25}));
   for (const int setting : {4, 2}) {
     SCOPED_TRACE(setting);
     startHiddenDay(setting);
-    EXPECT_EQ(slot().playStyle(), (SlotPlayStyle{85, 25, true}));
+    EXPECT_EQ(slot().playStyle(), (PlayStyle{85, 25}));
     EXPECT_EQ(panel().text1(2)->text(), QStringLiteral("85"));
     EXPECT_EQ(panel().text1(6)->text(), QStringLiteral("25"));
     EXPECT_TRUE(panel().check2()->isChecked());
