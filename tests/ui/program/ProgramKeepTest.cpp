@@ -124,10 +124,12 @@ constexpr int command1Y(int i) {
   return (480 + 2160 + 480 * i + 375 / 2) / 15;
 }
 
-// Games played by hand, with no bonus ended and no stop of auto play (no commit on the way), and
-// the main window closed as a window manager closes it: the program keeps the day at its end, and
-// the database read afresh holds every game. Each round of clicks on the three buttons in turn
-// plays one game whichever button is live (after a won replay the coin's click does nothing).
+// Games played by hand, with no stop of auto play, and the main window closed as a window manager
+// closes it: the program keeps the day at its end, and the database read afresh holds every game.
+// Each round of clicks on the three buttons in turn plays one game whichever button is live (after
+// a won replay the coin's click does nothing). The day is drawn afresh each run: a Big begun at the
+// first draw leaves no game counted, and a Reg begun early may end (and commit) within the rounds;
+// the close must keep every draw after it either way.
 TEST_F(ProgramTest, ClosingTheMainWindowKeepsEveryGamePlayedSinceTheLastCommit) {
   WindowFinder finder(m_pDisplay);
   const auto program = start();
@@ -139,7 +141,6 @@ TEST_F(ProgramTest, ClosingTheMainWindowKeepsEveryGamePlayedSinceTheLastCommit) 
     for (int i = 0; i < 3; ++i) clickAt(m_pDisplay, *mainWindow, kCommand1X, command1Y(i));
   }
   XSync(m_pDisplay, False);
-  ASSERT_TRUE(readKept(m_data.path()).days.isEmpty()) << "nothing was committed on the way";
   askToClose(m_pDisplay, *mainWindow);
   const auto status = program->waitForEnd(kEndTimeout);
   ASSERT_TRUE(status.has_value()) << "the program still runs after its main window closed";
@@ -158,7 +159,6 @@ TEST_F(ProgramTest, ClosingTheMainWindowKeepsEveryGamePlayedSinceTheLastCommit) 
   });
   ASSERT_NE(games, state.end());
   const QString counted = games->mid(QStringLiteral("accounts.games ").size());
-  EXPECT_GE(counted.toInt(), 1);
   EXPECT_EQ(kept.days.front().split(QLatin1Char('|')).at(8), counted) << "the day's games";
 }
 
