@@ -13,7 +13,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
@@ -30,6 +29,7 @@
 #include "player/Day.h"
 #include "runtime/Random.h"
 #include "store/DayStore.h"
+#include "support/PrivateHome.h"
 #include "ui/app/DayHost.h"
 #include "ui/app/PachislotApplication.h"
 #include "ui/data/DataWindow.h"
@@ -243,10 +243,7 @@ void run(const QString& folder, const QString& files) {
 int main(int argc, char** argv) {
   QTemporaryDir home;
   if (!home.isValid()) return 1;
-  qputenv("HOME", QFile::encodeName(home.path()));
-  qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral(".config"))));
-  qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath(QStringLiteral(".local/share"))));
-  QStandardPaths::setTestModeEnabled(true);
+  pachislot::testing_support::usePrivateHome(home);
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   pachislot::PachislotApplication app(argc, argv);
   pachislot::QtWarningSink warnings;
