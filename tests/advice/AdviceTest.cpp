@@ -211,8 +211,7 @@ TEST(AdviceTest, ABadRequestIsRefusedByName) {
 // continuations are read on at the style they are played with: at a low skill-stop rate (stops
 // that miss) and with hazushi ticked, every cut of the day gives figures.
 TEST(AdviceTest, OnADayThatHidesItsBonusDrawsTheContinuationsAreReadAtTheStylePlayed) {
-  for (const analysis::PlayStyle style :
-       {analysis::PlayStyle{10, std::nullopt}, analysis::PlayStyle{80, 20}}) {
+  for (const PlayStyle style : {PlayStyle{10, std::nullopt}, PlayStyle{80, 20}}) {
     SCOPED_TRACE(style.stopRate);
     testing::PressedDay pressed(5, style, 21);
     pressed.day().slot().setBonusDrawsConcealed(true);

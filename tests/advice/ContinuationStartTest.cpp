@@ -19,7 +19,7 @@ using testing::PressedDay;
 
 struct DayCase {
   int setting;
-  analysis::PlayStyle style;
+  PlayStyle style;
   std::uint64_t stream;
 };
 // Stop 80 misses bonus-ins and flags, stop 20 holds flags for games; stop 100 with hazushi 1 misses
@@ -180,7 +180,7 @@ TEST(ContinuationStartTest, AReplayTheDrawsLeaveOpenIsWonAtItsChance) {
 // a flag is held (a start that took a flag not told as not held would hold none). Four comparisons
 // of frequency and chance, each within 3.5 standard errors (under 0.05 % each for a correct start).
 TEST(ContinuationStartTest, OnADayThatHidesItsBonusDrawsTheFlagsAreHeldAtTheReadingsChances) {
-  const analysis::PlayStyle style{20, std::nullopt};  // stop 20 misses flags for many games
+  const PlayStyle style{20, std::nullopt};  // stop 20 misses flags for many games
   PressedDay pressed(4, style, 11);
   pressed.day().slot().setBonusDrawsConcealed(true);
   analysis::DaySequence sequence(

@@ -14,7 +14,7 @@
 #include "advice/Advice.h"
 #include "advice/SeenDay.h"
 #include "analysis/PriorPresets.h"
-#include "slot/PlayStyleListener.h"
+#include "machine/PlayStyle.h"
 #include "support/HeldAdviceRunner.h"
 #include "ui/data/AdvicePanel.h"
 #include "ui/data/EstimatePanel.h"
@@ -68,9 +68,8 @@ class AdvicePanelTest : public DataWindowTest {
   // What the windows show of the player's choices, as the advice should be asked for it.
   advice::AdviceAsk askShown() {
     advice::AdviceAsk ask;
-    const SlotPlayStyle style = slot().playStyle();
     ask.play.style.stopRate = playedStopRate(panel().text1(2)->text().toInt());
-    if (style.hazushiTicked) ask.play.style.hazushi = panel().text1(6)->text().toInt();
+    if (panel().check2()->isChecked()) ask.play.style.hazushi = panel().text1(6)->text().toInt();
     ask.play.exchangeRate = window->combo1()->currentText().toStdString();
     ask.exchangeRate = window->combo1()->currentText().toDouble();
     ask.gamesLeft = advice().gamesLeftBox()->value();
