@@ -56,8 +56,13 @@ struct DaySummary {
   // A hidden day whose setting the player has guessed (its practice result is kept); read from
   // the kept results, never written with the day.
   bool answered = false;
+  // What of the kept row could not be read (a value out of its range, a text that is no list of
+  // weights), empty for a sound row; read from the file, never written. A damaged row is shown
+  // and may be deleted, never resumed.
+  std::string damage;
 
   bool ended() const noexcept { return endedAt.has_value(); }
+  bool damaged() const noexcept { return !damage.empty(); }
   // Whether the windows may show the day's setting: always, but for a hidden day that can still
   // be guessed (not guessed yet, not ended).
   bool settingShown() const noexcept { return !style.hidden || answered || ended(); }

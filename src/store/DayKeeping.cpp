@@ -72,7 +72,8 @@ std::optional<DayKeeping::Unended> DayKeeping::unendedDay() {
   if (!m_pStore->listDays(days).ok()) return std::nullopt;
   std::optional<Unended> found;
   for (const DaySummary& day : days) {
-    if (day.ended()) continue;
+    // A damaged row is shown in the history as it is, never put back nor ended here.
+    if (day.ended() || day.damaged()) continue;
     if (found) {
       m_pStore->endDay(day.id, day.savedAt);  // only the last one is offered
       continue;

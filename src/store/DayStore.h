@@ -62,8 +62,11 @@ class DayStore final : public DayReader, public PracticeReader {
   // The Qt SQL connection's name (tests reach the database through it).
   const QString& connectionName() const noexcept { return m_connection; }
 
-  // DayReader. Days come newest first (by start, then by id).
+  // DayReader. Days come newest first (by start, then by id); a row holding a value out of its
+  // range comes marked damaged (DaySummary::damage), never fails the list.
   StoreStatus listDays(std::vector<DaySummary>& days) const override;
+  StoreStatus readDay(std::int64_t dayId, std::optional<DaySummary>& day) const override;
+  // Corrupt, naming the record and the value, for a value the record grid cannot hold.
   StoreStatus readBonuses(std::int64_t dayId, std::vector<KeptBonus>& bonuses) const override;
   StoreStatus readSeries(std::int64_t dayId, KeptSeries& series) const override;
   StoreStatus deleteDay(std::int64_t dayId) override;

@@ -150,18 +150,19 @@ QString DayKeeper::startText(const DayKeeping::StartNotice& notice) const {
 
 void DayKeeper::endDay() {
   if (m_pWindow == nullptr) return;
+  const std::int64_t ended = dayId();
   m_keeping.endDay();
   saveWindowPlaces();
   release();
   if (m_pHistory != nullptr) {
     m_pHistory->setCurrentDay(0);
-    if (m_pHistory->isVisible()) m_pHistory->reload();
+    if (ended != 0) m_pHistory->dayCommitted(ended);
   }
 }
 
 void DayKeeper::keepPractice(PracticeDay result) {
   m_keeping.keepPractice(std::move(result));
-  if (m_pHistory != nullptr && m_pHistory->isVisible()) m_pHistory->reload();
+  if (m_pHistory != nullptr && dayId() != 0) m_pHistory->dayCommitted(dayId());
   refreshPractice();
 }
 
@@ -245,7 +246,12 @@ void DayKeeper::committed(const StoreStatus& status) {
   if (m_pHistory == nullptr) return;
   m_pHistory->setProblem(status.ok() ? QString() : faultText(status));
   m_pHistory->setCurrentDay(dayId());
-  if (m_pHistory->isVisible()) m_pHistory->reload();
+  // Only the day's own row: the cost of a commit does not grow with the days kept.
+  if (status.ok() && dayId() != 0) {
+    m_pHistory->dayCommitted(dayId());
+  } else if (m_pHistory->isVisible()) {
+    m_pHistory->reload();
+  }
 }
 
 void DayKeeper::tell(const QString& title, const QString& text) {

@@ -627,10 +627,9 @@ TEST_F(DayKeeperTest, CtrlHOpensTheHistoryWithTheDayBeingPlayedMarkedAsItStands)
   QTest::keyClick(&window, Qt::Key_H, Qt::ControlModifier);
   HistoryWindow& history = keeper().historyWindow();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&history));
-  ASSERT_EQ(history.table()->rowCount(), 1);
-  EXPECT_EQ(history.table()->item(0, HistoryWindow::kEnd)->text(), QStringLiteral("打ち中"));
-  EXPECT_EQ(history.table()->item(0, HistoryWindow::kGames)->text(),
-            QString::number(window.tarnis().games()));
+  ASSERT_EQ(history.rowCount(), 1);
+  EXPECT_EQ(history.cellText(0, HistoryWindow::kEnd), QStringLiteral("打ち中"));
+  EXPECT_EQ(history.cellText(0, HistoryWindow::kGames), QString::number(window.tarnis().games()));
 }
 
 TEST_F(DayKeeperTest, TheDataWindowsHistoryButtonOpensTheHistoryAndIsThereOnlyWhenDaysAreKept) {

@@ -372,8 +372,8 @@ class PracticeTest : public testing::Test {
         }
         break;
       case Kept::HistoryDay:
-        ASSERT_GE(history.table()->rowCount(), 1);
-        EXPECT_EQ(history.table()->item(0, HistoryWindow::kSetting)->text(),
+        ASSERT_GE(history.rowCount(), 1);
+        EXPECT_EQ(history.cellText(0, HistoryWindow::kSetting),
                   kept ? QStringLiteral("?") : QStringLiteral("%1 (伏)").arg(slot().level() + 1));
         ASSERT_GE(history.records()->rowCount(), 1);
         for (int r = 0; r < history.records()->rowCount(); ++r) {
@@ -417,7 +417,7 @@ class PracticeTest : public testing::Test {
                        : PosteriorPanel::captionText(analysis::kUniformPrior));
         break;
       case Kept::HistoryEstimate:
-        EXPECT_EQ(history.table()->item(0, HistoryWindow::kEstimate)->text().isEmpty(), kept);
+        EXPECT_EQ(history.cellText(0, HistoryWindow::kEstimate).isEmpty(), kept);
         break;
       case Kept::AdvisorPanel:
         EXPECT_EQ(part.where[0], nullptr) << "the advisor's panel is to come";
@@ -430,7 +430,7 @@ class PracticeTest : public testing::Test {
     key(Qt::Key_H);
     HistoryWindow& history = m_pKeeper->historyWindow();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&history));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return history.table()->rowCount() > 0; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return history.rowCount() > 0; }, 2000));
     history.table()->selectRow(0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return history.selectedDay() == m_pKeeper->dayId(); }, 2000));
   }
@@ -1274,8 +1274,8 @@ TEST_F(PracticeTest, NoTextOfAnyWindowTellsTheHiddenSetting) {
     history.table()->selectRow(0);
     QCoreApplication::processEvents();
     expectConcealed();
-    ASSERT_EQ(history.table()->rowCount(), 1);
-    EXPECT_EQ(history.table()->item(0, HistoryWindow::kSetting)->text(), QStringLiteral("?"));
+    ASSERT_EQ(history.rowCount(), 1);
+    EXPECT_EQ(history.cellText(0, HistoryWindow::kSetting), QStringLiteral("?"));
     for (int r = 0; r < history.records()->rowCount(); ++r) {
       EXPECT_EQ(history.records()->item(r, ScoreGrid::kCounterCol)->text(), QString());
     }
@@ -1337,7 +1337,7 @@ TEST_F(PracticeTest, AHiddenDayNotResumedEndsAndShowsItsSettingInTheHistory) {
   key(Qt::Key_H);
   HistoryWindow* history = &m_pKeeper->historyWindow();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(history));
-  EXPECT_EQ(history->table()->item(0, HistoryWindow::kSetting)->text(), QStringLiteral("?"));
+  EXPECT_EQ(history->cellText(0, HistoryWindow::kSetting), QStringLiteral("?"));
   endProgram(true);
 
   startProgram(false);
@@ -1346,8 +1346,8 @@ TEST_F(PracticeTest, AHiddenDayNotResumedEndsAndShowsItsSettingInTheHistory) {
   key(Qt::Key_H);
   history = &m_pKeeper->historyWindow();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(history));
-  ASSERT_GE(history->table()->rowCount(), 1);
-  EXPECT_EQ(history->table()->item(0, HistoryWindow::kSetting)->text(), QStringLiteral("4 (伏)"));
+  ASSERT_GE(history->rowCount(), 1);
+  EXPECT_EQ(history->cellText(0, HistoryWindow::kSetting), QStringLiteral("4 (伏)"));
 }
 
 // The guess and the choice of a new hidden day shut the windows to the player, who cannot press
