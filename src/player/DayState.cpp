@@ -84,6 +84,9 @@ void eachField(State& s, Visit&& visitSince) {
   visit("accounts.regCount", a.regCount);
   visit("accounts.coinInTotal", a.coinInTotal);
   visit("accounts.coinOutTotal", a.coinOutTotal);
+  // Since the fifth version: the game under way as its log has it.
+  visit("accounts.drawBet", a.drawBet, 5);
+  visit("accounts.drawPaid", a.drawPaid, 5);
   visit("accounts.openScore", a.openScore);
   visit("accounts.blink", a.blink);
   visit("accounts.lampLit", a.lampLit);
@@ -396,6 +399,8 @@ std::optional<std::string> checkDayState(const DayState& state) {
       {"slot.lastCount", m.lastCount, 0, 16383},
       {"slot.lastPercent", m.lastPercent, 0, 99},
       {"slot.bet", m.bet, 0, 3},
+      {"accounts.drawBet", state.accounts.drawBet, 0, 3},
+      {"accounts.drawPaid", state.accounts.drawPaid, 0, std::numeric_limits<std::int16_t>::max()},
       {"accounts.bigCount", state.accounts.bigCount, 0, std::numeric_limits<std::int16_t>::max()},
       {"accounts.regCount", state.accounts.regCount, 0, std::numeric_limits<std::int16_t>::max()},
       {"accounts.games", state.accounts.games, 0, std::numeric_limits<std::int32_t>::max()},

@@ -42,6 +42,10 @@ struct TarnisState {
   std::int16_t regCount = 0;
   std::int64_t coinInTotal = 0;   // medals bet since start-up
   std::int64_t coinOutTotal = 0;  // medals paid since start-up
+  // The game under way's bet and payout as the game log will have them (a free game bets
+  // nothing, a miss pays nothing); 0 between games.
+  std::int16_t drawBet = 0;
+  std::int16_t drawPaid = 0;
   // The record of the bonus under way (only its first four values are set then), none between
   // bonuses.
   std::optional<KeptBonus> openScore;
@@ -71,9 +75,10 @@ struct DayState {
 // reads with the draws at 0 and those counts marked as not counted); versions 1 to 3 had no
 // highest and lowest net and no hamari bins of the day, which read as the records and the series
 // give them (the extremes of the series' points, the last net and the net now, each record's
-// hamari and the open one's); a text of a later version is
-// refused.
-inline constexpr int kDayStateTextVersion = 4;
+// hamari and the open one's); versions 1 to 4 had no bet and payout of the game under way for its
+// log, which read as 0 (a day kept between its coin and its stops logs that game as a free one);
+// a text of a later version is refused.
+inline constexpr int kDayStateTextVersion = 5;
 
 // Every value of the state but the records, the series and the markers, one "name value" line
 // each after a first line that names the text and its version, with the number of records the

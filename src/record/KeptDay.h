@@ -102,6 +102,17 @@ std::string packMarkers(std::span<const DayMarker> markers);
 std::optional<std::vector<std::int32_t>> unpackPoints(std::string_view bytes);
 std::optional<std::vector<DayMarker>> unpackMarkers(std::string_view bytes);
 
+// The game log as bytes, little-endian: a draw is 6 bytes (its kind, its role, the medals bet
+// and paid as int16), a style mark 13 (the draw it starts at as int64, the skill-stop rate and
+// the hazushi games as int16, 1 when the bonus draws were kept back, else 0).
+std::string packDraws(std::span<const DrawRecord> draws);
+std::string packStyles(std::span<const StyleMark> styles);
+// Nothing when the bytes are not a whole number of items or an item is out of what a day can
+// play: a kind past Jac, a bet outside 0..3, a negative payout, a stop rate outside 0..100,
+// negative hazushi games, a concealed byte not 0 or 1, marks not rising from 0 within `draws`.
+std::optional<std::vector<DrawRecord>> unpackDraws(std::string_view bytes);
+std::optional<std::vector<StyleMark>> unpackStyles(std::string_view bytes, std::size_t draws);
+
 // The sums over a list of days, as the history window shows them under its table.
 struct HistoryTotals {
   std::int64_t days = 0;

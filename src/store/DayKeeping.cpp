@@ -90,6 +90,11 @@ std::optional<DayKeeping::Unended> DayKeeping::unendedDay() {
     } else {
       error = readDayStateText(*text, unended.state);
       if (!error) error = checkDayState(unended.state);
+      // A log that cannot be read leaves the day reading from where it is put back, as a day
+      // kept before the log was.
+      if (!error && !m_pStore->readLog(day.id, unended.state.data.log).ok()) {
+        unended.state.data.log.reset();
+      }
     }
     if (error) {
       m_pStore->endDay(day.id, day.savedAt);
@@ -228,7 +233,8 @@ StoreStatus DayKeeping::commitNow() {
   m_summary.estimate = estimate.posterior;
   m_summary.prior = estimate.prior;
   m_summary.savedAt = now();
-  m_status = m_pStore->commit(m_summary, state.records, state.data.series, dayStateText(state));
+  m_status = m_pStore->commit(m_summary, state.records, state.data.series, dayStateText(state),
+                              state.data.log ? &*state.data.log : nullptr);
   if (m_status.ok()) {
     m_told = StoreFault::None;
     if (!m_pending.empty()) {

@@ -394,10 +394,42 @@ StoreStatus DayStore::readState(std::int64_t dayId, std::optional<std::string>& 
   return StoreStatus::done();
 }
 
-StoreStatus DayStore::commit(DaySummary& summary, std::span<const KeptBonus> bonuses,
-                             const KeptSeries& series, const std::string& state) {
+StoreStatus DayStore::readLog(std::int64_t dayId, std::optional<KeptLog>& log) const {
+  log.reset();
   if (!m_bOpen) return {StoreFault::Failed, "the database is not open"};
-  StoreStatus status = writeDay(summary, bonuses, series, state);
+  QSqlQuery query(database());
+  const StoreStatus status =
+      run(query,
+          "SELECT first_draw, first_game, from_reset, draws, styles FROM day_log"
+          " WHERE day_id = ?",
+          {static_cast<qlonglong>(dayId)});
+  if (!status.ok()) return status;
+  if (!query.next()) return StoreStatus::done();
+  const QByteArray draws = query.value(3).toByteArray();
+  const QByteArray styles = query.value(4).toByteArray();
+  auto unpackedDraws =
+      unpackDraws(std::string_view(draws.constData(), static_cast<std::size_t>(draws.size())));
+  std::optional<std::vector<StyleMark>> unpackedStyles;
+  if (unpackedDraws) {
+    unpackedStyles =
+        unpackStyles(std::string_view(styles.constData(), static_cast<std::size_t>(styles.size())),
+                     unpackedDraws->size());
+  }
+  const auto firstDraw = outside("first_draw", query.value(0), 1, std::int64_t{1} << 40);
+  const auto firstGame = outside("first_game", query.value(1), 0, std::int64_t{1} << 40);
+  if (!unpackedDraws || !unpackedStyles || firstDraw || firstGame) {
+    return {StoreFault::Corrupt, "the game log of day " + std::to_string(dayId) + " is damaged"};
+  }
+  log = KeptLog{std::move(*unpackedDraws), std::move(*unpackedStyles), query.value(0).toLongLong(),
+                query.value(1).toLongLong(), query.value(2).toInt() != 0};
+  return StoreStatus::done();
+}
+
+StoreStatus DayStore::commit(DaySummary& summary, std::span<const KeptBonus> bonuses,
+                             const KeptSeries& series, const std::string& state,
+                             const KeptLog* log) {
+  if (!m_bOpen) return {StoreFault::Failed, "the database is not open"};
+  StoreStatus status = writeDay(summary, bonuses, series, state, log);
   if (status.fault() != StoreFault::Corrupt) return status;
   // The file went bad under the program: it is kept aside, and the whole day goes into a new one.
   const StoreStatus restarted = setAsideAndRestart();
@@ -405,12 +437,13 @@ StoreStatus DayStore::commit(DaySummary& summary, std::span<const KeptBonus> bon
     close();
     return restarted;
   }
-  const StoreStatus again = writeDay(summary, bonuses, series, state);
+  const StoreStatus again = writeDay(summary, bonuses, series, state, log);
   return again.ok() ? status : again;
 }
 
 StoreStatus DayStore::writeDay(DaySummary& summary, std::span<const KeptBonus> bonuses,
-                               const KeptSeries& series, const std::string& state) {
+                               const KeptSeries& series, const std::string& state,
+                               const KeptLog* log) {
   QSqlQuery query(database());
   StoreStatus status = run(query, "BEGIN IMMEDIATE");
   if (!status.ok()) return status;
@@ -499,6 +532,18 @@ StoreStatus DayStore::writeDay(DaySummary& summary, std::span<const KeptBonus> b
                " ON CONFLICT (day_id) DO UPDATE SET state = excluded.state",
                {dayId, QString::fromStdString(state)});
   if (!status.ok()) return rollBack(status);
+  if (log != nullptr) {
+    status =
+        run(query,
+            "INSERT INTO day_log (day_id, first_draw, first_game, from_reset, draws, styles)"
+            " VALUES (?, ?, ?, ?, ?, ?) ON CONFLICT (day_id) DO UPDATE SET"
+            " first_draw = excluded.first_draw, first_game = excluded.first_game,"
+            " from_reset = excluded.from_reset, draws = excluded.draws,"
+            " styles = excluded.styles",
+            {dayId, static_cast<qlonglong>(log->firstDraw), static_cast<qlonglong>(log->firstGame),
+             log->fromReset ? 1 : 0, bytes(packDraws(log->draws)), bytes(packStyles(log->styles))});
+    if (!status.ok()) return rollBack(status);
+  }
 
   status = run(query, "COMMIT");
   if (!status.ok()) return rollBack(status);
@@ -514,6 +559,9 @@ StoreStatus DayStore::endDay(std::int64_t dayId, const std::string& endedAt) {
                {QString::fromStdString(endedAt), static_cast<qlonglong>(dayId)});
   if (status.ok()) {
     status = run(query, "DELETE FROM day_state WHERE day_id = ?", {static_cast<qlonglong>(dayId)});
+  }
+  if (status.ok()) {
+    status = run(query, "DELETE FROM day_log WHERE day_id = ?", {static_cast<qlonglong>(dayId)});
   }
   if (status.ok()) status = run(query, "COMMIT");
   if (!status.ok()) QSqlQuery(database()).exec(QStringLiteral("ROLLBACK"));

@@ -72,13 +72,18 @@ class DayStore final : public DayReader, public PracticeReader {
   StoreStatus deleteDay(std::int64_t dayId) override;
   // The state a day not ended resumes from; none for an ended day or one stored without it.
   StoreStatus readState(std::int64_t dayId, std::optional<std::string>& state) const;
+  // The game log of a day not ended; none for an ended day or one kept without it. Corrupt when
+  // its bytes are not a log a day can play.
+  StoreStatus readLog(std::int64_t dayId, std::optional<KeptLog>& log) const;
 
   // Writes, each one transaction. commit stores the day's summary (inserting it when its id is 0
   // or no longer in the file, and setting the id), the records past those already stored, the
-  // series and the state; `summary.endedAt` is not written (endDay does that).
+  // series, the state and the game log (left as it was when none is given); `summary.endedAt` is
+  // not written (endDay does that).
   StoreStatus commit(DaySummary& summary, std::span<const KeptBonus> bonuses,
-                     const KeptSeries& series, const std::string& state);
-  // Marks the day ended (it is no longer offered to resume) and drops its state.
+                     const KeptSeries& series, const std::string& state,
+                     const KeptLog* log = nullptr);
+  // Marks the day ended (it is no longer offered to resume) and drops its state and its log.
   StoreStatus endDay(std::int64_t dayId, const std::string& endedAt);
 
   // The record of practice (PracticeTable.h): adds one result (setting its id) and, as the
@@ -90,7 +95,7 @@ class DayStore final : public DayReader, public PracticeReader {
   StoreStatus openFile();
   StoreStatus setAsideAndRestart();
   StoreStatus writeDay(DaySummary& summary, std::span<const KeptBonus> bonuses,
-                       const KeptSeries& series, const std::string& state);
+                       const KeptSeries& series, const std::string& state, const KeptLog* log);
   QSqlDatabase database() const;
   void closeConnection();
 

@@ -63,6 +63,8 @@ DayState everyValueSet() {
   a.regCount = 25;
   a.coinInTotal = std::int64_t{1} << 40;
   a.coinOutTotal = (std::int64_t{1} << 40) - 77;
+  a.drawBet = 3;
+  a.drawPaid = 15;
   a.openScore = KeptBonus{2000, -15, 333, 0, true, 0, 0, 0};
   a.blink = true;
   a.lampLit = true;
@@ -87,7 +89,7 @@ DayState everyValueSet() {
 TEST(DayStateTextTest, EveryValueComesBackAsItWas) {
   const DayState state = everyValueSet();
   const std::string text = dayStateText(state);
-  EXPECT_EQ(text.rfind("pachislot day state 4\n", 0), 0u) << text;
+  EXPECT_EQ(text.rfind("pachislot day state 5\n", 0), 0u) << text;
   DayState read;
   const auto error = readDayStateText(text, read);
   ASSERT_FALSE(error.has_value()) << *error;
@@ -103,7 +105,7 @@ TEST(DayStateTextTest, EveryValueComesBackAsItWas) {
 // The text of an earlier version: the same but for the values it did not know (every line whose
 // name begins with one of `names`).
 std::string withoutValues(std::string text, int version, std::initializer_list<const char*> names) {
-  text.replace(0, std::string("pachislot day state 4").size(),
+  text.replace(0, std::string("pachislot day state 5").size(),
                "pachislot day state " + std::to_string(version));
   for (const char* name : names) {
     for (std::size_t at; (at = text.find(std::string("\n") + name)) != std::string::npos;) {
@@ -117,13 +119,16 @@ constexpr std::initializer_list<const char*> kThirdVersionValues = {
     "data.draws ", "data.jacIns ", "data.bonusInDraws ", "data.bonusInsCounted "};
 constexpr std::initializer_list<const char*> kFourthVersionValues = {
     "data.highestNet ", "data.lowestNet ", "data.hamari."};
+constexpr std::initializer_list<const char*> kFifthVersionValues = {"accounts.drawBet ",
+                                                                    "accounts.drawPaid "};
 
 // A first version's text: the same but for the shown values of the machine's boxes, and the
 // third and fourth versions' values.
 std::string firstVersionText(const DayState& state) {
   return withoutValues(
-      withoutValues(withoutValues(dayStateText(state), 1, kFourthVersionValues), 1,
-                    kThirdVersionValues),
+      withoutValues(withoutValues(withoutValues(dayStateText(state), 1, kFifthVersionValues), 1,
+                                  kFourthVersionValues),
+                    1, kThirdVersionValues),
       1, {"slot.shownNumbers ", "slot.shownSymbol ", "slot.shownRole ", "slot.shownPayout "});
 }
 
@@ -135,9 +140,26 @@ void withDerivedExtremesAndBins(DayState& expected) {
   expected.data.counts.hamariBins = {0, 0, 0, 1};
 }
 
+// A fourth version's text knew no bet and payout of the game under way: they read as 0, the rest
+// as it was.
+TEST(DayStateTextTest, AFourthVersionsTextReadsWithNoBetOrPayoutOfTheGameUnderWay) {
+  const DayState state = everyValueSet();
+  const std::string text = withoutValues(dayStateText(state), 4, kFifthVersionValues);
+  ASSERT_EQ(text.find("accounts.draw"), std::string::npos) << text;
+  DayState read;
+  const auto error = readDayStateText(text, read);
+  ASSERT_FALSE(error.has_value()) << *error;
+  DayState expected = state;
+  expected.accounts.drawBet = 0;
+  expected.accounts.drawPaid = 0;
+  EXPECT_EQ(read, expected);
+}
+
 // A text from before the third version knew no draws and no bonus-ins of the Big games, nor the
 // day's extremes and hamari bins: what the day reads in their place.
 void asReadBeforeTheThirdVersion(DayState& expected) {
+  expected.accounts.drawBet = 0;
+  expected.accounts.drawPaid = 0;
   expected.data.counts.draws = 0;
   expected.data.counts.jacIns = 0;
   expected.data.counts.bonusInDraws = 0;
@@ -170,8 +192,10 @@ TEST(DayStateTextTest, AFirstVersionsTextReadsWithItsNumberBoxesSetAndTheStopsBo
 TEST(DayStateTextTest, ASecondVersionsTextReadsWithTheBonusInsOfTheBigGamesNotCounted) {
   DayState state = everyValueSet();
   state.data.counts.bonusInsCounted = true;
-  const std::string text = withoutValues(
-      withoutValues(dayStateText(state), 2, kFourthVersionValues), 2, kThirdVersionValues);
+  const std::string text =
+      withoutValues(withoutValues(withoutValues(dayStateText(state), 2, kFifthVersionValues), 2,
+                                  kFourthVersionValues),
+                    2, kThirdVersionValues);
   ASSERT_EQ(text.find("data.jacIns"), std::string::npos) << text;
   DayState read;
   const auto error = readDayStateText(text, read);
@@ -191,7 +215,8 @@ TEST(DayStateTextTest, AThirdVersionsTextReadsItsExtremesAndHamariBinsFromTheRec
                    KeptBonus{1200, 300, 150, 2100, false, 0, 0, 102},
                    KeptBonus{3000, 1800, 1500, 1800, true, 30, 3, 380}};
   state.data.series = {4, {-3, 420, -1750, -9}, {}};
-  const std::string text = withoutValues(dayStateText(state), 3, kFourthVersionValues);
+  const std::string text = withoutValues(withoutValues(dayStateText(state), 3, kFifthVersionValues),
+                                         3, kFourthVersionValues);
   ASSERT_EQ(text.find("data.hamari"), std::string::npos) << text;
   DayState read;
   read.records = state.records;
@@ -202,6 +227,8 @@ TEST(DayStateTextTest, AThirdVersionsTextReadsItsExtremesAndHamariBinsFromTheRec
   expected.data.counts.highestNet = 420;                                // a point of the series
   expected.data.counts.lowestNet = -1750;                               // likewise
   expected.data.counts.hamariBins = {1, 1, 0, 1, 0, 0, 0, 0, 0, 0, 1};  // 9, 150, 333, 1500
+  expected.accounts.drawBet = 0;
+  expected.accounts.drawPaid = 0;
   EXPECT_EQ(read, expected);
   // With no points the last counted net and the net now bound them, and 0 at start-up.
   state.records.clear();
@@ -210,8 +237,11 @@ TEST(DayStateTextTest, AThirdVersionsTextReadsItsExtremesAndHamariBinsFromTheRec
   state.data.counts.medalsBet = 1000;
   state.data.counts.medalsPaid = 1050;
   DayState plain;
-  ASSERT_FALSE(readDayStateText(withoutValues(dayStateText(state), 3, kFourthVersionValues), plain)
-                   .has_value());
+  ASSERT_FALSE(
+      readDayStateText(withoutValues(withoutValues(dayStateText(state), 3, kFifthVersionValues), 3,
+                                     kFourthVersionValues),
+                       plain)
+          .has_value());
   EXPECT_EQ(plain.data.counts.highestNet, 50);
   EXPECT_EQ(plain.data.counts.lowestNet, 0);
   EXPECT_EQ(plain.data.counts.hamariBins, (HamariBins{0, 0, 0, 1}));
@@ -251,16 +281,21 @@ TEST(DayStateTextTest, ATextThatIsNotOneWholeStateIsRefusedAndChangesNothing) {
       {"empty", "", "not a day's state"},
       {"another title", replaced(good, "pachislot day state", "a shopping list"),
        "not a day's state"},
-      {"a later version", replaced(good, "pachislot day state 4", "pachislot day state 5"),
+      {"a later version", replaced(good, "pachislot day state 5", "pachislot day state 6"),
        "another version"},
-      {"version none", replaced(good, "pachislot day state 4", "pachislot day state 0"),
+      {"version none", replaced(good, "pachislot day state 5", "pachislot day state 0"),
        "another version"},
       {"a first version's text with the later ones' values",
-       replaced(good, "pachislot day state 4", "pachislot day state 1"), "unknown value"},
-      {"a second version's text with the third's values",
-       replaced(good, "pachislot day state 4", "pachislot day state 2"), "unknown value data."},
-      {"a third version's text with the fourth's values",
-       replaced(good, "pachislot day state 4", "pachislot day state 3"), "unknown value data."},
+       replaced(good, "pachislot day state 5", "pachislot day state 1"), "unknown value"},
+      {"a second version's text with the later ones' values",
+       replaced(good, "pachislot day state 5", "pachislot day state 2"),
+       "unknown value accounts.draw"},
+      {"a third version's text with the later ones' values",
+       replaced(good, "pachislot day state 5", "pachislot day state 3"),
+       "unknown value accounts.draw"},
+      {"a fourth version's text with the fifth's values",
+       replaced(good, "pachislot day state 5", "pachislot day state 4"),
+       "unknown value accounts.draw"},
       {"a value missing", replaced(good, "slot.credits 47\n", ""), "slot.credits"},
       {"a name unknown", good + "slot.reels 3\n", "slot.reels"},
       {"a value twice", good + "slot.credits 47\n", "twice"},

@@ -4,6 +4,7 @@
 // every box, record and point the windows showed, or ends it and starts a new one; a store that
 // fails says so once and play goes on, keeping everything once it can; the windows come back where
 // they were; Ctrl+H opens the history with the day being played marked.
+#include <QBarSet>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -21,6 +22,7 @@
 #include "store/KeptDataSupport.h"
 #include "ui/data/CounterPanel.h"
 #include "ui/data/EstimatePanel.h"
+#include "ui/data/PosteriorPanel.h"
 #include "ui/data/SlumpPanel.h"
 #include "ui/kept/DayKeeper.h"
 #include "ui/kept/HistoryWindow.h"
@@ -67,6 +69,27 @@ QStringList shownTexts(MainWindow& window) {
   texts << QStringLiteral("slump=") + data.slumpPanel().currentLabel()->text();
   for (const DayCounter counter : kDayCounters) {
     texts << QStringLiteral("counter=") + data.counterPanel().value(counter)->text();
+  }
+  return texts;
+}
+
+// What the data window shows of the day read draw by draw: the bars, their words and the
+// picture's lines, point by point.
+QStringList sequenceShown(MainWindow& window) {
+  DataWindow& data = *window.dataWindow();
+  QStringList texts;
+  for (int s = 1; s <= 6; ++s) {
+    texts << QStringLiteral("bar %1=%2")
+                 .arg(s)
+                 .arg(data.estimatePanel().bar(s)->at(s - 1), 0, 'g', 17);
+  }
+  texts << QStringLiteral("words=") + data.estimatePanel().label()->text();
+  for (int s = 1; s <= 6; ++s) {
+    QStringList points;
+    for (const QPointF& point : data.posteriorPanel().line(s)->points()) {
+      points << QStringLiteral("%1:%2").arg(point.x()).arg(point.y(), 0, 'g', 17);
+    }
+    texts << QStringLiteral("line %1=").arg(s) + points.join(QLatin1Char(' '));
   }
   return texts;
 }
@@ -308,6 +331,82 @@ TEST_F(DayKeeperTest, AResumedDayShowsWhatTheWindowsShowedAndPlaysOnAsTheFirst) 
     ASSERT_TRUE(pressLiveButtonOf(second));
   }
   EXPECT_EQ(differences(shownTexts(second), shownTexts(first)), "");
+}
+
+// The day's game log is kept with it: after "前回の続きから" the bars, their words and the picture
+// are those of the uninterrupted day, which reads the same log from its first draw, and they
+// stay so as both play on; the log saved is the whole day's from its first draw.
+TEST_F(DayKeeperTest, AResumedDayReadsOnAsOneReaderOfTheWholeDaysLog) {
+  MainWindow& first = startProgram();
+  playBonuses(first, 4, 1500);
+  keeper().finish();
+  first.dataWindow()->setRedrawInterval(0);
+  const QStringList before = sequenceShown(first);
+  ASSERT_TRUE(first.dataWindow()->sequence().has_value());
+  const analysis::SequenceEstimator whole = first.dataWindow()->sequence()->estimator();
+  ASSERT_GT(whole.draws(), 1500);
+
+  MainWindow& second = startProgram(DayKeeper::resumeButtonText());
+  second.dataWindow()->setRedrawInterval(0);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return sequenceShown(second) == before; }, 5000))
+      << differences(sequenceShown(second), before);
+  ASSERT_TRUE(second.dataWindow()->sequence().has_value());
+  const analysis::SequenceEstimator& resumed = second.dataWindow()->sequence()->estimator();
+  EXPECT_EQ(resumed.draws(), whole.draws());
+  EXPECT_EQ(resumed.fromDraw(), std::optional<std::int64_t>(1));
+  EXPECT_EQ(resumed.logLikelihood(), whole.logLikelihood());
+  EXPECT_FALSE(
+      second.dataWindow()->estimatePanel().label()->text().contains(QStringLiteral("続きから")))
+      << second.dataWindow()->estimatePanel().label()->text().toStdString();
+  EXPECT_EQ(second.dayData().logFirstDraw(), 1);
+  EXPECT_TRUE(second.dayData().logFromReset());
+  // The picture's last point stands at the day's games, where the slump graph has them.
+  EXPECT_EQ(second.dataWindow()->posteriorPanel().line(1)->points().back().x(),
+            static_cast<double>(second.tarnis().games()));
+
+  first.tarnis().SlotInf1.random().seed(91);
+  second.tarnis().SlotInf1.random().seed(91);
+  for (int i = 0; i < 300; ++i) {
+    ASSERT_TRUE(pressLiveButtonOf(first));
+    ASSERT_TRUE(pressLiveButtonOf(second));
+  }
+  first.dataWindow()->setRedrawInterval(0);
+  second.dataWindow()->setRedrawInterval(0);
+  EXPECT_EQ(differences(sequenceShown(second), sequenceShown(first)), "");
+  EXPECT_EQ(second.dayData().log().size(), first.dayData().log().size());
+  EXPECT_TRUE(std::equal(second.dayData().log().begin(), second.dayData().log().end(),
+                         first.dayData().log().begin(), first.dayData().log().end()));
+}
+
+// A day kept by an earlier version (its state without the log) still resumes: read from the draw
+// after its first clearing, the words say so, and the picture's games stand where the slump
+// graph has them (from the game the day was put back at).
+TEST_F(DayKeeperTest, ADayKeptWithoutItsLogResumesReadingFromMidDayAndSaysSo) {
+  MainWindow& first = startProgram();
+  playBonuses(first, 2, 800);
+  keeper().finish();
+  const std::int64_t dayId = keptDays().at(0).id;
+  const std::int64_t gamesThen = first.tarnis().games();
+  {
+    QSqlQuery query(QSqlDatabase::database(m_pStore->connectionName()));
+    ASSERT_TRUE(query.exec(QStringLiteral("DELETE FROM day_log WHERE day_id = %1").arg(dayId)));
+  }
+  MainWindow& second = startProgram(DayKeeper::resumeButtonText());
+  second.dataWindow()->setRedrawInterval(0);
+  EXPECT_FALSE(second.dayData().logFromReset());
+  EXPECT_EQ(second.dayData().logFirstGame(), gamesThen);
+  second.tarnis().SlotInf1.random().seed(5);
+  playBonuses(second, second.tarnis().scoreGraph().ScoreGrid1.recordCount() + 2, 300);
+  second.dataWindow()->setRedrawInterval(0);
+  ASSERT_TRUE(second.dataWindow()->sequence()->estimator().fromDraw().has_value())
+      << "two bonuses since the resume: one of them cleared the counter";
+  const QString words = second.dataWindow()->estimatePanel().label()->text();
+  EXPECT_TRUE(words.contains(QStringLiteral("続きから再開した日: その日の")))
+      << words.toStdString();
+  const QList<QPointF> line = second.dataWindow()->posteriorPanel().line(1)->points();
+  ASSERT_FALSE(line.isEmpty());
+  EXPECT_EQ(line.front().x(), static_cast<double>(gamesThen));
+  EXPECT_EQ(line.back().x(), static_cast<double>(second.tarnis().games()));
 }
 
 TEST_F(DayKeeperTest, ANewDayEndsTheOneNotEndedAndStartsAsTheProgramAlwaysDid) {
