@@ -403,6 +403,8 @@ TEST_F(DayKeeperTest, ADayKeptWithoutItsLogResumesReadingFromMidDayAndSaysSo) {
   const QString words = second.dataWindow()->estimatePanel().label()->text();
   EXPECT_TRUE(words.contains(QStringLiteral("続きから再開した日: その日の")))
       << words.toStdString();
+  EXPECT_FALSE(words.contains(QStringLiteral("記録がいっぱい")))
+      << "the log holds every draw since the resume: " << words.toStdString();
   const QList<QPointF> line = second.dataWindow()->posteriorPanel().line(1)->points();
   ASSERT_FALSE(line.isEmpty());
   EXPECT_EQ(line.front().x(), static_cast<double>(gamesThen));

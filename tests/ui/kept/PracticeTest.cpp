@@ -1327,6 +1327,37 @@ TEST_F(PracticeTest, AHiddenDayClosedOrKilledComesBackHiddenAndCanBeGuessed) {
   }
 }
 
+// A hidden day resumed reads on from its kept log as the day did before the close: the bonus
+// draws concealed, from the day's first draw, the same six sums to the last bit (no Reg flag
+// taken at even weight at a first clearing).
+TEST_F(PracticeTest, AHiddenDayResumedReadsOnFromItsWholeLogExactly) {
+  startProgram();
+  startHiddenDay(6);
+  press(1500);
+  ASSERT_TRUE(m_pKeeper->commitNow().ok());
+  ASSERT_TRUE(window().dataWindow()->sequence().has_value());
+  const analysis::SequenceEstimator before = window().dataWindow()->sequence()->estimator();
+  ASSERT_EQ(before.bonusDraws(), analysis::BonusDraws::Concealed);
+  ASSERT_GT(window().tarnis().bigCount() + window().tarnis().regCount(), 0)
+      << "the day saw a bonus";
+  endProgram(true);
+
+  startProgram();  // 前回の続きから
+  expectConcealed();
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        return window().dataWindow()->sequence().has_value() &&
+               window().dataWindow()->sequence()->estimator().draws() == before.draws();
+      },
+      5000));
+  const analysis::SequenceEstimator& after = window().dataWindow()->sequence()->estimator();
+  EXPECT_EQ(after.bonusDraws(), analysis::BonusDraws::Concealed);
+  EXPECT_EQ(after.fromDraw(), std::optional<std::int64_t>(1));
+  EXPECT_EQ(after.logLikelihood(), before.logLikelihood());
+  EXPECT_EQ(after.countedGames(), before.countedGames());
+  endProgram(true);
+}
+
 // A hidden day not resumed ("新しい日") is ended unguessed: its setting is no secret any more, and
 // the new day is one of the designed mode.
 TEST_F(PracticeTest, AHiddenDayNotResumedEndsAndShowsItsSettingInTheHistory) {
