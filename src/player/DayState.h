@@ -12,6 +12,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -80,6 +81,9 @@ struct DayState {
 // a text of a later version is refused.
 inline constexpr int kDayStateTextVersion = 5;
 
+// The longest text a box of the windows is put back with.
+inline constexpr std::size_t kBoxTextMax = 64;
+
 // Every value of the state but the records, the series and the markers, one "name value" line
 // each after a first line that names the text and its version, with the number of records the
 // state was taken with. Names are stable; a text names every value it holds.
@@ -94,8 +98,11 @@ std::optional<std::string> readDayStateText(std::string_view text, DayState& sta
 
 // Whether a state read from outside (the database) is one the game could have made, as far as
 // its values' ranges go: the machine's state, phase, credit, setting and choices within theirs,
-// the series' stride a power of two with no more points and markers than the day's data keeps.
-// Nothing when it is; otherwise the first value that is not.
+// the series' stride a power of two with no more points and markers than the day's data keeps;
+// the main window's games, Bigs and Regs those of the day's data, its Bigs and Regs one a record
+// (kept or under way), the series a point every stride-th game; every box's text at most
+// kBoxTextMax bytes long, holding no number beyond a double's (nan, inf, 1e999). Nothing when
+// it is; otherwise the first value that is not, named.
 std::optional<std::string> checkDayState(const DayState& state);
 
 }  // namespace pachislot

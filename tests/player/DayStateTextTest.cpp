@@ -327,8 +327,23 @@ TEST(DayStateTextTest, ATextThatIsNotOneWholeStateIsRefusedAndChangesNothing) {
   }
 }
 
+// everyValueSet() made one day: the main window's counts those of the day's data, a record for
+// each bonus but the one under way, a point of the series at every stride-th game.
+DayState aPlayableState() {
+  DayState s = everyValueSet();
+  TarnisState& a = s.accounts;
+  s.data.counts.games = a.games;
+  s.data.counts.bigs = a.bigCount;
+  s.data.counts.regs = a.regCount;
+  s.records.assign(static_cast<std::size_t>(a.bigCount + a.regCount - (a.openScore ? 1 : 0)),
+                   KeptBonus{1000, 40, 9, 2032, true, 12, 3, 402});
+  s.data.series.points.assign(static_cast<std::size_t>(s.data.counts.games / s.data.series.stride),
+                              -5);
+  return s;
+}
+
 TEST(DayStateTextTest, AStateOutsideWhatTheGameMakesIsNamed) {
-  EXPECT_FALSE(checkDayState(everyValueSet()).has_value()) << *checkDayState(everyValueSet());
+  EXPECT_FALSE(checkDayState(aPlayableState()).has_value()) << *checkDayState(aPlayableState());
   const struct {
     const char* what;
     void (*spoil)(DayState&);
@@ -346,14 +361,53 @@ TEST(DayStateTextTest, AStateOutsideWhatTheGameMakesIsNamed) {
       {"a stride of three", [](DayState& s) { s.data.series.stride = 3; }, "power of two"},
       {"more points than kept",
        [](DayState& s) { s.data.series.points.resize(DayData::kSeriesCap + 1); }, "data.points"},
+      {"a bet of four for the log", [](DayState& s) { s.accounts.drawBet = 4; },
+       "accounts.drawBet"},
+      // A state of two days, or written by hand.
+      {"2147483647 games with 32767 Bigs",
+       [](DayState& s) {
+         s.accounts.games = 2147483647;
+         s.accounts.bigCount = 32767;
+       },
+       "accounts.games 2147483647 is not data.games"},
+      {"Bigs the day's data did not see", [](DayState& s) { s.accounts.bigCount += 1; },
+       "accounts.bigCount"},
+      {"Regs the day's data did not see", [](DayState& s) { --s.data.counts.regs; },
+       "accounts.regCount"},
+      {"a record too many", [](DayState& s) { s.records.push_back({}); },
+       "accounts.bigCount + accounts.regCount"},
+      {"a bonus without its record", [](DayState& s) { s.records.pop_back(); },
+       "accounts.bigCount + accounts.regCount"},
+      {"a point of the series missing", [](DayState& s) { s.data.series.points.pop_back(); },
+       "data.points"},
+      {"nan in a box", [](DayState& s) { s.accounts.shown[3] = "nan"; }, "accounts.shown.3"},
+      {"1e999 in a box", [](DayState& s) { s.accounts.shown[0] = "1e999"; }, "accounts.shown.0"},
+      {"-inf in a box", [](DayState& s) { s.accounts.shown[10] = "-inf"; }, "accounts.shown.10"},
+      {"infinity as the rate", [](DayState& s) { s.accounts.rateText = "Infinity"; },
+       "accounts.rateText"},
+      {"1e400 as the stop rate", [](DayState& s) { s.slot.rateText = "1e400"; }, "slot.rateText"},
+      {"a 1 MB limit", [](DayState& s) { s.accounts.limitText = std::string(1 << 20, '9'); },
+       "accounts.limitText is 1048576 bytes long"},
+      {"a hazushi text past a box", [](DayState& s) { s.slot.hazushiText = std::string(65, '2'); },
+       "slot.hazushiText"},
+      {"a balance of nan",
+       [](DayState& s) { s.accounts.balance = std::numeric_limits<double>::quiet_NaN(); },
+       "accounts.balance"},
   };
   for (const auto& c : cases) {
-    DayState state = everyValueSet();
+    DayState state = aPlayableState();
     c.spoil(state);
     const auto error = checkDayState(state);
     ASSERT_TRUE(error.has_value()) << c.what;
     EXPECT_NE(error->find(c.named), std::string::npos) << c.what << ": " << *error;
   }
+  // The edges themselves hold.
+  DayState edges = aPlayableState();
+  edges.accounts.limitText = std::string(kBoxTextMax, '9');
+  edges.accounts.shown[2] = "1/40518.5";
+  edges.accounts.shown[4] = "-1e300";
+  edges.accounts.shown[5] = "ナン";
+  EXPECT_FALSE(checkDayState(edges).has_value()) << *checkDayState(edges);
 }
 
 }  // namespace

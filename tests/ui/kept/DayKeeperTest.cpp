@@ -595,7 +595,10 @@ TEST_F(DayKeeperTest, AStateThatReadsButIsOutOfRangeIsNotOfferedAndTheValueIsNam
   const struct {
     const char* line;  // the start of the kept line replaced
     const char* value;
-  } cases[] = {{"slot.credits ", "60"}, {"slot.level ", "6"}, {"slot.daiMode ", "3"}};
+  } cases[] = {{"slot.credits ", "60"},          {"slot.level ", "6"},
+               {"slot.daiMode ", "3"},           {"accounts.shown.3 ", "nan"},
+               {"accounts.shown.0 ", "1e999"},   {"accounts.rateText ", "-inf"},
+               {"accounts.games ", "2147483647"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
     MainWindow& first = startProgram(DayKeeper::newDayButtonText());
