@@ -6,6 +6,8 @@
 // a 3000-point series, as a day of 3000 games keeps.
 //
 //   QT_QPA_PLATFORM=offscreen taskset -c 3 build/ci/bench/history_bench
+//   build/ci/bench/history_bench --make DIR DAYS   (writes DAYS such days into DIR's database, for
+//                                                  a look at them: pachislot --data-dir DIR)
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -32,7 +34,8 @@ class KeptDays {
     return *kept;
   }
 
-  explicit KeptDays(int days) : m_store(m_dir.path()) {
+  explicit KeptDays(int days, const QString& folder = {})
+      : m_store(folder.isEmpty() ? m_dir.path() : folder) {
     if (!m_store.open().ok()) return;
     std::vector<KeptBonus> bonuses;
     for (int b = 0; b < 20; ++b) {
@@ -191,6 +194,10 @@ BENCHMARK(BM_HistoryFollowsACommit)->Arg(1000)->Arg(10000)->Unit(benchmark::kMic
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  if (argc == 4 && std::string(argv[1]) == "--make") {
+    const pachislot::KeptDays made(std::stoi(argv[3]), QString::fromLocal8Bit(argv[2]));
+    return made.made() ? 0 : 1;
+  }
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
