@@ -4,9 +4,11 @@
 // which is put in its place (or at the top, or where the sort puts it) without touching the other
 // rows, so the cost of a commit does not grow with the days kept.
 //
-// Row kinds: every row is a kept day (a DaySummary). Another kind of row (a hall day) takes a
-// member of its own beside the day in Row, its cell texts in cellText and its sort keys in
-// sortKey; the columns it has no value for show "-".
+// Row kinds: every row is a kept day (a DaySummary). Another kind (a hall day) makes the row a
+// small struct of its kind and its value, with its texts in cellText and its sort keys in
+// sortKey (the columns it has no value for show "-"), its rows given by setDays and putDay as
+// the days' are; the view, the totals, the sort and the window's picking of a row by its id do
+// not change.
 //
 // Ownership: a value the window owns. Threads: the window thread.
 #pragma once
