@@ -71,14 +71,15 @@ std::optional<DayKeeping::Unended> DayKeeping::unendedDay() {
   std::vector<DaySummary> days;
   if (!m_pStore->listDays(days).ok()) return std::nullopt;
   std::optional<Unended> found;
+  std::vector<DaySummary> others;
   for (const DaySummary& day : days) {
     // A damaged row is shown in the history as it is, never put back nor ended here.
     if (day.ended() || day.damaged()) continue;
     if (found) {
-      m_pStore->endDay(day.id, day.savedAt);  // only the last one is offered
+      others.push_back(day);  // offered in its turn, once the one offered is over
       continue;
     }
-    Unended unended{day, {}};
+    Unended unended{day, {}, {}};
     std::optional<std::string> text;
     std::optional<std::string> error;
     if (!m_pStore->readBonuses(day.id, unended.state.records).ok() ||
@@ -103,6 +104,7 @@ std::optional<DayKeeping::Unended> DayKeeping::unendedDay() {
     }
     found = std::move(unended);
   }
+  if (found) found->others = std::move(others);
   return found;
 }
 

@@ -50,7 +50,8 @@ int main(int argc, char** argv) {
     pachislot::DayKeeper keeper(&store, &settings, opened);
     // A day that was not ended is offered before any window opens.
     std::optional<pachislot::DayKeeper::Unended> unended = keeper.unendedDay();
-    const bool resume = unended && pachislot::DayKeeper::askToResume(unended->summary);
+    const bool resume =
+        unended && pachislot::DayKeeper::askToResume(unended->summary, nullptr, unended->others);
     std::optional<pachislot::DaySummary> previous;
     if (unended && !resume) previous = unended->summary;
 

@@ -73,13 +73,22 @@ QString DayKeeper::newDayButtonText() {
   return QStringLiteral("新しい日");
 }
 
-bool DayKeeper::askToResume(const DaySummary& day, QWidget* parent) {
-  QMessageBox ask(QMessageBox::Question, questionTitle(),
-                  QStringLiteral("前回の日が終わっていません。\n%1\n\n"
-                                 "続きから打ちますか？ 新しい日にすると、前回の日は終わった日と"
-                                 "して履歴に残ります。")
-                      .arg(dayLine(day)),
-                  QMessageBox::NoButton, parent);
+bool DayKeeper::askToResume(const DaySummary& day, QWidget* parent,
+                            const std::vector<DaySummary>& others) {
+  QString text = QStringLiteral(
+                     "前回の日が終わっていません。\n%1\n\n"
+                     "続きから打ちますか？ 新しい日にすると、前回の日は終わった日と"
+                     "して履歴に残ります。")
+                     .arg(dayLine(day));
+  if (!others.empty()) {
+    // The others are left as they are: each is offered in its turn at a later start.
+    text += QStringLiteral(
+                "\n\nほかにも終わっていない日が%1日あります (どれも履歴に残り、"
+                "この日が終わると次の起動で続きを聞きます):")
+                .arg(others.size());
+    for (const DaySummary& other : others) text += QStringLiteral("\n") + dayLine(other);
+  }
+  QMessageBox ask(QMessageBox::Question, questionTitle(), text, QMessageBox::NoButton, parent);
   QPushButton* resume = ask.addButton(resumeButtonText(), QMessageBox::AcceptRole);
   ask.addButton(newDayButtonText(), QMessageBox::DestructiveRole);
   ask.setDefaultButton(resume);

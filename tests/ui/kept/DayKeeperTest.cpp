@@ -154,7 +154,7 @@ class DayKeeperTest : public testing::Test {
     bool resume = false;
     if (unended) {
       BoxAnswerer box(answer);
-      resume = DayKeeper::askToResume(unended->summary);
+      resume = DayKeeper::askToResume(unended->summary, nullptr, unended->others);
       if (asked != nullptr) *asked = box.shown;
     }
     std::optional<DaySummary> previous;
@@ -515,12 +515,15 @@ TEST_F(DayKeeperTest, ADayNotEndedInADatabaseOfTheFirstVersionResumes) {
   EXPECT_EQ(days[0].games, window.tarnis().games());
 }
 
-TEST_F(DayKeeperTest, OfTwoDaysNotEndedTheLastIsOfferedAndTheOtherEnded) {
+// Two days not ended (two programs on one folder, one after the other): the last is offered and
+// the question names the other, which is left as it is; "新しい日" ends only the day offered, and
+// the next start offers the other. No day not ended is ended unasked.
+TEST_F(DayKeeperTest, OfTwoDaysNotEndedTheLastIsOfferedTheOtherNamedAndOfferedInItsTurn) {
   MainWindow& first = startProgram();
   playBonuses(first, 1);
   keeper().finish();
   const std::int64_t older = keptDays().at(0).id;
-  // A second day not ended beside it, as a second program on another folder's copy could leave.
+  // A second day not ended beside it, as a second program on the folder could leave.
   DaySummary other = keptDays().at(0);
   other.id = 0;
   other.startedAt = "2099-01-01T10:00:00+09:00";
@@ -532,15 +535,43 @@ TEST_F(DayKeeperTest, OfTwoDaysNotEndedTheLastIsOfferedAndTheOtherEnded) {
   ASSERT_TRUE(m_pStore->readSeries(older, series).ok());
   ASSERT_TRUE(m_pStore->commit(other, records, series, *state).ok());
 
-  DayKeeper keeper2(m_pStore.get(), m_pSettings.get(), m_opened);
-  const auto offered = keeper2.unendedDay();
-  ASSERT_TRUE(offered.has_value());
-  EXPECT_EQ(offered->summary.id, other.id);
-  const std::vector<DaySummary> days = keptDays();
-  ASSERT_EQ(days.size(), 2u);
-  EXPECT_FALSE(days[0].ended());
-  EXPECT_TRUE(days[1].ended());
-  EXPECT_EQ(days[1].id, older);
+  {
+    DayKeeper keeper2(m_pStore.get(), m_pSettings.get(), m_opened);
+    const auto offered = keeper2.unendedDay();
+    ASSERT_TRUE(offered.has_value());
+    EXPECT_EQ(offered->summary.id, other.id);
+    ASSERT_EQ(offered->others.size(), 1u);
+    EXPECT_EQ(offered->others[0].id, older);
+    std::vector<DaySummary> days = keptDays();
+    ASSERT_EQ(days.size(), 2u);
+    EXPECT_FALSE(days[0].ended());
+    EXPECT_FALSE(days[1].ended()) << "the other is not ended unasked";
+    BoxAnswerer box(DayKeeper::newDayButtonText());
+    EXPECT_FALSE(DayKeeper::askToResume(offered->summary, nullptr, offered->others));
+    EXPECT_EQ(box.shown, 1);
+    EXPECT_TRUE(box.text.contains(QStringLiteral("ほかにも終わっていない日が1日あります")))
+        << box.text.toStdString();
+    EXPECT_TRUE(box.text.contains(HistoryWindow::startText(offered->others[0])))
+        << box.text.toStdString();
+  }
+  // The player chose a new day over the one offered: only that one is ended.
+  MainWindow& second = startProgram(DayKeeper::newDayButtonText());
+  (void)second;
+  std::vector<DaySummary> days = keptDays();
+  const auto find = [&days](std::int64_t id) {
+    return *std::find_if(days.begin(), days.end(),
+                         [id](const DaySummary& day) { return day.id == id; });
+  };
+  EXPECT_TRUE(find(other.id).ended());
+  EXPECT_FALSE(find(older).ended());
+  keeper().finish();
+  keeper().release();
+
+  // The next start offers the other.
+  DayKeeper keeper3(m_pStore.get(), m_pSettings.get(), m_opened);
+  const auto next = keeper3.unendedDay();
+  ASSERT_TRUE(next.has_value());
+  EXPECT_EQ(next->summary.id, older);
 }
 
 TEST_F(DayKeeperTest, ADatabaseOfALaterVersionIsToldAndNeverWritten) {
