@@ -199,6 +199,10 @@ void DayKeeping::writePending() {
   }
 }
 
+bool DayKeeping::playUnkept() const {
+  return m_pDay != nullptr && m_pStore != nullptr && dayBegun() && !m_status.ok();
+}
+
 bool DayKeeping::dayBegun() const {
   const Tarnis& tarnis = m_pDay->tarnis();
   return m_summary.id != 0 || m_summary.answered || tarnis.medalsBetTotal() > 0 ||

@@ -101,6 +101,9 @@ class DayKeeping final : public QObject, private DayMilestones {
   std::vector<PracticeDay> pendingPractice() const;
 
   bool holdsDay() const noexcept { return m_pDay != nullptr; }
+  // Whether the day has play the store has not taken: begun, and its last commit (or the store's
+  // start-up) failed.
+  bool playUnkept() const;
   // The database's key of the day being played; 0 until its first commit.
   std::int64_t dayId() const noexcept { return m_summary.id; }
   const DaySummary& summary() const noexcept { return m_summary; }

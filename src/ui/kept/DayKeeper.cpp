@@ -55,6 +55,7 @@ DayKeeper::~DayKeeper() {
 void DayKeeper::release() {
   m_keeping.release();
   if (m_pWindow != nullptr) {
+    m_pWindow->setCloseGuard(nullptr);
     m_pWindow->dataWindow()->setHistoryOpener(nullptr);
     m_pWindow->dataWindow()->setPriorListener(nullptr);
   }
@@ -133,6 +134,7 @@ void DayKeeper::keep(MainWindow& window, std::optional<Unended> resumed,
           [this] { ErrorBoundary::guardHandler([this] { showHistory(); }); });
   window.addAction(history);
   window.dataWindow()->setHistoryOpener([this] { showHistory(); });
+  window.setCloseGuard([this] { return mayClose(); });
 
   if (m_pHistory != nullptr) m_pHistory->setCurrentDay(dayId());
 
@@ -190,6 +192,37 @@ void DayKeeper::finish() {
   release();
 }
 
+QString DayKeeper::saveCsvButtonText() {
+  return QStringLiteral("CSV保存…");
+}
+
+QString DayKeeper::closeAnywayButtonText() {
+  return QStringLiteral("保存せずに閉じる");
+}
+
+bool DayKeeper::mayClose() {
+  if (m_pWindow == nullptr) return true;
+  commitNow();  // the last try: a store that came free keeps the day now
+  if (!m_keeping.playUnkept()) return true;
+  QMessageBox ask(QMessageBox::Warning, QStringLiteral("保存されていない日"),
+                  QStringLiteral("今日の日 (%1ゲーム) は保存できていません。閉じると、この日の"
+                                 "遊びは失われます。\n%2")
+                      .arg(m_pWindow->tarnis().games())
+                      .arg(faultText(status()).section(QLatin1Char('\n'), 0, 0)),
+                  QMessageBox::NoButton, m_pWindow);
+  ask.setObjectName(QStringLiteral("UnkeptQuestion"));
+  QPushButton* save = ask.addButton(saveCsvButtonText(), QMessageBox::AcceptRole);
+  QPushButton* close = ask.addButton(closeAnywayButtonText(), QMessageBox::DestructiveRole);
+  QPushButton* stay = ask.addButton(QStringLiteral("やめる"), QMessageBox::RejectRole);
+  ask.setDefaultButton(save);
+  ask.setEscapeButton(stay);
+  PlayHold::exec(ask);
+  if (ask.clickedButton() == close) return true;
+  // Closed once the files are written; a cancelled or failed save (said) leaves the window open.
+  if (ask.clickedButton() == save) return m_pWindow->dataWindow()->saver().save();
+  return false;
+}
+
 QString DayKeeper::faultText(const StoreStatus& status) const {
   QString text;
   bool goesOn = true;
@@ -220,7 +253,9 @@ QString DayKeeper::faultText(const StoreStatus& status) const {
     case StoreFault::TooNew:
       text = QStringLiteral(
           "このデータベースは、これより新しい版の pachislot で作られています。"
-          "この版はそのファイルに書き込みません。");
+          "この版はそのファイルに書き込みません。この版で遊んだ日は保存されません "
+          "(閉じる前に、CSV保存…で日を残せます)。");
+      goesOn = false;
       break;
     case StoreFault::Failed:
       text = QStringLiteral("日の記録を保存できません。");

@@ -86,6 +86,12 @@ class DayKeeper final : public QObject, private KeepingDisplay {
   void finish();
   // Lets the main window go without committing (it may then be taken down before the keeper).
   void release();
+  // The main window's close: commits, and when the day's play could not be kept asks (modal)
+  // whether to save the day's CSV files first, close anyway or go on playing. True to close.
+  bool mayClose();
+  // The question's buttons, for those who answer it.
+  static QString saveCsvButtonText();
+  static QString closeAnywayButtonText();
 
   // The history window, made on first use; showHistory commits the day first, so that its row
   // shows the day as it stands.

@@ -7,6 +7,7 @@
 #include <QBarSet>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
@@ -21,6 +22,7 @@
 #include "store/DayStore.h"
 #include "store/KeptDataSupport.h"
 #include "ui/data/CounterPanel.h"
+#include "ui/data/DaySaver.h"
 #include "ui/data/EstimatePanel.h"
 #include "ui/data/PosteriorPanel.h"
 #include "ui/data/SlumpPanel.h"
@@ -733,6 +735,90 @@ TEST_F(DayKeeperTest, AFolderKeptByAnotherProgramIsSaidAndTheDayIsKeptWhenItIsFr
   ASSERT_TRUE(second.readBonuses(days[0].id, records).ok());
   EXPECT_EQ(static_cast<int>(records.size()),
             window.tarnis().scoreGraph().ScoreGrid1.recordCount());
+  keeper().release();
+}
+
+// Closing the main window with play the store could not take asks first: やめる keeps the window
+// and the day; CSV保存… writes the day's files and closes (a cancelled choice of name closes
+// nothing); 保存せずに閉じる closes. With the day kept, or nothing played, nothing is asked.
+TEST_F(DayKeeperTest, ClosingWithPlayThatCouldNotBeKeptAsksFirst) {
+  DayStore second(m_folder);  // m_pStore holds the folder, as a first program would
+  const StoreStatus opened = second.open();
+  ASSERT_EQ(opened.fault(), StoreFault::Locked);
+  MainWindow& window = startProgramOn(second, opened);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return keeper().notice() != nullptr; }, 2000));
+  keeper().notice()->hide();
+  playBonuses(window, 1);
+  ASSERT_TRUE(keeper().keeping().playUnkept());
+  {
+    BoxAnswerer box(QStringLiteral("やめる"));
+    window.close();
+    EXPECT_EQ(box.shown, 1);
+    EXPECT_TRUE(box.text.contains(QStringLiteral("保存できていません"))) << box.text.toStdString();
+    EXPECT_TRUE(box.text.contains(QString::number(window.tarnis().games())));
+  }
+  EXPECT_TRUE(window.isVisible());
+  EXPECT_EQ(boundary.endedWith, -1) << "the program goes on";
+
+  const QString chosen = m_dir.filePath(QStringLiteral("kept-by-hand"));
+  window.dataWindow()->saver().setPathChooser([] { return QString(); });
+  {
+    BoxAnswerer box(DayKeeper::saveCsvButtonText());
+    window.close();
+    EXPECT_EQ(box.shown, 1);
+  }
+  EXPECT_TRUE(window.isVisible()) << "no name chosen: nothing saved, nothing closed";
+  window.dataWindow()->saver().setPathChooser([chosen] { return chosen; });
+  {
+    BoxAnswerer box(DayKeeper::saveCsvButtonText());
+    window.close();
+    EXPECT_EQ(box.shown, 1);
+  }
+  EXPECT_FALSE(window.isVisible());
+  EXPECT_EQ(boundary.endedWith, 0);
+  EXPECT_TRUE(QFile::exists(DaySaver::bonusesPath(chosen)));
+  EXPECT_TRUE(QFile::exists(DaySaver::seriesPath(chosen)));
+  keeper().release();
+}
+
+TEST_F(DayKeeperTest, ClosingWithTheDayKeptAsksNothing) {
+  MainWindow& kept = startProgram();
+  playBonuses(kept, 1);
+  BoxAnswerer box(QStringLiteral("やめる"));
+  kept.close();
+  EXPECT_EQ(box.shown, 0) << "the day is kept";
+  EXPECT_FALSE(kept.isVisible());
+  EXPECT_EQ(boundary.endedWith, 0);
+  keeper().release();
+}
+
+TEST_F(DayKeeperTest, ClosingWithNothingPlayedAsksNothingThoughTheStoreCannotBeWritten) {
+  DayStore second(m_folder);
+  const StoreStatus opened = second.open();
+  ASSERT_EQ(opened.fault(), StoreFault::Locked);
+  MainWindow& window = startProgramOn(second, opened);
+  BoxAnswerer box(QStringLiteral("やめる"));
+  window.close();
+  EXPECT_EQ(box.shown, 0) << "nothing played";
+  EXPECT_FALSE(window.isVisible());
+  keeper().release();
+}
+
+TEST_F(DayKeeperTest, ClosingWithPlayThatCouldNotBeKeptClosesWhenTheAnswerSaysSo) {
+  DayStore second(m_folder);
+  const StoreStatus opened = second.open();
+  ASSERT_EQ(opened.fault(), StoreFault::Locked);
+  MainWindow& window = startProgramOn(second, opened);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return keeper().notice() != nullptr; }, 2000));
+  keeper().notice()->hide();
+  playBonuses(window, 1);
+  {
+    BoxAnswerer box(DayKeeper::closeAnywayButtonText());
+    window.close();
+    EXPECT_EQ(box.shown, 1);
+  }
+  EXPECT_FALSE(window.isVisible());
+  EXPECT_EQ(boundary.endedWith, 0);
   keeper().release();
 }
 
