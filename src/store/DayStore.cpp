@@ -228,12 +228,12 @@ DaySummary readSummary(const QSqlQuery& query) {
   }
   day.style.setting = std::clamp(query.value(4).toInt(), 1, 6);
   day.style.hidden = query.value(5).toInt() != 0;
-  day.style.stopRate = query.value(6).toInt();
+  day.style.play.stopRate = query.value(6).toInt();
   if (!query.value(7).isNull()) {
     if (const auto wrong = outside("hazushi", query.value(7), 0, kInt16)) {
       if (day.damage.empty()) day.damage = *wrong;
     }
-    day.style.hazushi = query.value(7).toInt();
+    day.style.play.hazushi = query.value(7).toInt();
   }
   if (!query.value(8).isNull()) {
     const double rate = query.value(8).toDouble();
@@ -456,11 +456,11 @@ StoreStatus DayStore::writeDay(DaySummary& summary, std::span<const KeptBonus> b
 
   const KeptPlayStyle& style = summary.style;
   const std::optional<std::int64_t> hazushi =
-      style.hazushi ? std::optional<std::int64_t>(*style.hazushi) : std::nullopt;
+      style.play.hazushi ? std::optional<std::int64_t>(*style.play.hazushi) : std::nullopt;
   std::vector<QVariant> figures = {QString::fromStdString(summary.savedAt),
                                    style.setting,
                                    style.hidden ? 1 : 0,
-                                   style.stopRate,
+                                   style.play.stopRate,
                                    optionalInt(hazushi),
                                    optionalReal(style.exchangeRate),
                                    static_cast<qlonglong>(summary.games),

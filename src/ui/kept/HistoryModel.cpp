@@ -74,9 +74,9 @@ SortKey sortKey(const DaySummary& day, int column) {
     case HistoryModel::kSetting:
       return {day.settingShown() ? static_cast<double>(day.style.setting) : 0.0, {}};
     case HistoryModel::kStopRate:
-      return {static_cast<double>(day.style.stopRate), {}};
+      return {static_cast<double>(day.style.play.stopRate), {}};
     case HistoryModel::kHazushi:
-      return {day.style.hazushi ? static_cast<double>(*day.style.hazushi) : kNone, {}};
+      return {day.style.play.hazushi ? static_cast<double>(*day.style.play.hazushi) : kNone, {}};
     case HistoryModel::kExchange:
       return {day.style.exchangeRate.value_or(kNone), {}};
     case HistoryModel::kGames:
@@ -132,9 +132,9 @@ QString HistoryModel::cellText(const DaySummary& day, int column, bool current) 
       if (!day.settingShown()) return QStringLiteral("?");
       return QString::number(style.setting) + (style.hidden ? QStringLiteral(" (伏)") : QString());
     case kStopRate:
-      return QStringLiteral("%1%").arg(style.stopRate);
+      return QStringLiteral("%1%").arg(style.play.stopRate);
     case kHazushi:
-      return style.hazushi ? QString::number(*style.hazushi) : QStringLiteral("-");
+      return style.play.hazushi ? QString::number(*style.play.hazushi) : QStringLiteral("-");
     case kExchange:
       return style.exchangeRate ? fromUtf8(doubleText(*style.exchangeRate)) + QStringLiteral("枚")
                                 : QStringLiteral("-");

@@ -127,6 +127,10 @@ class Program {
       setenv("HOME", home.c_str(), 1);
       unsetenv("XDG_CONFIG_HOME");
       unsetenv("XDG_DATA_HOME");
+      // Images go to the private server by the socket, not by shared memory: a loaded machine
+      // running several servers at once now and then fails to pass a segment, and the program's
+      // X connection breaks (exit 1) for a reason that is the test machine's, not the program's.
+      setenv("QT_XCB_NO_MITSHM", "1", 1);
       if (by == DisplayBy::Environment) {
         setenv("DISPLAY", display.c_str(), 1);
         setenv("QT_QPA_PLATFORM", "xcb", 1);
@@ -273,6 +277,35 @@ inline void clickAt(Display* display, Window w, int x, int y) {
   XTestFakeButtonEvent(display, 1, True, CurrentTime);
   XTestFakeButtonEvent(display, 1, False, CurrentTime);
   XFlush(display);
+}
+
+// Whether the keyboard's focus lies in a window or one of its children.
+inline bool hasFocusWithin(Display* display, Window w) {
+  Window focus = 0;
+  int revert = 0;
+  XGetInputFocus(display, &focus, &revert);
+  while (focus != 0 && focus != PointerRoot && focus != DefaultRootWindow(display)) {
+    if (focus == w) return true;
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(display, focus, &root, &parent, &children, &count) == 0) return false;
+    if (children != nullptr) XFree(children);
+    focus = parent;
+  }
+  return false;
+}
+
+// A window is found once it is mapped, which may be before the program has given it the
+// keyboard: a key pressed then goes elsewhere. Waits for the focus, or for the program's end.
+inline bool waitForFocus(Display* display, Window w, Program& program) {
+  const auto deadline = Clock::now() + kWindowsTimeout;
+  while (Clock::now() < deadline && program.running()) {
+    if (hasFocusWithin(display, w)) return true;
+    std::this_thread::sleep_for(50ms);
+  }
+  return false;
 }
 
 // A key pressed and let go, through XTEST, to the window that has the keyboard.
