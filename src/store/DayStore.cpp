@@ -44,6 +44,20 @@ QString DayStore::defaultFolder() {
   return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
 }
 
+std::optional<std::string> DayStore::defaultFolderProblem() {
+  const QString where = defaultFolder();
+  if (where.isEmpty()) return std::string("there is no user's data folder");
+  const QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
+  if (!dataHome.isEmpty() && QFileInfo(dataHome).isAbsolute()) return std::nullopt;
+  const QString home = qEnvironmentVariable("HOME");
+  if (home.isEmpty()) return "HOME is not set: the days would go to " + text(where);
+  const QFileInfo info(home);
+  if (!info.isAbsolute() || !info.isDir()) {
+    return "HOME (" + text(home) + ") is no folder: the days would go to " + text(where);
+  }
+  return std::nullopt;
+}
+
 DayStore::DayStore(QString folder)
     : m_folder(std::move(folder)),
       m_connection(QStringLiteral("pachislot-days-%1").arg(++s_connections)) {}

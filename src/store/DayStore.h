@@ -42,6 +42,10 @@ class DayStore final : public DayReader, public PracticeReader {
 
   // The folder of kept data when none is given: the user's data folder for the program.
   static QString defaultFolder();
+  // Why there is no user's data folder to keep the days in (HOME unset or no folder, and no
+  // XDG_DATA_HOME: the folder would be at the root), naming where it would be; none when there
+  // is one.
+  static std::optional<std::string> defaultFolderProblem();
 
   explicit DayStore(QString folder);
   ~DayStore() override;

@@ -470,6 +470,54 @@ TEST_F(DayStoreTest, ABonusRecordTheRecordGridCannotHoldIsRefusedNamingItNeverWr
   EXPECT_EQ(back, edges);
 }
 
+// The user's data folder is there only with a home: HOME unset, or no folder, with no
+// XDG_DATA_HOME, is said with where the days would have gone (at the root).
+TEST_F(DayStoreTest, NoHomeFolderIsSaidWithWhereTheDaysWouldGo) {
+  const QByteArray home = qgetenv("HOME");
+  const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+  const bool hadDataHome = qEnvironmentVariableIsSet("XDG_DATA_HOME");
+  qunsetenv("XDG_DATA_HOME");
+  const QString file = m_dir.filePath(QStringLiteral("a-file"));
+  writeAll(file, "x");
+  const struct {
+    const char* what;
+    std::optional<QByteArray> home;
+    const char* said;  // empty: no problem
+  } cases[] = {
+      {"unset", std::nullopt, "HOME is not set"},
+      {"empty", QByteArray(), "HOME is not set"},
+      {"a file", QFile::encodeName(file), "is no folder"},
+      {"a relative path", QByteArray("somewhere"), "is no folder"},
+      {"a folder", QFile::encodeName(m_dir.path()), ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.home) {
+      qputenv("HOME", *c.home);
+    } else {
+      qunsetenv("HOME");
+    }
+    const std::optional<std::string> problem = DayStore::defaultFolderProblem();
+    if (*c.said == '\0') {
+      EXPECT_FALSE(problem.has_value()) << *problem;
+    } else {
+      ASSERT_TRUE(problem.has_value());
+      EXPECT_NE(problem->find(c.said), std::string::npos) << *problem;
+      EXPECT_NE(problem->find("the days would go to"), std::string::npos) << *problem;
+    }
+  }
+  // A data home of its own stands without HOME.
+  qunsetenv("HOME");
+  qputenv("XDG_DATA_HOME", QFile::encodeName(m_dir.path()));
+  EXPECT_FALSE(DayStore::defaultFolderProblem().has_value());
+  qputenv("HOME", home);
+  if (hadDataHome) {
+    qputenv("XDG_DATA_HOME", dataHome);
+  } else {
+    qunsetenv("XDG_DATA_HOME");
+  }
+}
+
 // A file of the second version (the first one brought up by its released step) takes the record
 // of practice: its days are there, none of them hidden, and a guess can be kept.
 TEST_F(DayStoreTest, ADatabaseOfTheSecondVersionGainsTheRecordOfPractice) {

@@ -258,6 +258,15 @@ QString DayKeeper::faultText(const StoreStatus& status) const {
       goesOn = false;
       break;
     case StoreFault::Failed:
+      if (m_pStore != nullptr && m_pStore->folder().isEmpty()) {
+        // No home folder: nothing is kept in this run, the player says where with --data-dir.
+        text = QStringLiteral(
+            "ホームフォルダがないため、日の記録は保存しません。このまま遊べますが、閉じると"
+            "今日の日は残りません。\npachislot --data-dir フォルダ で起動すると、そのフォルダに"
+            "保存します。");
+        goesOn = false;
+        break;
+      }
       text = QStringLiteral("日の記録を保存できません。");
       break;
   }
@@ -267,7 +276,9 @@ QString DayKeeper::faultText(const StoreStatus& status) const {
         "の区切り (ボーナスの終わり、自動プレイの停止、終了) でまとめて保存"
         "します。");
   }
-  if (m_pStore != nullptr) text += QStringLiteral("\n\n") + m_pStore->filePath();
+  if (m_pStore != nullptr && !m_pStore->folder().isEmpty()) {
+    text += QStringLiteral("\n\n") + m_pStore->filePath();
+  }
   if (!status.detail().empty()) text += QStringLiteral("\n(") + fromUtf8(status.detail()) + ")";
   return text;
 }

@@ -781,6 +781,31 @@ TEST_F(DayKeeperTest, ClosingWithPlayThatCouldNotBeKeptAsksFirst) {
   keeper().release();
 }
 
+// With no home folder the program keeps nothing (its store has no folder): the notice says so,
+// where the days would have gone and how to name a folder, play goes on, and closing asks.
+TEST_F(DayKeeperTest, WithNoHomeFolderNothingIsKeptAndThePlayerIsToldWhereAndHow) {
+  DayStore nowhere{QString()};
+  const StoreStatus opened{StoreFault::Failed,
+                           "HOME is not set: the days would go to /.local/share/pachislot"};
+  MainWindow& window = startProgramOn(nowhere, opened);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return keeper().notice() != nullptr; }, 2000));
+  const QString told = keeper().notice()->text();
+  EXPECT_TRUE(told.contains(QStringLiteral("ホームフォルダがないため"))) << told.toStdString();
+  EXPECT_TRUE(told.contains(QStringLiteral("--data-dir"))) << told.toStdString();
+  EXPECT_TRUE(told.contains(QStringLiteral("/.local/share/pachislot"))) << told.toStdString();
+  EXPECT_FALSE(told.contains(QStringLiteral("次の区切り"))) << "no save is promised";
+  keeper().notice()->hide();
+  playBonuses(window, 1);
+  EXPECT_FALSE(nowhere.isOpen());
+  EXPECT_FALSE(keeper().notice()->isVisible()) << "told once";
+  {
+    BoxAnswerer box(DayKeeper::closeAnywayButtonText());
+    window.close();
+    EXPECT_EQ(box.shown, 1) << "the day is not kept: closing asks";
+  }
+  keeper().release();
+}
+
 TEST_F(DayKeeperTest, ClosingWithTheDayKeptAsksNothing) {
   MainWindow& kept = startProgram();
   playBonuses(kept, 1);
