@@ -47,6 +47,10 @@ struct DaySummary {
   std::int64_t moneySpent = 0;          // yen: the start money less the money in hand
   std::optional<std::int64_t> balance;  // yen, as the main window last computed it
   std::optional<std::array<double, kKeptSettings>> estimate;  // settings 1..6 at the last commit
+  // Which estimate that is: the day read draw by draw, or its counts; none for a day kept before
+  // this was (its estimate was the counts').
+  enum class EstimateFrom { Counts, Sequence };
+  std::optional<EstimateFrom> estimateFrom;
   // A hidden day: the weights of settings 1..6 its setting was drawn from.
   std::optional<std::array<double, kKeptSettings>> drawnFrom;
   // The prior the estimate was made from at the last commit: empty for the uniform one, else the

@@ -237,6 +237,9 @@ StoreStatus DayKeeping::commitNow() {
   summariseDay(state, m_summary);
   const Estimate estimate = m_estimate ? m_estimate() : Estimate{};
   m_summary.estimate = estimate.posterior;
+  m_summary.estimateFrom = estimate.posterior
+                               ? estimate.from.value_or(DaySummary::EstimateFrom::Counts)
+                               : std::optional<DaySummary::EstimateFrom>();
   m_summary.prior = estimate.prior;
   m_summary.savedAt = now();
   m_status = m_pStore->commit(m_summary, state.records, state.data.series, dayStateText(state),

@@ -56,6 +56,8 @@ class DayKeeping final : public QObject, private DayMilestones {
   struct Estimate {
     std::optional<std::array<double, kKeptSettings>> posterior;
     std::string prior;
+    // Which estimate the posterior is; none: not said (kept as the counts').
+    std::optional<DaySummary::EstimateFrom> from;
   };
   using EstimateSource = std::function<Estimate()>;
 

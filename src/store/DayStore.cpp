@@ -192,8 +192,8 @@ constexpr const char* kSummaryColumns =
     "SELECT id, started_at, saved_at, ended_at, setting, hidden, stop_rate, hazushi,"
     " exchange_rate, games, bigs, regs, net_medals, money_spent, balance, estimate_1,"
     " estimate_2, estimate_3, estimate_4, estimate_5, estimate_6,"
-    " EXISTS (SELECT 1 FROM practice WHERE practice.day_id = days.id), drawn_from, prior"
-    " FROM days";
+    " EXISTS (SELECT 1 FROM practice WHERE practice.day_id = days.id), drawn_from, prior,"
+    " estimate_from FROM days";
 
 // Whether `value` is an integer in low..high; its words when it is not.
 std::optional<std::string> outside(const char* name, const QVariant& value, std::int64_t low,
@@ -290,6 +290,16 @@ DaySummary readSummary(const QSqlQuery& query) {
     if (!day.prior->empty() && !readWeightsText(*day.prior)) {
       if (day.damage.empty()) day.damage = "the prior is damaged";
       day.prior.reset();
+    }
+  }
+  if (!query.value(24).isNull()) {
+    const QString from = query.value(24).toString();
+    if (from == QStringLiteral("sequence")) {
+      day.estimateFrom = DaySummary::EstimateFrom::Sequence;
+    } else if (from == QStringLiteral("counts")) {
+      day.estimateFrom = DaySummary::EstimateFrom::Counts;
+    } else if (day.damage.empty()) {
+      day.damage = "estimate_from " + text(from) + " is no estimate";
     }
   }
   return day;
@@ -489,6 +499,10 @@ StoreStatus DayStore::writeDay(DaySummary& summary, std::span<const KeptBonus> b
                         : QVariant(QMetaType(QMetaType::QString)));
   figures.push_back(summary.prior ? QVariant(QString::fromStdString(*summary.prior))
                                   : QVariant(QMetaType(QMetaType::QString)));
+  figures.push_back(!summary.estimateFrom ? QVariant(QMetaType(QMetaType::QString))
+                    : *summary.estimateFrom == DaySummary::EstimateFrom::Sequence
+                        ? QVariant(QStringLiteral("sequence"))
+                        : QVariant(QStringLiteral("counts")));
 
   bool updated = false;
   if (summary.id != 0) {
@@ -496,7 +510,8 @@ StoreStatus DayStore::writeDay(DaySummary& summary, std::span<const KeptBonus> b
             "UPDATE days SET saved_at = ?, setting = ?, hidden = ?, stop_rate = ?, hazushi = ?,"
             " exchange_rate = ?, games = ?, bigs = ?, regs = ?, net_medals = ?, money_spent = ?,"
             " balance = ?, estimate_1 = ?, estimate_2 = ?, estimate_3 = ?, estimate_4 = ?,"
-            " estimate_5 = ?, estimate_6 = ?, drawn_from = ?, prior = ? WHERE id = ?"))) {
+            " estimate_5 = ?, estimate_6 = ?, drawn_from = ?, prior = ?, estimate_from = ?"
+            " WHERE id = ?"))) {
       return rollBack(failure(query.lastError()));
     }
     for (const QVariant& value : figures) query.addBindValue(value);
@@ -508,8 +523,9 @@ StoreStatus DayStore::writeDay(DaySummary& summary, std::span<const KeptBonus> b
     if (!query.prepare(QStringLiteral(
             "INSERT INTO days (started_at, saved_at, setting, hidden, stop_rate, hazushi,"
             " exchange_rate, games, bigs, regs, net_medals, money_spent, balance, estimate_1,"
-            " estimate_2, estimate_3, estimate_4, estimate_5, estimate_6, drawn_from, prior)"
-            " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"))) {
+            " estimate_2, estimate_3, estimate_4, estimate_5, estimate_6, drawn_from, prior,"
+            " estimate_from)"
+            " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"))) {
       return rollBack(failure(query.lastError()));
     }
     query.addBindValue(QString::fromStdString(summary.startedAt));

@@ -27,7 +27,8 @@ struct Migration {
 // hidden day's setting was drawn from. Version 4: the prior of a day's estimate at its last
 // commit (NULL for a day kept before). Version 5: the game log of a day not ended, so that it
 // resumes reading as one reader of the whole day (none for a day kept before, which resumes
-// reading from where it was put back). Steps are never changed once released; a change is a new
+// reading from where it was put back), and which estimate a day's is (NULL for a day kept before:
+// its counts'). Steps are never changed once released; a change is a new
 // step.
 const Migration kMigrations[] = {
     {1,
@@ -101,6 +102,8 @@ const Migration kMigrations[] = {
       " from_reset INTEGER NOT NULL CHECK (from_reset IN (0, 1)),"
       " draws BLOB NOT NULL,"
       " styles BLOB NOT NULL)",
+      "ALTER TABLE days ADD COLUMN estimate_from TEXT"
+      " CHECK (estimate_from IN ('counts', 'sequence'))",
       "PRAGMA user_version = 5"}},
 };
 static_assert(kApplicationId == 1347636308, "the mark written by the first step");

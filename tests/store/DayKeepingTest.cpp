@@ -39,7 +39,7 @@ struct RecordingDisplay final : KeepingDisplay {
 constexpr std::array<double, kKeptSettings> kPosterior{0.05, 0.05, 0.1, 0.2, 0.3, 0.3};
 
 DayKeeping::Estimate givenEstimate() {
-  return {kPosterior, "1,1,1,1,2,2"};
+  return {kPosterior, "1,1,1,1,2,2", DaySummary::EstimateFrom::Sequence};
 }
 
 // Auto play to `games` counted games, as the main window's 自動 plays them.

@@ -370,6 +370,25 @@ TEST_F(DayStoreTest, ADaysPriorIsKeptAsItsTextAndADamagedOneIsSaidToBe) {
   EXPECT_FALSE(days[2].damaged());
 }
 
+// Which estimate a day keeps: the day read draw by draw, its counts', or not said (a day kept
+// before), each read back as written.
+TEST_F(DayStoreTest, ADaysEstimateIsKeptWithWhichEstimateItIs) {
+  DayStore store(folder());
+  ASSERT_TRUE(store.open().ok());
+  using From = std::optional<DaySummary::EstimateFrom>;
+  for (const From from :
+       {From(DaySummary::EstimateFrom::Sequence), From(DaySummary::EstimateFrom::Counts), From()}) {
+    DaySummary day = sampleSummary();
+    day.estimateFrom = from;
+    ASSERT_TRUE(store.commit(day, {}, sampleSeries(1), "s").ok());
+    std::optional<DaySummary> back;
+    ASSERT_TRUE(store.readDay(day.id, back).ok());
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(back->estimateFrom, from);
+    EXPECT_EQ(*back, day);
+  }
+}
+
 // Values no window or machine can hold, written into a kept file by hand: the row comes back
 // marked damaged, naming the value, and the other day of the file is read as it was; a record
 // that would wrap in the record grid is refused, naming it. (A value its column's CHECK refuses

@@ -105,6 +105,8 @@ class DataWindow final : public QWidget, public DataDisplay, public PlayStyleLis
     }
     return estimate();
   }
+  // Whether leadingEstimate() is the day read draw by draw (else the counts').
+  bool leadsWithSequence() const noexcept { return m_sequence.has_value(); }
   // True from the start of a table's making until its rows (or its error) are shown.
   bool analysisRunning() const { return m_analysis.computing(); }
 

@@ -104,11 +104,14 @@ void DayKeeper::keep(MainWindow& window, std::optional<Unended> resumed,
   window.load();
   placeWindows();
   DataWindow* data = window.dataWindow();
-  // The estimate kept with each commit is the one the data window shows from the day's counts.
+  // The estimate kept with each commit is the one the data window leads with: the day read draw
+  // by draw where its log allows it, else the counts'.
   const bool restored = m_keeping.begin(
       window.day(),
       [data] {
-        return DayKeeping::Estimate{data->estimate(), data->priorText().toStdString()};
+        return DayKeeping::Estimate{data->leadingEstimate(), data->priorText().toStdString(),
+                                    data->leadsWithSequence() ? DaySummary::EstimateFrom::Sequence
+                                                              : DaySummary::EstimateFrom::Counts};
       },
       std::move(resumed), previous);
   if (restored) {

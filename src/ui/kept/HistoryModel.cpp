@@ -46,8 +46,13 @@ QString estimateText(const DaySummary& day) {
   const analysis::Lead lead = analysis::leadOf(*day.estimate);
   if (lead.top == 0) return {};
   const long chance = std::lround(lead.share * 100.0);
-  if (lead.tied > 1) return QStringLiteral("同率 %1%").arg(chance);
-  return QStringLiteral("設定%1 %2%").arg(lead.top).arg(chance);
+  // Which estimate: the day read draw by draw, or its counts (a day kept before this was said).
+  const QString from = !day.estimateFrom ? QStringLiteral(" (回数・旧)")
+                       : *day.estimateFrom == DaySummary::EstimateFrom::Sequence
+                           ? QStringLiteral(" (抽選)")
+                           : QStringLiteral(" (回数)");
+  if (lead.tied > 1) return QStringLiteral("同率 %1%").arg(chance) + from;
+  return QStringLiteral("設定%1 %2%").arg(lead.top).arg(chance) + from;
 }
 
 // Games per bonus, none (sorted last) before the first.

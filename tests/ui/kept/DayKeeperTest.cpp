@@ -245,11 +245,14 @@ TEST_F(DayKeeperTest, EveryFinishedBonusAndStopOfAutoPlayIsCommitted) {
   EXPECT_EQ(days[0].netMedals, window.dayData().counts().netMedals());
   EXPECT_EQ(days[0].style, (KeptPlayStyle{1, false, {100, std::nullopt}, 7.0}));
   EXPECT_FALSE(days[0].ended());
-  // The estimate the data window makes of the day as it stands.
-  const auto estimate = window.dataWindow()->estimate();
+  // The estimate the data window leads with, of the day as it stands: the day read draw by draw.
+  ASSERT_TRUE(window.dataWindow()->leadsWithSequence());
+  const auto estimate = window.dataWindow()->leadingEstimate();
   ASSERT_TRUE(estimate.has_value());
   ASSERT_TRUE(days[0].estimate.has_value());
   EXPECT_EQ(*days[0].estimate, *estimate);
+  EXPECT_NE(*days[0].estimate, *window.dataWindow()->estimate()) << "not the counts'";
+  EXPECT_EQ(days[0].estimateFrom, DaySummary::EstimateFrom::Sequence);
   std::vector<KeptBonus> records;
   ASSERT_TRUE(m_pStore->readBonuses(days[0].id, records).ok());
   EXPECT_EQ(static_cast<int>(records.size()), tarnis.scoreGraph().ScoreGrid1.recordCount());

@@ -159,7 +159,7 @@ TEST_F(HistoryWindowTest, TheTableListsTheDaysNewestFirstWithTheirFiguresAndTota
       {"2026-10-31 10:15", "12:00", "1", "80%", "20", "5.5枚", "2000", "4", "3", "1/500.0",
        "1/666.7", "-1200", "25000", "-24000", ""},
       {"2026-10-30 19:02", "21:40", "6", "100%", "-", "7枚", "3000", "12", "7", "1/250.0",
-       "1/428.6", "+850", "15000", "+12100", "設定6 60%"}};
+       "1/428.6", "+850", "15000", "+12100", "設定6 60% (回数・旧)"}};
   for (int r = 0; r < 3; ++r) {
     for (int c = 0; c < HistoryWindow::kColumns; ++c) {
       EXPECT_EQ(cell(r, c), expected[r].at(c)) << "row " << r << " column " << c;
@@ -176,14 +176,20 @@ TEST_F(HistoryWindowTest, TheTableListsTheDaysNewestFirstWithTheirFiguresAndTota
 }
 
 // A day whose estimate leaves settings tied at the top names none of them.
-TEST_F(HistoryWindowTest, AnEstimateTiedAtTheTopNamesNoSetting) {
+TEST_F(HistoryWindowTest, AnEstimateTiedAtTheTopNamesNoSettingAndEachSaysWhichEstimateItIs) {
+  using From = std::optional<DaySummary::EstimateFrom>;
   const struct {
     std::array<double, kKeptSettings> estimate;
+    From from;
     const char* shown;
   } cases[] = {
-      {{1.0 / 6, 1.0 / 6, 1.0 / 6, 1.0 / 6, 1.0 / 6, 1.0 / 6}, "同率 17%"},
-      {{0.0, 0.4, 0.0, 0.4, 0.2, 0.0}, "同率 40%"},
-      {{0.0, 0.4, 0.0, 0.39, 0.21, 0.0}, "設定2 40%"},
+      {{1.0 / 6, 1.0 / 6, 1.0 / 6, 1.0 / 6, 1.0 / 6, 1.0 / 6},
+       DaySummary::EstimateFrom::Sequence,
+       "同率 17% (抽選)"},
+      {{0.0, 0.4, 0.0, 0.4, 0.2, 0.0}, DaySummary::EstimateFrom::Counts, "同率 40% (回数)"},
+      {{0.0, 0.4, 0.0, 0.39, 0.21, 0.0}, DaySummary::EstimateFrom::Sequence, "設定2 40% (抽選)"},
+      // A day kept before the estimate said which it was: its counts', said so.
+      {{0.0, 0.4, 0.0, 0.39, 0.21, 0.0}, std::nullopt, "設定2 40% (回数・旧)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.shown);
@@ -191,6 +197,7 @@ TEST_F(HistoryWindowTest, AnEstimateTiedAtTheTopNamesNoSetting) {
     day.startedAt = "2026-11-02T09:00:00+09:00";
     day.savedAt = "2026-11-02T09:30:00+09:00";
     day.estimate = c.estimate;
+    day.estimateFrom = c.from;
     ASSERT_TRUE(m_pStore->commit(day, {}, KeptSeries{}, "s").ok());
     window->reload();
     EXPECT_EQ(cell(0, HistoryWindow::kEstimate), QString::fromUtf8(c.shown));
