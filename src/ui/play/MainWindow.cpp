@@ -368,9 +368,13 @@ void MainWindow::showLampColor(Lamp lamp, std::uint32_t colour) {
   }
 }
 
-// Form_Unload: the program ends at once. Nothing more of the game runs, and the record window
-// goes with the program without its close request.
+// Form_Unload: the program ends at once (unless the close guard keeps it open). Nothing more of
+// the game runs, and the record window goes with the program without its close request.
 void MainWindow::closeEvent(QCloseEvent* event) {
+  if (m_closeGuard && !ErrorBoundary::current().ending() && !m_closeGuard()) {
+    event->ignore();  // the player chose to go on
+    return;
+  }
   event->accept();
   m_lampTimer.stop();
   if (m_pRecordWindow) {
