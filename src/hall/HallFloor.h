@@ -103,6 +103,11 @@ class HallFloor {
   Session& session() { return m_hall.today().session(); }
   // After games the window played at the seat.
   void catchUp() { m_hall.today().catchUp(); }
+  // Moves the hall's clock on to `at` (not back), every other machine played up to it by its
+  // visitors: the seat's games as a window plays them, reckoned before the seat catches up.
+  void advanceTo(Tenths at) {
+    if (!m_closing) m_hall.today().advanceTo(at);
+  }
   // Whether a game begun now, at a bonus game's length, ends by closing.
   bool gameFits() const { return clock() + kBonusGameTenths <= kClosing; }
   // Gets up; the sitting joins the day's seats.

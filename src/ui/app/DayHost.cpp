@@ -1,14 +1,17 @@
 #include "ui/app/DayHost.h"
 
+#include <QDate>
 #include <QTimer>
 #include <cmath>
 #include <random>
 
+#include "analysis/Analysis.h"
 #include "analysis/SettingDraw.h"
 #include "player/Day.h"
 #include "runtime/Text.h"
 #include "ui/kept/AnswerWindow.h"
 #include "ui/kept/GuessDialog.h"
+#include "ui/kept/HallWindow.h"
 #include "ui/kept/HiddenDayDialog.h"
 #include "ui/play/MainWindow.h"
 #include "ui/play/SlotPanelWidget.h"
@@ -28,6 +31,7 @@ DayHost::DayHost(const MachineDescription& machine, DayKeeper& keeper, ProgramSe
 
 DayHost::~DayHost() {
   m_keeper.release();
+  m_pHall.reset();  // before the windows it may have lent a day to
 }
 
 std::unique_ptr<MainWindow> DayHost::newWindow() {
@@ -36,6 +40,7 @@ std::unique_ptr<MainWindow> DayHost::newWindow() {
   ++m_iDaysShown;
   window->setPracticeHandlers(
       {[this] { askHiddenDay(); }, [this] { askGuess(); }, [this] { showPracticeRecord(); }});
+  window->setHallHandler([this] { openHall(hall::defaultPolicy()); });
   return window;
 }
 
@@ -178,6 +183,35 @@ void DayHost::answer(const SettingGuess& guess) {
 
 void DayHost::showPracticeRecord() {
   m_keeper.showPractice();
+}
+
+void DayHost::openHall(const hall::HallPolicy& policy) {
+  hall::HallConfig config;
+  config.policy = policy;
+  if (const auto fault = hall::checkPolicy(policy, config.machines)) {
+    throw std::invalid_argument("the hall's policy: " + fault->text());
+  }
+  std::random_device device;
+  config.seed = m_hallSeed.value_or((std::uint64_t{device()} << 32) | device());
+  const QDate today = QDate::currentDate();
+  if (const auto date = hall::parseHallDate(today.toString(Qt::ISODate).toStdString())) {
+    config.firstDate = *date;
+  }
+  const analysis::AnalysisOutcome figures = analysis::analyse(m_machine, config.style);
+  if (figures.error) throw std::runtime_error(*figures.error);
+  if (m_pWindow != nullptr) {
+    if (m_pAnswer != nullptr) m_pAnswer->hide();
+    if (m_pGuess != nullptr) m_pGuess->reject();
+    stopAutoPlay();
+    m_keeper.endDay();
+    m_speed = m_pWindow->autoSpeed();
+    m_pWindow.reset();
+  }
+  m_pHall = std::make_unique<HallWindow>(m_machine, std::move(config), figures.figures);
+  m_pHall->setAutoSpeed(m_speed);
+  m_pHall->show();
+  m_pHall->raise();
+  m_pHall->activateWindow();
 }
 
 }  // namespace pachislot
