@@ -207,7 +207,7 @@ void DayHost::openHall(const hall::HallPolicy& policy) {
     m_speed = m_pWindow->autoSpeed();
     m_pWindow.reset();
   }
-  m_pHall = std::make_unique<HallWindow>(m_machine, std::move(config), figures.figures);
+  m_pHall = std::make_unique<HallWindow>(m_machine, std::move(config), figures.figures, m_analysis);
   m_pHall->setAutoSpeed(m_speed);
   m_pHall->show();
   m_pHall->raise();

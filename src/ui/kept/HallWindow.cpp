@@ -71,9 +71,11 @@ void setRow(QTableWidget* table, int row, const QStringList& cells) {
 }  // namespace
 
 HallWindow::HallWindow(const MachineDescription& machine, hall::HallConfig config,
-                       const std::array<analysis::SettingFigures, 6>& figures, QWidget* parent)
+                       const std::array<analysis::SettingFigures, 6>& figures,
+                       DataWindow::AnalysisFunction analysis, QWidget* parent)
     : QWidget(parent),
-      m_pFloor(std::make_unique<hall::HallFloor>(machine, std::move(config), figures)) {
+      m_pFloor(std::make_unique<hall::HallFloor>(machine, std::move(config), figures)),
+      m_analysis(std::move(analysis)) {
   setObjectName(QStringLiteral("Hall"));
   setWindowTitle(QStringLiteral("ホール"));
   auto* layout = new QVBoxLayout(this);
@@ -249,7 +251,7 @@ void HallWindow::sit() {
   std::unique_ptr<Day> day = session.lend();
   // The sitting begins with auto play running (the hall's own players); the player starts it.
   if (day->slot().isAuto()) day->slot().autoStop();
-  m_pSitting = std::make_unique<MainWindow>(std::move(day));
+  m_pSitting = std::make_unique<MainWindow>(std::move(day), m_analysis);
   MainWindow& window = *m_pSitting;
   window.setAutoSpeed(m_speed);
   window.setConcealment({true, !m_bShowsEstimate});

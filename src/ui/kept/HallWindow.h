@@ -34,6 +34,7 @@
 #include "analysis/Analysis.h"
 #include "hall/HallFloor.h"
 #include "player/DayMilestones.h"
+#include "ui/data/DataWindow.h"
 #include "ui/widgets/AutoSpeed.h"
 
 class QCheckBox;
@@ -53,8 +54,11 @@ class HallWindow final : public QWidget, private DayMilestones {
   // The waits 待つ offers, in minutes; 0 is 閉店まで.
   static constexpr std::array<int, 4> kWaitMinutes{10, 30, 60, 0};
 
+  // `analysis` makes the sitting's data window's table, as MainWindow takes it (empty: the exact
+  // analysis).
   HallWindow(const MachineDescription& machine, hall::HallConfig config,
-             const std::array<analysis::SettingFigures, 6>& figures, QWidget* parent = nullptr);
+             const std::array<analysis::SettingFigures, 6>& figures,
+             DataWindow::AnalysisFunction analysis = {}, QWidget* parent = nullptr);
   ~HallWindow() override;
   HallWindow(const HallWindow&) = delete;
   HallWindow& operator=(const HallWindow&) = delete;
@@ -117,6 +121,7 @@ class HallWindow final : public QWidget, private DayMilestones {
   void moveSelection(int key);
 
   std::unique_ptr<hall::HallFloor> m_pFloor;
+  DataWindow::AnalysisFunction m_analysis;
   std::unique_ptr<MainWindow> m_pSitting;
   AutoSpeed m_speed = AutoSpeed::Designed;
   bool m_bShowsEstimate = true;
