@@ -24,8 +24,8 @@
 #include <vector>
 
 #include "analysis/Analysis.h"
-#include "hall/Hall.h"
 #include "hall/GuestDay.h"
+#include "hall/Hall.h"
 #include "hall/HallEstimate.h"
 #include "hall/HallView.h"
 
@@ -101,6 +101,9 @@ class HallFloor {
   // Sits at a free machine at the clock; the sitting's day keeps its data, for the windows.
   Session& sit(int machine);
   Session& session() { return m_hall.today().session(); }
+  // The seat's next game played by the hall itself (a sitting played again); nothing when it
+  // would not end by closing.
+  std::optional<GameStep> playGame() { return m_hall.today().playGame(); }
   // After games the window played at the seat.
   void catchUp() { m_hall.today().catchUp(); }
   // Moves the hall's clock on to `at` (not back), every other machine played up to it by its

@@ -88,6 +88,37 @@ TEST(HallFloorTest, TheSeatsGamesGoIntoItsCounterAndTheSittingIntoTheDay) {
   EXPECT_TRUE(floor.tile(*free).free);
 }
 
+// A window may catch up after many games at once (a run of games between two frames): each draw
+// is timed by the state its log says it was played in, so the clock and the bonuses' times are
+// those of the hall playing the same games itself.
+TEST(HallFloorTest, CatchingUpAfterARunOfGamesTimesThemAsTheHallPlaysThem) {
+  HallFloor window(standardMachine(), floorHall(), figures());
+  HallFloor hall(standardMachine(), floorHall(), figures());
+  window.wait(9000);
+  hall.wait(9000);
+  int machine = 0;
+  while (!window.tile(machine).free) ++machine;
+  window.sit(machine);
+  hall.sit(machine);
+  Session& session = window.session();
+  std::unique_ptr<Day> day = session.lend();
+  for (int run = 0; run < 40; ++run) {
+    for (int g = 0; g < 37; ++g) {
+      day->tarnis().SlotInf1.autoGame(day->tarnis(), [](const SlotInf&) {});
+    }
+    window.catchUp();
+  }
+  const std::int64_t draws = day->data()->counts().draws;
+  session.giveBack(std::move(day));
+  for (std::int64_t d = 0; d < draws; ++d) ASSERT_TRUE(hall.playGame().has_value());
+  EXPECT_EQ(window.clock(), hall.clock());
+  const CounterView a = window.day().counter(machine);
+  const CounterView b = hall.day().counter(machine);
+  ASSERT_GT(b.bonuses.size(), 3u);
+  EXPECT_EQ(a.games, b.games);
+  EXPECT_EQ(a.bonuses.back().at, b.bonuses.back().at);
+}
+
 TEST(HallFloorTest, WhileThePlayerWaitsTheOthersPlayOnAndTheClockStopsAtClosing) {
   HallFloor floor(standardMachine(), floorHall(), figures());
   std::int64_t at10 = 0;

@@ -174,8 +174,7 @@ HallWindow::HallWindow(const MachineDescription& machine, hall::HallConfig confi
           [this] { ErrorBoundary::guardHandler([this] { leave(); }); });
   connect(m_pWait, &QPushButton::clicked, this, [this] {
     const int index = std::max(0, m_pWaitBox->currentIndex());
-    ErrorBoundary::guardHandler(
-        [&] { wait(kWaitMinutes.at(static_cast<std::size_t>(index))); });
+    ErrorBoundary::guardHandler([&] { wait(kWaitMinutes.at(static_cast<std::size_t>(index))); });
   });
   connect(m_pNextDay, &QPushButton::clicked, this,
           [this] { ErrorBoundary::guardHandler([this] { nextDay(); }); });
@@ -282,11 +281,6 @@ void HallWindow::gameEnded() {
   scheduleCatchUp();
 }
 
-void HallWindow::bonusEnded() {
-  // The bonus ended after its last game was counted in: the next game is an ordinary one.
-  if (m_pSitting != nullptr) m_pFloor->catchUp();
-}
-
 void HallWindow::scheduleCatchUp() {
   if (m_bCatchUpDue) return;
   m_bCatchUpDue = true;
@@ -356,7 +350,9 @@ void HallWindow::nextDay() {
 
 void HallWindow::showResult(const hall::ClosingResult& result) {
   QStringList lines;
-  lines << QStringLiteral("閉店。あなたの収支 %1 (%2ゲーム)").arg(yenText(result.yen)).arg(result.games);
+  lines << QStringLiteral("閉店。あなたの収支 %1 (%2ゲーム)")
+               .arg(yenText(result.yen))
+               .arg(result.games);
   QStringList seats;
   for (const hall::SeatTaken& seat : result.seats) {
     seats << QStringLiteral("%1 (%2–%3, %4G, %5)")
@@ -378,7 +374,8 @@ void HallWindow::showResult(const hall::ClosingResult& result) {
                        : score.hit  ? QStringLiteral("的中")
                                     : QStringLiteral("外れ"));
   }
-  if (!scores.isEmpty()) lines << QStringLiteral("推定の採点: ") + scores.join(QStringLiteral("、"));
+  if (!scores.isEmpty())
+    lines << QStringLiteral("推定の採点: ") + scores.join(QStringLiteral("、"));
   lines << QStringLiteral("同じ日を最高設定の空き台で%1から閉店まで: %2 (%3ゲーム, 設定%4)")
                .arg(clockText(result.arrival))
                .arg(yenText(result.oracle.yen))
@@ -447,9 +444,10 @@ void HallWindow::showDetail() {
   m_pBonuses->setRowCount(static_cast<int>(bonuses.size()));
   for (std::size_t i = 0; i < bonuses.size(); ++i) {
     const hall::BonusMark& b = bonuses[bonuses.size() - 1 - i];
-    setRow(m_pBonuses, static_cast<int>(i),
-           {QString::number(bonuses.size() - i), b.big ? QStringLiteral("BIG") : QStringLiteral("REG"),
-            QString::number(b.game), clockText(b.at)});
+    setRow(
+        m_pBonuses, static_cast<int>(i),
+        {QString::number(bonuses.size() - i), b.big ? QStringLiteral("BIG") : QStringLiteral("REG"),
+         QString::number(b.game), clockText(b.at)});
   }
 }
 
@@ -460,11 +458,20 @@ void HallWindow::moveSelection(int key) {
   int row = at / columns;
   int column = at % columns;
   switch (key) {
-    case Qt::Key_Left: column = std::max(0, column - 1); break;
-    case Qt::Key_Right: column = std::min(columns - 1, column + 1); break;
-    case Qt::Key_Up: row = 0; break;
-    case Qt::Key_Down: row = 1; break;
-    default: return;
+    case Qt::Key_Left:
+      column = std::max(0, column - 1);
+      break;
+    case Qt::Key_Right:
+      column = std::min(columns - 1, column + 1);
+      break;
+    case Qt::Key_Up:
+      row = 0;
+      break;
+    case Qt::Key_Down:
+      row = 1;
+      break;
+    default:
+      return;
   }
   const int next = std::min(machines - 1, row * columns + column);
   select(next);

@@ -109,7 +109,7 @@ class HallWindow final : public QWidget, private DayMilestones {
 
  private:
   // DayMilestones of the sitting's day.
-  void bonusEnded() override;
+  void bonusEnded() override {}
   void autoPlayStopped() override { scheduleCatchUp(); }
   void gameEnded() override;
 

@@ -206,8 +206,8 @@ TEST_F(HallWindowTest, APickedMachineShowsItsLastSevenDaysAndTodaysBonusesNewest
   ASSERT_EQ(hall().pastTable()->rowCount(), 7);
   for (int r = 0; r < 7; ++r) {
     const hall::PastDay& day = past[past.size() - 1 - static_cast<std::size_t>(r)];
-    EXPECT_TRUE(hall().pastTable()->item(r, 0)->text().startsWith(
-        QString::fromStdString(day.date.text())));
+    EXPECT_TRUE(
+        hall().pastTable()->item(r, 0)->text().startsWith(QString::fromStdString(day.date.text())));
     EXPECT_EQ(hall().pastTable()->item(r, 1)->text(), QString::number(day.counter.games));
     EXPECT_EQ(hall().pastTable()->item(r, 2)->text(), QString::number(day.counter.bigs));
     EXPECT_EQ(hall().pastTable()->item(r, 3)->text(), QString::number(day.counter.regs));
@@ -280,6 +280,37 @@ TEST_F(HallWindowTest, ASittingIsAHiddenDayPlayedByHandAndAtEveryPaceAndItsGames
   EXPECT_EQ(floor().seats()[0].number, 1105);
   EXPECT_EQ(hall().tile(4)->stateLabel()->text(), QStringLiteral("空き"));
   EXPECT_FALSE(floor().seat().has_value());
+}
+
+// The games played in the windows are the hall's own: the same hall played headless, sitting at
+// the same machine at the same time for as many games, ends at the same time with the same
+// counter, every bonus where it began.
+TEST_F(HallWindowTest, ASittingInTheWindowsIsTheDayTheHallPlaysHeadless) {
+  waitFor(1);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return floor().clock() == 18000; }, 5000));
+  int machine = 0;
+  while (!floor().tile(machine).free) ++machine;
+  sitAt(machine);
+  autoPlay(2, 1500);
+  const std::int64_t draws = sitting().day().data()->counts().draws;
+  ASSERT_GT(sitting().tarnis().bigCount() + sitting().tarnis().regCount(), 2);
+  hall::HallFloor headless(standardMachine(), hallConfig(21), hallFigures());
+  headless.wait(18000);
+  headless.sit(machine);
+  for (std::int64_t d = 0; d < draws; ++d) ASSERT_TRUE(headless.playGame().has_value());
+  EXPECT_EQ(headless.clock(), floor().clock());
+  const hall::CounterView shown = floor().day().counter(machine);
+  const hall::CounterView played = headless.day().counter(machine);
+  EXPECT_EQ(shown.games, played.games);
+  EXPECT_EQ(shown.net, played.net);
+  ASSERT_EQ(shown.bonuses.size(), played.bonuses.size());
+  for (std::size_t b = 0; b < shown.bonuses.size(); ++b) {
+    EXPECT_EQ(shown.bonuses[b], played.bonuses[b])
+        << b << " " << shown.bonuses[b].at << " " << played.bonuses[b].at << " "
+        << shown.bonuses[b].big;
+  }
+  EXPECT_TRUE(
+      std::equal(shown.slump.begin(), shown.slump.end(), played.slump.begin(), played.slump.end()));
 }
 
 TEST_F(HallWindowTest, AMoveSitsAtTheNamedMachineAndTheDaysYenIsEverySittingsBalance) {
