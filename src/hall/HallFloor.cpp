@@ -97,9 +97,8 @@ const ClosingResult& HallFloor::close() {
                     [&](const SeatScore& score) { return score.number == seat.number; });
     if (scored) continue;
     // The last word of the estimate on the machine: when the player last got up from it.
-    const auto last = std::find_if(m_seats.rbegin(), m_seats.rend(), [&](const SeatTaken& s) {
-      return s.machine == seat.machine;
-    });
+    const auto last = std::find_if(m_seats.rbegin(), m_seats.rend(),
+                                   [&](const SeatTaken& s) { return s.machine == seat.machine; });
     SeatScore score;
     score.number = seat.number;
     score.setting = result.settings.at(static_cast<std::size_t>(seat.machine));

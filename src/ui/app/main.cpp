@@ -7,9 +7,9 @@
 #include <QString>
 #include <fstream>
 #include <iostream>
-#include <sstream>
 #include <memory>
 #include <optional>
+#include <sstream>
 
 #include "entry/Module1.h"
 #include "hall/PolicyFile.h"

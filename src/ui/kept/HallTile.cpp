@@ -1,9 +1,9 @@
 #include "ui/kept/HallTile.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -82,7 +82,7 @@ QSize HallTile::sizeHint() const {
 void HallTile::show(const hall::Tile& tile, bool showsEstimate) {
   const hall::CounterView& c = tile.counter;
   m_pNumber->setText(QString::number(tile.number));
-  m_pState->setText(tile.seated  ? QStringLiteral("あなた")
+  m_pState->setText(tile.seated ? QStringLiteral("あなた")
                     : tile.free ? QStringLiteral("空き")
                                 : QStringLiteral("遊技中"));
   m_pGames->setText(QStringLiteral("%1G").arg(c.games));
