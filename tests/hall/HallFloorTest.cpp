@@ -1,4 +1,5 @@
 #include "hall/HallFloor.h"
+#include "hall/SittingPlay.h"
 
 #include <gtest/gtest.h>
 
@@ -219,6 +220,73 @@ TEST(HallFloorTest, TheNextDayShowsTodaysCounterAmongItsLastDays) {
   EXPECT_EQ(floor.clock(), kOpening);
   ASSERT_EQ(floor.tile(0).past.size(), static_cast<std::size_t>(kHistoryDays));
   EXPECT_EQ(floor.tile(0).past.back().counter.games, closedAt);
+}
+
+// A sitting kept as its draws, their styles and its last press plays again to the same day: every
+// machine's counter and the clock as they were, on a hall that has gone on to a second day too.
+TEST(HallFloorTest, KeptSittingsPlayAgainToTheSameCounters) {
+  HallFloor played(standardMachine(), floorHall(), figures());
+  std::vector<std::vector<SittingPlay>> days(2);
+  const auto playWindowStyle = [&](int day, int machine, std::vector<int> rates, int gamesEach) {
+    SittingPlay play;
+    play.machine = machine;
+    play.satAt = played.clock();
+    Session& session = played.sit(machine);
+    std::unique_ptr<Day> lent = session.lend();
+    SlotInf& slot = lent->slot();
+    for (const int rate : rates) {
+      slot.Text1(2).setText(std::to_string(rate));
+      for (int g = 0; g < gamesEach; ++g) {
+        lent->tarnis().SlotInf1.autoGame(lent->tarnis(), [](const SlotInf&) {});
+        const SlotPlayStyle style = slot.playStyle();
+        play.addDraw(style.stopRate, style.hazushiGames, style.hazushiTicked);
+        played.catchUp();
+      }
+    }
+    if (slot.isAuto()) slot.autoStop();
+    slot.Command1_Click(slot.daiMode());  // a coin in, and up
+    play.phase = slot.daiMode();
+    session.giveBack(std::move(lent));
+    played.leave();
+    days[static_cast<std::size_t>(day)].push_back(play);
+  };
+  played.wait(6000);
+  playWindowStyle(0, 1, {100, 20, 60}, 150);
+  played.wait(1800);
+  playWindowStyle(0, 4, {100}, 300);
+  ASSERT_EQ(days[0][0].stretches.size(), 3u);
+  played.nextDay();
+  played.wait(20000);
+  playWindowStyle(1, 2, {30, 100}, 200);
+  played.wait(600);
+
+  // The text kept reads back whole.
+  for (const auto& day : days) {
+    for (const SittingPlay& play : day) EXPECT_EQ(readPlayText(playText(play)), play);
+  }
+  HallFloor again(standardMachine(), floorHall(), figures());
+  replayHall(again, days, played.clock(), false);
+  EXPECT_EQ(again.dayIndex(), 1u);
+  EXPECT_EQ(again.clock(), played.clock());
+  for (int m = 0; m < again.machines(); ++m) {
+    const CounterView a = played.day().counter(m);
+    const CounterView b = again.day().counter(m);
+    EXPECT_EQ(a.games, b.games) << m;
+    EXPECT_EQ(a.bigs, b.bigs) << m;
+    EXPECT_EQ(a.net, b.net) << m;
+    EXPECT_EQ(played.tile(m).past.back(), again.tile(m).past.back()) << m;
+  }
+  ASSERT_EQ(again.seats().size(), 1u);
+  EXPECT_EQ(again.seats()[0].result.games, played.seats()[0].result.games);
+}
+
+TEST(HallFloorTest, AKeptSittingTextThatDoesNotReadWholeGivesNothing) {
+  for (const char* text : {"", "1 0 0", "1 0 3 7", "1 -5 0 7", "x 0 0 7", "1 0 0 7 10:100:0",
+                           "1 0 0 7 10:101:0:0", "1 0 0 7 0:100:0:0", "1 0 0 7 10:100:0:2",
+                           "1 999999 0 7"}) {
+    EXPECT_FALSE(readPlayText(text).has_value()) << text;
+  }
+  EXPECT_TRUE(readPlayText("1 0 0 7 10:100:0:0").has_value());
 }
 
 }  // namespace
