@@ -25,8 +25,9 @@ struct Migration {
 // commit. Version 3: the record of practice, one row per hidden day guessed, which outlives its
 // day (a day taken out of the file leaves its practice row, no longer tied to a day), and what a
 // hidden day's setting was drawn from. Version 4: the prior of a day's estimate at its last
-// commit (NULL for a day kept before). Steps are never changed once released; a change is a new
-// step.
+// commit (NULL for a day kept before). Version 7: the halls, their player's sittings and their
+// closed days (store/HallTable.h); it adds tables only and stands on version 4 alone. Steps are
+// never changed once released; a change is a new step.
 const Migration kMigrations[] = {
     {1,
      {"CREATE TABLE days ("
@@ -91,6 +92,43 @@ const Migration kMigrations[] = {
       "CREATE INDEX practice_day ON practice (day_id)",
       "ALTER TABLE days ADD COLUMN drawn_from TEXT", "PRAGMA user_version = 3"}},
     {4, {"ALTER TABLE days ADD COLUMN prior TEXT", "PRAGMA user_version = 4"}},
+    {7,
+     {"CREATE TABLE halls ("
+      " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+      " started_at TEXT NOT NULL,"
+      " saved_at TEXT NOT NULL,"
+      " ended_at TEXT,"
+      " policy TEXT NOT NULL,"
+      " seed INTEGER NOT NULL,"
+      " machines INTEGER NOT NULL CHECK (machines BETWEEN 1 AND 1000),"
+      " first_date TEXT NOT NULL,"
+      " day_index INTEGER NOT NULL CHECK (day_index >= 0),"
+      " clock INTEGER NOT NULL CHECK (clock >= 0),"
+      " closed INTEGER NOT NULL DEFAULT 0 CHECK (closed IN (0, 1)),"
+      " counters TEXT NOT NULL)",
+      "CREATE TABLE hall_sittings ("
+      " hall_id INTEGER NOT NULL REFERENCES halls(id) ON DELETE CASCADE,"
+      " day_index INTEGER NOT NULL,"
+      " seq INTEGER NOT NULL,"
+      " play TEXT NOT NULL,"
+      " number INTEGER NOT NULL,"
+      " games INTEGER NOT NULL,"
+      " balance REAL NOT NULL,"
+      " PRIMARY KEY (hall_id, day_index, seq))",
+      "CREATE TABLE hall_days ("
+      " hall_id INTEGER NOT NULL REFERENCES halls(id) ON DELETE CASCADE,"
+      " day_index INTEGER NOT NULL,"
+      " date TEXT NOT NULL,"
+      " closed_at TEXT NOT NULL,"
+      " yen REAL NOT NULL,"
+      " games INTEGER NOT NULL,"
+      " sittings INTEGER NOT NULL,"
+      " settings TEXT NOT NULL,"
+      " oracle_yen REAL NOT NULL,"
+      " named INTEGER NOT NULL,"
+      " hits INTEGER NOT NULL,"
+      " PRIMARY KEY (hall_id, day_index))",
+      "PRAGMA user_version = 7"}},
 };
 static_assert(kApplicationId == 1347636308, "the mark written by the first step");
 
