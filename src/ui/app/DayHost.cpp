@@ -7,6 +7,10 @@
 
 #include "analysis/Analysis.h"
 #include "analysis/SettingDraw.h"
+#include "hall/PolicyFile.h"
+#include "hall/SittingPlay.h"
+#include "store/DayKeeping.h"
+#include "store/DayStore.h"
 #include "player/Day.h"
 #include "runtime/Text.h"
 #include "ui/kept/AnswerWindow.h"
@@ -185,7 +189,7 @@ void DayHost::showPracticeRecord() {
   m_keeper.showPractice();
 }
 
-void DayHost::openHall(const hall::HallPolicy& policy) {
+void DayHost::openHall(const hall::HallPolicy& policy, bool fromFile) {
   hall::HallConfig config;
   config.policy = policy;
   if (const auto fault = hall::checkPolicy(policy, config.machines)) {
@@ -196,6 +200,46 @@ void DayHost::openHall(const hall::HallPolicy& policy) {
   const QDate today = QDate::currentDate();
   if (const auto date = hall::parseHallDate(today.toString(Qt::ISODate).toStdString())) {
     config.firstDate = *date;
+  }
+  // The hall not ended, to go on with.
+  DayStore* store = m_keeper.keeping().openStore();
+  std::optional<KeptHall> kept;
+  std::vector<KeptSitting> keptSittings;
+  std::vector<std::vector<hall::SittingPlay>> days;
+  QString unreadable;
+  if (store != nullptr && store->unendedHall(kept, keptSittings).ok() && kept) {
+    const Outcome<hall::HallPolicy> keptPolicy = hall::readPolicy(kept->policy, kept->machines);
+    const auto firstDate = hall::parseHallDate(kept->firstDate);
+    if (fromFile && keptPolicy && !(keptPolicy.value() == policy)) {
+      store->endHall(kept->id, DayKeeping::now());  // the player asked for another hall
+      kept.reset();
+    } else if (!keptPolicy || !firstDate) {
+      unreadable = QStringLiteral("前回のホールは読めないため終わりにしました");
+      store->endHall(kept->id, DayKeeping::now());
+      kept.reset();
+    } else {
+      config.policy = keptPolicy.value();
+      config.machines = kept->machines;
+      config.seed = static_cast<std::uint64_t>(kept->seed);
+      config.firstDate = *firstDate;
+      days.resize(static_cast<std::size_t>(kept->dayIndex) + 1);
+      for (const KeptSitting& sitting : keptSittings) {
+        const auto play = hall::readPlayText(sitting.play);
+        if (!play || sitting.dayIndex < 0 || sitting.dayIndex > kept->dayIndex) {
+          unreadable = QStringLiteral("前回のホールの記録が壊れているため終わりにしました");
+          break;
+        }
+        days[static_cast<std::size_t>(sitting.dayIndex)].push_back(*play);
+      }
+      if (!unreadable.isEmpty()) {
+        store->endHall(kept->id, DayKeeping::now());
+        kept.reset();
+        days.clear();
+        config.policy = policy;
+        config.machines = 20;
+        config.seed = m_hallSeed.value_or((std::uint64_t{device()} << 32) | device());
+      }
+    }
   }
   const analysis::AnalysisOutcome figures = analysis::analyse(m_machine, config.style);
   if (figures.error) throw std::runtime_error(*figures.error);
@@ -209,6 +253,31 @@ void DayHost::openHall(const hall::HallPolicy& policy) {
   }
   m_pHall = std::make_unique<HallWindow>(m_machine, std::move(config), figures.figures, m_analysis);
   m_pHall->setAutoSpeed(m_speed);
+  if (kept) {
+    try {
+      m_pHall->replay(days, kept->clock, kept->closed);
+      if (m_pHall->countersText() != kept->counters) {
+        unreadable = QStringLiteral("前回のホールは最後の記録どおりには戻りませんでした");
+      }
+    } catch (const std::logic_error&) {
+      // Sittings the hall cannot take: the hall as far as they went, kept anew from here.
+      unreadable = QStringLiteral("前回のホールは最後の記録どおりには戻りませんでした");
+    }
+  }
+  if (store != nullptr) {
+    KeptHall keeping = kept.value_or(KeptHall{});
+    if (!kept) {
+      keeping.policy = hall::policyText(m_pHall->floor().config().policy);
+      keeping.seed = static_cast<std::int64_t>(m_pHall->floor().config().seed);
+      keeping.machines = m_pHall->floor().config().machines;
+      keeping.firstDate = m_pHall->floor().config().firstDate.text();
+    }
+    m_pHall->keepIn(store, std::move(keeping));
+  }
+  if (!unreadable.isEmpty()) {
+    m_pHall->keptLabel()->setText(unreadable);
+    m_pHall->keptLabel()->show();
+  }
   m_pHall->show();
   m_pHall->raise();
   m_pHall->activateWindow();

@@ -90,7 +90,11 @@ class DayHost final : public QObject {
   // its seed from the system's random device, today's date its first day). Not to be called from
   // a handler of the main window, which it takes down. The policy must pass the hall's checks
   // (std::invalid_argument before anything changes).
-  void openHall(const hall::HallPolicy& policy);
+  // A hall kept and not ended (the program closed or killed during it) is played again from its
+  // kept sittings and goes on where it was last committed, unless `fromFile` names a policy other
+  // than the kept hall's: that hall then ends and a new one begins. The hall is kept in the
+  // keeper's store when it is open.
+  void openHall(const hall::HallPolicy& policy, bool fromFile = false);
   // The hall's window, null outside the hall.
   HallWindow* hallWindow() const { return m_pHall.get(); }
   // The hall's seed for the next openHall (tests fix it); drawn at random by default.

@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
     pachislot::DayHost host(pachislot::standardMachine(), keeper, &settings);
     host.setAutoSpeed(settings.startingSpeed(startup.speed));
     if (hallPolicy) {
-      host.openHall(*hallPolicy);
+      host.openHall(*hallPolicy, startup.hallPolicyFile.has_value());
     } else {
       host.open(resume ? std::move(unended) : std::nullopt, previous);  // runs the day's start-up
     }

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDateTime>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -16,11 +17,14 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "hall/HallClock.h"
 #include "ui/kept/HallTile.h"
 #include "ui/play/MainWindow.h"
 #include "ui/play/RecordWindow.h"
+#include "store/DayKeeping.h"
+#include "store/DayStore.h"
 #include "ui/play/SlotPanelWidget.h"
 #include "ui/widgets/ErrorBoundary.h"
 #include "ui/widgets/FigureText.h"
@@ -167,6 +171,11 @@ HallWindow::HallWindow(const MachineDescription& machine, hall::HallConfig confi
   m_pResult->setWordWrap(true);
   m_pResult->hide();
   layout->addWidget(m_pResult);
+  m_pKept = new QLabel(this);
+  m_pKept->setObjectName(QStringLiteral("Kept"));
+  m_pKept->setWordWrap(true);
+  m_pKept->hide();
+  layout->addWidget(m_pKept);
 
   connect(m_pSit, &QPushButton::clicked, this,
           [this] { ErrorBoundary::guardHandler([this] { sit(); }); });
@@ -189,6 +198,9 @@ HallWindow::HallWindow(const MachineDescription& machine, hall::HallConfig confi
   } else {
     resize(1000, 700);
   }
+  m_refreshTimer.setSingleShot(true);
+  connect(&m_refreshTimer, &QTimer::timeout, this,
+          [this] { ErrorBoundary::guardHandler([this] { refresh(); }); });
   select(0);
   refresh();
 }
@@ -246,7 +258,11 @@ void HallWindow::select(int machine) {
 void HallWindow::sit() {
   if (!m_selected || m_pSitting != nullptr || m_pFloor->closed() || PlayHold::held()) return;
   if (!m_pFloor->tile(*m_selected).free || !m_pFloor->gameFits()) return;
+  const hall::Tenths satAt = m_pFloor->clock();
   hall::Session& session = m_pFloor->sit(*m_selected);
+  m_current = hall::SittingPlay{};
+  m_current->machine = *m_selected;
+  m_current->satAt = satAt;
   std::unique_ptr<Day> day = session.lend();
   // The sitting begins with auto play running (the hall's own players); the player starts it.
   if (day->slot().isAuto()) day->slot().autoStop();
@@ -259,6 +275,7 @@ void HallWindow::sit() {
   window.day().tarnis().setMilestones(this);
   window.setCloseHandler([this] { leave(); });
   window.setLeaveHandler([this] { leave(); });
+  commit();
   window.show();
   // The sitting's start-up ran before the window (the hall started the day), so the record
   // window that start-up opens is shown here.
@@ -275,6 +292,9 @@ void HallWindow::gameEnded() {
   // their work rides on the games the player plays.
   m_pFloor->catchUp();
   Day& day = m_pSitting->day();
+  // The style the game's stop was judged by, for the sitting as it is kept.
+  const SlotPlayStyle style = day.slot().playStyle();
+  if (m_current) m_current->addDraw(style.stopRate, style.hazushiGames, style.hazushiTicked);
   if (!m_pFloor->gameFits() && day.slot().isAuto()) {
     day.slot().autoStop();  // the next game would not end by closing
   }
@@ -296,7 +316,8 @@ void HallWindow::catchUp() {
     closeHall();
     return;
   }
-  refresh();
+  // The tiles, estimates and tables go again now and then, not at every game.
+  if (!m_refreshTimer.isActive()) m_refreshTimer.start(kRefreshMs);
 }
 
 void HallWindow::leave() {
@@ -307,11 +328,17 @@ void HallWindow::leave() {
   day.tarnis().setMilestones(nullptr);
   m_speed = window.autoSpeed();
   m_pFloor->catchUp();
+  if (m_current) {
+    m_current->phase = day.slot().daiMode();
+    m_current->exchangeRate = day.tarnis().Combo1.textRef();
+  }
   std::unique_ptr<Day> back = window.releaseDay();
   m_pFloor->session().giveBack(std::move(back));
   m_pSitting.reset();
   m_pFloor->leave();
+  if (m_current) m_today.push_back(*std::exchange(m_current, std::nullopt));
   m_bCatchUpDue = false;
+  if (!m_pFloor->closed()) commit();
   raise();
   activateWindow();
   if (m_selected) tile(*m_selected)->setFocus(Qt::OtherFocusReason);
@@ -330,22 +357,132 @@ void HallWindow::wait(int minutes) {
     closeHall();
     return;
   }
+  commit();
   refresh();
 }
 
 void HallWindow::closeHall() {
   if (m_pFloor->closed()) return;
   leave();
-  showResult(m_pFloor->close());
+  const hall::ClosingResult& result = m_pFloor->close();
+  showResult(result);
+  commit(&result);
   refresh();
 }
 
 void HallWindow::nextDay() {
   if (m_pSitting != nullptr) return;
   m_pFloor->nextDay();
+  m_today.clear();
   m_pResult->hide();
   m_pResult->clear();
+  commit();
   refresh();
+}
+
+void HallWindow::keepIn(DayStore* store, KeptHall kept) {
+  m_pStore = store;
+  m_kept = std::move(kept);
+  commit(m_pFloor->closed() ? &m_pFloor->close() : nullptr);
+}
+
+void HallWindow::replay(const std::vector<std::vector<hall::SittingPlay>>& days,
+                        hall::Tenths clock, bool closed) {
+  hall::replayHall(*m_pFloor, days, clock, closed);
+  m_today = days.empty() ? std::vector<hall::SittingPlay>{} : days.back();
+  if (closed) showResult(m_pFloor->close());
+  refresh();
+}
+
+std::vector<hall::SittingPlay> HallWindow::todaysSittings() const {
+  std::vector<hall::SittingPlay> today = m_today;
+  if (m_current) {
+    hall::SittingPlay under = *m_current;
+    if (m_pSitting != nullptr) {
+      under.phase = m_pSitting->day().slot().daiMode();
+      under.exchangeRate = m_pSitting->day().tarnis().Combo1.textRef();
+    }
+    today.push_back(std::move(under));
+  }
+  return today;
+}
+
+std::string HallWindow::countersText() const {
+  std::string text;
+  for (int m = 0; m < m_pFloor->machines(); ++m) {
+    const hall::CounterView c = m_pFloor->day().counter(m);
+    if (m > 0) text += ' ';
+    text += std::to_string(c.games) + '/' + std::to_string(c.bigs) + '/' +
+            std::to_string(c.regs) + '/' + std::to_string(c.net);
+  }
+  return text;
+}
+
+void HallWindow::scheduleCommit() {
+  if (m_pStore == nullptr || m_bCommitDue) return;
+  m_bCommitDue = true;
+  // Once the machine's phase is over, as the days are kept.
+  QTimer::singleShot(0, this, [this] {
+    m_bCommitDue = false;
+    if (m_pSitting != nullptr) m_pFloor->catchUp();
+    ErrorBoundary::guardHandler([this] { commit(); });
+  });
+}
+
+void HallWindow::commit(const hall::ClosingResult* closing) {
+  if (m_pStore == nullptr) return;
+  const std::string now =
+      DayKeeping::now();
+  if (m_kept.startedAt.empty()) m_kept.startedAt = now;
+  m_kept.savedAt = now;
+  m_kept.dayIndex = static_cast<std::int64_t>(m_pFloor->dayIndex());
+  m_kept.clock = m_pFloor->clock();
+  m_kept.closed = m_pFloor->closed();
+  m_kept.counters = countersText();
+  std::vector<KeptSitting> sittings;
+  int seq = 0;
+  for (const hall::SittingPlay& play : todaysSittings()) {
+    KeptSitting kept;
+    kept.dayIndex = m_kept.dayIndex;
+    kept.seq = seq;
+    kept.play = hall::playText(play);
+    kept.number = m_pFloor->day().number(play.machine);
+    if (static_cast<std::size_t>(seq) < m_pFloor->seats().size()) {
+      const hall::SeatTaken& seat = m_pFloor->seats()[static_cast<std::size_t>(seq)];
+      kept.games = seat.result.games;
+      kept.balance = seat.result.balance;
+    }
+    sittings.push_back(std::move(kept));
+    ++seq;
+  }
+  KeptHallDay day;
+  if (closing != nullptr) {
+    day.dayIndex = m_kept.dayIndex;
+    day.date = m_pFloor->day().date().text();
+    day.closedAt = now;
+    day.yen = closing->yen;
+    day.games = closing->games;
+    day.sittings = static_cast<int>(closing->seats.size());
+    for (std::size_t m = 0; m < closing->settings.size(); ++m) {
+      if (m > 0) day.settings += ',';
+      day.settings += std::to_string(closing->settings[m]);
+    }
+    day.oracleYen = closing->oracle.yen;
+    for (const hall::SeatScore& score : closing->scores) {
+      day.named += score.named ? 1 : 0;
+      day.hits += score.hit ? 1 : 0;
+    }
+  }
+  m_keptStatus = m_pStore->commitHall(m_kept, sittings, closing != nullptr ? &day : nullptr);
+  if (m_keptStatus.ok()) {
+    m_pKept->hide();
+    m_pKept->clear();
+  } else {
+    // Nothing is lost: the next commit writes the whole day again.
+    m_pKept->setText(QStringLiteral("ホールを記録できません (次の区切りでもう一度記録します): ") +
+                     QString::fromStdString(m_keptStatus.detail()));
+    m_pKept->show();
+  }
 }
 
 void HallWindow::showResult(const hall::ClosingResult& result) {

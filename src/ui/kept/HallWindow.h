@@ -33,6 +33,9 @@
 
 #include "analysis/Analysis.h"
 #include "hall/HallFloor.h"
+#include "hall/SittingPlay.h"
+#include "store/HallTable.h"
+#include "store/StoreStatus.h"
 #include "player/DayMilestones.h"
 #include "ui/data/DataWindow.h"
 #include "ui/widgets/AutoSpeed.h"
@@ -46,11 +49,14 @@ class QTableWidget;
 
 namespace pachislot {
 
+class DayStore;
 class HallTile;
 class MainWindow;
 
 class HallWindow final : public QWidget, private DayMilestones {
  public:
+  // While the player plays, the tiles are drawn again at most this often.
+  static constexpr int kRefreshMs = 100;
   // The waits 待つ offers, in minutes; 0 is 閉店まで.
   static constexpr std::array<int, 4> kWaitMinutes{10, 30, 60, 0};
 
@@ -103,17 +109,41 @@ class HallWindow final : public QWidget, private DayMilestones {
   // Brings the tiles, clock and buttons up to the hall as it stands.
   void refresh();
 
+  // Keeps the hall in `store` from now on as `kept` (its id 0 for a new hall): a commit at once,
+  // and then at each sitting and getting up, each wait, each bonus's end and each stop of auto
+  // play in a sitting, at closing and at the next day. A commit that fails is told in the window
+  // and the next one writes everything again. `store` must outlive the window.
+  void keepIn(DayStore* store, KeptHall kept);
+  // The hall as it was kept, played again: `days` holds each day's sittings from the first day,
+  // today's last, and today stands at `clock` (or has closed). Raises std::logic_error for
+  // sittings that do not fit the hall.
+  void replay(const std::vector<std::vector<hall::SittingPlay>>& days, hall::Tenths clock,
+              bool closed);
+  // Every machine's counter now, as the hall keeps it with each commit.
+  std::string countersText() const;
+  const KeptHall& kept() const noexcept { return m_kept; }
+  // What the last commit came to; done while nothing is kept.
+  const StoreStatus& keptStatus() const noexcept { return m_keptStatus; }
+  QLabel* keptLabel() const { return m_pKept; }
+  // Today's sittings as the hall keeps them, the one under way last.
+  std::vector<hall::SittingPlay> todaysSittings() const;
+
  protected:
   void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   // DayMilestones of the sitting's day.
-  void bonusEnded() override {}
-  void autoPlayStopped() override { scheduleCatchUp(); }
+  void bonusEnded() override { scheduleCommit(); }
+  void autoPlayStopped() override {
+    scheduleCatchUp();
+    scheduleCommit();
+  }
   void gameEnded() override;
 
   void buildIsland();
+  void scheduleCommit();
+  void commit(const hall::ClosingResult* closing = nullptr);
   void scheduleCatchUp();
   void catchUp();
   void showDetail();
@@ -127,6 +157,15 @@ class HallWindow final : public QWidget, private DayMilestones {
   bool m_bShowsEstimate = true;
   std::optional<int> m_selected;
   bool m_bCatchUpDue = false;
+  QTimer m_refreshTimer;
+  bool m_bCommitDue = false;
+  // The kept hall: where, as what, and today's sittings so far (the one under way apart).
+  DayStore* m_pStore = nullptr;
+  KeptHall m_kept;
+  StoreStatus m_keptStatus = StoreStatus::done();
+  std::vector<hall::SittingPlay> m_today;
+  std::optional<hall::SittingPlay> m_current;
+  QLabel* m_pKept = nullptr;
 
   std::vector<HallTile*> m_tiles;
   QScrollArea* m_pIsland = nullptr;

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
@@ -18,6 +19,9 @@
 #include "hall/HallPolicy.h"
 #include "machine/StandardMachine.h"
 #include "record/ScoreGrid.h"
+#include "store/DayStore.h"
+#include "ui/app/DayHost.h"
+#include "ui/kept/DayKeeper.h"
 #include "ui/kept/HallTile.h"
 #include "ui/kept/HallWindow.h"
 #include "ui/play/MainWindow.h"
@@ -434,6 +438,94 @@ TEST_F(HallWindowTest, TheNextDayOpensWithTodayAmongEachMachinesLastDays) {
   EXPECT_EQ(settingTexts(), QStringList());
   QTest::mouseClick(hall().tile(3), Qt::LeftButton);
   EXPECT_EQ(hall().pastTable()->item(0, 1)->text(), QString::number(games));
+}
+
+// The hall kept in the database of days, through the program's host: a hall left in the middle of
+// a sitting (the program gone without a word, as a kill leaves it) comes back at its last commit
+// with every machine's counter as committed, the sitting kept as one played; a closed day is in
+// the record of hall days.
+class HallKeptTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(m_dir.isValid());
+    m_folder = m_dir.filePath(QStringLiteral("days"));
+  }
+  void start() {
+    m_pStore = std::make_unique<DayStore>(m_folder);
+    const StoreStatus opened = m_pStore->open();
+    ASSERT_TRUE(opened.ok());
+    m_pKeeper = std::make_unique<DayKeeper>(m_pStore.get(), nullptr, opened);
+    m_pHost = std::make_unique<DayHost>(standardMachine(), *m_pKeeper, nullptr, &quickAnalysisRows);
+    m_pHost->setHallSeed(5);
+    m_pHost->openHall(hall::defaultPolicy());
+    ASSERT_NE(m_pHost->hallWindow(), nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_pHost->hallWindow()));
+  }
+  // Gone without a commit more: the last one stands.
+  void kill() {
+    m_pHost.reset();
+    m_pKeeper.reset();
+    m_pStore.reset();
+  }
+  HallWindow& hall() { return *m_pHost->hallWindow(); }
+
+  QTemporaryDir m_dir;
+  QString m_folder;
+  std::unique_ptr<DayStore> m_pStore;
+  std::unique_ptr<DayKeeper> m_pKeeper;
+  std::unique_ptr<DayHost> m_pHost;
+};
+
+TEST_F(HallKeptTest, AHallLeftInASittingResumesAtItsLastCommitWithEveryCounterAsCommitted) {
+  start();
+  QTest::mouseClick(hall().waitButton(), Qt::LeftButton);  // 10 minutes
+  ASSERT_TRUE(QTest::qWaitFor([&] { return hall().floor().clock() == 6000; }, 5000));
+  int machine = 0;
+  while (!hall().floor().tile(machine).free) ++machine;
+  QTest::mouseClick(hall().tile(machine), Qt::LeftButton);
+  QTest::mouseClick(hall().sitButton(), Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return hall().sitting() != nullptr; }, 5000));
+  MainWindow& sitting = *hall().sitting();
+  typeWhole(sitting.panel()->text1(2), QStringLiteral("70"));  // a style of the player's own
+  QTest::mouseClick(sitting.speedBox(), Qt::LeftButton);
+  sitting.speedBox()->setFocus();
+  // At the designed pace the last commit before the stop is a bonus's end, some games back.
+  QTest::keyClick(sitting.speedBox(), Qt::Key_Home);
+  typeWhole(sitting.text2(), QStringLiteral("700"));
+  QTest::mouseClick(sitting.command2(), Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !sitting.day().slot().isAuto(); }, 30000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return hall().kept().clock == hall().floor().clock(); }, 5000));
+  ASSERT_TRUE(hall().keptStatus().ok()) << hall().keptStatus().detail();
+  EXPECT_EQ(hall().todaysSittings().back().stretches.back().stopRate, 70);
+  const std::string committed = hall().kept().counters;
+  EXPECT_EQ(committed, hall().countersText());
+  const hall::Tenths clock = hall().floor().clock();
+  const std::int64_t games = hall().floor().day().counter(machine).games;
+  kill();
+
+  start();
+  EXPECT_EQ(hall().floor().clock(), clock);
+  EXPECT_EQ(hall().countersText(), committed) << "every machine's counter as committed";
+  EXPECT_EQ(hall().floor().day().counter(machine).games, games);
+  EXPECT_FALSE(hall().keptLabel()->isVisible()) << hall().keptLabel()->text().toStdString();
+  EXPECT_EQ(hall().sitting(), nullptr) << "the player is up";
+  ASSERT_EQ(hall().floor().seats().size(), 1u);
+  EXPECT_EQ(hall().floor().seats()[0].machine, machine);
+
+  // Played on to closing: the day is in the record, and the hall goes on with the next day.
+  hall().wait(0);
+  ASSERT_TRUE(hall().floor().closed());
+  std::vector<KeptHallDay> days;
+  ASSERT_TRUE(m_pStore->listHallDays(days).ok());
+  ASSERT_EQ(days.size(), 1u);
+  EXPECT_EQ(days[0].sittings, 1);
+  EXPECT_EQ(days[0].games, hall().floor().seats()[0].result.games);
+  EXPECT_DOUBLE_EQ(days[0].yen, hall().floor().yen());
+  EXPECT_EQ(days[0].settings.size(), 39u) << "20 settings";
+  kill();
+  start();
+  EXPECT_TRUE(hall().floor().closed()) << "a closed day comes back closed";
+  EXPECT_TRUE(hall().resultLabel()->isVisible());
 }
 
 }  // namespace
