@@ -20,11 +20,11 @@
 #include <utility>
 
 #include "hall/HallClock.h"
+#include "store/DayKeeping.h"
+#include "store/DayStore.h"
 #include "ui/kept/HallTile.h"
 #include "ui/play/MainWindow.h"
 #include "ui/play/RecordWindow.h"
-#include "store/DayKeeping.h"
-#include "store/DayStore.h"
 #include "ui/play/SlotPanelWidget.h"
 #include "ui/widgets/ErrorBoundary.h"
 #include "ui/widgets/FigureText.h"
@@ -386,8 +386,8 @@ void HallWindow::keepIn(DayStore* store, KeptHall kept) {
   commit(m_pFloor->closed() ? &m_pFloor->close() : nullptr);
 }
 
-void HallWindow::replay(const std::vector<std::vector<hall::SittingPlay>>& days,
-                        hall::Tenths clock, bool closed) {
+void HallWindow::replay(const std::vector<std::vector<hall::SittingPlay>>& days, hall::Tenths clock,
+                        bool closed) {
   hall::replayHall(*m_pFloor, days, clock, closed);
   m_today = days.empty() ? std::vector<hall::SittingPlay>{} : days.back();
   if (closed) showResult(m_pFloor->close());
@@ -412,8 +412,8 @@ std::string HallWindow::countersText() const {
   for (int m = 0; m < m_pFloor->machines(); ++m) {
     const hall::CounterView c = m_pFloor->day().counter(m);
     if (m > 0) text += ' ';
-    text += std::to_string(c.games) + '/' + std::to_string(c.bigs) + '/' +
-            std::to_string(c.regs) + '/' + std::to_string(c.net);
+    text += std::to_string(c.games) + '/' + std::to_string(c.bigs) + '/' + std::to_string(c.regs) +
+            '/' + std::to_string(c.net);
   }
   return text;
 }
@@ -431,8 +431,7 @@ void HallWindow::scheduleCommit() {
 
 void HallWindow::commit(const hall::ClosingResult* closing) {
   if (m_pStore == nullptr) return;
-  const std::string now =
-      DayKeeping::now();
+  const std::string now = DayKeeping::now();
   if (m_kept.startedAt.empty()) m_kept.startedAt = now;
   m_kept.savedAt = now;
   m_kept.dayIndex = static_cast<std::int64_t>(m_pFloor->dayIndex());
@@ -633,6 +632,12 @@ bool HallWindow::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   return QWidget::eventFilter(watched, event);
+}
+
+// The keyboard starts on the picked tile: arrows move, Enter sits.
+void HallWindow::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (m_selected && m_pSitting == nullptr) tile(*m_selected)->setFocus(Qt::OtherFocusReason);
 }
 
 // Closing the hall ends the program, as the main window's close does outside the hall.

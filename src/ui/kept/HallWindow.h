@@ -34,9 +34,9 @@
 #include "analysis/Analysis.h"
 #include "hall/HallFloor.h"
 #include "hall/SittingPlay.h"
+#include "player/DayMilestones.h"
 #include "store/HallTable.h"
 #include "store/StoreStatus.h"
-#include "player/DayMilestones.h"
 #include "ui/data/DataWindow.h"
 #include "ui/widgets/AutoSpeed.h"
 
@@ -130,6 +130,7 @@ class HallWindow final : public QWidget, private DayMilestones {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
