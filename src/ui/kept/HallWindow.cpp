@@ -22,6 +22,7 @@
 #include "hall/HallClock.h"
 #include "store/DayKeeping.h"
 #include "store/DayStore.h"
+#include "ui/kept/HallRecordWindow.h"
 #include "ui/kept/HallTile.h"
 #include "ui/play/MainWindow.h"
 #include "ui/play/RecordWindow.h"
@@ -115,7 +116,10 @@ HallWindow::HallWindow(const MachineDescription& machine, hall::HallConfig confi
   m_pHideEstimate->setObjectName(QStringLiteral("HideEstimate"));
   m_pNextDay = new QPushButton(QStringLiteral("次の日"), this);
   m_pNextDay->setObjectName(QStringLiteral("NextDay"));
-  for (QPushButton* button : {m_pSit, m_pLeave, m_pWait, m_pNextDay}) {
+  m_pRecord = new QPushButton(QStringLiteral("記録…"), this);
+  m_pRecord->setObjectName(QStringLiteral("Record"));
+  m_pRecord->hide();
+  for (QPushButton* button : {m_pSit, m_pLeave, m_pWait, m_pNextDay, m_pRecord}) {
     button->setAutoDefault(false);
   }
   top->addWidget(m_pSit);
@@ -124,6 +128,7 @@ HallWindow::HallWindow(const MachineDescription& machine, hall::HallConfig confi
   top->addWidget(m_pWait);
   top->addWidget(m_pHideEstimate);
   top->addWidget(m_pNextDay);
+  top->addWidget(m_pRecord);
   layout->addLayout(top);
 
   // The island, scrolled when the window is too small for it.
@@ -185,6 +190,8 @@ HallWindow::HallWindow(const MachineDescription& machine, hall::HallConfig confi
     const int index = std::max(0, m_pWaitBox->currentIndex());
     ErrorBoundary::guardHandler([&] { wait(kWaitMinutes.at(static_cast<std::size_t>(index))); });
   });
+  connect(m_pRecord, &QPushButton::clicked, this,
+          [this] { ErrorBoundary::guardHandler([this] { showRecord(); }); });
   connect(m_pNextDay, &QPushButton::clicked, this,
           [this] { ErrorBoundary::guardHandler([this] { nextDay(); }); });
   connect(m_pHideEstimate, &QCheckBox::toggled, this,
@@ -367,6 +374,7 @@ void HallWindow::closeHall() {
   const hall::ClosingResult& result = m_pFloor->close();
   showResult(result);
   commit(&result);
+  if (m_pRecordWindow != nullptr && m_pRecordWindow->isVisible()) m_pRecordWindow->reload();
   refresh();
 }
 
@@ -380,8 +388,18 @@ void HallWindow::nextDay() {
   refresh();
 }
 
+void HallWindow::showRecord() {
+  if (m_pStore == nullptr) return;
+  if (m_pRecordWindow == nullptr) m_pRecordWindow = std::make_unique<HallRecordWindow>(m_pStore);
+  m_pRecordWindow->reload();
+  m_pRecordWindow->show();
+  m_pRecordWindow->raise();
+  m_pRecordWindow->activateWindow();
+}
+
 void HallWindow::keepIn(DayStore* store, KeptHall kept) {
   m_pStore = store;
+  m_pRecord->setVisible(store != nullptr);
   m_kept = std::move(kept);
   commit(m_pFloor->closed() ? &m_pFloor->close() : nullptr);
 }

@@ -50,6 +50,7 @@ class QTableWidget;
 namespace pachislot {
 
 class DayStore;
+class HallRecordWindow;
 class HallTile;
 class MainWindow;
 
@@ -101,6 +102,10 @@ class HallWindow final : public QWidget, private DayMilestones {
   QPushButton* waitButton() const { return m_pWait; }
   QComboBox* waitBox() const { return m_pWaitBox; }
   QPushButton* nextDayButton() const { return m_pNextDay; }
+  // 記録… opens the hall's record (there only while the hall is kept); null until first opened.
+  QPushButton* recordButton() const { return m_pRecord; }
+  HallRecordWindow* recordWindow() const { return m_pRecordWindow.get(); }
+  void showRecord();
   QCheckBox* hideEstimateBox() const { return m_pHideEstimate; }
   QTableWidget* pastTable() const { return m_pPast; }
   QTableWidget* bonusTable() const { return m_pBonuses; }
@@ -182,6 +187,8 @@ class HallWindow final : public QWidget, private DayMilestones {
   QPushButton* m_pWait = nullptr;
   QComboBox* m_pWaitBox = nullptr;
   QPushButton* m_pNextDay = nullptr;
+  QPushButton* m_pRecord = nullptr;
+  std::unique_ptr<HallRecordWindow> m_pRecordWindow;
   QCheckBox* m_pHideEstimate = nullptr;
   QTableWidget* m_pPast = nullptr;
   QTableWidget* m_pBonuses = nullptr;

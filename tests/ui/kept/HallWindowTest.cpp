@@ -22,11 +22,13 @@
 #include "store/DayStore.h"
 #include "ui/app/DayHost.h"
 #include "ui/kept/DayKeeper.h"
+#include "ui/kept/HallRecordWindow.h"
 #include "ui/kept/HallTile.h"
 #include "ui/kept/HallWindow.h"
 #include "ui/play/MainWindow.h"
 #include "ui/play/RecordWindow.h"
 #include "ui/play/SlotPanelWidget.h"
+#include "ui/widgets/EditableComboBox.h"
 #include "ui/widgets/FigureText.h"
 
 namespace pachislot::uitest {
@@ -522,10 +524,47 @@ TEST_F(HallKeptTest, AHallLeftInASittingResumesAtItsLastCommitWithEveryCounterAs
   EXPECT_EQ(days[0].games, hall().floor().seats()[0].result.games);
   EXPECT_DOUBLE_EQ(days[0].yen, hall().floor().yen());
   EXPECT_EQ(days[0].settings.size(), 39u) << "20 settings";
+  // The hall's record: the day, and the yen a day and hit rate over all of them.
+  ASSERT_TRUE(hall().recordButton()->isVisible());
+  QTest::mouseClick(hall().recordButton(), Qt::LeftButton);
+  ASSERT_NE(hall().recordWindow(), nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(hall().recordWindow()));
+  EXPECT_EQ(hall().recordWindow()->table()->rowCount(), 1);
+  EXPECT_EQ(hall().recordWindow()->table()->item(0, 1)->text(),
+            signedText(std::llround(hall().floor().yen())) + QStringLiteral("円"));
+  EXPECT_EQ(hall().recordWindow()->totals()->text(),
+            QStringLiteral("1日　1日あたりの収支 %1円　推定の的中 %2/%3")
+                .arg(signedText(std::llround(hall().floor().yen())))
+                .arg(days[0].hits)
+                .arg(days[0].named));
   kill();
   start();
   EXPECT_TRUE(hall().floor().closed()) << "a closed day comes back closed";
   EXPECT_TRUE(hall().resultLabel()->isVisible());
+}
+
+// ホール in the main window's bottom row: the day being played ends and the hall opens; the
+// designed window shows the button only because the program gives it its work.
+TEST_F(HallKeptTest, HallInTheMainWindowsBottomRowEndsTheDayAndOpensTheHall) {
+  m_pStore = std::make_unique<DayStore>(m_folder);
+  const StoreStatus opened = m_pStore->open();
+  ASSERT_TRUE(opened.ok());
+  m_pKeeper = std::make_unique<DayKeeper>(m_pStore.get(), nullptr, opened);
+  m_pHost = std::make_unique<DayHost>(standardMachine(), *m_pKeeper, nullptr, &quickAnalysisRows);
+  m_pHost->open(std::nullopt, std::nullopt);
+  MainWindow& window = m_pHost->window();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  QPushButton* button = window.hallButton();
+  ASSERT_TRUE(button->isVisible());
+  EXPECT_EQ(button->text(), QStringLiteral("ホール"));
+  EXPECT_EQ(button->geometry().top(), window.command2()->geometry().top()) << "the bottom row";
+  EXPECT_LE(button->geometry().right(), window.combo1()->geometry().left());
+  EXPECT_FALSE(window.leaveButton()->isVisible());
+  QTest::mouseClick(button, Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return m_pHost->hallWindow() != nullptr; }, 5000));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(m_pHost->hallWindow()));
+  EXPECT_EQ(m_pHost->hallWindow()->floor().machines(), 20);
+  EXPECT_EQ(m_pHost->hallWindow()->floor().config().policy, hall::defaultPolicy());
 }
 
 }  // namespace
