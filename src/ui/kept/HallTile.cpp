@@ -82,9 +82,10 @@ QSize HallTile::sizeHint() const {
 void HallTile::show(const hall::Tile& tile, bool showsEstimate) {
   const hall::CounterView& c = tile.counter;
   m_pNumber->setText(QString::number(tile.number));
-  m_pState->setText(tile.seated ? QStringLiteral("あなた")
-                    : tile.free ? QStringLiteral("空き")
-                                : QStringLiteral("遊技中"));
+  m_pState->setText(tile.setting  ? QStringLiteral("閉店")
+                    : tile.seated ? QStringLiteral("あなた")
+                    : tile.free   ? QStringLiteral("空き")
+                                  : QStringLiteral("遊技中"));
   m_pGames->setText(QStringLiteral("%1G").arg(c.games));
   m_pBig->setText(QStringLiteral("BIG %1").arg(c.bigs));
   m_pReg->setText(QStringLiteral("REG %1").arg(c.regs));

@@ -128,9 +128,11 @@ class HallWindowTest : public testing::Test {
               QStringLiteral("合算 ") + oddsOf(counter.bigs + counter.regs, counter.games));
     EXPECT_EQ(tile.sinceLabel()->text(), QStringLiteral("スタート %1").arg(counter.sinceBonus));
     const bool seated = floor().seat() == machine;
-    EXPECT_EQ(tile.stateLabel()->text(), seated                        ? QStringLiteral("あなた")
-                                         : floor().day().free(machine) ? QStringLiteral("空き")
-                                                                       : QStringLiteral("遊技中"));
+    const QString state = floor().closed()              ? QStringLiteral("閉店")
+                          : seated                      ? QStringLiteral("あなた")
+                          : floor().day().free(machine) ? QStringLiteral("空き")
+                                                        : QStringLiteral("遊技中");
+    EXPECT_EQ(tile.stateLabel()->text(), state);
     if (!counter.slump.empty()) {
       ASSERT_FALSE(tile.slumpPoints().empty());
       EXPECT_EQ(tile.slumpPoints().back(), counter.slump.back());
