@@ -74,6 +74,12 @@ void HallFloor::wait(Tenths tenths) {
   today.wait(std::min<std::int64_t>(kClosing, std::int64_t{today.clock()} + tenths));
 }
 
+bool HallFloor::gameFits() {
+  HallDay& today = m_hall.today();
+  const bool inBonus = today.seat() && today.session().inBonus();
+  return clock() + (inBonus ? kBonusGameTenths : kGameTenths) <= kClosing;
+}
+
 double HallFloor::yen() const {
   double yen = 0;
   for (const SeatTaken& seat : m_seats) yen += seat.result.balance;

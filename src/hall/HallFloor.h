@@ -111,8 +111,9 @@ class HallFloor {
   void advanceTo(Tenths at) {
     if (!m_closing) m_hall.today().advanceTo(at);
   }
-  // Whether a game begun now, at a bonus game's length, ends by closing.
-  bool gameFits() const { return clock() + kBonusGameTenths <= kClosing; }
+  // Whether the next game, begun now, ends by closing: the seat's by the state its machine is
+  // in (a bonus game's length in a bonus), else an ordinary game's.
+  bool gameFits();
   // Gets up; the sitting joins the day's seats.
   const SeatTaken& leave();
   // Lets the clock go on by `tenths` (to closing at most), the player seated or not.

@@ -133,12 +133,27 @@ TEST(HallFloorTest, WhileThePlayerWaitsTheOthersPlayOnAndTheClockStopsAtClosing)
   EXPECT_FALSE(floor.gameFits());
 }
 
-TEST(HallFloorTest, AGameFitsOnlyWhileABonusGameEndsByClosing) {
+TEST(HallFloorTest, AGameFitsOnlyWhileItEndsByClosing) {
   HallFloor floor(standardMachine(), floorHall(), figures());
-  floor.wait(kClosing - kBonusGameTenths);
+  floor.wait(kClosing - kGameTenths);
   EXPECT_TRUE(floor.gameFits());
   floor.wait(1);
   EXPECT_FALSE(floor.gameFits());
+}
+
+// Seated in a bonus, the next game is a bonus game.
+TEST(HallFloorTest, InABonusTheNextGameFitsOnlyWhileABonusGameEndsByClosing) {
+  HallFloor floor(standardMachine(), floorHall(), figures());
+  floor.wait(36000);
+  int machine = 0;
+  while (!floor.tile(machine).free) ++machine;
+  floor.sit(machine);
+  while (!floor.session().inBonus()) ASSERT_TRUE(floor.playGame().has_value());
+  floor.wait(kClosing - kBonusGameTenths - floor.clock());
+  EXPECT_TRUE(floor.gameFits());
+  floor.wait(kGameTenths);
+  EXPECT_FALSE(floor.gameFits()) << "an ordinary game would fit";
+  EXPECT_FALSE(floor.playGame().has_value()) << "as the hall plays it";
 }
 
 TEST(HallFloorTest, TheBestFreeMachineIsTheFreeOneTheEstimateExpectsMostOf) {
@@ -281,9 +296,9 @@ TEST(HallFloorTest, KeptSittingsPlayAgainToTheSameCounters) {
 }
 
 TEST(HallFloorTest, AKeptSittingTextThatDoesNotReadWholeGivesNothing) {
-  for (const char* text : {"", "1 0 0", "1 0 3 7", "1 -5 0 7", "x 0 0 7", "1 0 0 7 10:100:0",
-                           "1 0 0 7 10:101:0:0", "1 0 0 7 0:100:0:0", "1 0 0 7 10:100:0:2",
-                           "1 999999 0 7"}) {
+  for (const char* text :
+       {"", "1 0 0", "1 0 3 7", "1 -5 0 7", "x 0 0 7", "1 0 0 7 10:100:0", "1 0 0 7 10:101:0:0",
+        "1 0 0 7 0:100:0:0", "1 0 0 7 10:100:0:2", "1 999999 0 7"}) {
     EXPECT_FALSE(readPlayText(text).has_value()) << text;
   }
   EXPECT_TRUE(readPlayText("1 0 0 7 10:100:0:0").has_value());

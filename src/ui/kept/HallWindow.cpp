@@ -548,7 +548,7 @@ void HallWindow::refresh() {
   const bool seated = m_pSitting != nullptr;
   const bool open = !floor.closed();
   const bool freeSelected = m_selected && floor.tile(*m_selected).free;
-  m_pSit->setEnabled(open && !seated && freeSelected && floor.gameFits());
+  m_pSit->setEnabled(open && !seated && freeSelected && m_pFloor->gameFits());
   m_pLeave->setEnabled(seated);
   m_pWait->setEnabled(open);
   m_pWaitBox->setEnabled(open);
