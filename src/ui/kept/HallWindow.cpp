@@ -19,6 +19,7 @@
 #include <cmath>
 #include <utility>
 
+#include "analysis/PriorText.h"
 #include "hall/HallClock.h"
 #include "store/DayKeeping.h"
 #include "store/DayStore.h"
@@ -266,6 +267,9 @@ void HallWindow::sit() {
   if (!m_selected || m_pSitting != nullptr || m_pFloor->closed() || PlayHold::held()) return;
   if (!m_pFloor->tile(*m_selected).free || !m_pFloor->gameFits()) return;
   const hall::Tenths satAt = m_pFloor->clock();
+  // The others' part of the machine's day as the hall reads it from the counters: the prior the
+  // data window reads the player's own draws from.
+  const hall::SettingChances others = m_pFloor->tile(*m_selected).estimate;
   hall::Session& session = m_pFloor->sit(*m_selected);
   m_current = hall::SittingPlay{};
   m_current->machine = *m_selected;
@@ -277,6 +281,7 @@ void HallWindow::sit() {
   MainWindow& window = *m_pSitting;
   window.setAutoSpeed(m_speed);
   window.setConcealment({true, !m_bShowsEstimate});
+  window.dataWindow()->setPriorText(QString::fromStdString(analysis::priorText(others)));
   window.panel()->showFromMachine();
   window.day().tarnis().showAccounts();
   window.day().tarnis().setMilestones(this);

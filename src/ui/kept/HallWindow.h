@@ -7,7 +7,9 @@
 // 台を選ぶ (or Enter, or a double click) on a free machine sits there: the sitting's day (a
 // hall::Session's, lent) is shown in a main window of its own with its record and data windows,
 // as a hidden day (MainWindow::setConcealment: the setting, counter, state and flags kept back,
-// and the estimate too when hidden here), at the pace the player chose. The player plays it as
+// and the estimate too when hidden here), at the pace the player chose; its data window reads
+// the player's draws from the hall's estimate of the machine at sitting down (the others' part
+// of the day, read from the counters) as its prior. The player plays it as
 // any day; each game moves the hall's clock (the seat's counter and every other machine played
 // up to it by its visitors, a game at a time, so the work rides on the game's own cost), and auto
 // play stops where a game would not end by closing. 台を離れる (in the hall, or 離れる and the

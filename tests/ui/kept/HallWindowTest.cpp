@@ -16,6 +16,7 @@
 #include "UiTestSupport.h"
 #include "WindowTexts.h"
 #include "analysis/Analysis.h"
+#include "analysis/PriorText.h"
 #include "hall/HallPolicy.h"
 #include "machine/StandardMachine.h"
 #include "record/ScoreGrid.h"
@@ -232,7 +233,12 @@ TEST_F(HallWindowTest, APickedMachineShowsItsLastSevenDaysAndTodaysBonusesNewest
 }
 
 TEST_F(HallWindowTest, ASittingIsAHiddenDayPlayedByHandAndAtEveryPaceAndItsGamesMoveTheClock) {
+  const hall::SettingChances atSitting = floor().tile(4).estimate;
   sitAt(4);
+  // The data window reads the player's draws from what the counters said of the machine.
+  EXPECT_EQ(sitting().dataWindow()->priorText(),
+            QString::fromStdString(analysis::priorText(atSitting)));
+  EXPECT_NE(sitting().dataWindow()->priorText(), QString()) << "not the even prior";
   EXPECT_EQ(floor().seat(), 4);
   // Kept back as on a hidden day.
   EXPECT_TRUE(sitting().settingHidden());
