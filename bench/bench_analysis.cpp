@@ -15,15 +15,15 @@ namespace {
 
 using namespace pachislot;
 
-analysis::PlayStyle styleOf(const benchmark::State& state) {
-  analysis::PlayStyle style;
+PlayStyle styleOf(const benchmark::State& state) {
+  PlayStyle style;
   style.stopRate = static_cast<int>(state.range(0));
   if (state.range(1) > 0) style.hazushi = static_cast<int>(state.range(1));
   return style;
 }
 
 void analyseSixSettings(benchmark::State& state, const analysis::SolveLimits& limits) {
-  const analysis::PlayStyle style = styleOf(state);
+  const PlayStyle style = styleOf(state);
   for (auto _ : state) {
     const analysis::AnalysisOutcome outcome = analysis::analyse(standardMachine(), style, limits);
     if (outcome.error) state.SkipWithError(outcome.error->c_str());

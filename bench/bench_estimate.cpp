@@ -30,8 +30,7 @@ std::string daysCsv(int rows) {
 void BM_EstimateCsvRows(benchmark::State& state) {
   const auto rows = static_cast<int>(state.range(0));
   const std::string text = daysCsv(rows);
-  const analysis::AnalysisOutcome figures =
-      analysis::analyse(standardMachine(), analysis::PlayStyle{});
+  const analysis::AnalysisOutcome figures = analysis::analyse(standardMachine(), PlayStyle{});
   if (figures.error) state.SkipWithError(figures.error->c_str());
   for (auto _ : state) {
     std::istringstream in(text);

@@ -35,8 +35,7 @@ void BM_HallDay(benchmark::State& state) {
 BENCHMARK(BM_HallDay)->Unit(benchmark::kMillisecond);
 
 void BM_HallDayWithGuests(benchmark::State& state) {
-  static const analysis::AnalysisOutcome exact =
-      analysis::analyse(standardMachine(), analysis::PlayStyle{});
+  static const analysis::AnalysisOutcome exact = analysis::analyse(standardMachine(), PlayStyle{});
   const hall::HallConfig config;
   const hall::HallEstimator estimator(config.policy, exact.figures, config.machines);
   const auto advice =
@@ -74,8 +73,7 @@ void BM_HallDayWithGuests(benchmark::State& state) {
 BENCHMARK(BM_HallDayWithGuests)->Unit(benchmark::kMillisecond);
 
 void BM_HallEstimate(benchmark::State& state) {
-  static const analysis::AnalysisOutcome exact =
-      analysis::analyse(standardMachine(), analysis::PlayStyle{});
+  static const analysis::AnalysisOutcome exact = analysis::analyse(standardMachine(), PlayStyle{});
   const hall::HallConfig config;
   const hall::HallEstimator estimator(config.policy, exact.figures, config.machines);
   hall::Hall hall(standardMachine(), config, 0, 0);

@@ -1,9 +1,10 @@
-# Checks that the folders of src/ include one another one way only. Over runtime and the three
-# folders beside each other on it (machine, record, entry) stand two branches: the machine as
-# played (slot <- player) and the machine as solved (analysis, which sees runtime, machine and
-# record only); the advice stands on both, the hall on the advice, the kept days (store) on the
-# machine as played, and the front ends sim and ui on all of them.
-#   runtime <- machine, record, entry
+# Checks that the folders of src/ include one another one way only. Over runtime stand the
+# machine (with the play style), the record of a day (which sees the machine's play style) and the
+# entry boxes; over them two branches: the machine as played (slot <- player) and the machine as
+# solved (analysis, which sees runtime, machine and record only); the advice stands on both, the
+# hall on the advice, the kept days (store) on the machine as played, and the front ends sim and
+# ui on all of them.
+#   runtime <- machine <- record;  runtime <- entry
 #   machine, entry <- slot <- player (with record)
 #   machine, record <- analysis
 #   player, analysis <- advice <- hall
@@ -36,7 +37,7 @@ set(kGenerated ProgramVersion.h)
 
 set(below_runtime "")
 set(below_machine runtime)
-set(below_record runtime)
+set(below_record runtime machine)
 set(below_entry runtime)
 set(below_slot runtime machine entry)
 set(below_player runtime machine record entry slot)

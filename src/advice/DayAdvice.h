@@ -46,7 +46,7 @@ struct AdviceAsk {
 
 // The stopping rule and the exact figures of one style, prior, move's cost and rate.
 struct KeptRule {
-  analysis::PlayStyle style;
+  PlayStyle style;
   analysis::Prior prior{};
   int moveGames = 0;
   double exchangeRate = 0.0;

@@ -18,8 +18,8 @@
 #include <span>
 #include <string>
 
-#include "analysis/PlayStyle.h"
 #include "machine/MachineDescription.h"
+#include "machine/PlayStyle.h"
 #include "player/Day.h"
 #include "record/GameLog.h"
 #include "runtime/Random.h"
@@ -38,7 +38,7 @@ struct Purse {
 
 // How the player plays, as typed into the machine's and the main window's boxes.
 struct PlaySetup {
-  analysis::PlayStyle style;
+  PlayStyle style;
   std::string exchangeRate = "7";  // the exchange-rate box's text
 
   bool operator==(const PlaySetup&) const = default;

@@ -22,7 +22,7 @@
 namespace pachislot::advice {
 
 struct PathsSetup {
-  analysis::PlayStyle style;
+  PlayStyle style;
   int games = 6000;     // counted games of every path, a whole number of looks, up to 32767
   int lookGames = 100;  // counted games from one look to the next
   int paths = 256;      // per setting

@@ -188,12 +188,8 @@ Weights walkWeights(const Kernels& kernels, const MachineModel& model, const Sol
 SolveOutcome solve(const MachineModel& model, const PlayStyle& style, const StopOdds& odds,
                    const SolveLimits& limits) {
   SolveOutcome outcome;
-  if (style.stopRate < 1 || style.stopRate > 32767) {
-    outcome.error = "the skill-stop rate must lie in 1..32767";
-    return outcome;
-  }
-  if (style.hazushi && (*style.hazushi < 1 || *style.hazushi > 32767)) {
-    outcome.error = "the hazushi games must lie in 1..32767";
+  if (const std::optional<StyleFault> fault = checkPlayStyle(style)) {
+    outcome.error = std::string(styleFieldName(fault->field)) + " must be " + fault->expected;
     return outcome;
   }
 
@@ -271,8 +267,8 @@ SolveOutcome solve(const MachineModel& model, const PlayStyle& style, const Stop
 AnalysisOutcome analyse(const MachineDescription& machine, const PlayStyle& style,
                         const SolveLimits& limits, std::span<const int> settings) {
   AnalysisOutcome outcome;
-  if (style.stopRate < 1 || style.stopRate > 100) {
-    outcome.error = "the skill-stop rate must lie in 1..100";
+  if (const std::optional<StyleFault> fault = checkPlayStyle(style)) {
+    outcome.error = std::string(styleFieldName(fault->field)) + " must be " + fault->expected;
     return outcome;
   }
   for (const int setting : settings) {

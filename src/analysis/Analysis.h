@@ -37,9 +37,9 @@
 #include <string>
 
 #include "analysis/MachineModel.h"
-#include "analysis/PlayStyle.h"
 #include "analysis/StopOdds.h"
 #include "machine/MachineDescription.h"
+#include "machine/PlayStyle.h"
 
 namespace pachislot::analysis {
 

@@ -8,8 +8,8 @@
 #include <span>
 #include <string_view>
 
-#include "analysis/PlayStyle.h"
 #include "analysis/SettingRow.h"
+#include "machine/PlayStyle.h"
 
 namespace pachislot::analysis {
 

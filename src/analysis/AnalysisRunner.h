@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "analysis/PlayStyle.h"
 #include "analysis/SettingRow.h"
+#include "machine/PlayStyle.h"
 
 namespace pachislot::analysis {
 

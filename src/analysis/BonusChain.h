@@ -16,9 +16,9 @@
 #include <array>
 
 #include "analysis/MachineModel.h"
-#include "analysis/PlayStyle.h"
 #include "analysis/PlayTally.h"
 #include "analysis/StopOdds.h"
+#include "machine/PlayStyle.h"
 
 namespace pachislot::analysis {
 

@@ -22,8 +22,8 @@
 #include "analysis/AnalysisDisplay.h"
 #include "analysis/AnalysisRunner.h"
 #include "analysis/EstimateDisplay.h"
-#include "analysis/PlayStyle.h"
 #include "analysis/SettingRow.h"
+#include "machine/PlayStyle.h"
 #include "record/DataDisplay.h"
 
 namespace pachislot::analysis {

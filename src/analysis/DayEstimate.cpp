@@ -30,7 +30,7 @@ std::vector<KeptTable> tables;
 std::vector<SettingRow> settingRows(const MachineDescription& machine, int stopRate,
                                     std::optional<int> hazushi) {
   PlayStyle style;
-  style.stopRate = std::min(stopRate, 100);
+  style.stopRate = playedStopRate(stopRate);
   style.hazushi = hazushi;
   {
     const std::lock_guard lock(tablesMutex);

@@ -17,15 +17,8 @@
 // look-ahead from short days to long (freshValue). The choice is the largest of the three values;
 // stopping is worth 0, and wins a tie.
 //
-// Why it is sound: every plan is a strategy the player can follow, valued under the model as its
-// expected yen, so the value of going on is never more than the model can back, and a posterior
-// that expects a loss is never played on for the hope of a reading alone; the move's value is a
-// fresh machine's valued the same way. Deciding again at every look (a rolling horizon) does at
-// least as well as holding to the plan chosen, since the plan is among what is weighed at the next
-// look (rollout). Stopping and the first look of every plan are exact under the model; what it
-// leaves out: the paths start at the machine's reset (the counter of the machine at hand runs on
-// from where it stands), the exchange's rounding to whole 100 yen, and the mean over a finite
-// number of paths.
+// Why it is sound, and what the model leaves out: README's "How the choice is made, and why it is
+// sound".
 //
 // Cost: making solves the fresh values once (looks × held grid × plans × paths); a choice weighs
 // at most log2(looks) + 1 plans of 6 × readPaths posteriors each, and only when playing to the end

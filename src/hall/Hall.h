@@ -16,11 +16,11 @@
 #include <string>
 #include <vector>
 
-#include "analysis/PlayStyle.h"
 #include "hall/HallDay.h"
 #include "hall/HallPolicy.h"
 #include "hall/HallStreams.h"
 #include "machine/MachineDescription.h"
+#include "machine/PlayStyle.h"
 
 namespace pachislot::hall {
 
@@ -29,7 +29,7 @@ struct HallConfig {
   int machines = 20;  // 1..kMaxMachines
   std::uint64_t seed = 1;
   HallDate firstDate = *parseHallDate("2025-01-01");
-  analysis::PlayStyle style;       // every player's
+  PlayStyle style;                 // every player's
   std::string exchangeRate = "7";  // medals per 100 yen, as typed into the box
 };
 

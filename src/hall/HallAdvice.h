@@ -52,7 +52,7 @@ std::unique_ptr<StopPolicy> adviceAtSeat(std::string name,
                                          std::unique_ptr<advice::StoppingPolicy> event);
 
 struct HallAdviceSetup {
-  analysis::PlayStyle style;  // every player's
+  PlayStyle style;            // every player's
   double exchangeRate = 7.0;  // medals per 100 yen
   std::uint64_t seed = 1;     // of the kept paths' streams
   int threads = 1;            // that play the kept paths

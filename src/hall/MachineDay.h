@@ -20,12 +20,12 @@
 #include <string>
 #include <vector>
 
-#include "analysis/PlayStyle.h"
 #include "hall/HallClock.h"
 #include "hall/MachineCounter.h"
 #include "hall/Session.h"
 #include "hall/Visitors.h"
 #include "machine/MachineDescription.h"
+#include "machine/PlayStyle.h"
 #include "runtime/Random.h"
 
 namespace pachislot::hall {
@@ -37,7 +37,7 @@ struct MachinePlan {
   int number = 1101;  // as the hall numbers it
   int setting = 1;    // 1..6, the hall's secret until closing
   bool eventDay = false;
-  analysis::PlayStyle style;       // every player's, visitors and guests alike
+  PlayStyle style;                 // every player's, visitors and guests alike
   std::string exchangeRate = "7";  // medals per 100 yen, as typed into the exchange-rate box
   std::uint64_t seed = 1;
   std::uint64_t gameStream = 0;     // PCG stream of the machine's games

@@ -18,8 +18,8 @@
 #include <optional>
 #include <string>
 
-#include "analysis/PlayStyle.h"
 #include "machine/MachineDescription.h"
+#include "machine/PlayStyle.h"
 #include "player/Day.h"
 #include "runtime/Random.h"
 #include "slot/SlotState.h"
@@ -37,7 +37,7 @@ struct GameStep {
 // Where a sitting starts.
 struct SessionStart {
   int setting = 1;                      // typed at the day's first sitting
-  analysis::PlayStyle style;            // likewise
+  PlayStyle style;                      // likewise
   std::string exchangeRate = "7";       // the exchange-rate box, every sitting
   std::optional<SlotState> machine;     // the machine as the last player left it; none at the first
   Day::Data data = Day::Data::NotKept;  // whether the sitting's day keeps its data

@@ -94,7 +94,7 @@ void replaySitting(HallFloor& floor, const SittingPlay& play) {
   for (const PlayStretch& s : play.stretches) {
     // Into the machine's own boxes, as the player typed them.
     slot.Text1(2).setText(integerText(s.stopRate));
-    slot.Text1(6).setText(integerText(s.hazushiGames));
+    if (s.hazushiTicked) slot.Text1(6).setText(integerText(s.hazushiGames));
     slot.setCheck2(s.hazushiTicked);
     for (std::int64_t d = 0; d < s.draws; ++d) {
       if (!floor.playGame()) throw std::logic_error("a kept sitting plays past closing");

@@ -23,8 +23,8 @@ class HallFloor;
 // Draws played at one style.
 struct PlayStretch {
   std::int64_t draws = 0;
-  int stopRate = 100;    // 0..100
-  int hazushiGames = 0;  // with the hazushi box ticked
+  int stopRate = 100;    // as played, 1..100
+  int hazushiGames = 0;  // with the hazushi box ticked (else 0)
   bool hazushiTicked = false;
   bool operator==(const PlayStretch&) const = default;
 };

@@ -160,9 +160,10 @@ void Tarnis::feedDayData(bool isGain) {
   game.draw.role = static_cast<std::uint8_t>(SlotInf1.drawShown());
   game.draw.bet = m_iDrawBet;
   game.draw.paid = m_iDrawPaid;
-  const SlotPlayStyle style = SlotInf1.playStyle();
-  game.style.stopRate = style.stopRate;
-  game.style.hazushiGames = style.hazushiTicked ? std::max<std::int16_t>(style.hazushiGames, 0) : 0;
+  // The boxes as the stop judgement reads them.
+  game.style.stopRate = SlotInf1.stopRate();
+  game.style.hazushiGames =
+      SlotInf1.Check2() ? std::max<std::int16_t>(SlotInf1.hazushiGames(), 0) : 0;
   game.style.bonusConcealed = SlotInf1.bonusDrawsConcealed();
   m_pDayData->settledGame(game);
 }

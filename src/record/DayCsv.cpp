@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "record/GameLogColumns.h"
+
 namespace pachislot {
 
 void appendCsvField(std::string& out, std::string_view field) {
@@ -56,9 +58,9 @@ std::string summaryCsv(const SummaryRow& summary) {
     if (c.bonusInsCounted) out += std::to_string(count);
     out += ',';
   }
-  out += std::to_string(summary.stopRate);
+  out += std::to_string(summary.style.stopRate);
   out += ',';
-  if (summary.hazushi) out += std::to_string(*summary.hazushi);
+  if (summary.style.hazushi) out += std::to_string(*summary.style.hazushi);
   out += ',';
   if (summary.setting) out += std::to_string(*summary.setting);
   out += ',';
@@ -71,8 +73,13 @@ std::string gameLogCsv(std::span<const DrawRecord> log, std::span<const std::str
                        std::int64_t firstDraw, std::span<const StyleMark> styles) {
   bool concealed = false;
   for (const StyleMark& mark : styles) concealed = concealed || mark.style.bonusConcealed;
-  std::string out = concealed ? "draw,kind,role,bet,paid,stop_rate,hazushi,concealed\n"
-                              : "draw,kind,role,bet,paid\n";
+  std::string out;
+  const std::size_t columns = concealed ? kLogColumnCount : kPlainLogColumns;
+  for (std::size_t c = 0; c < columns; ++c) {
+    if (c > 0) out += ',';
+    out += kLogColumnNames[c];
+  }
+  out += '\n';
   out.reserve(out.size() + log.size() * (concealed ? 32 : 24));
   std::int64_t number = firstDraw - 1;
   std::size_t nextMark = 0;
@@ -81,17 +88,9 @@ std::string gameLogCsv(std::span<const DrawRecord> log, std::span<const std::str
     const DrawRecord& draw = log[i];
     while (nextMark < styles.size() && styles[nextMark].from <= i) style = styles[nextMark++].style;
     out += std::to_string(++number);
-    switch (draw.kind) {
-      case DrawKind::Ordinary:
-        out += ",ordinary,";
-        break;
-      case DrawKind::Big:
-        out += ",big,";
-        break;
-      case DrawKind::Jac:
-        out += ",jac,";
-        break;
-    }
+    out += ',';
+    out += drawKindWord(draw.kind);
+    out += ',';
     if (draw.role < roleNames.size()) {
       appendCsvField(out, roleNames[draw.role]);
     } else {
@@ -102,8 +101,8 @@ std::string gameLogCsv(std::span<const DrawRecord> log, std::span<const std::str
     out += ',';
     out += std::to_string(draw.paid);
     if (concealed) {
-      out += ',' + std::to_string(style.stopRate) + ',' + std::to_string(style.hazushiGames) +
-             (style.bonusConcealed ? ",1" : ",0");
+      out += ',' + std::to_string(style.stopRate) + ',' + std::to_string(style.hazushiGames) + ',';
+      out += style.bonusConcealed ? kConcealedWord : kShownWord;
     }
     out += '\n';
   }

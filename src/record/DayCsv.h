@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "machine/PlayStyle.h"
 #include "record/DayData.h"
 #include "record/GameLog.h"
 #include "record/ScoreGrid.h"
@@ -38,8 +39,7 @@ inline constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 // estimate used, and the setting played.
 struct SummaryRow {
   DayCounts counts;
-  int stopRate = 100;          // skill-stop rate, 1..100, as the estimate read it
-  std::optional<int> hazushi;  // hazushi games with the box ticked; none: unticked
+  PlayStyle style;             // as the estimate read it
   std::optional<int> setting;  // the setting played (1..6), when the player could see it
   std::string prior;           // the hall weights "w1,...,w6" of settings 1..6; empty: uniform
 };

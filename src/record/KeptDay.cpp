@@ -140,8 +140,8 @@ std::string historyCsv(std::span<const DaySummary> days) {
     appendCsvField(out, day.endedAt.value_or(std::string()));
     out += ',' + (day.settingShown() ? integerText(style.setting) : std::string());
     out += ',' + std::string(style.hidden ? "1" : "0");
-    out += ',' + integerText(style.stopRate);
-    out += ',' + (style.hazushi ? integerText(*style.hazushi) : std::string());
+    out += ',' + integerText(style.play.stopRate);
+    out += ',' + (style.play.hazushi ? integerText(*style.play.hazushi) : std::string());
     out += ',' + (style.exchangeRate ? doubleText(*style.exchangeRate) : std::string());
     out += ',' + integerText(day.games);
     out += ',' + integerText(day.bigs);

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "machine/PlayStyle.h"
 #include "record/DataDisplay.h"
 #include "record/Score.h"
 
@@ -26,8 +27,7 @@ inline constexpr int kKeptSettings = 6;
 struct KeptPlayStyle {
   int setting = 1;                     // 1..6
   bool hidden = false;                 // the setting was kept from the player
-  int stopRate = 100;                  // skill-stop rate, percent
-  std::optional<int> hazushi;          // hazushi games; none while the hazushi box is unticked
+  PlayStyle play;                      // the skill-stop rate and the hazushi games, as played
   std::optional<double> exchangeRate;  // medals per 100 yen; none while it is no positive number
 
   bool operator==(const KeptPlayStyle&) const = default;

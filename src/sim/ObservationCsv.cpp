@@ -2,8 +2,10 @@
 
 #include <array>
 #include <charconv>
+#include <climits>
 
 #include "analysis/PriorText.h"
+#include "machine/PlayStyle.h"
 #include "sim/MessageText.h"
 
 namespace pachislot::sim {
@@ -138,24 +140,29 @@ bool ObservationReader::readPlay(const std::vector<std::string>& fields, std::in
       return false;
     }
   }
+  // Each column as the style's check reads it; a text that is no whole number is out of range.
   if (m_playPlace[kStopRate]) {
     const std::string& text = fields[*m_playPlace[kStopRate]];
-    m_play.stopRate = wholeIn(text, 1, 100);
-    if (!m_play.stopRate) {
-      fail(row, kPlayNames[kStopRate], quote(text) + " is not a whole number from 1 to 100");
+    PlayStyle read;
+    read.stopRate = wholeIn(text, INT_MIN, INT_MAX).value_or(kStopRates.least - 1);
+    if (const std::optional<StyleFault> fault = checkPlayStyle(read)) {
+      fail(row, kPlayNames[kStopRate], quote(text) + " is not " + fault->expected);
       return false;
     }
+    m_play.stopRate = read.stopRate;
   }
   if (m_playPlace[kHazushi]) {
     const std::string& text = fields[*m_playPlace[kHazushi]];
     m_play.hazushi.reset();
     if (!text.empty()) {
-      m_play.hazushi = wholeIn(text, 1, 32767);
-      if (!m_play.hazushi) {
+      PlayStyle read;
+      read.hazushi = wholeIn(text, INT_MIN, INT_MAX).value_or(kHazushiGames.least - 1);
+      if (const std::optional<StyleFault> fault = checkPlayStyle(read)) {
         fail(row, kPlayNames[kHazushi],
-             quote(text) + " is not a whole number from 1 to 32767 (or empty: unticked)");
+             quote(text) + " is not " + fault->expected + " (or empty: unticked)");
         return false;
       }
+      m_play.hazushi = read.hazushi;
     }
   }
   if (m_playPlace[kPrior]) {

@@ -25,8 +25,8 @@
 
 #include <variant>
 
-#include "analysis/PlayStyle.h"
 #include "analysis/SettingEstimate.h"
+#include "machine/PlayStyle.h"
 #include "sim/CsvReader.h"
 #include "sim/SimOptions.h"
 
@@ -49,7 +49,7 @@ struct RowPlay {
 
 // The style and the prior an observation is estimated at.
 struct ObservedPlay {
-  analysis::PlayStyle style;
+  PlayStyle style;
   analysis::Prior prior = analysis::kUniformPrior;
 };
 

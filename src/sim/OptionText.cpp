@@ -90,6 +90,10 @@ void badValue(const std::string& option, const std::string& text, const std::str
   throw UsageError(option + ": " + quote(text) + " is not " + expected);
 }
 
+std::optional<std::int64_t> wholeText(const std::string& raw) {
+  return exactWhole(trimmed(raw));
+}
+
 std::int64_t parseWhole(const std::string& option, const std::string& raw, std::int64_t min,
                         std::int64_t max) {
   const std::optional<std::int64_t> whole = exactWhole(trimmed(raw));

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -27,6 +28,9 @@ class UsageError : public std::runtime_error {
 // exactly such a number passes: nothing is rounded to one.
 std::int64_t parseWhole(const std::string& option, const std::string& text, std::int64_t min,
                         std::int64_t max);
+
+// The whole number a text is, as parseWhole reads it (the text trimmed); none for another text.
+std::optional<std::int64_t> wholeText(const std::string& text);
 
 // A seed: any whole number of 64 bits.
 std::uint64_t parseSeed(const std::string& option, const std::string& text);

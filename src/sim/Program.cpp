@@ -72,7 +72,7 @@ int estimate(const MachineDescription& machine, const EstimateOptions& options, 
              std::FILE* err) {
   std::unique_ptr<InputFile> input;
   std::int64_t rows = 0;
-  std::vector<analysis::PlayStyle> styles{options.style};
+  std::vector<PlayStyle> styles{options.style};
   if (options.inputFile) {
     const std::string& path = *options.inputFile;
     std::string error;
@@ -97,7 +97,7 @@ int estimate(const MachineDescription& machine, const EstimateOptions& options, 
         if (!unreadable()) tell(err, describe(path, *fault));
         return kExitUsage;
       }
-      const analysis::PlayStyle& style = std::get<ObservedPlay>(play).style;
+      const PlayStyle& style = std::get<ObservedPlay>(play).style;
       if (std::find(styles.begin(), styles.end(), style) == styles.end()) styles.push_back(style);
     }
     if (unreadable()) return kExitUsage;
@@ -107,16 +107,17 @@ int estimate(const MachineDescription& machine, const EstimateOptions& options, 
     }
   }
   // The figures of every style the rows were played at, solved once each.
-  std::vector<std::pair<analysis::PlayStyle, analysis::AnalysisOutcome>> solved;
-  for (const analysis::PlayStyle& style : styles) {
+  std::vector<std::pair<PlayStyle, analysis::AnalysisOutcome>> solved;
+  for (const PlayStyle& style : styles) {
     solved.emplace_back(style, analysis::analyse(machine, style));
     if (solved.back().second.error) {
       tell(err, *solved.back().second.error);
       return 1;
     }
   }
-  const auto figuresOf = [&solved](const analysis::PlayStyle& style)
-      -> const std::array<analysis::SettingFigures, kSettingCount>* {
+  const auto figuresOf =
+      [&solved](
+          const PlayStyle& style) -> const std::array<analysis::SettingFigures, kSettingCount>* {
     for (const auto& [s, outcome] : solved) {
       if (s == style) return &outcome.figures;
     }

@@ -6,7 +6,7 @@
 
 namespace pachislot::sim {
 
-Json reportHeader(const analysis::PlayStyle& style, const Json& before) {
+Json reportHeader(const PlayStyle& style, const Json& before) {
   Json header;
   header["program"] = "pachislot-sim";
   for (const auto& [key, value] : before.items()) header[key] = value;

@@ -11,7 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "analysis/PlayStyle.h"
+#include "machine/PlayStyle.h"
 
 namespace pachislot::sim {
 
@@ -19,7 +19,7 @@ using Json = nlohmann::ordered_json;
 
 // {"program": "pachislot-sim", the keys of `before` in their order, "stop_rate": R,
 // "hazushi": N or null}.
-Json reportHeader(const analysis::PlayStyle& style, const Json& before = Json::object());
+Json reportHeader(const PlayStyle& style, const Json& before = Json::object());
 
 // "skill-stop rate R %, hazushi off" or "... hazushi N games", from a report's header.
 std::string styleText(const Json& report);

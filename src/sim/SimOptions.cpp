@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <optional>
 #include <thread>
@@ -15,6 +16,7 @@
 #include "hall/HallStreams.h"
 #include "hall/SeatPolicy.h"
 #include "hall/StopPolicy.h"
+#include "machine/PlayStyle.h"
 #include "sim/OptionText.h"
 
 namespace pachislot::sim {
@@ -171,13 +173,20 @@ void addStyle(CLI::App& app, TypedStyle& typed) {
   add(app, kHazushi, typed.hazushi);
 }
 
-analysis::PlayStyle readStyle(const TypedStyle& typed) {
-  analysis::PlayStyle style;
-  if (typed.stopRate.given()) {
-    style.stopRate = static_cast<int>(parseWhole(kStopRate.name, typed.stopRate.text, 1, 100));
-  }
-  if (typed.hazushi.given()) {
-    style.hazushi = static_cast<int>(parseWhole(kHazushi.name, typed.hazushi.text, 1, 32767));
+PlayStyle readStyle(const TypedStyle& typed) {
+  // A value that is no whole number, or none an int holds, is out of range: the style's check
+  // says what it must be.
+  const auto whole = [](const Typed& given) {
+    const std::optional<std::int64_t> value = wholeText(given.text);
+    return value && *value >= INT_MIN && *value <= INT_MAX ? static_cast<int>(*value) : 0;
+  };
+  PlayStyle style;
+  if (typed.stopRate.given()) style.stopRate = whole(typed.stopRate);
+  if (typed.hazushi.given()) style.hazushi = whole(typed.hazushi);
+  if (const std::optional<StyleFault> fault = checkPlayStyle(style)) {
+    const bool rate = fault->field == StyleField::StopRate;
+    badValue(rate ? kStopRate.name : kHazushi.name, rate ? typed.stopRate.text : typed.hazushi.text,
+             fault->expected);
   }
   return style;
 }

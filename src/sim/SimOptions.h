@@ -11,10 +11,10 @@
 #include <variant>
 #include <vector>
 
-#include "analysis/PlayStyle.h"
 #include "analysis/SettingEstimate.h"
 #include "hall/HallClock.h"
 #include "hall/HallDate.h"
+#include "machine/PlayStyle.h"
 
 namespace pachislot::sim {
 
@@ -41,7 +41,7 @@ struct SimulateOptions {
   std::int64_t games = 10'000'000;  // counted games per setting
   std::int64_t days = 0;            // days per setting, 0 for none
   int dayGames = 6000;              // auto-play limit of one day, 1..32767
-  analysis::PlayStyle style;        // skill-stop rate and hazushi, typed into the machine's panel
+  PlayStyle style;                  // skill-stop rate and hazushi, typed into the machine's panel
   double exchangeRate = 7;          // medals per 100 yen (rateBoxText: as typed into the box)
   std::uint64_t seed = 1;
   int threads = 1;  // worker threads, 1..kMaxThreads
@@ -74,7 +74,7 @@ struct HallOptions {
   std::uint64_t seed = 1;
   int threads = 1;
   bool json = false;
-  analysis::PlayStyle style;              // every player's, visitors and the measured player alike
+  PlayStyle style;                        // every player's, visitors and the measured player alike
   double exchangeRate = 7;                // medals per 100 yen
   std::vector<std::string> seats;         // seat policies, in the order given (default: all)
   std::vector<std::string> stops;         // stopping policies (default: all)
@@ -96,7 +96,7 @@ inline constexpr std::int64_t kMaxAdviceDays = 1'000'000;
 // `exact`: the machine's exact analysis, without playing a game.
 struct ExactOptions {
   std::vector<int> settings{1, 2, 3, 4, 5, 6};  // in the order given, each once
-  analysis::PlayStyle style;
+  PlayStyle style;
   bool json = false;
 };
 
@@ -107,7 +107,7 @@ struct EstimateOptions {
   std::optional<std::string> inputFile;
   std::optional<std::string> logFile;  // a day's game log, read draw by draw
   bool midDay = false;                 // the log does not start at the machine's reset
-  analysis::PlayStyle style;           // the style the observation was played with
+  PlayStyle style;                     // the style the observation was played with
   analysis::Prior prior = analysis::kUniformPrior;
   // Which of them the command line gave: a file's stop_rate, hazushi or prior column is read
   // where its option is not given, and must agree with it where it is.
@@ -124,7 +124,7 @@ struct AdviseOptions {
   std::optional<analysis::Observation> observation;  // or its counts
   std::optional<std::int64_t> held;  // medals held now, credit included (default: the log's)
   int gamesLeft = 3000;              // counted games left in the day
-  analysis::PlayStyle style;
+  PlayStyle style;
   analysis::Prior prior = analysis::kUniformPrior;
   double exchangeRate = 7;
   int moveGames = 100;

@@ -5,8 +5,8 @@
 // machine owns the role chain registered with setGain and keeps three more pointers into it (the
 // BIG role, the REG role and the role drawn in this game). The owner, display and timer are
 // attached from outside and not owned; each may be null (no events, nothing shown, the built-in
-// ManualTimer). So is the play-style listener (PlayStyleListener), told when the rate, the
-// hazushi games or the hazushi box the machine plays by changes.
+// ManualTimer). So is the play-style listener (PlayStyleListener), told when the style the
+// machine plays by changes.
 //
 // Toolkit-free: the panel's widgets reach the machine through its inputs (presses, the setting
 // choice, the rate and hazushi boxes, the Big/Reg boxes, the hazushi box) and see it through
@@ -190,8 +190,10 @@ class SlotInf {
   std::int16_t jacHits() const noexcept { return m_iJacHits; }
   std::int16_t stopRate() const noexcept { return m_iStopRate; }
   std::int16_t hazushiGames() const noexcept { return m_iHazushiGames; }
-  // The rate, the hazushi games and the hazushi box together, as the stop judgement reads them.
-  SlotPlayStyle playStyle() const noexcept { return {m_iStopRate, m_iHazushiGames, m_bCheck2}; }
+  // The style the machine plays by (playedStyle of its boxes).
+  PlayStyle playStyle() const noexcept {
+    return playedStyle(m_iStopRate, m_iHazushiGames, m_bCheck2);
+  }
 
  private:
   void UserControl_Initialize();
@@ -316,7 +318,7 @@ class SlotInf {
   SlotInfEvents* m_pOwner = nullptr;
   SlotPanelDisplay* m_pDisplay = nullptr;
   PlayStyleListener* m_pStyleListener = nullptr;
-  SlotPlayStyle m_announced;  // the style last told, or the one at creation or attachment
+  PlayStyle m_announced;  // the style last told, or the one at creation or attachment
   ManualTimer m_ownTimer;
   AutoTimer* m_pTimer = &m_ownTimer;
   int m_iTimerInterval = 0;  // what the timer was last set to

@@ -142,7 +142,7 @@ void SlotInf::setPlayStyleListener(PlayStyleListener* listener) noexcept {
 void SlotInf::announcePlayStyle() {
   // Against the style last told, not the one before this handler: the check's rewrite runs the
   // handler again inside this one, and the inner run has told the listener already.
-  const SlotPlayStyle now = playStyle();
+  const PlayStyle now = playStyle();
   if (now == m_announced) return;
   m_announced = now;
   if (m_pStyleListener != nullptr) m_pStyleListener->playStyleChanged(now);

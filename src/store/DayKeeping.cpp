@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "machine/PlayStyle.h"
 #include "player/Day.h"
 #include "runtime/RuntimeError.h"
 #include "runtime/Text.h"
@@ -20,8 +21,7 @@ void summariseDay(const DayState& state, DaySummary& summary) {
   const SlotState& slot = state.slot;
   const TarnisState& accounts = state.accounts;
   summary.style.setting = slot.level + 1;
-  summary.style.stopRate = playedStopRate(slot.stopRate);
-  summary.style.hazushi = slot.check2 ? std::optional<int>(slot.hazushiGames) : std::nullopt;
+  summary.style.play = playedStyle(slot.stopRate, slot.hazushiGames, slot.check2);
   const double rate = valLenient(accounts.rateText);
   summary.style.exchangeRate =
       std::isfinite(rate) && rate > 0.0 ? std::optional<double>(rate) : std::nullopt;

@@ -190,8 +190,8 @@ StoreStatus DayStore::listDays(std::vector<DaySummary>& days) const {
     if (!query.value(3).isNull()) day.endedAt = text(query.value(3).toString());
     day.style.setting = query.value(4).toInt();
     day.style.hidden = query.value(5).toInt() != 0;
-    day.style.stopRate = query.value(6).toInt();
-    if (!query.value(7).isNull()) day.style.hazushi = query.value(7).toInt();
+    day.style.play.stopRate = query.value(6).toInt();
+    if (!query.value(7).isNull()) day.style.play.hazushi = query.value(7).toInt();
     if (!query.value(8).isNull()) day.style.exchangeRate = query.value(8).toDouble();
     day.games = query.value(9).toLongLong();
     day.bigs = query.value(10).toLongLong();
@@ -312,11 +312,11 @@ StoreStatus DayStore::writeDay(DaySummary& summary, std::span<const KeptBonus> b
 
   const KeptPlayStyle& style = summary.style;
   const std::optional<std::int64_t> hazushi =
-      style.hazushi ? std::optional<std::int64_t>(*style.hazushi) : std::nullopt;
+      style.play.hazushi ? std::optional<std::int64_t>(*style.play.hazushi) : std::nullopt;
   std::vector<QVariant> figures = {QString::fromStdString(summary.savedAt),
                                    style.setting,
                                    style.hidden ? 1 : 0,
-                                   style.stopRate,
+                                   style.play.stopRate,
                                    optionalInt(hazushi),
                                    optionalReal(style.exchangeRate),
                                    static_cast<qlonglong>(summary.games),

@@ -23,18 +23,16 @@ StoreStatus writeHall(const QSqlDatabase& db, KeptHall& hall, std::span<const Ke
   QSqlQuery query(db);
   bool known = false;
   if (hall.id != 0) {
-    StoreStatus status = run(query, "SELECT count(*) FROM halls WHERE id = ?",
-                             {static_cast<qlonglong>(hall.id)});
+    StoreStatus status =
+        run(query, "SELECT count(*) FROM halls WHERE id = ?", {static_cast<qlonglong>(hall.id)});
     if (!status.ok()) return status;
     known = query.next() && query.value(0).toLongLong() == 1;
     query.finish();
   }
   const std::initializer_list<QVariant> fields = {
-      q(hall.savedAt),   q(hall.policy),
-      static_cast<qlonglong>(hall.seed), hall.machines,
-      q(hall.firstDate), static_cast<qlonglong>(hall.dayIndex),
-      hall.clock,        hall.closed ? 1 : 0,
-      q(hall.counters)};
+      q(hall.savedAt), q(hall.policy),      static_cast<qlonglong>(hall.seed),
+      hall.machines,   q(hall.firstDate),   static_cast<qlonglong>(hall.dayIndex),
+      hall.clock,      hall.closed ? 1 : 0, q(hall.counters)};
   if (known) {
     std::vector<QVariant> values(fields);
     values.push_back(static_cast<qlonglong>(hall.id));
@@ -56,8 +54,9 @@ StoreStatus writeHall(const QSqlDatabase& db, KeptHall& hall, std::span<const Ke
     if (!query.exec()) return failure(query.lastError());
     hall.id = query.lastInsertId().toLongLong();
   }
-  StoreStatus status = run(query, "DELETE FROM hall_sittings WHERE hall_id = ? AND day_index = ?",
-                           {static_cast<qlonglong>(hall.id), static_cast<qlonglong>(hall.dayIndex)});
+  StoreStatus status =
+      run(query, "DELETE FROM hall_sittings WHERE hall_id = ? AND day_index = ?",
+          {static_cast<qlonglong>(hall.id), static_cast<qlonglong>(hall.dayIndex)});
   if (!status.ok()) return status;
   for (const KeptSitting& s : today) {
     status = run(query,
@@ -68,14 +67,14 @@ StoreStatus writeHall(const QSqlDatabase& db, KeptHall& hall, std::span<const Ke
     if (!status.ok()) return status;
   }
   if (closed != nullptr) {
-    status = run(query,
-                 "INSERT OR REPLACE INTO hall_days (hall_id, day_index, date, closed_at, yen, games,"
-                 " sittings, settings, oracle_yen, named, hits) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?,"
-                 " ?, ?)",
-                 {static_cast<qlonglong>(hall.id), static_cast<qlonglong>(closed->dayIndex),
-                  q(closed->date), q(closed->closedAt), closed->yen,
-                  static_cast<qlonglong>(closed->games), closed->sittings, q(closed->settings),
-                  closed->oracleYen, closed->named, closed->hits});
+    status = run(
+        query,
+        "INSERT OR REPLACE INTO hall_days (hall_id, day_index, date, closed_at, yen, games,"
+        " sittings, settings, oracle_yen, named, hits) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?,"
+        " ?, ?)",
+        {static_cast<qlonglong>(hall.id), static_cast<qlonglong>(closed->dayIndex), q(closed->date),
+         q(closed->closedAt), closed->yen, static_cast<qlonglong>(closed->games), closed->sittings,
+         q(closed->settings), closed->oracleYen, closed->named, closed->hits});
     if (!status.ok()) return status;
   }
   return StoreStatus::done();
@@ -114,8 +113,8 @@ StoreStatus selectUnendedHall(const QSqlDatabase& db, std::optional<KeptHall>& h
                            " day_index, clock, closed, counters FROM halls WHERE ended_at IS NULL"
                            " ORDER BY id DESC LIMIT 1");
   if (!status.ok()) return status;
-  if (!query.next()) return query.lastError().isValid() ? failure(query.lastError())
-                                                        : StoreStatus::done();
+  if (!query.next())
+    return query.lastError().isValid() ? failure(query.lastError()) : StoreStatus::done();
   KeptHall h;
   h.id = query.value(0).toLongLong();
   h.startedAt = text(query.value(1).toString());

@@ -16,7 +16,7 @@
 namespace pachislot::advice::testing {
 
 inline const std::array<analysis::SettingFigures, kSettingCount>& figuresAt(
-    const analysis::PlayStyle& style) {
+    const PlayStyle& style) {
   static std::mutex mutex;
   static std::map<std::pair<int, int>, analysis::AnalysisOutcome> solved;
   const std::lock_guard lock(mutex);
@@ -37,8 +37,7 @@ inline analysis::SequenceEstimator freshReading(
 // presses them (medals bought whenever the credit runs short).
 class PressedDay {
  public:
-  PressedDay(int setting, const analysis::PlayStyle& style, std::uint64_t stream)
-      : m_day(standardMachine()) {
+  PressedDay(int setting, const PlayStyle& style, std::uint64_t stream) : m_day(standardMachine()) {
     m_day.start();
     SlotInf& slot = m_day.slot();
     slot.selectCombo1(setting - 1);

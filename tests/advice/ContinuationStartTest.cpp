@@ -17,7 +17,7 @@ using testing::PressedDay;
 
 struct DayCase {
   int setting;
-  analysis::PlayStyle style;
+  PlayStyle style;
   std::uint64_t stream;
 };
 // Stop 80 misses bonus-ins and flags, stop 20 holds flags for games; stop 100 with hazushi 1 misses

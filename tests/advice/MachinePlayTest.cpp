@@ -21,7 +21,7 @@ UniformRandom streamOf(std::uint64_t stream) {
 
 struct StyleCase {
   int setting;
-  analysis::PlayStyle style;
+  PlayStyle style;
 };
 const StyleCase kStyles[] = {{1, {}}, {4, {}}, {6, {80, 20}}, {3, {50, std::nullopt}}};
 

@@ -14,7 +14,7 @@ using testing::PressedDay;
 
 struct StyleCase {
   int setting;
-  analysis::PlayStyle style;
+  PlayStyle style;
 };
 const StyleCase kStyles[] = {{1, {}}, {6, {}}, {5, {80, 20}}, {2, {30, std::nullopt}}};
 

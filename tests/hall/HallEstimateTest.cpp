@@ -13,7 +13,7 @@ namespace {
 
 const std::array<analysis::SettingFigures, 6>& figures() {
   static const analysis::AnalysisOutcome outcome =
-      analysis::analyse(standardMachine(), analysis::PlayStyle{});
+      analysis::analyse(standardMachine(), PlayStyle{});
   return outcome.figures;
 }
 

@@ -23,7 +23,7 @@ HallConfig floorHall(std::uint64_t seed = 5) {
 
 const std::array<analysis::SettingFigures, 6>& figures() {
   static const analysis::AnalysisOutcome outcome =
-      analysis::analyse(standardMachine(), analysis::PlayStyle{});
+      analysis::analyse(standardMachine(), PlayStyle{});
   return outcome.figures;
 }
 
@@ -253,8 +253,8 @@ TEST(HallFloorTest, KeptSittingsPlayAgainToTheSameCounters) {
       slot.Text1(2).setText(std::to_string(rate));
       for (int g = 0; g < gamesEach; ++g) {
         lent->tarnis().SlotInf1.autoGame(lent->tarnis(), [](const SlotInf&) {});
-        const SlotPlayStyle style = slot.playStyle();
-        play.addDraw(style.stopRate, style.hazushiGames, style.hazushiTicked);
+        const PlayStyle style = slot.playStyle();
+        play.addDraw(style.stopRate, style.hazushi.value_or(0), style.hazushi.has_value());
         played.catchUp();
       }
     }

@@ -22,7 +22,7 @@ HallConfig smallHall(int machines = 8) {
 
 const std::array<analysis::SettingFigures, 6>& figures() {
   static const analysis::AnalysisOutcome outcome =
-      analysis::analyse(standardMachine(), analysis::PlayStyle{});
+      analysis::analyse(standardMachine(), PlayStyle{});
   return outcome.figures;
 }
 

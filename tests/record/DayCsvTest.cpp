@@ -76,8 +76,8 @@ TEST(DayCsvTest, TheSummaryRowHoldsTheCountsThePlayStyleTheSettingAndThePrior) {
   const char* const header =
       "games,big,reg,big_games,big_bells,jac_ins,bonus_in_draws,stop_rate,hazushi,setting,prior\n";
   EXPECT_EQ(summaryCsv(summary), std::string(header) + "6000,25,14,250,110,74,76,100,,,\n");
-  summary.stopRate = 80;
-  summary.hazushi = 20;
+  summary.style.stopRate = 80;
+  summary.style.hazushi = 20;
   summary.setting = 6;
   summary.prior = "1,1,1,1,2,2";
   EXPECT_EQ(summaryCsv(summary),

@@ -116,7 +116,7 @@ TEST(KeptDayTest, TheHistoryCsvHasAHeaderAndOneLinePerDayWithUnknownValuesEmpty)
   DaySummary full;
   full.startedAt = "2026-11-01T09:00:00+09:00";
   full.endedAt = "2026-11-01T18:30:00+09:00";
-  full.style = {6, false, 80, 21, 7.5};
+  full.style = {6, false, {80, 21}, 7.5};
   full.games = 3000;
   full.bigs = 12;
   full.regs = 7;
@@ -126,7 +126,7 @@ TEST(KeptDayTest, TheHistoryCsvHasAHeaderAndOneLinePerDayWithUnknownValuesEmpty)
   full.estimate = std::array<double, kKeptSettings>{0.01, 0.02, 0.07, 0.1, 0.3, 0.5};
   DaySummary bare;
   bare.startedAt = "2026-11-02T10:00:00+09:00";
-  bare.style = {1, true, 100, std::nullopt, std::nullopt};
+  bare.style = {1, true, {100, std::nullopt}, std::nullopt};
   DaySummary guessed = bare;
   guessed.style.setting = 4;
   guessed.answered = true;

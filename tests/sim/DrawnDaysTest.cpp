@@ -145,8 +145,7 @@ TEST(DrawnDaysTest, ASeedGivesTheSameReportWithAnyNumberOfThreads) {
 // no chance, so every day's posterior lies on those two, and one that sets only 6 is always read
 // right, whatever the day showed.
 TEST(DrawnDaysTest, EveryEstimateOfTheCalibrationTakesTheWeightsAsItsPrior) {
-  const analysis::AnalysisOutcome figures =
-      analysis::analyse(standardMachine(), analysis::PlayStyle{});
+  const analysis::AnalysisOutcome figures = analysis::analyse(standardMachine(), PlayStyle{});
   {
     SimulateOptions options = drawnRun({0, 0, 0, 0, 0, 1}, 5, 500, 2);
     options.estimate = true;

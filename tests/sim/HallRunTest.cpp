@@ -27,7 +27,7 @@ constexpr bool kShort = false;
 
 const std::array<analysis::SettingFigures, 6>& figures() {
   static const analysis::AnalysisOutcome outcome =
-      analysis::analyse(standardMachine(), analysis::PlayStyle{});
+      analysis::analyse(standardMachine(), PlayStyle{});
   return outcome.figures;
 }
 

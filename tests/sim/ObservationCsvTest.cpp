@@ -53,8 +53,8 @@ TEST(ObservationCsvTest, TheDataWindowsSummaryIsReadWithThePlayItWasEstimatedAt)
   summary.counts.bigBells = 110;
   summary.counts.jacIns = 75;
   summary.counts.bonusInDraws = 77;
-  summary.stopRate = 80;
-  summary.hazushi = 20;
+  summary.style.stopRate = 80;
+  summary.style.hazushi = 20;
   summary.setting = 6;
   summary.prior = "1,1,1,1,2,2";
   std::istringstream in(std::string(kUtf8Bom) + summaryCsv(summary));
@@ -91,7 +91,7 @@ TEST(ObservationCsvTest, TheDataWindowsSummaryIsReadWithThePlayItWasEstimatedAt)
   EXPECT_EQ(std::get<CsvFault>(refused).row, 2);
 
   // Empty fields: the box unticked, a uniform prior; and no setting is read.
-  summary.hazushi.reset();
+  summary.style.hazushi.reset();
   summary.setting.reset();
   summary.prior.clear();
   std::istringstream plain(summaryCsv(summary));

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ProgramVersion.h"
+#include "machine/PlayStyle.h"
 #include "sim/OptionText.h"
 
 namespace pachislot::sim {
@@ -339,7 +340,7 @@ TEST(SimOptionsTest, AdviseReadsTheDayTheGamesLeftAndHowTheyArePlayed) {
   EXPECT_TRUE(a.midDay);
   EXPECT_EQ(a.held, 250);
   EXPECT_EQ(a.gamesLeft, 2500);
-  EXPECT_EQ(a.style, (analysis::PlayStyle{80, 20}));
+  EXPECT_EQ(a.style, (PlayStyle{80, 20}));
   EXPECT_EQ(a.prior, (analysis::Prior{55, 25, 12, 5.5, 1.5, 1}));
   EXPECT_EQ(a.exchangeRate, 5.0);
   EXPECT_EQ(a.moveGames, 60);
@@ -365,6 +366,24 @@ TEST(SimOptionsTest, HelpExitsWithZeroAndExplainsTheSessions) {
   EXPECT_EQ(*outcome.exitCode, 0);
   EXPECT_NE(outcome.text.find("--games"), std::string::npos);
   EXPECT_NE(outcome.text.find("30000 counted games"), std::string::npos);
+}
+
+// The help of the style's options gives the ranges its one check holds them to.
+TEST(SimOptionsTest, TheHelpOfTheStyleGivesTheRangesOfTheStylesCheck) {
+  const auto range = [](const StyleRange& r) {
+    return std::to_string(r.least) + ".." + std::to_string(r.most) + " (default";
+  };
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--help"}, {"exact", "--help"}, {"estimate", "--help"}}) {
+    SCOPED_TRACE(args.front());
+    const ParseOutcome help = parseOptions(args);
+    ASSERT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.text.find("Skill-stop rate in percent, " + range(kStopRates)), std::string::npos)
+        << help.text;
+    EXPECT_NE(help.text.find("Tick the hazushi box with N games, " + range(kHazushiGames)),
+              std::string::npos)
+        << help.text;
+  }
 }
 
 TEST(SimOptionsTest, VersionExitsWithZeroAndPrintsTheNameAndVersionOnOneLine) {

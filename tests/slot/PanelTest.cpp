@@ -179,25 +179,30 @@ TEST(PlayStyleTest, TheListenerIsToldTheStyleTheMachinePlaysOnceWhenItChanges) {
   using testing_support::FakePlayStyleListener;
   struct Case {
     const char* what;
+    bool tickedBefore;  // the hazushi box ticked before the listener is attached
     int box;            // 2 the rate, 6 the hazushi games; 0 the hazushi box
     const char* typed;  // the box's new text; for the hazushi box "1" ticks it, "" unticks it
-    std::vector<SlotPlayStyle> told;
+    std::vector<PlayStyle> told;
   };
   const std::vector<Case> cases{
-      {"a new rate", 2, "80", {{80, 20, false}}},
-      {"a rewritten rate, told once", 2, "12.6", {{13, 20, false}}},
-      {"new hazushi games", 6, "35", {{100, 35, false}}},
-      {"the same rate written otherwise", 2, "100.0", {}},
-      {"no number", 2, "abc", {}},
-      {"zero", 6, "0", {}},
-      {"an empty box", 2, "", {}},
-      {"too large for the box", 2, "40000", {}},
-      {"the hazushi box ticked", 0, "1", {{100, 20, true}}},
-      {"the hazushi box left as it was", 0, "", {}},
+      {"a new rate", false, 2, "80", {{80, std::nullopt}}},
+      {"a rewritten rate, told once", false, 2, "12.6", {{13, std::nullopt}}},
+      {"new hazushi games with the box ticked", true, 6, "35", {{100, 35}}},
+      {"new hazushi games with the box unticked: the style played is the same", false, 6, "35", {}},
+      {"the same rate written otherwise", false, 2, "100.0", {}},
+      {"no number", false, 2, "abc", {}},
+      {"zero", true, 6, "0", {}},
+      {"an empty box", false, 2, "", {}},
+      {"too large for the box", false, 2, "40000", {}},
+      {"a rate above 100 plays as 100", false, 2, "150", {}},
+      {"the hazushi box ticked", false, 0, "1", {{100, 20}}},
+      {"the hazushi box unticked", true, 0, "", {{100, std::nullopt}}},
+      {"the hazushi box left as it was", false, 0, "", {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     SlotInf slot;
+    slot.setCheck2(c.tickedBefore);
     FakePlayStyleListener listener;
     slot.setPlayStyleListener(&listener);
     if (c.box == 0) {
@@ -206,8 +211,7 @@ TEST(PlayStyleTest, TheListenerIsToldTheStyleTheMachinePlaysOnceWhenItChanges) {
       slot.Text1(c.box).setText(c.typed);
     }
     EXPECT_EQ(listener.told, c.told);
-    EXPECT_EQ(slot.playStyle(),
-              (SlotPlayStyle{slot.stopRate(), slot.hazushiGames(), slot.Check2()}));
+    EXPECT_EQ(slot.playStyle(), playedStyle(slot.stopRate(), slot.hazushiGames(), slot.Check2()));
   }
 }
 
@@ -222,9 +226,17 @@ TEST(PlayStyleTest, ADetachedListenerHearsNothingAndAttachingTellsNothing) {
   slot.Text1(2).setText("90.4");  // rewritten to 90: the rate it had
   slot.setPlayStyleListener(nullptr);
   slot.Text1(6).setText("25");
-  slot.setPlayStyleListener(&listener);
+  slot.setPlayStyleListener(&listener);  // takes the style as it stands: 90 with 25 games
+  slot.Text1(6).setText("25.2");         // rewritten to 25: the games it had
   slot.setCheck2(false);
-  EXPECT_EQ(listener.told, (std::vector<SlotPlayStyle>{{90, 20, true}, {90, 25, false}}));
+  EXPECT_EQ(listener.told, (std::vector<PlayStyle>{{90, 20}, {90, std::nullopt}}));
+}
+
+TEST(PlayStyleTest, TheStyleIsPlayedAsTheBoxesGiveIt) {
+  EXPECT_EQ(playedStyle(150, 20, false), (PlayStyle{100, std::nullopt}));
+  EXPECT_EQ(playedStyle(80, 21, true), (PlayStyle{80, 21}));
+  EXPECT_EQ(playedStopRate(99), 99);
+  EXPECT_EQ(playedStopRate(101), 100);
 }
 
 class SettingTest : public SlotFixture {};

@@ -265,8 +265,8 @@ TEST(SummariseDayTest, TheSummaryTakesTheStyleAsPlayedAndTheFiguresOfTheState) {
     summary.prior = "1,2,3,4,5,6";
     summariseDay(state, summary);
     EXPECT_EQ(summary.style.setting, 4);
-    EXPECT_EQ(summary.style.stopRate, c.playedRate);
-    EXPECT_EQ(summary.style.hazushi, c.hazushi);
+    EXPECT_EQ(summary.style.play.stopRate, c.playedRate);
+    EXPECT_EQ(summary.style.play.hazushi, c.hazushi);
     EXPECT_EQ(summary.style.exchangeRate, c.exchange);
     EXPECT_EQ(summary.games, 1234);
     EXPECT_EQ(summary.bigs, 5);

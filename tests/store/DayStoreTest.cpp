@@ -33,7 +33,7 @@ DaySummary sampleSummary() {
   DaySummary day;
   day.startedAt = "2026-11-01T09:00:00+09:00";
   day.savedAt = "2026-11-01T09:30:00+09:00";
-  day.style = {4, false, 80, 21, 7.5};
+  day.style = {4, false, {80, 21}, 7.5};
   day.games = 1234;
   day.bigs = 5;
   day.regs = 3;
@@ -123,7 +123,7 @@ TEST_F(DayStoreTest, ACommitReadsBackWholeAndAnotherCommitOnlyAddsTheNewRecords)
   day.games = 2000;
   day.balance.reset();
   day.estimate.reset();
-  day.style.hazushi.reset();
+  day.style.play.hazushi.reset();
   day.style.exchangeRate.reset();
   ASSERT_TRUE(store.commit(day, bonuses, sampleSeries(2000), "state two").ok());
   EXPECT_EQ(day.id, id);
@@ -198,7 +198,7 @@ TEST_F(DayStoreTest, ADatabaseOfTheFirstVersionIsBroughtUpToDateWithEverythingIn
   ended.startedAt = "2026-10-30T19:02:11+09:00";
   ended.savedAt = "2026-10-30T21:40:05+09:00";
   ended.endedAt = "2026-10-30T21:40:05+09:00";
-  ended.style = {6, false, 100, std::nullopt, 7.0};
+  ended.style = {6, false, {100, std::nullopt}, 7.0};
   ended.games = 3;
   ended.bigs = 1;
   ended.regs = 1;
@@ -208,7 +208,7 @@ TEST_F(DayStoreTest, ADatabaseOfTheFirstVersionIsBroughtUpToDateWithEverythingIn
   EXPECT_EQ(days[1], ended);  // no estimate: version 1 kept none
   EXPECT_EQ(days[0].id, 2);
   EXPECT_FALSE(days[0].ended());
-  EXPECT_EQ(days[0].style, (KeptPlayStyle{2, false, 80, 20, 7.0}));
+  EXPECT_EQ(days[0].style, (KeptPlayStyle{2, false, {80, 20}, 7.0}));
   EXPECT_EQ(days[0].games, 25);
   EXPECT_EQ(days[0].balance, std::optional<std::int64_t>(-1400));
 

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QFile>
-#include <QStandardPaths>
 #include <QTemporaryDir>
+
+#include "support/PrivateHome.h"
 
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
@@ -17,11 +17,7 @@ int main(int argc, char** argv) {
   if (!home.isValid()) {
     return 1;
   }
-  qputenv("HOME", QFile::encodeName(home.path()));
-  qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral(".config"))));
-  qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath(QStringLiteral(".local/share"))));
-  qputenv("XDG_CACHE_HOME", QFile::encodeName(home.filePath(QStringLiteral(".cache"))));
-  QStandardPaths::setTestModeEnabled(true);
+  pachislot::testing_support::usePrivateHome(home);
   QCoreApplication app(argc, argv);
   QCoreApplication::setApplicationName(QStringLiteral("pachislot"));
   return RUN_ALL_TESTS();

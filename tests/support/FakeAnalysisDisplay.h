@@ -11,7 +11,7 @@ namespace pachislot::testing_support {
 
 class FakeAnalysisDisplay final : public analysis::AnalysisDisplay {
  public:
-  void showTableStyle(const analysis::PlayStyle& shownStyle, analysis::TableState shownState,
+  void showTableStyle(const PlayStyle& shownStyle, analysis::TableState shownState,
                       std::string_view shownError) override {
     style = shownStyle;
     state = shownState;
@@ -21,7 +21,7 @@ class FakeAnalysisDisplay final : public analysis::AnalysisDisplay {
     rows.assign(shownRows.begin(), shownRows.end());
   }
 
-  analysis::PlayStyle style;
+  PlayStyle style;
   analysis::TableState state = analysis::TableState::None;
   std::string error;
   std::vector<analysis::SettingRow> rows;

@@ -4,14 +4,19 @@
 #include <ostream>
 #include <vector>
 
+#include "machine/PlayStyle.h"
 #include "slot/PlayStyleListener.h"
 
 namespace pachislot {
 
 // How a failed check writes a style.
-inline void PrintTo(const SlotPlayStyle& style, std::ostream* out) {
-  *out << "{rate " << style.stopRate << ", hazushi " << style.hazushiGames
-       << (style.hazushiTicked ? " ticked}" : " unticked}");
+inline void PrintTo(const PlayStyle& style, std::ostream* out) {
+  *out << "{rate " << style.stopRate << ", hazushi ";
+  if (style.hazushi) {
+    *out << *style.hazushi << "}";
+  } else {
+    *out << "unticked}";
+  }
 }
 
 }  // namespace pachislot
@@ -20,9 +25,9 @@ namespace pachislot::testing_support {
 
 class FakePlayStyleListener final : public PlayStyleListener {
  public:
-  void playStyleChanged(const SlotPlayStyle& style) override { told.push_back(style); }
+  void playStyleChanged(const PlayStyle& style) override { told.push_back(style); }
 
-  std::vector<SlotPlayStyle> told;
+  std::vector<PlayStyle> told;
 };
 
 }  // namespace pachislot::testing_support

@@ -4,10 +4,10 @@
 // folder of their own, and Qt's standard paths are in their test mode.
 #include <gtest/gtest.h>
 
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include "entry/Module1.h"
+#include "support/PrivateHome.h"
 #include "ui/app/PachislotApplication.h"
 #include "ui/widgets/QtWarningSink.h"
 
@@ -20,11 +20,7 @@ int main(int argc, char** argv) {
   if (!home.isValid()) {
     return 1;
   }
-  qputenv("HOME", QFile::encodeName(home.path()));
-  qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral(".config"))));
-  qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath(QStringLiteral(".local/share"))));
-  qputenv("XDG_CACHE_HOME", QFile::encodeName(home.filePath(QStringLiteral(".cache"))));
-  QStandardPaths::setTestModeEnabled(true);
+  pachislot::testing_support::usePrivateHome(home);
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
   }

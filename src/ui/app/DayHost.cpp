@@ -9,10 +9,10 @@
 #include "analysis/SettingDraw.h"
 #include "hall/PolicyFile.h"
 #include "hall/SittingPlay.h"
-#include "store/DayKeeping.h"
-#include "store/DayStore.h"
 #include "player/Day.h"
 #include "runtime/Text.h"
+#include "store/DayKeeping.h"
+#include "store/DayStore.h"
 #include "ui/kept/AnswerWindow.h"
 #include "ui/kept/GuessDialog.h"
 #include "ui/kept/HallWindow.h"
@@ -106,7 +106,10 @@ void DayHost::startHiddenDay(const analysis::Prior& weights, bool hidesEstimate)
   m_keeper.endDay();
   m_speed = m_pWindow->autoSpeed();  // the new day's window goes on at the player's pace
   // The player's own style goes on too: it is how they play, not the machine's.
-  const SlotPlayStyle style = m_pWindow->day().slot().playStyle();
+  const SlotInf& played = m_pWindow->day().slot();
+  const int stopRate = played.stopRate();
+  const int hazushiGames = played.hazushiGames();
+  const bool hazushiTicked = played.Check2();
   m_pWindow.reset();
 
   m_pWindow = newWindow();
@@ -116,9 +119,9 @@ void DayHost::startHiddenDay(const analysis::Prior& weights, bool hidesEstimate)
     SlotInf& slot = m_pWindow->day().slot();
     slot.selectCombo1(setting - 1);
     // Into the machine's own boxes, as the player would type them.
-    slot.Text1(2).setText(integerText(style.stopRate));
-    slot.Text1(6).setText(integerText(style.hazushiGames));
-    slot.setCheck2(style.hazushiTicked);
+    slot.Text1(2).setText(integerText(stopRate));
+    slot.Text1(6).setText(integerText(hazushiGames));
+    slot.setCheck2(hazushiTicked);
   });
   m_pWindow->panel()->showFromMachine();
   m_keeper.markHidden(weights);

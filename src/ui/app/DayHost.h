@@ -1,25 +1,11 @@
 // The day being played on the desktop and the windows that show it: the main window (with its
 // panel, record window and data window) of one Day at a time, and the practice at reading the
-// setting, which starts a new Day whose setting is hidden.
-//
-// open() shows the first day as the program starts: resumed, or new as designed (the keeper's
-// keep()). A hidden day (設定を伏せて打つ…, askHiddenDay / startHiddenDay): the setting is drawn
-// (analysis::drawSetting) from even weights or the hall's, which the program's settings remember;
-// auto play stops, the day being played ends (the keeper commits it and marks it ended), its
-// windows are taken down, and a new Day gets new windows in the same places (the keeper keeps the
-// places at the end of the day and puts the new windows there). Money, medals, counts, records and
-// the day's data start from their start-up values, but the player's skill-stop rate and hazushi
-// (the games and the tick) go on as they were; the machine plays the drawn setting; the windows
-// keep back what HiddenDayList lists (MainWindow::setConcealment), the estimate and its picture
-// too when the player chose so in the dialog (remembered for the next hidden day). The
-// guess (答え合わせ…, askGuess / answer) stops auto play, keeps the result with the day (the
-// keeper), shows the answer (AnswerWindow) and everything kept back again; the day goes on in the
-// open, as a day of the designed mode, until a new one starts. A resumed hidden day that was not
-// guessed comes back hidden.
-//
-// New windows rather than the old ones on a new Day: every widget holds references into the day
-// it shows (the machine and its boxes, the record grid, the data), and building them anew on the
-// new Day is the one way that leaves none pointing at the old one.
+// setting (README's "練習"). open() shows the first day, resumed or new (DayKeeper::keep).
+// startHiddenDay draws the setting, ends the day being played through the keeper and builds new
+// windows on a new Day in the places of the old ones: every widget holds references into the day
+// it shows, and building them anew is the one way that leaves none pointing at the old day. The
+// guess (askGuess, answer) keeps its result with the day through the keeper and shows the answer
+// (AnswerWindow).
 //
 // Ownership: the host owns the main window (and through it the Day and its other windows) and the
 // practice's dialogs, which are windows of their own. The description, the keeper and the

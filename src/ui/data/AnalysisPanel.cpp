@@ -60,7 +60,7 @@ AnalysisPanel::AnalysisPanel(QWidget* parent) : QGroupBox(QStringLiteral("解析
   for (int c = 1; c < kColumns; ++c) m_pTable->item(0, c)->setText(QString());
 }
 
-void AnalysisPanel::showTableStyle(const analysis::PlayStyle& style, analysis::TableState state,
+void AnalysisPanel::showTableStyle(const PlayStyle& style, analysis::TableState state,
                                    std::string_view error) {
   using analysis::TableState;
   QString text = QStringLiteral("目押し率 %1 %　").arg(style.stopRate);

@@ -23,7 +23,7 @@ class AnalysisPanel final : public QGroupBox, public analysis::AnalysisDisplay {
   explicit AnalysisPanel(QWidget* parent = nullptr);
 
   // AnalysisDisplay.
-  void showTableStyle(const analysis::PlayStyle& style, analysis::TableState state,
+  void showTableStyle(const PlayStyle& style, analysis::TableState state,
                       std::string_view error) override;
   void showTable(std::span<const analysis::SettingRow> rows) override;
 

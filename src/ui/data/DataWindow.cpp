@@ -25,19 +25,6 @@
 
 namespace pachislot {
 
-namespace {
-
-// The style as the analysis reads it: the rate the stops are judged by, and the hazushi games
-// only with the box ticked.
-analysis::PlayStyle analysedStyle(const SlotPlayStyle& style) {
-  analysis::PlayStyle analysed;
-  analysed.stopRate = playedStopRate(style.stopRate);
-  if (style.hazushiTicked) analysed.hazushi = style.hazushiGames;
-  return analysed;
-}
-
-}  // namespace
-
 DataWindow::DataWindow(DayData& day, const SlotInf& slot, const ScoreGrid& grid, QWidget* parent)
     : QWidget(parent),
       m_day(day),
@@ -50,7 +37,7 @@ DataWindow::DataWindow(DayData& day, const SlotInf& slot, const ScoreGrid& grid,
       m_pEstimate(new EstimatePanel(this)),
       m_pAnalysisPanel(new AnalysisPanel(this)),
       m_saver(day, grid, this),
-      m_analysis(*m_pAnalysisPanel, *m_pEstimate, m_worker, analysedStyle(slot.playStyle())) {
+      m_analysis(*m_pAnalysisPanel, *m_pEstimate, m_worker, slot.playStyle()) {
   setObjectName(QStringLiteral("DataWindow"));
   setWindowTitle(QStringLiteral("データ"));
 
@@ -318,15 +305,14 @@ void DataWindow::setConcealment(const Concealment& concealment) {
 SummaryRow DataWindow::summary() const {
   SummaryRow summary;
   summary.counts = m_counts;
-  summary.stopRate = m_analysis.playStyle().stopRate;  // as the machine plays it
-  summary.hazushi = m_analysis.playStyle().hazushi;
+  summary.style = m_analysis.playStyle();  // as the machine plays it
   summary.setting = m_slot.level() + 1;
   if (m_analysis.hallWeights()) summary.prior = analysis::priorText(*m_analysis.hallWeights());
   return summary;
 }
 
-void DataWindow::playStyleChanged(const SlotPlayStyle& style) {
-  m_analysis.setPlayStyle(analysedStyle(style));
+void DataWindow::playStyleChanged(const PlayStyle& style) {
+  m_analysis.setPlayStyle(style);
 }
 
 void DataWindow::setAnalysis(AnalysisFunction analysis) {

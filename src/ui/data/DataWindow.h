@@ -1,34 +1,14 @@
-// The data window "データ" on screen: the slump graph (SlumpPanel) with the picture of each
-// setting's posterior under it (PosteriorPanel), the data counter (CounterPanel), the bonus
-// history (BonusListPanel) and the hamari distribution (HamariPanel), the buttons that save the
-// day as CSV files (DaySaver) and open the kept days' history, the setting estimate with its prior
-// (EstimatePanel) and the analysis table (AnalysisPanel) of the play style the machine plays. It
+// The data window "データ": the day's seven panels (SlumpPanel, PosteriorPanel, CounterPanel,
+// BonusListPanel, HamariPanel, EstimatePanel, AnalysisPanel), the day's CSV files (DaySaver) and
+// the opener of the kept days' history; README's "The data window" says what the player sees. It
 // is the day's DataDisplay and hands each push to its panels at its drawing pace, and the
 // machine's PlayStyleListener, whose style goes to the table and the estimate from counts
-// (DayAnalysis).
-//
-// The day is also read draw by draw from its game log (analysis::DaySequence) once the window is
-// given the machine it is played on (setMachine): every push takes the draws it adds, at some
-// tens of nanoseconds a draw, and each drawing shows the posterior, from the prior chosen, in the
-// estimate's bars and in the picture. A day whose bonus draws the role list keeps back (a hidden
-// day, setConcealment) is read over the flags held unseen, at some microseconds a draw, from then
-// to its end; what the day keeps back of the estimate and the picture is not shown until the
-// answer, though it is read all along.
-//
-// Layout: with room for it (wideLeast()), the graphs, the counter with the history, the
-// distribution and the table on tabs beside them, and the estimate side by side; with less, down
-// to its least size, every panel on a tab of its own (the least is no larger than the wide
-// arrangement's, so every size the window allows holds one or the other). No figure is ever cut
-// short at any size the window allows.
-//
-// The two computations are given from outside. The analysis (a table of rows for a skill-stop
-// rate and hazushi, which may take seconds) runs on a worker thread of Qt's pool (AnalysisWorker)
-// whenever the machine's style or the analysis changes; its rows come back on the window thread.
-// The estimate (a posterior over the six settings from the day's counts and the table's rows)
-// runs on the window thread at every drawing.
-//
-// A close by the user minimises the window with everything kept; a close from the program is let
-// through.
+// (DayAnalysis). Once given the machine (setMachine) it reads the day draw by draw from its game
+// log (analysis::DaySequence); from setConcealment on, over the flags held unseen. The analysis
+// (a table for a play style, which may take seconds) is given from outside and runs on a worker
+// of Qt's pool (AnalysisWorker) whenever the style or the analysis changes, its rows coming back
+// on the window thread; the estimate runs on the window thread at every drawing. A close by the
+// user minimises the window; one from the program is let through.
 //
 // Ownership: the day's data, the machine and the record grid belong to the main window and must
 // outlive this window; it attaches itself as the day's display and detaches itself when it goes.
@@ -102,7 +82,7 @@ class DataWindow final : public QWidget, public DataDisplay, public PlayStyleLis
   void setConcealment(const Concealment& concealment);
 
   // PlayStyleListener: the table and the estimate follow the style the machine plays.
-  void playStyleChanged(const SlotPlayStyle& style) override;
+  void playStyleChanged(const PlayStyle& style) override;
 
   // The machine the day is played on, which must outlive the window: the day is read draw by draw
   // from here on (a machine the sequence cannot follow is named in the panel; a day put back from

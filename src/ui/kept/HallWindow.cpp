@@ -305,8 +305,10 @@ void HallWindow::gameEnded() {
   m_pFloor->catchUp();
   Day& day = m_pSitting->day();
   // The style the game's stop was judged by, for the sitting as it is kept.
-  const SlotPlayStyle style = day.slot().playStyle();
-  if (m_current) m_current->addDraw(style.stopRate, style.hazushiGames, style.hazushiTicked);
+  const PlayStyle style = day.slot().playStyle();
+  if (m_current) {
+    m_current->addDraw(style.stopRate, style.hazushi.value_or(0), style.hazushi.has_value());
+  }
   if (!m_pFloor->gameFits() && day.slot().isAuto()) {
     day.slot().autoStop();  // the next game would not end by closing
   }

@@ -70,9 +70,9 @@ QString rowText(const DaySummary& day, int column, bool current) {
       if (!day.settingShown()) return QStringLiteral("?");
       return QString::number(style.setting) + (style.hidden ? QStringLiteral(" (伏)") : QString());
     case HistoryWindow::kStopRate:
-      return QStringLiteral("%1%").arg(style.stopRate);
+      return QStringLiteral("%1%").arg(style.play.stopRate);
     case HistoryWindow::kHazushi:
-      return style.hazushi ? QString::number(*style.hazushi) : QStringLiteral("-");
+      return style.play.hazushi ? QString::number(*style.play.hazushi) : QStringLiteral("-");
     case HistoryWindow::kExchange:
       return style.exchangeRate ? fromUtf8(doubleText(*style.exchangeRate)) + QStringLiteral("枚")
                                 : QStringLiteral("-");

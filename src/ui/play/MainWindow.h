@@ -1,30 +1,11 @@
-// The main window "メイン" on screen: the start-up window of the program. It is handed the Day it
-// shows (the player's accounts, the machine SlotInf1, the records and the day's data, see
-// player/Day.h) and shows the machine through a SlotPanelWidget, the record window through a
-// RecordWindow and the day's data through a DataWindow; it is the day's MainWindowDisplay: the
-// read-only boxes, the auto-play button's caption and the three lamps.
-//
-// Form_Load (the day's start()) runs once, just before the window is first shown; it opens the
-// record window, the data window opens after it, and the window opens with the keyboard focus on
-// the live game button. Where the screen has room, the three are first placed so that none
-// covers another (WindowPlacement). The lamp timer (160 ms) runs from creation. Every box shows
-// its whole value (FittingLineEdit); the read-only boxes take no focus. The limit box is checked
-// when its edit is finished, and then shows the limit the game keeps; the exchange rate goes at
-// every key (EntryBinding), and its list follows the text without spoiling its undo
-// (EditableComboBox). The speed box beside 自動 sets the pace of auto play (AutoSpeed, the
-// designed pace at start unless set): at a fast pace the boxes hold what they are given while the
-// panel plays a run of games and show it when the panel shows its own. Closing this window ends
-// the program at once, also during auto play; the record and data windows then go without their
-// own close handling.
-//
-// Practice at reading the setting: once the program gives its handlers (setPracticeHandlers), a
-// button 練習 in the free corner under the panel opens a menu with 設定を伏せて打つ… (a new day
-// whose setting is hidden), 答え合わせ… (the guess, live while the setting is hidden) and
-// 練習の記録…; without handlers the button is not there and the window is as designed. While the
-// day's setting is hidden (setConcealment) the windows keep back what HiddenDayList lists: the
-// panel its setting, counter, state and flag controls, the machine its bonus draws until they are
-// lined up, the record window and the saved records the counter column, and when the player
-// chose so the data window its estimate and picture.
+// The main window "メイン", the program's start-up window: handed the Day it shows (player/Day.h),
+// it shows the machine through a SlotPanelWidget, the record window through a RecordWindow and
+// the day's data through a DataWindow, and is the day's MainWindowDisplay (the read-only boxes,
+// the auto-play button's caption, the three lamps). load() runs the day's start-up (Form_Load)
+// once, before the window is first shown; closing this window ends the program. The button 練習
+// is there only once the program gives the practice's handlers (setPracticeHandlers);
+// setConcealment hands a hidden day's Concealment to the panel, the machine, the record window and
+// the data window. README's "Run the simulator" and "練習" say what the player sees and types.
 //
 // Ownership: the window owns its Day (handed over at construction), the panel widget (a child),
 // the record window and the data window (separate top-level windows). The widgets hold

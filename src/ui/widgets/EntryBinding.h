@@ -20,8 +20,7 @@
 // value back, so that it shows the number the game goes by, never "" or "0" over another one.
 //
 // While an edit is under way the box keeps the text it had and the game the value it took from it:
-// the game never takes a number the player is still typing. The auto-play timer finishes no edit,
-// so that typing 32000 into the limit box never makes 3, 32 or 320 the limit.
+// the game never takes a number the player is still typing; the auto-play timer finishes no edit.
 //
 // Ownership: a child of the line edit; it clears a shown-callback it installed when it goes. The
 // EntryBox must outlive it. Threads: the GUI thread only; the focus leaving the box finishes the

@@ -65,7 +65,7 @@ const analysis::AnalysisOutcome& exactFigures(const Style& style) {
   const std::pair<int, int> key{style.stopRate, style.hazushi.value_or(0)};
   auto found = solved.find(key);
   if (found == solved.end()) {
-    analysis::PlayStyle play;
+    PlayStyle play;
     play.stopRate = style.stopRate;
     play.hazushi = style.hazushi;
     found = solved.emplace(key, analysis::analyse(standardMachine(), play)).first;

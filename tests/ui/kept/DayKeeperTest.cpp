@@ -218,7 +218,7 @@ TEST_F(DayKeeperTest, EveryFinishedBonusAndStopOfAutoPlayIsCommitted) {
   EXPECT_EQ(days[0].regs, tarnis.regCount());
   EXPECT_EQ(days[0].moneySpent, tarnis.startMoney() - tarnis.money());
   EXPECT_EQ(days[0].netMedals, window.dayData().counts().netMedals());
-  EXPECT_EQ(days[0].style, (KeptPlayStyle{1, false, 100, std::nullopt, 7.0}));
+  EXPECT_EQ(days[0].style, (KeptPlayStyle{1, false, {100, std::nullopt}, 7.0}));
   EXPECT_FALSE(days[0].ended());
   // The estimate the data window makes of the day as it stands.
   const auto estimate = window.dataWindow()->estimate();

@@ -37,7 +37,7 @@ namespace {
 
 const std::array<analysis::SettingFigures, 6>& hallFigures() {
   static const analysis::AnalysisOutcome outcome =
-      analysis::analyse(standardMachine(), analysis::PlayStyle{});
+      analysis::analyse(standardMachine(), PlayStyle{});
   return outcome.figures;
 }
 

@@ -74,7 +74,7 @@ class HistoryWindowTest : public testing::Test {
     DaySummary first;
     first.startedAt = "2026-10-30T19:02:00+09:00";
     first.savedAt = "2026-10-30T21:40:00+09:00";
-    first.style = {6, false, 100, std::nullopt, 7.0};
+    first.style = {6, false, {100, std::nullopt}, 7.0};
     first.games = 3000;
     first.bigs = 12;
     first.regs = 7;
@@ -91,7 +91,7 @@ class HistoryWindowTest : public testing::Test {
     DaySummary second;
     second.startedAt = "2026-10-31T10:15:00+09:00";
     second.savedAt = "2026-10-31T12:00:00+09:00";
-    second.style = {1, false, 80, 20, 5.5};
+    second.style = {1, false, {80, 20}, 5.5};
     second.games = 2000;
     second.bigs = 4;
     second.regs = 3;
@@ -109,7 +109,7 @@ class HistoryWindowTest : public testing::Test {
     DaySummary today;
     today.startedAt = "2026-11-01T09:00:00+09:00";
     today.savedAt = "2026-11-01T09:30:00+09:00";
-    today.style = {4, false, 100, std::nullopt, 7.0};
+    today.style = {4, false, {100, std::nullopt}, 7.0};
     today.games = 100;
     today.netMedals = -300;
     today.moneySpent = 2000;
@@ -350,7 +350,7 @@ TEST_F(HistoryWindowTest, AHiddenDayKeepsItsSettingFromTheTableUntilItIsGuessedO
   DaySummary hidden;
   hidden.startedAt = "2026-11-02T09:00:00+09:00";
   hidden.savedAt = "2026-11-02T10:00:00+09:00";
-  hidden.style = {5, true, 100, std::nullopt, 7.0};
+  hidden.style = {5, true, {100, std::nullopt}, 7.0};
   hidden.games = 900;
   hidden.drawnFrom = std::array<double, kKeptSettings>{1, 1, 1, 1, 1, 1};
   ASSERT_TRUE(m_pStore

@@ -34,10 +34,10 @@
 #include <QTemporaryDir>
 #include <QValueAxis>
 #include <QWheelEvent>
-#include <deque>
 #include <functional>
 #include <set>
 
+#include "SettingScript.h"
 #include "UiTestSupport.h"
 #include "WindowTexts.h"
 #include "analysis/LeadWords.h"
@@ -64,24 +64,6 @@
 
 namespace pachislot::uitest {
 namespace {
-
-// The draws of the hidden days' settings: the value that falls on each wanted setting of an even
-// draw, the middle of its sixth.
-class SettingScript final : public RandomSource {
- public:
-  void want(int setting) {
-    m_bits.push_back(static_cast<std::uint32_t>((2 * setting - 1) * (1u << 24) / 12));
-  }
-  std::uint32_t next24() override {
-    if (m_bits.empty()) throw std::logic_error("no setting was asked for");
-    const std::uint32_t bits = m_bits.front();
-    m_bits.pop_front();
-    return bits;
-  }
-
- private:
-  std::deque<std::uint32_t> m_bits;
-};
 
 // A click where a check or radio button takes it: on its box, not the middle of a wide row.
 void click(QAbstractButton* button) {
@@ -621,11 +603,11 @@ TEST_F(PracticeTest, ANewHiddenDayKeepsTheSkillStopRateAndHazushiThePlayerHad) {
   click(panel().check2());
   typeKeys(panel().text1(6), QStringLiteral("25"), 1);
   QTest::keyClick(panel().text1(6), Qt::Key_Return);
-  ASSERT_EQ(slot().playStyle(), (SlotPlayStyle{85, 25, true}));
+  ASSERT_EQ(slot().playStyle(), (PlayStyle{85, 25}));
   for (const int setting : {4, 2}) {
     SCOPED_TRACE(setting);
     startHiddenDay(setting);
-    EXPECT_EQ(slot().playStyle(), (SlotPlayStyle{85, 25, true}));
+    EXPECT_EQ(slot().playStyle(), (PlayStyle{85, 25}));
     EXPECT_EQ(panel().text1(2)->text(), QStringLiteral("85"));
     EXPECT_EQ(panel().text1(6)->text(), QStringLiteral("25"));
     EXPECT_TRUE(panel().check2()->isChecked());
@@ -740,8 +722,9 @@ TEST_F(PracticeTest, TheFourHiddenControlsShowNothingAndTakeNoMouseKeyOrTab) {
   }
   EXPECT_EQ(QApplication::focusWidget(), start);
   const std::set<QWidget*> worked = {
-      window().combo1(),         window().text2(), window().command2(), window().speedBox(),
-      window().practiceButton(), panel().text1(2), panel().check2(),    panel().text1(6)};
+      window().combo1(),   window().text2(),          window().command2(),
+      window().speedBox(), window().practiceButton(), panel().text1(2),
+      panel().check2(),    panel().text1(6),          window().hallButton()};
   EXPECT_EQ(reached, worked);
 }
 

@@ -133,6 +133,10 @@ class Program {
       setenv("HOME", home.c_str(), 1);
       unsetenv("XDG_CONFIG_HOME");
       unsetenv("XDG_DATA_HOME");
+      // Images go to the private server by the socket, not by shared memory: a loaded machine
+      // running several servers at once now and then fails to pass a segment, and the program's
+      // X connection breaks (exit 1) for a reason that is the test machine's, not the program's.
+      setenv("QT_XCB_NO_MITSHM", "1", 1);
       if (by == DisplayBy::Environment) {
         setenv("DISPLAY", display.c_str(), 1);
         setenv("QT_QPA_PLATFORM", "xcb", 1);

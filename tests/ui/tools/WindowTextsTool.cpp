@@ -13,23 +13,23 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
 #include <cstdint>
-#include <deque>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 
+#include "SettingScript.h"
 #include "WindowTexts.h"
 #include "entry/Module1.h"
 #include "machine/StandardMachine.h"
 #include "player/Day.h"
 #include "runtime/Random.h"
 #include "store/DayStore.h"
+#include "support/PrivateHome.h"
 #include "ui/app/DayHost.h"
 #include "ui/app/PachislotApplication.h"
 #include "ui/data/DataWindow.h"
@@ -48,23 +48,6 @@ namespace pachislot::uitest {
 namespace {
 
 constexpr std::uint64_t kSeed = 20290301;
-
-// The hidden day's setting: the middle of the wanted sixth of an even draw.
-class SettingScript final : public RandomSource {
- public:
-  void want(int setting) {
-    m_bits.push_back(static_cast<std::uint32_t>((2 * setting - 1) * (1u << 24) / 12));
-  }
-  std::uint32_t next24() override {
-    if (m_bits.empty()) throw std::logic_error("no setting was asked for");
-    const std::uint32_t bits = m_bits.front();
-    m_bits.pop_front();
-    return bits;
-  }
-
- private:
-  std::deque<std::uint32_t> m_bits;
-};
 
 void require(bool holds, const char* what) {
   if (!holds) throw std::runtime_error(what);
@@ -260,10 +243,7 @@ void run(const QString& folder, const QString& files) {
 int main(int argc, char** argv) {
   QTemporaryDir home;
   if (!home.isValid()) return 1;
-  qputenv("HOME", QFile::encodeName(home.path()));
-  qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral(".config"))));
-  qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath(QStringLiteral(".local/share"))));
-  QStandardPaths::setTestModeEnabled(true);
+  pachislot::testing_support::usePrivateHome(home);
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   pachislot::PachislotApplication app(argc, argv);
   pachislot::QtWarningSink warnings;
