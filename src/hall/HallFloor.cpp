@@ -5,6 +5,7 @@
 
 #include "hall/GuestDay.h"
 #include "hall/GuestWorld.h"
+#include "hall/HallAdvice.h"
 #include "hall/SeatPolicy.h"
 #include "hall/StopPolicy.h"
 
@@ -86,7 +87,7 @@ double HallFloor::yen() const {
   return yen;
 }
 
-const ClosingResult& HallFloor::close() {
+const ClosingResult& HallFloor::close(const HallAdvice* advice) {
   if (m_closing) return *m_closing;
   HallDay& today = m_hall.today();
   if (today.seat()) leave();
@@ -98,6 +99,9 @@ const ClosingResult& HallFloor::close() {
   result.arrival = m_arrival.value_or(kOpening);
   for (const SeatTaken& seat : m_seats) {
     result.games += seat.result.games;
+    if (result.settings.at(static_cast<std::size_t>(seat.machine)) >= 4) {
+      result.highGames += seat.result.games;
+    }
     const bool scored =
         std::any_of(result.scores.begin(), result.scores.end(),
                     [&](const SeatScore& score) { return score.number == seat.number; });
@@ -129,6 +133,18 @@ const ClosingResult& HallFloor::close() {
   plan.stream = &stream;
   plan.settings = &result.settings;
   result.oracle = playGuestDay(world, plan);
+  if (advice != nullptr) {
+    GuestWorld advised(m_machine, today);
+    std::unique_ptr<SeatPolicy> seat = advice->seatPolicy();
+    std::unique_ptr<StopPolicy> stop = advice->stopPolicy("advisor");
+    UniformRandom own;
+    own.seed(config().seed, 1);
+    GuestPlan advicePlan = plan;
+    advicePlan.seat = seat.get();
+    advicePlan.stop = stop.get();
+    advicePlan.stream = &own;
+    result.advisor = playGuestDay(advised, advicePlan);
+  }
   m_closing = std::move(result);
   return *m_closing;
 }

@@ -31,6 +31,8 @@
 
 namespace pachislot::hall {
 
+class HallAdvice;
+
 // One machine as its tile shows it.
 struct Tile {
   int machine = 0;  // index on the island
@@ -70,7 +72,11 @@ struct ClosingResult {
   std::vector<SeatTaken> seats;
   std::vector<SeatScore> scores;  // one per machine the player sat at, in the order first sat
   Tenths arrival = kOpening;      // when the player first sat (opening when never)
+  std::int64_t highGames = 0;     // the player's counted games at a setting of 4 to 6
   GuestResult oracle;             // the oracle's day from the player's arrival
+  // The advice's day from the player's arrival (its seat by the advice's value, its stopping
+  // rule at the seat), when the advice was given.
+  std::optional<GuestResult> advisor;
 };
 
 class HallFloor {
@@ -119,8 +125,9 @@ class HallFloor {
   // Lets the clock go on by `tenths` (to closing at most), the player seated or not.
   void wait(Tenths tenths);
   // Plays the day out to closing (getting up first), reveals the settings and plays the oracle's
-  // day. Once closed, again gives the same result.
-  const ClosingResult& close();
+  // day, and the advice's too when `advice` is given (it must outlive the call). Once closed,
+  // again gives the same result.
+  const ClosingResult& close(const HallAdvice* advice = nullptr);
   const std::vector<SeatTaken>& seats() const noexcept { return m_seats; }
   // Closes today if it is open and opens the next day of the hall, whose last days now hold
   // today's counters, the player's games among them.

@@ -70,11 +70,13 @@ StoreStatus writeHall(const QSqlDatabase& db, KeptHall& hall, std::span<const Ke
     status = run(
         query,
         "INSERT OR REPLACE INTO hall_days (hall_id, day_index, date, closed_at, yen, games,"
-        " sittings, settings, oracle_yen, named, hits) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?,"
-        " ?, ?)",
+        " sittings, settings, oracle_yen, named, hits, high_games, advisor_yen, advisor_games,"
+        " advisor_high_games) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
         {static_cast<qlonglong>(hall.id), static_cast<qlonglong>(closed->dayIndex), q(closed->date),
          q(closed->closedAt), closed->yen, static_cast<qlonglong>(closed->games), closed->sittings,
-         q(closed->settings), closed->oracleYen, closed->named, closed->hits});
+         q(closed->settings), closed->oracleYen, closed->named, closed->hits,
+         static_cast<qlonglong>(closed->highGames), sql::optionalReal(closed->advisorYen),
+         sql::optionalInt(closed->advisorGames), sql::optionalInt(closed->advisorHighGames)});
     if (!status.ok()) return status;
   }
   return StoreStatus::done();
@@ -160,7 +162,8 @@ StoreStatus selectHallDays(const QSqlDatabase& db, std::vector<KeptHallDay>& day
   query.setForwardOnly(true);
   const StoreStatus status = run(query,
                                  "SELECT hall_id, day_index, date, closed_at, yen, games, sittings,"
-                                 " settings, oracle_yen, named, hits FROM hall_days"
+                                 " settings, oracle_yen, named, hits, high_games, advisor_yen,"
+                                 " advisor_games, advisor_high_games FROM hall_days"
                                  " ORDER BY closed_at DESC, hall_id DESC, day_index DESC");
   if (!status.ok()) return status;
   while (query.next()) {
@@ -176,6 +179,10 @@ StoreStatus selectHallDays(const QSqlDatabase& db, std::vector<KeptHallDay>& day
     d.oracleYen = query.value(8).toDouble();
     d.named = query.value(9).toInt();
     d.hits = query.value(10).toInt();
+    d.highGames = query.value(11).toLongLong();
+    if (!query.value(12).isNull()) d.advisorYen = query.value(12).toDouble();
+    if (!query.value(13).isNull()) d.advisorGames = query.value(13).toLongLong();
+    if (!query.value(14).isNull()) d.advisorHighGames = query.value(14).toLongLong();
     days.push_back(std::move(d));
   }
   if (query.lastError().isValid()) return failure(query.lastError());

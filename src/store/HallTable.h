@@ -52,8 +52,13 @@ struct KeptHallDay {
   int sittings = 0;
   std::string settings;  // every machine's, revealed at closing: "1,3,1,..."
   double oracleYen = 0;
-  int named = 0;  // machines played whose setting the estimate named
-  int hits = 0;   // of them, named right
+  int named = 0;               // machines played whose setting the estimate named
+  int hits = 0;                // of them, named right
+  std::int64_t highGames = 0;  // the player's games at a setting of 4 to 6
+  // The advice's day on the same streams, when it was played: yen, games, games at 4 to 6.
+  std::optional<double> advisorYen;
+  std::optional<std::int64_t> advisorGames;
+  std::optional<std::int64_t> advisorHighGames;
 };
 
 // Writes the hall (inserting it when its id is 0 or no longer there, and setting the id), today's

@@ -127,6 +127,10 @@ const Migration kMigrations[] = {
       " oracle_yen REAL NOT NULL,"
       " named INTEGER NOT NULL,"
       " hits INTEGER NOT NULL,"
+      " high_games INTEGER NOT NULL,"
+      " advisor_yen REAL,"
+      " advisor_games INTEGER,"
+      " advisor_high_games INTEGER,"
       " PRIMARY KEY (hall_id, day_index))",
       "PRAGMA user_version = 7"}},
 };

@@ -1,3 +1,4 @@
+#include "hall/HallAdvice.h"
 #include "hall/HallFloor.h"
 #include "hall/SittingPlay.h"
 
@@ -302,6 +303,38 @@ TEST(HallFloorTest, AKeptSittingTextThatDoesNotReadWholeGivesNothing) {
     EXPECT_FALSE(readPlayText(text).has_value()) << text;
   }
   EXPECT_TRUE(readPlayText("1 0 0 7 10:100:0:0").has_value());
+}
+
+// Given the advice, closing plays its day too from the player's arrival, on the same streams:
+// the same closed day played by the advice's seat and stopping rule, whose games at a high
+// setting are counted as the player's are.
+TEST(HallFloorTest, ClosingWithTheAdvicePlaysItsDayFromTheArrival) {
+  HallAdviceSetup setup;
+  setup.paths = 48;
+  setup.readPaths = 16;
+  const HallConfig config = floorHall(13);
+  const auto advice = HallAdvice::make(standardMachine(), config.policy, setup, figures());
+  ASSERT_TRUE(advice.ok()) << advice.fault().text();
+  HallFloor floor(standardMachine(), config, figures());
+  floor.wait(3 * 36000);
+  int machine = 0;
+  while (!floor.tile(machine).free) ++machine;
+  floor.sit(machine);
+  playAtSeat(floor, 300);
+  const ClosingResult& closing = floor.close(advice.value().get());
+  ASSERT_TRUE(closing.advisor.has_value());
+  EXPECT_LE(closing.advisor->highGames, closing.advisor->games);
+  const bool high = closing.settings[static_cast<std::size_t>(machine)] >= 4;
+  EXPECT_EQ(closing.highGames, high ? closing.games : 0);
+  // The same seat policy on the same day again gives the same day.
+  HallFloor again(standardMachine(), config, figures());
+  again.wait(3 * 36000);
+  again.sit(machine);
+  playAtSeat(again, 300);
+  const ClosingResult& twice = again.close(advice.value().get());
+  EXPECT_DOUBLE_EQ(twice.advisor->yen, closing.advisor->yen);
+  EXPECT_EQ(twice.advisor->games, closing.advisor->games);
+  EXPECT_FALSE(HallFloor(standardMachine(), config, figures()).close().advisor.has_value());
 }
 
 }  // namespace

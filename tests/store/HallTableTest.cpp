@@ -55,6 +55,10 @@ TEST_F(HallTableTest, ACommittedHallComesBackWithItsSittingsInOrderUntilItEnds) 
   closed.oracleYen = 9000;
   closed.named = 1;
   closed.hits = 1;
+  closed.highGames = 40;
+  closed.advisorYen = -3000;
+  closed.advisorGames = 5000;
+  closed.advisorHighGames = 0;
   ASSERT_TRUE(m_pStore->commitHall(hall, today, &closed).ok());
   hall.dayIndex = 1;
   hall.clock = 100;
@@ -83,6 +87,10 @@ TEST_F(HallTableTest, ACommittedHallComesBackWithItsSittingsInOrderUntilItEnds) 
   EXPECT_EQ(days[0].settings, "1,2,1,6");
   EXPECT_DOUBLE_EQ(days[0].yen, 1500);
   EXPECT_EQ(days[0].hits, 1);
+  EXPECT_EQ(days[0].highGames, 40);
+  EXPECT_EQ(days[0].advisorYen, -3000);
+  EXPECT_EQ(days[0].advisorGames, 5000);
+  EXPECT_EQ(days[0].advisorHighGames, 0);
 
   ASSERT_TRUE(m_pStore->endHall(hall.id, "2027-01-04 10:00:00").ok());
   ASSERT_TRUE(m_pStore->unendedHall(kept, sittings).ok());

@@ -256,6 +256,11 @@ void DayHost::openHall(const hall::HallPolicy& policy, bool fromFile) {
   }
   m_pHall = std::make_unique<HallWindow>(m_machine, std::move(config), figures.figures, m_analysis);
   m_pHall->setAutoSpeed(m_speed);
+  // The advice's day at closing, its rules made meanwhile on a thread of their own.
+  hall::HallAdviceSetup advice;
+  advice.style = m_pHall->floor().config().style;
+  advice.seed = m_pHall->floor().config().seed;
+  m_pHall->makeAdvice(advice);
   if (kept) {
     try {
       m_pHall->replay(days, kept->clock, kept->closed);

@@ -80,6 +80,7 @@ HallWindow::HallWindow(const MachineDescription& machine, hall::HallConfig confi
                        const std::array<analysis::SettingFigures, 6>& figures,
                        DataWindow::AnalysisFunction analysis, QWidget* parent)
     : QWidget(parent),
+      m_machine(machine),
       m_pFloor(std::make_unique<hall::HallFloor>(machine, std::move(config), figures)),
       m_analysis(std::move(analysis)) {
   setObjectName(QStringLiteral("Hall"));
@@ -378,7 +379,8 @@ void HallWindow::wait(int minutes) {
 void HallWindow::closeHall() {
   if (m_pFloor->closed()) return;
   leave();
-  const hall::ClosingResult& result = m_pFloor->close();
+  const hall::HallAdvice* advice = m_advice.valid() ? m_advice.get().get() : nullptr;
+  const hall::ClosingResult& result = m_pFloor->close(advice);
   showResult(result);
   commit(&result);
   if (m_pRecordWindow != nullptr && m_pRecordWindow->isVisible()) m_pRecordWindow->reload();
@@ -393,6 +395,16 @@ void HallWindow::nextDay() {
   m_pResult->clear();
   commit();
   refresh();
+}
+
+void HallWindow::makeAdvice(const hall::HallAdviceSetup& setup) {
+  const hall::HallPolicy policy = m_pFloor->config().policy;
+  const std::array<analysis::SettingFigures, 6> figures = m_pFloor->estimator().figures();
+  const MachineDescription& machine = m_machine;
+  m_advice = std::async(std::launch::async, [&machine, policy, setup, figures] {
+               const auto made = hall::HallAdvice::make(machine, policy, setup, figures);
+               return made ? made.value() : std::shared_ptr<const hall::HallAdvice>();
+             }).share();
 }
 
 void HallWindow::showRecord() {
@@ -492,6 +504,12 @@ void HallWindow::commit(const hall::ClosingResult* closing) {
       day.settings += std::to_string(closing->settings[m]);
     }
     day.oracleYen = closing->oracle.yen;
+    day.highGames = closing->highGames;
+    if (closing->advisor) {
+      day.advisorYen = closing->advisor->yen;
+      day.advisorGames = closing->advisor->games;
+      day.advisorHighGames = closing->advisor->highGames;
+    }
     for (const hall::SeatScore& score : closing->scores) {
       day.named += score.named ? 1 : 0;
       day.hits += score.hit ? 1 : 0;
@@ -511,9 +529,10 @@ void HallWindow::commit(const hall::ClosingResult* closing) {
 
 void HallWindow::showResult(const hall::ClosingResult& result) {
   QStringList lines;
-  lines << QStringLiteral("閉店。あなたの収支 %1 (%2ゲーム)")
+  lines << QStringLiteral("閉店。あなたの収支 %1 (%2ゲーム, 高設定で%3ゲーム)")
                .arg(yenText(result.yen))
-               .arg(result.games);
+               .arg(result.games)
+               .arg(result.highGames);
   QStringList seats;
   for (const hall::SeatTaken& seat : result.seats) {
     seats << QStringLiteral("%1 (%2–%3, %4G, %5)")
@@ -542,6 +561,14 @@ void HallWindow::showResult(const hall::ClosingResult& result) {
                .arg(yenText(result.oracle.yen))
                .arg(result.oracle.games)
                .arg(result.oracle.mainSetting);
+  if (result.advisor) {
+    lines << QStringLiteral(
+                 "同じ日をアドバイスの台選びとやめ時で%1から: %2 (%3ゲーム, 高設定で%4ゲーム)")
+                 .arg(clockText(result.arrival))
+                 .arg(yenText(result.advisor->yen))
+                 .arg(result.advisor->games)
+                 .arg(result.advisor->highGames);
+  }
   m_pResult->setText(lines.join(QLatin1Char('\n')));
   m_pResult->show();
 }

@@ -16,24 +16,27 @@
 // close box of the sitting's main window) takes the windows down and gives the day back. 待つ
 // lets the clock go on. At closing (the clock reaching it, or the last game that fits played)
 // the player gets up, every tile shows its setting and the window the day's result: the
-// player's yen and seats, each machine played scored, and the oracle's day; 次の日 opens the
-// hall's next day.
+// player's yen and seats, each machine played scored, the oracle's day and the advice's day;
+// 次の日 opens the hall's next day.
 //
 // Arrows move between tiles (the two rows stand back to back), Enter sits, Escape in the
 // sitting's windows does nothing new.
 //
 // Ownership: owns its floor (the hall), its tiles and the sitting's main window while seated;
-// the description must outlive it. Threads: the window thread.
+// the description must outlive it. Threads: the window thread, and the advice made on a thread
+// of its own from copies (the description read only); the window waits for it when it goes.
 #pragma once
 
 #include <QTimer>
 #include <QWidget>
 #include <array>
+#include <future>
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include "analysis/Analysis.h"
+#include "hall/HallAdvice.h"
 #include "hall/HallFloor.h"
 #include "hall/SittingPlay.h"
 #include "player/DayMilestones.h"
@@ -116,6 +119,12 @@ class HallWindow final : public QWidget, private DayMilestones {
   // Brings the tiles, clock and buttons up to the hall as it stands.
   void refresh();
 
+  // Makes the advice's rules (hall::HallAdvice, about a second) on a thread of its own, so that
+  // closing plays the advice's day beside the oracle's; closing waits for it when it is not
+  // ready yet. Without it closing plays the oracle's day alone.
+  void makeAdvice(const hall::HallAdviceSetup& setup);
+  bool hasAdvice() const { return m_advice.valid(); }
+
   // Keeps the hall in `store` from now on as `kept` (its id 0 for a new hall): a commit at once,
   // and then at each sitting and getting up, each wait, each bonus's end and each stop of auto
   // play in a sitting, at closing and at the next day. A commit that fails is told in the window
@@ -158,8 +167,11 @@ class HallWindow final : public QWidget, private DayMilestones {
   void showResult(const hall::ClosingResult& result);
   void moveSelection(int key);
 
+  const MachineDescription& m_machine;
   std::unique_ptr<hall::HallFloor> m_pFloor;
   DataWindow::AnalysisFunction m_analysis;
+  // The advice being made, or made (null when it failed).
+  std::shared_future<std::shared_ptr<const hall::HallAdvice>> m_advice;
   std::unique_ptr<MainWindow> m_pSitting;
   AutoSpeed m_speed = AutoSpeed::Designed;
   bool m_bShowsEstimate = true;

@@ -353,7 +353,7 @@ TEST_F(HallWindowTest, AMoveSitsAtTheNamedMachineAndTheDaysYenIsEverySittingsBal
   ASSERT_TRUE(QTest::qWaitFor([&] { return floor().closed(); }, 10000));
   const QString result = hall().resultLabel()->text();
   EXPECT_TRUE(result.contains(QStringLiteral("あなたの収支 ") + signedText(std::llround(yen)) +
-                              QStringLiteral("円 (500ゲーム)")))
+                              QStringLiteral("円 (500ゲーム, 高設定で")))
       << result.toStdString();
   EXPECT_TRUE(result.contains(QStringLiteral("1101 (10:00–")));
   EXPECT_TRUE(result.contains(QStringLiteral("推定の採点: 1101 設定")));
@@ -540,11 +540,17 @@ TEST_F(HallKeptTest, AHallLeftInASittingResumesAtItsLastCommitWithEveryCounterAs
   EXPECT_EQ(hall().recordWindow()->table()->rowCount(), 1);
   EXPECT_EQ(hall().recordWindow()->table()->item(0, 1)->text(),
             signedText(std::llround(hall().floor().yen())) + QStringLiteral("円"));
-  EXPECT_EQ(hall().recordWindow()->totals()->text(),
-            QStringLiteral("1日　1日あたりの収支 %1円　推定の的中 %2/%3")
-                .arg(signedText(std::llround(hall().floor().yen())))
-                .arg(days[0].hits)
-                .arg(days[0].named));
+  const QString totals = hall().recordWindow()->totals()->text();
+  EXPECT_TRUE(totals.startsWith(QStringLiteral("1日　1日あたりの収支 %1円　高設定で打った割合 ")
+                                    .arg(signedText(std::llround(hall().floor().yen())))))
+      << totals.toStdString();
+  EXPECT_TRUE(
+      totals.endsWith(QStringLiteral("推定の的中 %1/%2").arg(days[0].hits).arg(days[0].named)));
+  // The advice's day was played at closing, and kept beside the player's.
+  ASSERT_TRUE(days[0].advisorYen.has_value());
+  EXPECT_DOUBLE_EQ(*days[0].advisorYen, hall().floor().close().advisor->yen);
+  EXPECT_TRUE(totals.contains(QStringLiteral("(アドバイスなら 1日で1日あたり ")))
+      << totals.toStdString();
   kill();
   start();
   EXPECT_TRUE(hall().floor().closed()) << "a closed day comes back closed";
