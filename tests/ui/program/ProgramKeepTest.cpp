@@ -192,6 +192,7 @@ TEST_F(ProgramTest, AKilledDayResumesWithEveryBonusThatHadEndedAndItsLastCommitt
   const auto program = start();
   const auto question = waitForWindow(finder, "前回の続き", *program);
   ASSERT_TRUE(question.has_value()) << "the program did not ask to resume";
+  ASSERT_TRUE(waitForFocus(m_pDisplay, *question, *program)) << "the question never took the keys";
   pressKey(m_pDisplay, XK_Return);
   const auto mainWindow = waitForWindow(finder, "メイン", *program);
   ASSERT_TRUE(mainWindow.has_value()) << "no window titled メイン after the question";

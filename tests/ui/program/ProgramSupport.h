@@ -284,6 +284,35 @@ inline void clickAt(Display* display, Window w, int x, int y) {
   XFlush(display);
 }
 
+// Whether the keyboard's focus lies in a window or one of its children.
+inline bool hasFocusWithin(Display* display, Window w) {
+  Window focus = 0;
+  int revert = 0;
+  XGetInputFocus(display, &focus, &revert);
+  while (focus != 0 && focus != PointerRoot && focus != DefaultRootWindow(display)) {
+    if (focus == w) return true;
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(display, focus, &root, &parent, &children, &count) == 0) return false;
+    if (children != nullptr) XFree(children);
+    focus = parent;
+  }
+  return false;
+}
+
+// A window is found once it is mapped, which may be before the program has given it the
+// keyboard: a key pressed then goes elsewhere. Waits for the focus, or for the program's end.
+inline bool waitForFocus(Display* display, Window w, Program& program) {
+  const auto deadline = Clock::now() + kWindowsTimeout;
+  while (Clock::now() < deadline && program.running()) {
+    if (hasFocusWithin(display, w)) return true;
+    std::this_thread::sleep_for(50ms);
+  }
+  return false;
+}
+
 // A key pressed and let go, through XTEST, to the window that has the keyboard.
 inline void pressKey(Display* display, KeySym key) {
   const KeyCode code = XKeysymToKeycode(display, key);
