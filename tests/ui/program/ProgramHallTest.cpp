@@ -78,6 +78,7 @@ TEST_F(ProgramTest, AHallKilledDuringASittingResumesWithEveryMachinesCounterAsCo
     const auto program = start(DisplayBy::Environment, {"--hall"});
     const auto hall = waitForWindow(finder, "ホール", *program);
     ASSERT_TRUE(hall.has_value()) << "no window titled ホール";
+    ASSERT_TRUE(waitForFocus(m_pDisplay, *hall, *program)) << "the hall never took the keys";
     pressKey(m_pDisplay, XK_Return);  // sits at the tile with the keyboard: the first
     const auto mainWindow = waitForWindow(finder, "メイン", *program);
     ASSERT_TRUE(mainWindow.has_value()) << "Enter sat nowhere";
