@@ -44,7 +44,12 @@ std::unique_ptr<MainWindow> DayHost::newWindow() {
   ++m_iDaysShown;
   window->setPracticeHandlers(
       {[this] { askHiddenDay(); }, [this] { askGuess(); }, [this] { showPracticeRecord(); }});
-  window->setHallHandler([this] { openHall(hall::defaultPolicy()); });
+  // Once the press is over, from the host: the window it came from goes.
+  window->setHallHandler([this] {
+    QTimer::singleShot(0, this, [this] {
+      ErrorBoundary::guardHandler([this] { openHall(hall::defaultPolicy()); });
+    });
+  });
   return window;
 }
 

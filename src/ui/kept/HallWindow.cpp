@@ -286,8 +286,12 @@ void HallWindow::sit() {
   window.panel()->showFromMachine();
   window.day().tarnis().showAccounts();
   window.day().tarnis().setMilestones(this);
-  window.setCloseHandler([this] { leave(); });
-  window.setLeaveHandler([this] { leave(); });
+  // From the hall, once the window's own handler is over: leave() takes that window down.
+  const auto leaveSoon = [this] {
+    QTimer::singleShot(0, this, [this] { ErrorBoundary::guardHandler([this] { leave(); }); });
+  };
+  window.setCloseHandler(leaveSoon);
+  window.setLeaveHandler(leaveSoon);
   commit();
   window.show();
   // The sitting's start-up ran before the window (the hall started the day), so the record
