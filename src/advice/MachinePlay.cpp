@@ -59,7 +59,12 @@ MachinePlay::MachinePlay(const MachineDescription& machine, const DayState& stat
                          const UniformRandom& stream)
     : m_pDay(std::make_unique<Day>(machine, Day::Data::Kept)) {
   m_pDay->start();
-  m_pDay->restore(state);
+  // Without the day's log: the machine's own log starts with its first draw, and a continuation
+  // copies no day's worth of draws.
+  m_pDay->restore(DayState{state.slot, state.accounts,
+                           DayDataState{state.data.counts, state.data.run,
+                                        state.data.lastCountedNet, state.data.series, std::nullopt},
+                           state.records});
   m_pDay->slot().random() = stream;
   finishMaking();
 }

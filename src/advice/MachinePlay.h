@@ -5,8 +5,9 @@
 //
 // A machine is made fresh (a new day from the machine's reset, its setting, skill-stop rate,
 // hazushi and exchange rate typed into its own boxes, the player's purse brought to it) or from a
-// day's state (Day::restore). Stopping auto play between stretches changes nothing of the game:
-// the stretches of one machine play the very games one long stretch would.
+// day's state (Day::restore, without the day's game log). Stopping auto play between stretches
+// changes nothing of the game: the stretches of one machine play the very games one long stretch
+// would.
 //
 // Ownership: owns its Day; the description is the caller's and must outlive it. Raises what the
 // game raises, and std::invalid_argument for a stretch that would take the day past the auto-play

@@ -82,16 +82,26 @@ std::string priorWords(const std::optional<Prior>& hallWeights) {
 }
 
 std::string sequenceWords(const DaySequence& sequence, bool logFull,
-                          const std::optional<Prior>& hallWeights) {
+                          const std::optional<Prior>& hallWeights, std::int64_t logFirstDraw) {
   std::string words = priorWords(hallWeights) +
                       "から: " + leadWords(sequence.posterior(hallWeights.value_or(kUniformPrior)));
-  if (!sequence.estimator().fromDraw()) {
+  const std::optional<std::int64_t> from = sequence.estimator().fromDraw();
+  // The draws counted as the day counts them, from its first.
+  const std::int64_t before = logFirstDraw - 1;
+  if (!from) {
     words += "　続きから再開した日は、子役カウンタが最初にクリアされた次の抽選から読みます";
-  } else if (sequence.stopped()) {
-    words += "　" + std::to_string(sequence.stopped()->draw) +
+    return words;
+  }
+  if (sequence.stopped()) {
+    words += "　その日の" + std::to_string(before + sequence.stopped()->draw) +
              "回目の抽選が機械の動きと合わないため、その前までの推定";
   } else if (logFull) {
-    words += "　記録できた" + std::to_string(sequence.estimator().draws()) + "回の抽選までの推定";
+    words += "　記録がいっぱいになった、その日の" +
+             std::to_string(before + sequence.estimator().draws()) + "回目の抽選までの推定";
+  }
+  if (before + *from > 1) {
+    words += "　(続きから再開した日: その日の" + std::to_string(before + *from) +
+             "回目の抽選から読んだ推定)";
   }
   return words;
 }

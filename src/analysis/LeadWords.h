@@ -12,6 +12,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -48,8 +49,10 @@ std::string priorWords(const std::optional<Prior>& hallWeights);
 // given), the lead, and where the reading
 // stopped when a draw could not be read (a flag ticked by hand pays out of nothing drawn) or the
 // log was full (`logFull`: the day drew more than the log keeps), or that a day put back from its
-// kept state (a log from mid-day) is read only from the draw after its first clearing.
+// kept state (a log from mid-day) is read only from the draw after its first clearing. Draws are
+// named as the day counts them: the log starts at the day's draw `logFirstDraw`.
 std::string sequenceWords(const DaySequence& sequence, bool logFull,
-                          const std::optional<Prior>& hallWeights = std::nullopt);
+                          const std::optional<Prior>& hallWeights = std::nullopt,
+                          std::int64_t logFirstDraw = 1);
 
 }  // namespace pachislot::analysis

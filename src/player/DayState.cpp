@@ -9,6 +9,10 @@
 #include <limits>
 #include <map>
 #include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "runtime/Text.h"
 
 namespace pachislot {
 
@@ -84,6 +88,9 @@ void eachField(State& s, Visit&& visitSince) {
   visit("accounts.regCount", a.regCount);
   visit("accounts.coinInTotal", a.coinInTotal);
   visit("accounts.coinOutTotal", a.coinOutTotal);
+  // Since the fifth version: the game under way as its log has it.
+  visit("accounts.drawBet", a.drawBet, 5);
+  visit("accounts.drawPaid", a.drawPaid, 5);
   visit("accounts.openScore", a.openScore);
   visit("accounts.blink", a.blink);
   visit("accounts.lampLit", a.lampLit);
@@ -396,6 +403,8 @@ std::optional<std::string> checkDayState(const DayState& state) {
       {"slot.lastCount", m.lastCount, 0, 16383},
       {"slot.lastPercent", m.lastPercent, 0, 99},
       {"slot.bet", m.bet, 0, 3},
+      {"accounts.drawBet", state.accounts.drawBet, 0, 3},
+      {"accounts.drawPaid", state.accounts.drawPaid, 0, std::numeric_limits<std::int16_t>::max()},
       {"accounts.bigCount", state.accounts.bigCount, 0, std::numeric_limits<std::int16_t>::max()},
       {"accounts.regCount", state.accounts.regCount, 0, std::numeric_limits<std::int16_t>::max()},
       {"accounts.games", state.accounts.games, 0, std::numeric_limits<std::int32_t>::max()},
@@ -416,6 +425,62 @@ std::optional<std::string> checkDayState(const DayState& state) {
   if ((stride & (stride - 1)) != 0) {
     return "data.stride " + std::to_string(stride) + " is no power of two";
   }
+
+  // The counts the main window keeps against the day's data and records: one day, not two.
+  const TarnisState& a = state.accounts;
+  const DayCounts& counts = state.data.counts;
+  const struct {
+    const char* name;
+    std::int64_t value, expected;
+    const char* of;
+  } pairs[] = {
+      {"accounts.games", a.games, counts.games, "data.games"},
+      {"accounts.bigCount", a.bigCount, counts.bigs, "data.bigs"},
+      {"accounts.regCount", a.regCount, counts.regs, "data.regs"},
+      {"accounts.bigCount + accounts.regCount", std::int64_t{a.bigCount} + a.regCount,
+       static_cast<std::int64_t>(state.records.size()) + (a.openScore ? 1 : 0),
+       "the records kept and the one under way"},
+  };
+  for (const auto& p : pairs) {
+    if (p.value != p.expected) {
+      return std::string(p.name) + " " + std::to_string(p.value) + " is not " + p.of + " " +
+             std::to_string(p.expected);
+    }
+  }
+  // The series has a point at every stride-th counted game.
+  const auto points = static_cast<std::int64_t>(state.data.series.points.size());
+  if (points != counts.games / stride) {
+    return "data.points " + std::to_string(points) + " is not data.games / data.stride " +
+           std::to_string(counts.games / stride);
+  }
+
+  // The boxes' texts as the windows can show them: short, and no number beyond what a double
+  // holds (nan, inf, 1e999).
+  const auto badText = [](const std::string& name,
+                          const std::string& text) -> std::optional<std::string> {
+    if (text.size() > kBoxTextMax) {
+      return name + " is " + std::to_string(text.size()) + " bytes long (at most " +
+             std::to_string(kBoxTextMax) + ")";
+    }
+    char* end = nullptr;
+    const double read = std::strtod(text.c_str(), &end);
+    if ((end != text.c_str() && !std::isfinite(read)) || !std::isfinite(valLenient(text))) {
+      return name + " " + text + " is no finite number";
+    }
+    return std::nullopt;
+  };
+  std::vector<std::pair<std::string, const std::string*>> texts = {
+      {"accounts.limitText", &a.limitText},
+      {"accounts.rateText", &a.rateText},
+      {"slot.rateText", &state.slot.rateText},
+      {"slot.hazushiText", &state.slot.hazushiText}};
+  for (std::size_t i = 0; i < a.shown.size(); ++i) {
+    texts.emplace_back("accounts.shown." + std::to_string(i), &a.shown[i]);
+  }
+  for (const auto& [name, text] : texts) {
+    if (auto wrong = badText(name, *text)) return wrong;
+  }
+  if (a.balance && !std::isfinite(*a.balance)) return std::string("accounts.balance is no number");
   return std::nullopt;
 }
 

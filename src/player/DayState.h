@@ -12,6 +12,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -42,6 +43,10 @@ struct TarnisState {
   std::int16_t regCount = 0;
   std::int64_t coinInTotal = 0;   // medals bet since start-up
   std::int64_t coinOutTotal = 0;  // medals paid since start-up
+  // The game under way's bet and payout as the game log will have them (a free game bets
+  // nothing, a miss pays nothing); 0 between games.
+  std::int16_t drawBet = 0;
+  std::int16_t drawPaid = 0;
   // The record of the bonus under way (only its first four values are set then), none between
   // bonuses.
   std::optional<KeptBonus> openScore;
@@ -71,9 +76,13 @@ struct DayState {
 // reads with the draws at 0 and those counts marked as not counted); versions 1 to 3 had no
 // highest and lowest net and no hamari bins of the day, which read as the records and the series
 // give them (the extremes of the series' points, the last net and the net now, each record's
-// hamari and the open one's); a text of a later version is
-// refused.
-inline constexpr int kDayStateTextVersion = 4;
+// hamari and the open one's); versions 1 to 4 had no bet and payout of the game under way for its
+// log, which read as 0 (a day kept between its coin and its stops logs that game as a free one);
+// a text of a later version is refused.
+inline constexpr int kDayStateTextVersion = 5;
+
+// The longest text a box of the windows is put back with.
+inline constexpr std::size_t kBoxTextMax = 64;
 
 // Every value of the state but the records, the series and the markers, one "name value" line
 // each after a first line that names the text and its version, with the number of records the
@@ -89,8 +98,11 @@ std::optional<std::string> readDayStateText(std::string_view text, DayState& sta
 
 // Whether a state read from outside (the database) is one the game could have made, as far as
 // its values' ranges go: the machine's state, phase, credit, setting and choices within theirs,
-// the series' stride a power of two with no more points and markers than the day's data keeps.
-// Nothing when it is; otherwise the first value that is not.
+// the series' stride a power of two with no more points and markers than the day's data keeps;
+// the main window's games, Bigs and Regs those of the day's data, its Bigs and Regs one a record
+// (kept or under way), the series a point every stride-th game; every box's text at most
+// kBoxTextMax bytes long, holding no number beyond a double's (nan, inf, 1e999). Nothing when
+// it is; otherwise the first value that is not, named.
 std::optional<std::string> checkDayState(const DayState& state);
 
 }  // namespace pachislot

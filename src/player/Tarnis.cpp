@@ -355,6 +355,8 @@ TarnisState Tarnis::state() const {
   state.regCount = m_iRegCount;
   state.coinInTotal = m_llCoinInTotal;
   state.coinOutTotal = m_llCoinOutTotal;
+  state.drawBet = m_iDrawBet;
+  state.drawPaid = m_iDrawPaid;
   if (m_pOpenScore != nullptr) state.openScore = KeptBonus::of(*m_pOpenScore);
   state.blink = m_bBlink;
   state.lampLit = m_bLampLit;
@@ -400,6 +402,8 @@ void Tarnis::restore(const TarnisState& state, std::span<const KeptBonus> record
   m_iRegCount = state.regCount;
   m_llCoinInTotal = state.coinInTotal;
   m_llCoinOutTotal = state.coinOutTotal;
+  m_iDrawBet = state.drawBet;
+  m_iDrawPaid = state.drawPaid;
   m_bBlink = state.blink;
   m_bLampLit = state.lampLit;
   m_balanceGiven = state.balance;

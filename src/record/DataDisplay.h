@@ -87,11 +87,13 @@ struct DayView {
   std::span<const DayBonus> bonuses;
   std::size_t bonusesUnchanged = 0;
   // The day's game log, every draw in order up to DayData::kLogCap, from draw logFirstDraw of the
-  // day (1 for the first); it only grows while the day goes on. A day put back from its kept state
-  // keeps its log from there on, no longer from the machine's reset.
+  // day (1 for the first); it only grows while the day goes on. A day put back from a kept state
+  // with its log goes on with that log; one kept without it (by an earlier version) keeps its log
+  // from there on, no longer from the machine's reset.
   std::span<const DrawRecord> log;
   std::span<const StyleMark> styles;  // the style of the log's draws (DayData::styles)
   std::int64_t logFirstDraw = 1;
+  std::int64_t logFirstGame = 0;  // counted games played before the log's first draw
   bool logFromReset = true;
   DayCounts counts;
 };

@@ -116,6 +116,7 @@ DayDataState DayData::state() const {
   state.series.stride = m_stride;
   state.series.points = m_series;
   state.series.markers = m_markers;
+  state.log = KeptLog{m_log, m_styles, m_logFirstDraw, m_logFirstGame, m_bLogFromReset};
   return state;
 }
 
@@ -128,10 +129,29 @@ void DayData::restore(const DayDataState& state) {
   m_markers = state.series.markers;
   if (m_series.size() > kSeriesCap) m_series.resize(kSeriesCap);
   if (m_markers.size() > kMarkerCap) m_markers.resize(kMarkerCap);
-  m_log.clear();
-  m_styles.clear();
-  m_logFirstDraw = m_counts.draws + 1;
-  m_bLogFromReset = false;
+  // The kept log when it holds every draw from its first to now (all but those past the cap).
+  const KeptLog* log = state.log ? &*state.log : nullptr;
+  const bool whole =
+      log != nullptr && log->firstDraw >= 1 && log->firstGame >= 0 &&
+      log->firstGame <= m_counts.games && log->draws.size() <= kLogCap &&
+      (!log->fromReset || (log->firstDraw == 1 && log->firstGame == 0)) &&
+      (log->draws.empty() ? log->styles.empty() : !log->styles.empty()) &&
+      (log->firstDraw - 1 + static_cast<std::int64_t>(log->draws.size()) == m_counts.draws ||
+       (log->draws.size() == kLogCap &&
+        log->firstDraw - 1 + static_cast<std::int64_t>(kLogCap) <= m_counts.draws));
+  if (whole) {
+    m_log = log->draws;
+    m_styles = log->styles;
+    m_logFirstDraw = log->firstDraw;
+    m_logFirstGame = log->firstGame;
+    m_bLogFromReset = log->fromReset;
+  } else {
+    m_log.clear();
+    m_styles.clear();
+    m_logFirstDraw = m_counts.draws + 1;
+    m_logFirstGame = m_counts.games;
+    m_bLogFromReset = false;
+  }
   m_seriesShown = 0;
   m_markersShown = 0;
   m_bonuses.clear();  // restoreBonuses puts the list back
@@ -165,6 +185,7 @@ void DayData::push() {
   view.log = m_log;
   view.styles = m_styles;
   view.logFirstDraw = m_logFirstDraw;
+  view.logFirstGame = m_logFirstGame;
   view.logFromReset = m_bLogFromReset;
   m_seriesShown = m_series.size();
   m_markersShown = m_markers.size();

@@ -25,6 +25,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -53,6 +54,9 @@ struct DayDataState {
   std::int64_t run = 0;             // counted games since the last bonus began
   std::int32_t lastCountedNet = 0;  // medals: net after the last counted game
   KeptSeries series;                // the series with its stride, and the markers
+  // The game log, so that a day put back reads on as one reader of the whole day; none in a state
+  // kept before the log was (the day then reads from where it was put back).
+  std::optional<KeptLog> log;
 
   bool operator==(const DayDataState&) const = default;
 };
@@ -83,7 +87,8 @@ class DayData {
 
   // The whole day as a value, and the day put back to one (the display attached is given the
   // whole day). restore expects a stride of at least 1 and no more points and markers than the
-  // caps: a state this class made.
+  // caps: a state this class made. Its log is put back when it holds every draw of the day from
+  // its first (or the first kLogCap); else the log starts again at the next draw.
   DayDataState state() const;
   void restore(const DayDataState& state);
   // The bonus list put back (the records give it, and the markers where each began), those not
@@ -100,12 +105,15 @@ class DayData {
   // Net medals after the last counted game (0 before the first), exact whatever the stride.
   std::int32_t lastCountedNet() const noexcept { return m_lastCountedNet; }
   // The game log: every draw in order, the first kLogCap of a longer day. A day put back by
-  // restore keeps it from the draw after the state it was put back to (the log is not part of the
-  // state), so from the machine's reset only when logFromReset().
+  // restore with a state holding its log goes on with it; one put back without keeps it from the
+  // draw after the state it was put back to, so from the machine's reset only when
+  // logFromReset().
   std::span<const DrawRecord> log() const noexcept { return m_log; }
   // The style of the log's draws, a mark where it changed (the first at the log's first draw).
   std::span<const StyleMark> styles() const noexcept { return m_styles; }
   std::int64_t logFirstDraw() const noexcept { return m_logFirstDraw; }
+  // Counted games played before the log's first draw.
+  std::int64_t logFirstGame() const noexcept { return m_logFirstGame; }
   bool logFromReset() const noexcept { return m_bLogFromReset; }
 
  private:
@@ -122,6 +130,7 @@ class DayData {
   std::vector<DrawRecord> m_log;
   std::vector<StyleMark> m_styles;
   std::int64_t m_logFirstDraw = 1;  // the day's draw the log begins with
+  std::int64_t m_logFirstGame = 0;
   bool m_bLogFromReset = true;
   std::size_t m_seriesShown = 0;  // what the display has been given
   std::size_t m_markersShown = 0;

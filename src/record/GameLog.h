@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace pachislot {
 
@@ -45,6 +46,19 @@ struct StyleMark {
   DrawStyle style;
 
   friend bool operator==(const StyleMark&, const StyleMark&) = default;
+};
+
+// The game log as a day keeps it between runs: its draws from the day's draw `firstDraw` on (1:
+// its first), their style marks, the counted games played before that draw, and whether the log
+// begins at the machine's reset (a log kept from a day put back without one does not).
+struct KeptLog {
+  std::vector<DrawRecord> draws;
+  std::vector<StyleMark> styles;
+  std::int64_t firstDraw = 1;
+  std::int64_t firstGame = 0;
+  bool fromReset = true;
+
+  friend bool operator==(const KeptLog&, const KeptLog&) = default;
 };
 
 }  // namespace pachislot

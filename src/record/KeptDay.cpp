@@ -9,6 +9,8 @@ namespace {
 
 constexpr std::size_t kPointBytes = 4;
 constexpr std::size_t kMarkerBytes = 13;
+constexpr std::size_t kDrawBytes = 6;
+constexpr std::size_t kStyleBytes = 13;
 
 void putLittle(std::string& out, std::uint64_t value, std::size_t bytes) {
   for (std::size_t i = 0; i < bytes; ++i) {
@@ -99,6 +101,68 @@ std::optional<std::vector<DayMarker>> unpackMarkers(std::string_view bytes) {
     markers[i].isBig = kind == 1;
   }
   return markers;
+}
+
+std::string packDraws(std::span<const DrawRecord> draws) {
+  std::string out;
+  out.reserve(draws.size() * kDrawBytes);
+  for (const DrawRecord& draw : draws) {
+    out += static_cast<char>(draw.kind);
+    out += static_cast<char>(draw.role);
+    putLittle(out, static_cast<std::uint16_t>(draw.bet), 2);
+    putLittle(out, static_cast<std::uint16_t>(draw.paid), 2);
+  }
+  return out;
+}
+
+std::string packStyles(std::span<const StyleMark> styles) {
+  std::string out;
+  out.reserve(styles.size() * kStyleBytes);
+  for (const StyleMark& mark : styles) {
+    putLittle(out, static_cast<std::uint64_t>(mark.from), 8);
+    putLittle(out, static_cast<std::uint16_t>(mark.style.stopRate), 2);
+    putLittle(out, static_cast<std::uint16_t>(mark.style.hazushiGames), 2);
+    out += mark.style.bonusConcealed ? '\1' : '\0';
+  }
+  return out;
+}
+
+std::optional<std::vector<DrawRecord>> unpackDraws(std::string_view bytes) {
+  if (bytes.size() % kDrawBytes != 0) return std::nullopt;
+  std::vector<DrawRecord> draws(bytes.size() / kDrawBytes);
+  for (std::size_t i = 0; i < draws.size(); ++i) {
+    const std::size_t at = i * kDrawBytes;
+    const auto kind = static_cast<unsigned char>(bytes[at]);
+    const auto bet =
+        static_cast<std::int16_t>(static_cast<std::uint16_t>(getLittle(bytes, at + 2, 2)));
+    const auto paid =
+        static_cast<std::int16_t>(static_cast<std::uint16_t>(getLittle(bytes, at + 4, 2)));
+    if (kind > static_cast<unsigned char>(DrawKind::Jac) || bet < 0 || bet > 3 || paid < 0) {
+      return std::nullopt;
+    }
+    draws[i] = {static_cast<DrawKind>(kind), static_cast<std::uint8_t>(bytes[at + 1]), bet, paid};
+  }
+  return draws;
+}
+
+std::optional<std::vector<StyleMark>> unpackStyles(std::string_view bytes, std::size_t draws) {
+  if (bytes.size() % kStyleBytes != 0) return std::nullopt;
+  std::vector<StyleMark> styles(bytes.size() / kStyleBytes);
+  for (std::size_t i = 0; i < styles.size(); ++i) {
+    const std::size_t at = i * kStyleBytes;
+    const std::uint64_t from = getLittle(bytes, at, 8);
+    const auto rate =
+        static_cast<std::int16_t>(static_cast<std::uint16_t>(getLittle(bytes, at + 8, 2)));
+    const auto hazushi =
+        static_cast<std::int16_t>(static_cast<std::uint16_t>(getLittle(bytes, at + 10, 2)));
+    const auto concealed = static_cast<unsigned char>(bytes[at + 12]);
+    const bool rising = i == 0 ? from == 0 : from > styles[i - 1].from;
+    if (!rising || from >= draws || rate < 0 || rate > 100 || hazushi < 0 || concealed > 1) {
+      return std::nullopt;
+    }
+    styles[i] = {static_cast<std::size_t>(from), {rate, hazushi, concealed == 1}};
+  }
+  return styles;
 }
 
 std::optional<double> HistoryTotals::gamesPerBig() const noexcept {

@@ -47,6 +47,10 @@ struct DaySummary {
   std::int64_t moneySpent = 0;          // yen: the start money less the money in hand
   std::optional<std::int64_t> balance;  // yen, as the main window last computed it
   std::optional<std::array<double, kKeptSettings>> estimate;  // settings 1..6 at the last commit
+  // Which estimate that is: the day read draw by draw, or its counts; none for a day kept before
+  // this was (its estimate was the counts').
+  enum class EstimateFrom { Counts, Sequence };
+  std::optional<EstimateFrom> estimateFrom;
   // A hidden day: the weights of settings 1..6 its setting was drawn from.
   std::optional<std::array<double, kKeptSettings>> drawnFrom;
   // The prior the estimate was made from at the last commit: empty for the uniform one, else the
@@ -56,8 +60,13 @@ struct DaySummary {
   // A hidden day whose setting the player has guessed (its practice result is kept); read from
   // the kept results, never written with the day.
   bool answered = false;
+  // What of the kept row could not be read (a value out of its range, a text that is no list of
+  // weights), empty for a sound row; read from the file, never written. A damaged row is shown
+  // and may be deleted, never resumed.
+  std::string damage;
 
   bool ended() const noexcept { return endedAt.has_value(); }
+  bool damaged() const noexcept { return !damage.empty(); }
   // Whether the windows may show the day's setting: always, but for a hidden day that can still
   // be guessed (not guessed yet, not ended).
   bool settingShown() const noexcept { return !style.hidden || answered || ended(); }
@@ -96,6 +105,17 @@ std::string packMarkers(std::span<const DayMarker> markers);
 // Nothing when the bytes are not a whole number of items or a marker's kind byte is not 0 or 1.
 std::optional<std::vector<std::int32_t>> unpackPoints(std::string_view bytes);
 std::optional<std::vector<DayMarker>> unpackMarkers(std::string_view bytes);
+
+// The game log as bytes, little-endian: a draw is 6 bytes (its kind, its role, the medals bet
+// and paid as int16), a style mark 13 (the draw it starts at as int64, the skill-stop rate and
+// the hazushi games as int16, 1 when the bonus draws were kept back, else 0).
+std::string packDraws(std::span<const DrawRecord> draws);
+std::string packStyles(std::span<const StyleMark> styles);
+// Nothing when the bytes are not a whole number of items or an item is out of what a day can
+// play: a kind past Jac, a bet outside 0..3, a negative payout, a stop rate outside 0..100,
+// negative hazushi games, a concealed byte not 0 or 1, marks not rising from 0 within `draws`.
+std::optional<std::vector<DrawRecord>> unpackDraws(std::string_view bytes);
+std::optional<std::vector<StyleMark>> unpackStyles(std::string_view bytes, std::size_t draws);
 
 // The sums over a list of days, as the history window shows them under its table.
 struct HistoryTotals {

@@ -71,13 +71,15 @@ std::optional<DayKeeping::Unended> DayKeeping::unendedDay() {
   std::vector<DaySummary> days;
   if (!m_pStore->listDays(days).ok()) return std::nullopt;
   std::optional<Unended> found;
+  std::vector<DaySummary> others;
   for (const DaySummary& day : days) {
-    if (day.ended()) continue;
+    // A damaged row is shown in the history as it is, never put back nor ended here.
+    if (day.ended() || day.damaged()) continue;
     if (found) {
-      m_pStore->endDay(day.id, day.savedAt);  // only the last one is offered
+      others.push_back(day);  // offered in its turn, once the one offered is over
       continue;
     }
-    Unended unended{day, {}};
+    Unended unended{day, {}, {}};
     std::optional<std::string> text;
     std::optional<std::string> error;
     if (!m_pStore->readBonuses(day.id, unended.state.records).ok() ||
@@ -89,6 +91,11 @@ std::optional<DayKeeping::Unended> DayKeeping::unendedDay() {
     } else {
       error = readDayStateText(*text, unended.state);
       if (!error) error = checkDayState(unended.state);
+      // A log that cannot be read leaves the day reading from where it is put back, as a day
+      // kept before the log was.
+      if (!error && !m_pStore->readLog(day.id, unended.state.data.log).ok()) {
+        unended.state.data.log.reset();
+      }
     }
     if (error) {
       m_pStore->endDay(day.id, day.savedAt);
@@ -97,6 +104,7 @@ std::optional<DayKeeping::Unended> DayKeeping::unendedDay() {
     }
     found = std::move(unended);
   }
+  if (found) found->others = std::move(others);
   return found;
 }
 
@@ -191,6 +199,10 @@ void DayKeeping::writePending() {
   }
 }
 
+bool DayKeeping::playUnkept() const {
+  return m_pDay != nullptr && m_pStore != nullptr && dayBegun() && !m_status.ok();
+}
+
 bool DayKeeping::dayBegun() const {
   const Tarnis& tarnis = m_pDay->tarnis();
   return m_summary.id != 0 || m_summary.answered || tarnis.medalsBetTotal() > 0 ||
@@ -225,9 +237,13 @@ StoreStatus DayKeeping::commitNow() {
   summariseDay(state, m_summary);
   const Estimate estimate = m_estimate ? m_estimate() : Estimate{};
   m_summary.estimate = estimate.posterior;
+  m_summary.estimateFrom = estimate.posterior
+                               ? estimate.from.value_or(DaySummary::EstimateFrom::Counts)
+                               : std::optional<DaySummary::EstimateFrom>();
   m_summary.prior = estimate.prior;
   m_summary.savedAt = now();
-  m_status = m_pStore->commit(m_summary, state.records, state.data.series, dayStateText(state));
+  m_status = m_pStore->commit(m_summary, state.records, state.data.series, dayStateText(state),
+                              state.data.log ? &*state.data.log : nullptr);
   if (m_status.ok()) {
     m_told = StoreFault::None;
     if (!m_pending.empty()) {

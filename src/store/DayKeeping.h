@@ -35,10 +35,12 @@ void summariseDay(const DayState& state, DaySummary& summary);
 
 class DayKeeping final : public QObject, private DayMilestones {
  public:
-  // A day not ended, read whole from the database.
+  // A day not ended, read whole from the database, and the other days not ended beside it
+  // (newest first): they are left as they are, offered at a later start, never ended unasked.
   struct Unended {
     DaySummary summary;
     DayState state;
+    std::vector<DaySummary> others;
   };
   // What the player is told when the day's windows open, once a run: why the store could not be
   // opened (its status), or why the last day cannot be resumed (the day and the reason; a day
@@ -54,6 +56,8 @@ class DayKeeping final : public QObject, private DayMilestones {
   struct Estimate {
     std::optional<std::array<double, kKeptSettings>> posterior;
     std::string prior;
+    // Which estimate the posterior is; none: not said (kept as the counts').
+    std::optional<DaySummary::EstimateFrom> from;
   };
   using EstimateSource = std::function<Estimate()>;
 
@@ -69,8 +73,9 @@ class DayKeeping final : public QObject, private DayMilestones {
   using Guard = std::function<void(const std::function<void()>&)>;
   void setGuard(Guard guard) { m_guard = std::move(guard); }
 
-  // The last day not ended, when it can be resumed. Older ones not ended, and one whose state
-  // cannot be read, are ended here (the reason for the latter waits in the start notice).
+  // The last day not ended, when it can be resumed, with the others not ended beside it (left as
+  // they are: each is offered in its turn). One whose state cannot be read is ended here (the
+  // reason waits in the start notice); a damaged row is left for the history to show.
   std::optional<Unended> unendedDay();
   // Takes the day in hand after its start-up: puts `resumed` back into it (true when it was put
   // back; a state it refuses ends that day, with a start notice), or ends `previous`, the day the
@@ -98,6 +103,9 @@ class DayKeeping final : public QObject, private DayMilestones {
   std::vector<PracticeDay> pendingPractice() const;
 
   bool holdsDay() const noexcept { return m_pDay != nullptr; }
+  // Whether the day has play the store has not taken: begun, and its last commit (or the store's
+  // start-up) failed.
+  bool playUnkept() const;
   // The database's key of the day being played; 0 until its first commit.
   std::int64_t dayId() const noexcept { return m_summary.id; }
   const DaySummary& summary() const noexcept { return m_summary; }

@@ -10,8 +10,11 @@
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QVariant>
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <initializer_list>
+#include <limits>
 
 #include "store/PracticeTable.h"
 #include "store/Schema.h"
@@ -39,6 +42,20 @@ std::atomic<int> s_connections{0};
 
 QString DayStore::defaultFolder() {
   return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+}
+
+std::optional<std::string> DayStore::defaultFolderProblem() {
+  const QString where = defaultFolder();
+  if (where.isEmpty()) return std::string("there is no user's data folder");
+  const QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
+  if (!dataHome.isEmpty() && QFileInfo(dataHome).isAbsolute()) return std::nullopt;
+  const QString home = qEnvironmentVariable("HOME");
+  if (home.isEmpty()) return "HOME is not set: the days would go to " + text(where);
+  const QFileInfo info(home);
+  if (!info.isAbsolute() || !info.isDir()) {
+    return "HOME (" + text(home) + ") is no folder: the days would go to " + text(where);
+  }
+  return std::nullopt;
 }
 
 DayStore::DayStore(QString folder)
@@ -169,53 +186,149 @@ StoreStatus DayStore::setAsideAndRestart() {
   return status;
 }
 
+namespace {
+
+constexpr const char* kSummaryColumns =
+    "SELECT id, started_at, saved_at, ended_at, setting, hidden, stop_rate, hazushi,"
+    " exchange_rate, games, bigs, regs, net_medals, money_spent, balance, estimate_1,"
+    " estimate_2, estimate_3, estimate_4, estimate_5, estimate_6,"
+    " EXISTS (SELECT 1 FROM practice WHERE practice.day_id = days.id), drawn_from, prior,"
+    " estimate_from FROM days";
+
+// Whether `value` is an integer in low..high; its words when it is not.
+std::optional<std::string> outside(const char* name, const QVariant& value, std::int64_t low,
+                                   std::int64_t high) {
+  const int type = value.metaType().id();
+  if (type != QMetaType::LongLong && type != QMetaType::Int) {
+    return std::string(name) + " " + (value.isNull() ? "NULL" : text(value.toString())) +
+           " is no whole number";
+  }
+  const qlonglong number = value.toLongLong();
+  if (number < low || number > high) {
+    return std::string(name) + " " + std::to_string(number) + " is outside " + std::to_string(low) +
+           ".." + std::to_string(high);
+  }
+  return std::nullopt;
+}
+
+// The row under `query` (of kSummaryColumns) as a summary; a value out of what the windows and
+// the machine can hold leaves the row marked damaged, the rest of it read as it was.
+DaySummary readSummary(const QSqlQuery& query) {
+  DaySummary day;
+  day.id = query.value(0).toLongLong();
+  day.startedAt = text(query.value(1).toString());
+  day.savedAt = text(query.value(2).toString());
+  if (!query.value(3).isNull()) day.endedAt = text(query.value(3).toString());
+  constexpr std::int64_t kInt16 = std::numeric_limits<std::int16_t>::max();
+  constexpr std::int64_t kInt32 = std::numeric_limits<std::int32_t>::max();
+  const struct {
+    const char* name;
+    int column;
+    std::int64_t low, high;
+  } ranges[] = {
+      {"setting", 4, 1, 6},
+      {"hidden", 5, 0, 1},
+      {"stop_rate", 6, 0, 100},
+      {"games", 9, 0, kInt32},
+      {"bigs", 10, 0, kInt16},
+      {"regs", 11, 0, kInt16},
+      {"net_medals", 12, -(std::int64_t{1} << 40), std::int64_t{1} << 40},
+      {"money_spent", 13, -(std::int64_t{1} << 40), std::int64_t{1} << 40},
+  };
+  for (const auto& r : ranges) {
+    if (const auto wrong = outside(r.name, query.value(r.column), r.low, r.high)) {
+      if (day.damage.empty()) day.damage = *wrong;
+    }
+  }
+  day.style.setting = std::clamp(query.value(4).toInt(), 1, 6);
+  day.style.hidden = query.value(5).toInt() != 0;
+  day.style.play.stopRate = query.value(6).toInt();
+  if (!query.value(7).isNull()) {
+    if (const auto wrong = outside("hazushi", query.value(7), 0, kInt16)) {
+      if (day.damage.empty()) day.damage = *wrong;
+    }
+    day.style.play.hazushi = query.value(7).toInt();
+  }
+  if (!query.value(8).isNull()) {
+    const double rate = query.value(8).toDouble();
+    if (!std::isfinite(rate) || rate <= 0.0 || rate > 1e6) {
+      if (day.damage.empty())
+        day.damage = "exchange_rate " + text(query.value(8).toString()) + " is no positive rate";
+    } else {
+      day.style.exchangeRate = rate;
+    }
+  }
+  day.games = query.value(9).toLongLong();
+  day.bigs = query.value(10).toLongLong();
+  day.regs = query.value(11).toLongLong();
+  day.netMedals = query.value(12).toLongLong();
+  day.moneySpent = query.value(13).toLongLong();
+  if (!query.value(14).isNull()) {
+    if (const auto wrong =
+            outside("balance", query.value(14), -(std::int64_t{1} << 40), std::int64_t{1} << 40)) {
+      if (day.damage.empty()) day.damage = *wrong;
+    }
+    day.balance = query.value(14).toLongLong();
+  }
+  day.estimate = readPosterior(query, 15);
+  if (day.estimate) {
+    for (const double chance : *day.estimate) {
+      if (!std::isfinite(chance) || chance < 0.0 || chance > 1.0) {
+        if (day.damage.empty()) day.damage = "the estimate holds " + std::to_string(chance);
+        day.estimate.reset();
+        break;
+      }
+    }
+  }
+  day.answered = query.value(21).toInt() != 0;
+  if (!query.value(22).isNull()) {
+    day.drawnFrom = readWeightsText(text(query.value(22).toString()));
+    if (!day.drawnFrom && day.damage.empty()) day.damage = "the weights drawn_from are damaged";
+  }
+  if (!query.value(23).isNull()) {
+    day.prior = text(query.value(23).toString());
+    if (!day.prior->empty() && !readWeightsText(*day.prior)) {
+      if (day.damage.empty()) day.damage = "the prior is damaged";
+      day.prior.reset();
+    }
+  }
+  if (!query.value(24).isNull()) {
+    const QString from = query.value(24).toString();
+    if (from == QStringLiteral("sequence")) {
+      day.estimateFrom = DaySummary::EstimateFrom::Sequence;
+    } else if (from == QStringLiteral("counts")) {
+      day.estimateFrom = DaySummary::EstimateFrom::Counts;
+    } else if (day.damage.empty()) {
+      day.damage = "estimate_from " + text(from) + " is no estimate";
+    }
+  }
+  return day;
+}
+
+}  // namespace
+
 StoreStatus DayStore::listDays(std::vector<DaySummary>& days) const {
   days.clear();
   if (!m_bOpen) return {StoreFault::Failed, "the database is not open"};
   QSqlQuery query(database());
   query.setForwardOnly(true);
   const StoreStatus status =
-      run(query,
-          "SELECT id, started_at, saved_at, ended_at, setting, hidden, stop_rate, hazushi,"
-          " exchange_rate, games, bigs, regs, net_medals, money_spent, balance, estimate_1,"
-          " estimate_2, estimate_3, estimate_4, estimate_5, estimate_6,"
-          " EXISTS (SELECT 1 FROM practice WHERE practice.day_id = days.id), drawn_from, prior"
-          " FROM days ORDER BY id DESC");
+      run(query, (std::string(kSummaryColumns) + " ORDER BY id DESC").c_str());
   if (!status.ok()) return status;
-  while (query.next()) {
-    DaySummary day;
-    day.id = query.value(0).toLongLong();
-    day.startedAt = text(query.value(1).toString());
-    day.savedAt = text(query.value(2).toString());
-    if (!query.value(3).isNull()) day.endedAt = text(query.value(3).toString());
-    day.style.setting = query.value(4).toInt();
-    day.style.hidden = query.value(5).toInt() != 0;
-    day.style.play.stopRate = query.value(6).toInt();
-    if (!query.value(7).isNull()) day.style.play.hazushi = query.value(7).toInt();
-    if (!query.value(8).isNull()) day.style.exchangeRate = query.value(8).toDouble();
-    day.games = query.value(9).toLongLong();
-    day.bigs = query.value(10).toLongLong();
-    day.regs = query.value(11).toLongLong();
-    day.netMedals = query.value(12).toLongLong();
-    day.moneySpent = query.value(13).toLongLong();
-    if (!query.value(14).isNull()) day.balance = query.value(14).toLongLong();
-    day.estimate = readPosterior(query, 15);
-    day.answered = query.value(21).toInt() != 0;
-    if (!query.value(22).isNull()) {
-      day.drawnFrom = readWeightsText(text(query.value(22).toString()));
-      if (!day.drawnFrom) {
-        return {StoreFault::Corrupt,
-                "the weights of day " + std::to_string(day.id) + " are damaged"};
-      }
-    }
-    if (!query.value(23).isNull()) {
-      day.prior = text(query.value(23).toString());
-      if (!day.prior->empty() && !readWeightsText(*day.prior)) {
-        return {StoreFault::Corrupt, "the prior of day " + std::to_string(day.id) + " is damaged"};
-      }
-    }
-    days.push_back(std::move(day));
-  }
+  while (query.next()) days.push_back(readSummary(query));
+  if (query.lastError().isValid()) return failure(query.lastError());
+  return StoreStatus::done();
+}
+
+StoreStatus DayStore::readDay(std::int64_t dayId, std::optional<DaySummary>& day) const {
+  day.reset();
+  if (!m_bOpen) return {StoreFault::Failed, "the database is not open"};
+  QSqlQuery query(database());
+  query.setForwardOnly(true);
+  const StoreStatus status = run(query, (std::string(kSummaryColumns) + " WHERE id = ?").c_str(),
+                                 {static_cast<qlonglong>(dayId)});
+  if (!status.ok()) return status;
+  if (query.next()) day = readSummary(query);
   if (query.lastError().isValid()) return failure(query.lastError());
   return StoreStatus::done();
 }
@@ -231,7 +344,29 @@ StoreStatus DayStore::readBonuses(std::int64_t dayId, std::vector<KeptBonus>& bo
           " WHERE day_id = ? ORDER BY seq",
           {static_cast<qlonglong>(dayId)});
   if (!status.ok()) return status;
+  constexpr std::int64_t kInt16 = std::numeric_limits<std::int16_t>::max();
+  constexpr std::int64_t kInt32 = std::numeric_limits<std::int32_t>::max();
   while (query.next()) {
+    // Each value within what the record grid holds: a wrapped or cut value would show another
+    // day than the one played.
+    const struct {
+      const char* name;
+      std::int64_t low, high;
+    } ranges[] = {{"gold", -kInt32 - 1, kInt32},
+                  {"tounyu", -kInt32 - 1, kInt32},
+                  {"hamari", 0, kInt16},
+                  {"s_counter", -kInt32 - 1, kInt32},
+                  {"is_big", 0, 1},
+                  {"games", 0, kInt16},
+                  {"jacs", 0, kInt16},
+                  {"medals", -kInt16 - 1, kInt16}};
+    for (int c = 0; c < 8; ++c) {
+      if (const auto wrong =
+              outside(ranges[c].name, query.value(c), ranges[c].low, ranges[c].high)) {
+        return {StoreFault::Corrupt, "record " + std::to_string(bonuses.size() + 1) + " of day " +
+                                         std::to_string(dayId) + ": " + *wrong};
+      }
+    }
     KeptBonus bonus;
     bonus.gold = query.value(0).toInt();
     bonus.tounyu = query.value(1).toInt();
@@ -283,10 +418,42 @@ StoreStatus DayStore::readState(std::int64_t dayId, std::optional<std::string>& 
   return StoreStatus::done();
 }
 
-StoreStatus DayStore::commit(DaySummary& summary, std::span<const KeptBonus> bonuses,
-                             const KeptSeries& series, const std::string& state) {
+StoreStatus DayStore::readLog(std::int64_t dayId, std::optional<KeptLog>& log) const {
+  log.reset();
   if (!m_bOpen) return {StoreFault::Failed, "the database is not open"};
-  StoreStatus status = writeDay(summary, bonuses, series, state);
+  QSqlQuery query(database());
+  const StoreStatus status =
+      run(query,
+          "SELECT first_draw, first_game, from_reset, draws, styles FROM day_log"
+          " WHERE day_id = ?",
+          {static_cast<qlonglong>(dayId)});
+  if (!status.ok()) return status;
+  if (!query.next()) return StoreStatus::done();
+  const QByteArray draws = query.value(3).toByteArray();
+  const QByteArray styles = query.value(4).toByteArray();
+  auto unpackedDraws =
+      unpackDraws(std::string_view(draws.constData(), static_cast<std::size_t>(draws.size())));
+  std::optional<std::vector<StyleMark>> unpackedStyles;
+  if (unpackedDraws) {
+    unpackedStyles =
+        unpackStyles(std::string_view(styles.constData(), static_cast<std::size_t>(styles.size())),
+                     unpackedDraws->size());
+  }
+  const auto firstDraw = outside("first_draw", query.value(0), 1, std::int64_t{1} << 40);
+  const auto firstGame = outside("first_game", query.value(1), 0, std::int64_t{1} << 40);
+  if (!unpackedDraws || !unpackedStyles || firstDraw || firstGame) {
+    return {StoreFault::Corrupt, "the game log of day " + std::to_string(dayId) + " is damaged"};
+  }
+  log = KeptLog{std::move(*unpackedDraws), std::move(*unpackedStyles), query.value(0).toLongLong(),
+                query.value(1).toLongLong(), query.value(2).toInt() != 0};
+  return StoreStatus::done();
+}
+
+StoreStatus DayStore::commit(DaySummary& summary, std::span<const KeptBonus> bonuses,
+                             const KeptSeries& series, const std::string& state,
+                             const KeptLog* log) {
+  if (!m_bOpen) return {StoreFault::Failed, "the database is not open"};
+  StoreStatus status = writeDay(summary, bonuses, series, state, log);
   if (status.fault() != StoreFault::Corrupt) return status;
   // The file went bad under the program: it is kept aside, and the whole day goes into a new one.
   const StoreStatus restarted = setAsideAndRestart();
@@ -294,12 +461,13 @@ StoreStatus DayStore::commit(DaySummary& summary, std::span<const KeptBonus> bon
     close();
     return restarted;
   }
-  const StoreStatus again = writeDay(summary, bonuses, series, state);
+  const StoreStatus again = writeDay(summary, bonuses, series, state, log);
   return again.ok() ? status : again;
 }
 
 StoreStatus DayStore::writeDay(DaySummary& summary, std::span<const KeptBonus> bonuses,
-                               const KeptSeries& series, const std::string& state) {
+                               const KeptSeries& series, const std::string& state,
+                               const KeptLog* log) {
   QSqlQuery query(database());
   StoreStatus status = run(query, "BEGIN IMMEDIATE");
   if (!status.ok()) return status;
@@ -331,6 +499,10 @@ StoreStatus DayStore::writeDay(DaySummary& summary, std::span<const KeptBonus> b
                         : QVariant(QMetaType(QMetaType::QString)));
   figures.push_back(summary.prior ? QVariant(QString::fromStdString(*summary.prior))
                                   : QVariant(QMetaType(QMetaType::QString)));
+  figures.push_back(!summary.estimateFrom ? QVariant(QMetaType(QMetaType::QString))
+                    : *summary.estimateFrom == DaySummary::EstimateFrom::Sequence
+                        ? QVariant(QStringLiteral("sequence"))
+                        : QVariant(QStringLiteral("counts")));
 
   bool updated = false;
   if (summary.id != 0) {
@@ -338,7 +510,8 @@ StoreStatus DayStore::writeDay(DaySummary& summary, std::span<const KeptBonus> b
             "UPDATE days SET saved_at = ?, setting = ?, hidden = ?, stop_rate = ?, hazushi = ?,"
             " exchange_rate = ?, games = ?, bigs = ?, regs = ?, net_medals = ?, money_spent = ?,"
             " balance = ?, estimate_1 = ?, estimate_2 = ?, estimate_3 = ?, estimate_4 = ?,"
-            " estimate_5 = ?, estimate_6 = ?, drawn_from = ?, prior = ? WHERE id = ?"))) {
+            " estimate_5 = ?, estimate_6 = ?, drawn_from = ?, prior = ?, estimate_from = ?"
+            " WHERE id = ?"))) {
       return rollBack(failure(query.lastError()));
     }
     for (const QVariant& value : figures) query.addBindValue(value);
@@ -350,8 +523,9 @@ StoreStatus DayStore::writeDay(DaySummary& summary, std::span<const KeptBonus> b
     if (!query.prepare(QStringLiteral(
             "INSERT INTO days (started_at, saved_at, setting, hidden, stop_rate, hazushi,"
             " exchange_rate, games, bigs, regs, net_medals, money_spent, balance, estimate_1,"
-            " estimate_2, estimate_3, estimate_4, estimate_5, estimate_6, drawn_from, prior)"
-            " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"))) {
+            " estimate_2, estimate_3, estimate_4, estimate_5, estimate_6, drawn_from, prior,"
+            " estimate_from)"
+            " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"))) {
       return rollBack(failure(query.lastError()));
     }
     query.addBindValue(QString::fromStdString(summary.startedAt));
@@ -388,6 +562,18 @@ StoreStatus DayStore::writeDay(DaySummary& summary, std::span<const KeptBonus> b
                " ON CONFLICT (day_id) DO UPDATE SET state = excluded.state",
                {dayId, QString::fromStdString(state)});
   if (!status.ok()) return rollBack(status);
+  if (log != nullptr) {
+    status =
+        run(query,
+            "INSERT INTO day_log (day_id, first_draw, first_game, from_reset, draws, styles)"
+            " VALUES (?, ?, ?, ?, ?, ?) ON CONFLICT (day_id) DO UPDATE SET"
+            " first_draw = excluded.first_draw, first_game = excluded.first_game,"
+            " from_reset = excluded.from_reset, draws = excluded.draws,"
+            " styles = excluded.styles",
+            {dayId, static_cast<qlonglong>(log->firstDraw), static_cast<qlonglong>(log->firstGame),
+             log->fromReset ? 1 : 0, bytes(packDraws(log->draws)), bytes(packStyles(log->styles))});
+    if (!status.ok()) return rollBack(status);
+  }
 
   status = run(query, "COMMIT");
   if (!status.ok()) return rollBack(status);
@@ -403,6 +589,9 @@ StoreStatus DayStore::endDay(std::int64_t dayId, const std::string& endedAt) {
                {QString::fromStdString(endedAt), static_cast<qlonglong>(dayId)});
   if (status.ok()) {
     status = run(query, "DELETE FROM day_state WHERE day_id = ?", {static_cast<qlonglong>(dayId)});
+  }
+  if (status.ok()) {
+    status = run(query, "DELETE FROM day_log WHERE day_id = ?", {static_cast<qlonglong>(dayId)});
   }
   if (status.ok()) status = run(query, "COMMIT");
   if (!status.ok()) QSqlQuery(database()).exec(QStringLiteral("ROLLBACK"));

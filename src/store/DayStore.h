@@ -43,6 +43,10 @@ class DayStore final : public DayReader, public PracticeReader {
 
   // The folder of kept data when none is given: the user's data folder for the program.
   static QString defaultFolder();
+  // Why there is no user's data folder to keep the days in (HOME unset or no folder, and no
+  // XDG_DATA_HOME: the folder would be at the root), naming where it would be; none when there
+  // is one.
+  static std::optional<std::string> defaultFolderProblem();
 
   explicit DayStore(QString folder);
   ~DayStore() override;
@@ -63,20 +67,28 @@ class DayStore final : public DayReader, public PracticeReader {
   // The Qt SQL connection's name (tests reach the database through it).
   const QString& connectionName() const noexcept { return m_connection; }
 
-  // DayReader. Days come newest first (by start, then by id).
+  // DayReader. Days come newest first (by start, then by id); a row holding a value out of its
+  // range comes marked damaged (DaySummary::damage), never fails the list.
   StoreStatus listDays(std::vector<DaySummary>& days) const override;
+  StoreStatus readDay(std::int64_t dayId, std::optional<DaySummary>& day) const override;
+  // Corrupt, naming the record and the value, for a value the record grid cannot hold.
   StoreStatus readBonuses(std::int64_t dayId, std::vector<KeptBonus>& bonuses) const override;
   StoreStatus readSeries(std::int64_t dayId, KeptSeries& series) const override;
   StoreStatus deleteDay(std::int64_t dayId) override;
   // The state a day not ended resumes from; none for an ended day or one stored without it.
   StoreStatus readState(std::int64_t dayId, std::optional<std::string>& state) const;
+  // The game log of a day not ended; none for an ended day or one kept without it. Corrupt when
+  // its bytes are not a log a day can play.
+  StoreStatus readLog(std::int64_t dayId, std::optional<KeptLog>& log) const;
 
   // Writes, each one transaction. commit stores the day's summary (inserting it when its id is 0
   // or no longer in the file, and setting the id), the records past those already stored, the
-  // series and the state; `summary.endedAt` is not written (endDay does that).
+  // series, the state and the game log (left as it was when none is given); `summary.endedAt` is
+  // not written (endDay does that).
   StoreStatus commit(DaySummary& summary, std::span<const KeptBonus> bonuses,
-                     const KeptSeries& series, const std::string& state);
-  // Marks the day ended (it is no longer offered to resume) and drops its state.
+                     const KeptSeries& series, const std::string& state,
+                     const KeptLog* log = nullptr);
+  // Marks the day ended (it is no longer offered to resume) and drops its state and its log.
   StoreStatus endDay(std::int64_t dayId, const std::string& endedAt);
 
   // The record of practice (PracticeTable.h): adds one result (setting its id) and, as the
@@ -96,7 +108,7 @@ class DayStore final : public DayReader, public PracticeReader {
   StoreStatus openFile();
   StoreStatus setAsideAndRestart();
   StoreStatus writeDay(DaySummary& summary, std::span<const KeptBonus> bonuses,
-                       const KeptSeries& series, const std::string& state);
+                       const KeptSeries& series, const std::string& state, const KeptLog* log);
   QSqlDatabase database() const;
   void closeConnection();
 

@@ -25,9 +25,12 @@ struct Migration {
 // commit. Version 3: the record of practice, one row per hidden day guessed, which outlives its
 // day (a day taken out of the file leaves its practice row, no longer tied to a day), and what a
 // hidden day's setting was drawn from. Version 4: the prior of a day's estimate at its last
-// commit (NULL for a day kept before). Version 7: the halls, their player's sittings and their
-// closed days (store/HallTable.h); it adds tables only and stands on version 4 alone. Steps are
-// never changed once released; a change is a new step.
+// commit (NULL for a day kept before). Version 5: the game log of a day not ended, so that it
+// resumes reading as one reader of the whole day (none for a day kept before, which resumes
+// reading from where it was put back), and which estimate a day's is (NULL for a day kept before:
+// its counts'). Version 7: the halls, their player's sittings and their closed days
+// (store/HallTable.h); it adds tables only. Steps are never changed once released; a change is a
+// new step.
 const Migration kMigrations[] = {
     {1,
      {"CREATE TABLE days ("
@@ -92,6 +95,17 @@ const Migration kMigrations[] = {
       "CREATE INDEX practice_day ON practice (day_id)",
       "ALTER TABLE days ADD COLUMN drawn_from TEXT", "PRAGMA user_version = 3"}},
     {4, {"ALTER TABLE days ADD COLUMN prior TEXT", "PRAGMA user_version = 4"}},
+    {5,
+     {"CREATE TABLE day_log ("
+      " day_id INTEGER PRIMARY KEY REFERENCES days(id) ON DELETE CASCADE,"
+      " first_draw INTEGER NOT NULL CHECK (first_draw >= 1),"
+      " first_game INTEGER NOT NULL CHECK (first_game >= 0),"
+      " from_reset INTEGER NOT NULL CHECK (from_reset IN (0, 1)),"
+      " draws BLOB NOT NULL,"
+      " styles BLOB NOT NULL)",
+      "ALTER TABLE days ADD COLUMN estimate_from TEXT"
+      " CHECK (estimate_from IN ('counts', 'sequence'))",
+      "PRAGMA user_version = 5"}},
     {7,
      {"CREATE TABLE halls ("
       " id INTEGER PRIMARY KEY AUTOINCREMENT,"

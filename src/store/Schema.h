@@ -2,11 +2,13 @@
 // earlier version to this one, each in one transaction, and the file's marks (PRAGMA user_version
 // and application_id).
 //
-// Tables (version 4): `days` (one row a day: its times, play style, figures and its estimate,
+// Tables (version 5): `days` (one row a day: its times, play style, figures and its estimate,
 // with its prior, at the last commit), `bonuses` (a day's records in order, seq 0, 1, ...),
 // `day_series` (its net-medals series and bonus markers, packed as KeptDay.h says), `day_state`
-// (the text of the state a day not ended resumes from) and `practice` (one row per hidden day
-// guessed: PracticeTable.h). Version 1 had no estimate, version 2 no practice, version 3 no prior.
+// (the text of the state a day not ended resumes from), `day_log` (that day's game log, packed
+// likewise, with the draw and the games it starts at) and `practice` (one row per hidden day
+// guessed: PracticeTable.h). Version 1 had no estimate, version 2 no practice, version 3 no prior,
+// version 4 no log.
 // A later table goes in as one more step of kMigrations.
 //
 // Ownership: none. Threads: the connection's.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "machine/StandardMachine.h"
+#include "support/PlayedDay.h"
 
 namespace pachislot::analysis {
 namespace {
@@ -63,7 +64,7 @@ TEST(LeadWordsTest, TheDayReadDrawByDrawNamesItsPriorAndWhereItStopped) {
   sequence.follow(log);
   EXPECT_EQ(sequenceWords(sequence, false),
             "一様な事前分布から: まだどの設定とも言えない (最も高い設定1で16.7 %)"
-            "　2回目の抽選が機械の動きと合わないため、その前までの推定");
+            "　その日の2回目の抽選が機械の動きと合わないため、その前までの推定");
   DaySequence resumed(*SequenceEstimator::create(standardMachine(), DayStart::MidDay).estimator);
   resumed.follow(std::span(log).first(1));
   EXPECT_EQ(sequenceWords(resumed, false),
@@ -73,7 +74,24 @@ TEST(LeadWordsTest, TheDayReadDrawByDrawNamesItsPriorAndWhereItStopped) {
   full.follow(std::span(log).first(1));
   EXPECT_EQ(sequenceWords(full, true),
             "一様な事前分布から: まだどの設定とも言えない (最も高い設定1で16.7 %)"
-            "　記録できた1回の抽選までの推定");
+            "　記録がいっぱいになった、その日の1回目の抽選までの推定");
+  // A log kept from the day's draw 3001 on (a day resumed from a state kept without its log):
+  // the draws are named as the day counts them, and the words say where the reading began.
+  DaySequence late(*SequenceEstimator::create(standardMachine(), DayStart::MidDay).estimator);
+  std::vector<DrawRecord> played;
+  for (const auto& draw : testing_support::playDay({6, "100", false}, 3000, 11)) {
+    played.push_back(draw.row);
+  }
+  late.follow(played);
+  ASSERT_TRUE(late.estimator().fromDraw().has_value()) << "a bonus cleared the counter";
+  const std::int64_t from = 3000 + *late.estimator().fromDraw();
+  EXPECT_NE(sequenceWords(late, false, std::nullopt, 3001)
+                .find("　(続きから再開した日: その日の" + std::to_string(from) +
+                      "回目の抽選から読んだ推定)"),
+            std::string::npos)
+      << sequenceWords(late, false, std::nullopt, 3001);
+  EXPECT_EQ(sequenceWords(full, false, std::nullopt, 1).find("続きから"), std::string::npos)
+      << "a log from the reset says nothing of a resume";
 }
 
 // Hall weights: the words name them and the lead is the posterior from them, as the bars show it.

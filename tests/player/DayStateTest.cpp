@@ -43,6 +43,7 @@ DayState keptAndReadBack(const DayState& state) {
   DayState read;
   read.records = state.records;
   read.data.series = state.data.series;
+  read.data.log = state.data.log;  // kept beside the text, as the series is
   const auto error = readDayStateText(dayStateText(state), read);
   EXPECT_FALSE(error.has_value()) << *error;
   const auto check = checkDayState(read);

@@ -63,6 +63,8 @@ DayState everyValueSet() {
   a.regCount = 25;
   a.coinInTotal = std::int64_t{1} << 40;
   a.coinOutTotal = (std::int64_t{1} << 40) - 77;
+  a.drawBet = 3;
+  a.drawPaid = 15;
   a.openScore = KeptBonus{2000, -15, 333, 0, true, 0, 0, 0};
   a.blink = true;
   a.lampLit = true;
@@ -87,7 +89,7 @@ DayState everyValueSet() {
 TEST(DayStateTextTest, EveryValueComesBackAsItWas) {
   const DayState state = everyValueSet();
   const std::string text = dayStateText(state);
-  EXPECT_EQ(text.rfind("pachislot day state 4\n", 0), 0u) << text;
+  EXPECT_EQ(text.rfind("pachislot day state 5\n", 0), 0u) << text;
   DayState read;
   const auto error = readDayStateText(text, read);
   ASSERT_FALSE(error.has_value()) << *error;
@@ -103,7 +105,7 @@ TEST(DayStateTextTest, EveryValueComesBackAsItWas) {
 // The text of an earlier version: the same but for the values it did not know (every line whose
 // name begins with one of `names`).
 std::string withoutValues(std::string text, int version, std::initializer_list<const char*> names) {
-  text.replace(0, std::string("pachislot day state 4").size(),
+  text.replace(0, std::string("pachislot day state 5").size(),
                "pachislot day state " + std::to_string(version));
   for (const char* name : names) {
     for (std::size_t at; (at = text.find(std::string("\n") + name)) != std::string::npos;) {
@@ -117,13 +119,16 @@ constexpr std::initializer_list<const char*> kThirdVersionValues = {
     "data.draws ", "data.jacIns ", "data.bonusInDraws ", "data.bonusInsCounted "};
 constexpr std::initializer_list<const char*> kFourthVersionValues = {
     "data.highestNet ", "data.lowestNet ", "data.hamari."};
+constexpr std::initializer_list<const char*> kFifthVersionValues = {"accounts.drawBet ",
+                                                                    "accounts.drawPaid "};
 
 // A first version's text: the same but for the shown values of the machine's boxes, and the
 // third and fourth versions' values.
 std::string firstVersionText(const DayState& state) {
   return withoutValues(
-      withoutValues(withoutValues(dayStateText(state), 1, kFourthVersionValues), 1,
-                    kThirdVersionValues),
+      withoutValues(withoutValues(withoutValues(dayStateText(state), 1, kFifthVersionValues), 1,
+                                  kFourthVersionValues),
+                    1, kThirdVersionValues),
       1, {"slot.shownNumbers ", "slot.shownSymbol ", "slot.shownRole ", "slot.shownPayout "});
 }
 
@@ -135,9 +140,26 @@ void withDerivedExtremesAndBins(DayState& expected) {
   expected.data.counts.hamariBins = {0, 0, 0, 1};
 }
 
+// A fourth version's text knew no bet and payout of the game under way: they read as 0, the rest
+// as it was.
+TEST(DayStateTextTest, AFourthVersionsTextReadsWithNoBetOrPayoutOfTheGameUnderWay) {
+  const DayState state = everyValueSet();
+  const std::string text = withoutValues(dayStateText(state), 4, kFifthVersionValues);
+  ASSERT_EQ(text.find("accounts.draw"), std::string::npos) << text;
+  DayState read;
+  const auto error = readDayStateText(text, read);
+  ASSERT_FALSE(error.has_value()) << *error;
+  DayState expected = state;
+  expected.accounts.drawBet = 0;
+  expected.accounts.drawPaid = 0;
+  EXPECT_EQ(read, expected);
+}
+
 // A text from before the third version knew no draws and no bonus-ins of the Big games, nor the
 // day's extremes and hamari bins: what the day reads in their place.
 void asReadBeforeTheThirdVersion(DayState& expected) {
+  expected.accounts.drawBet = 0;
+  expected.accounts.drawPaid = 0;
   expected.data.counts.draws = 0;
   expected.data.counts.jacIns = 0;
   expected.data.counts.bonusInDraws = 0;
@@ -170,8 +192,10 @@ TEST(DayStateTextTest, AFirstVersionsTextReadsWithItsNumberBoxesSetAndTheStopsBo
 TEST(DayStateTextTest, ASecondVersionsTextReadsWithTheBonusInsOfTheBigGamesNotCounted) {
   DayState state = everyValueSet();
   state.data.counts.bonusInsCounted = true;
-  const std::string text = withoutValues(
-      withoutValues(dayStateText(state), 2, kFourthVersionValues), 2, kThirdVersionValues);
+  const std::string text =
+      withoutValues(withoutValues(withoutValues(dayStateText(state), 2, kFifthVersionValues), 2,
+                                  kFourthVersionValues),
+                    2, kThirdVersionValues);
   ASSERT_EQ(text.find("data.jacIns"), std::string::npos) << text;
   DayState read;
   const auto error = readDayStateText(text, read);
@@ -191,7 +215,8 @@ TEST(DayStateTextTest, AThirdVersionsTextReadsItsExtremesAndHamariBinsFromTheRec
                    KeptBonus{1200, 300, 150, 2100, false, 0, 0, 102},
                    KeptBonus{3000, 1800, 1500, 1800, true, 30, 3, 380}};
   state.data.series = {4, {-3, 420, -1750, -9}, {}};
-  const std::string text = withoutValues(dayStateText(state), 3, kFourthVersionValues);
+  const std::string text = withoutValues(withoutValues(dayStateText(state), 3, kFifthVersionValues),
+                                         3, kFourthVersionValues);
   ASSERT_EQ(text.find("data.hamari"), std::string::npos) << text;
   DayState read;
   read.records = state.records;
@@ -202,6 +227,8 @@ TEST(DayStateTextTest, AThirdVersionsTextReadsItsExtremesAndHamariBinsFromTheRec
   expected.data.counts.highestNet = 420;                                // a point of the series
   expected.data.counts.lowestNet = -1750;                               // likewise
   expected.data.counts.hamariBins = {1, 1, 0, 1, 0, 0, 0, 0, 0, 0, 1};  // 9, 150, 333, 1500
+  expected.accounts.drawBet = 0;
+  expected.accounts.drawPaid = 0;
   EXPECT_EQ(read, expected);
   // With no points the last counted net and the net now bound them, and 0 at start-up.
   state.records.clear();
@@ -210,8 +237,11 @@ TEST(DayStateTextTest, AThirdVersionsTextReadsItsExtremesAndHamariBinsFromTheRec
   state.data.counts.medalsBet = 1000;
   state.data.counts.medalsPaid = 1050;
   DayState plain;
-  ASSERT_FALSE(readDayStateText(withoutValues(dayStateText(state), 3, kFourthVersionValues), plain)
-                   .has_value());
+  ASSERT_FALSE(
+      readDayStateText(withoutValues(withoutValues(dayStateText(state), 3, kFifthVersionValues), 3,
+                                     kFourthVersionValues),
+                       plain)
+          .has_value());
   EXPECT_EQ(plain.data.counts.highestNet, 50);
   EXPECT_EQ(plain.data.counts.lowestNet, 0);
   EXPECT_EQ(plain.data.counts.hamariBins, (HamariBins{0, 0, 0, 1}));
@@ -251,16 +281,21 @@ TEST(DayStateTextTest, ATextThatIsNotOneWholeStateIsRefusedAndChangesNothing) {
       {"empty", "", "not a day's state"},
       {"another title", replaced(good, "pachislot day state", "a shopping list"),
        "not a day's state"},
-      {"a later version", replaced(good, "pachislot day state 4", "pachislot day state 5"),
+      {"a later version", replaced(good, "pachislot day state 5", "pachislot day state 6"),
        "another version"},
-      {"version none", replaced(good, "pachislot day state 4", "pachislot day state 0"),
+      {"version none", replaced(good, "pachislot day state 5", "pachislot day state 0"),
        "another version"},
       {"a first version's text with the later ones' values",
-       replaced(good, "pachislot day state 4", "pachislot day state 1"), "unknown value"},
-      {"a second version's text with the third's values",
-       replaced(good, "pachislot day state 4", "pachislot day state 2"), "unknown value data."},
-      {"a third version's text with the fourth's values",
-       replaced(good, "pachislot day state 4", "pachislot day state 3"), "unknown value data."},
+       replaced(good, "pachislot day state 5", "pachislot day state 1"), "unknown value"},
+      {"a second version's text with the later ones' values",
+       replaced(good, "pachislot day state 5", "pachislot day state 2"),
+       "unknown value accounts.draw"},
+      {"a third version's text with the later ones' values",
+       replaced(good, "pachislot day state 5", "pachislot day state 3"),
+       "unknown value accounts.draw"},
+      {"a fourth version's text with the fifth's values",
+       replaced(good, "pachislot day state 5", "pachislot day state 4"),
+       "unknown value accounts.draw"},
       {"a value missing", replaced(good, "slot.credits 47\n", ""), "slot.credits"},
       {"a name unknown", good + "slot.reels 3\n", "slot.reels"},
       {"a value twice", good + "slot.credits 47\n", "twice"},
@@ -292,8 +327,23 @@ TEST(DayStateTextTest, ATextThatIsNotOneWholeStateIsRefusedAndChangesNothing) {
   }
 }
 
+// everyValueSet() made one day: the main window's counts those of the day's data, a record for
+// each bonus but the one under way, a point of the series at every stride-th game.
+DayState aPlayableState() {
+  DayState s = everyValueSet();
+  TarnisState& a = s.accounts;
+  s.data.counts.games = a.games;
+  s.data.counts.bigs = a.bigCount;
+  s.data.counts.regs = a.regCount;
+  s.records.assign(static_cast<std::size_t>(a.bigCount + a.regCount - (a.openScore ? 1 : 0)),
+                   KeptBonus{1000, 40, 9, 2032, true, 12, 3, 402});
+  s.data.series.points.assign(static_cast<std::size_t>(s.data.counts.games / s.data.series.stride),
+                              -5);
+  return s;
+}
+
 TEST(DayStateTextTest, AStateOutsideWhatTheGameMakesIsNamed) {
-  EXPECT_FALSE(checkDayState(everyValueSet()).has_value()) << *checkDayState(everyValueSet());
+  EXPECT_FALSE(checkDayState(aPlayableState()).has_value()) << *checkDayState(aPlayableState());
   const struct {
     const char* what;
     void (*spoil)(DayState&);
@@ -311,14 +361,53 @@ TEST(DayStateTextTest, AStateOutsideWhatTheGameMakesIsNamed) {
       {"a stride of three", [](DayState& s) { s.data.series.stride = 3; }, "power of two"},
       {"more points than kept",
        [](DayState& s) { s.data.series.points.resize(DayData::kSeriesCap + 1); }, "data.points"},
+      {"a bet of four for the log", [](DayState& s) { s.accounts.drawBet = 4; },
+       "accounts.drawBet"},
+      // A state of two days, or written by hand.
+      {"2147483647 games with 32767 Bigs",
+       [](DayState& s) {
+         s.accounts.games = 2147483647;
+         s.accounts.bigCount = 32767;
+       },
+       "accounts.games 2147483647 is not data.games"},
+      {"Bigs the day's data did not see", [](DayState& s) { s.accounts.bigCount += 1; },
+       "accounts.bigCount"},
+      {"Regs the day's data did not see", [](DayState& s) { --s.data.counts.regs; },
+       "accounts.regCount"},
+      {"a record too many", [](DayState& s) { s.records.push_back({}); },
+       "accounts.bigCount + accounts.regCount"},
+      {"a bonus without its record", [](DayState& s) { s.records.pop_back(); },
+       "accounts.bigCount + accounts.regCount"},
+      {"a point of the series missing", [](DayState& s) { s.data.series.points.pop_back(); },
+       "data.points"},
+      {"nan in a box", [](DayState& s) { s.accounts.shown[3] = "nan"; }, "accounts.shown.3"},
+      {"1e999 in a box", [](DayState& s) { s.accounts.shown[0] = "1e999"; }, "accounts.shown.0"},
+      {"-inf in a box", [](DayState& s) { s.accounts.shown[10] = "-inf"; }, "accounts.shown.10"},
+      {"infinity as the rate", [](DayState& s) { s.accounts.rateText = "Infinity"; },
+       "accounts.rateText"},
+      {"1e400 as the stop rate", [](DayState& s) { s.slot.rateText = "1e400"; }, "slot.rateText"},
+      {"a 1 MB limit", [](DayState& s) { s.accounts.limitText = std::string(1 << 20, '9'); },
+       "accounts.limitText is 1048576 bytes long"},
+      {"a hazushi text past a box", [](DayState& s) { s.slot.hazushiText = std::string(65, '2'); },
+       "slot.hazushiText"},
+      {"a balance of nan",
+       [](DayState& s) { s.accounts.balance = std::numeric_limits<double>::quiet_NaN(); },
+       "accounts.balance"},
   };
   for (const auto& c : cases) {
-    DayState state = everyValueSet();
+    DayState state = aPlayableState();
     c.spoil(state);
     const auto error = checkDayState(state);
     ASSERT_TRUE(error.has_value()) << c.what;
     EXPECT_NE(error->find(c.named), std::string::npos) << c.what << ": " << *error;
   }
+  // The edges themselves hold.
+  DayState edges = aPlayableState();
+  edges.accounts.limitText = std::string(kBoxTextMax, '9');
+  edges.accounts.shown[2] = "1/40518.5";
+  edges.accounts.shown[4] = "-1e300";
+  edges.accounts.shown[5] = "ナン";
+  EXPECT_FALSE(checkDayState(edges).has_value()) << *checkDayState(edges);
 }
 
 }  // namespace

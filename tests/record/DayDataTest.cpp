@@ -296,7 +296,7 @@ TEST(DayDataTest, TheGameLogKeepsEveryDrawInOrderUpToItsCapAndTheDisplaySeesIt) 
 }
 
 // Beside the log, a mark where the style of its stops changed, and none where it stayed; a day
-// put back marks afresh from its new log's first draw.
+// put back without its log marks afresh from its new log's first draw.
 TEST(DayDataTest, TheStyleOfTheLogsStopsIsMarkedWhereItChanged) {
   DayData day;
   FakeDataDisplay display;
@@ -313,7 +313,9 @@ TEST(DayDataTest, TheStyleOfTheLogsStopsIsMarkedWhereItChanged) {
   EXPECT_EQ(std::vector<StyleMark>(day.styles().begin(), day.styles().end()), marks);
   ASSERT_EQ(display.styles, marks);
   DayData resumed;
-  resumed.restore(day.state());
+  DayDataState withoutLog = day.state();
+  withoutLog.log.reset();
+  resumed.restore(withoutLog);
   EXPECT_TRUE(resumed.styles().empty());
   SettledGame game;
   game.style = open;
@@ -322,29 +324,93 @@ TEST(DayDataTest, TheStyleOfTheLogsStopsIsMarkedWhereItChanged) {
   EXPECT_EQ(resumed.styles()[0], (StyleMark{0, open}));
 }
 
-// The log is not part of the day's state: a day put back keeps it from the draw after the state,
-// no longer from the machine's reset, and its counts as they were.
-TEST(DayDataTest, ADayPutBackLogsFromTheDrawAfterItsState) {
+// A state kept without its log (by an earlier version): the day put back keeps its log from the
+// draw after the state, no longer from the machine's reset, and its counts as they were.
+TEST(DayDataTest, ADayPutBackWithoutItsLogLogsFromTheDrawAfterItsState) {
   DayData played;
   SettledGame game;
   game.draw = {DrawKind::Ordinary, 4, 3, 8};
+  game.counted = true;
   for (int i = 0; i < 5; ++i) played.settledGame(game);
   EXPECT_TRUE(played.logFromReset());
   EXPECT_EQ(played.logFirstDraw(), 1);
   DayData resumed;
   FakeDataDisplay display;
   resumed.setDisplay(&display);
-  resumed.restore(played.state());
+  DayDataState kept = played.state();
+  kept.log.reset();
+  resumed.restore(kept);
   EXPECT_EQ(resumed.counts(), played.counts());
   EXPECT_TRUE(resumed.log().empty());
   EXPECT_FALSE(resumed.logFromReset());
   EXPECT_EQ(resumed.logFirstDraw(), 6);
+  EXPECT_EQ(resumed.logFirstGame(), 5);
   resumed.settledGame(game);
   ASSERT_EQ(resumed.log().size(), 1u);
   EXPECT_EQ(resumed.counts().draws, 6);
   ASSERT_EQ(display.log.size(), 1u);
   EXPECT_EQ(display.logFirstDraw, 6);
   EXPECT_FALSE(display.logFromReset);
+}
+
+// The state holds the log: a day put back goes on with it as the day it was taken from, draw for
+// draw and mark for mark. A log that does not hold every draw of the day up to the state (another
+// length, a start that does not fit) is not put back: the day logs from the draw after its state.
+TEST(DayDataTest, ADayPutBackWithItsLogGoesOnWithItAndALogThatDoesNotFitIsLeftOut) {
+  DayData played;
+  SettledGame game;
+  game.counted = true;
+  for (int i = 0; i < 6; ++i) {
+    game.draw = {DrawKind::Ordinary, static_cast<std::uint8_t>(i % 3), 3,
+                 static_cast<std::int16_t>(i % 3 == 1 ? 8 : 0)};
+    game.style = DrawStyle{static_cast<std::int16_t>(i < 3 ? 100 : 70), 0, false};
+    played.settledGame(game);
+  }
+  const DayDataState kept = played.state();
+  ASSERT_TRUE(kept.log.has_value());
+  {
+    DayData resumed;
+    FakeDataDisplay display;
+    resumed.setDisplay(&display);
+    resumed.restore(kept);
+    EXPECT_EQ(resumed.state(), kept);
+    EXPECT_TRUE(resumed.logFromReset());
+    EXPECT_EQ(display.log.size(), 6u);
+    resumed.settledGame(game);
+    played.settledGame(game);
+    EXPECT_EQ(resumed.state(), played.state());
+  }
+  struct Case {
+    const char* what;
+    void (*spoil)(KeptLog&);
+  };
+  const Case cases[] = {
+      {"a draw short", [](KeptLog& log) { log.draws.pop_back(); }},
+      {"a draw more", [](KeptLog& log) { log.draws.push_back({}); }},
+      {"from the reset but not from the first draw",
+       [](KeptLog& log) {
+         log.firstDraw = 2;
+         log.draws.erase(log.draws.begin());
+       }},
+      {"a first draw of 0", [](KeptLog& log) { log.firstDraw = 0; }},
+      {"more games before it than the day counts",
+       [](KeptLog& log) {
+         log.fromReset = false;
+         log.firstGame = 99;
+       }},
+      {"draws without their style", [](KeptLog& log) { log.styles.clear(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DayDataState spoilt = played.state();
+    c.spoil(*spoilt.log);
+    DayData resumed;
+    resumed.restore(spoilt);
+    EXPECT_TRUE(resumed.log().empty());
+    EXPECT_FALSE(resumed.logFromReset());
+    EXPECT_EQ(resumed.logFirstDraw(), played.counts().draws + 1);
+    EXPECT_EQ(resumed.counts(), played.counts());
+  }
 }
 
 TEST(DayDataTest, MarkersPastTheCapKeepEveryOtherOneAndTheCountsStayExact) {

@@ -47,6 +47,62 @@ TEST(KeptDayTest, BytesThatAreNoWholeListAreRefused) {
   EXPECT_FALSE(unpackMarkers(marker).has_value());
 }
 
+// The game log: 6 bytes a draw and 13 a style mark, back exactly; bytes no day could play are
+// refused, each one of them.
+TEST(KeptDayTest, AGameLogComesBackFromItsBytesExactlyAndOneNoDayCouldPlayIsRefused) {
+  const std::vector<DrawRecord> draws = {{DrawKind::Ordinary, 0, 3, 0},
+                                         {DrawKind::Ordinary, 7, 3, 15},
+                                         {DrawKind::Big, 2, 0, 15},
+                                         {DrawKind::Jac, 1, 1, 15},
+                                         {DrawKind::Ordinary, 255, 0, 32767}};
+  const std::vector<StyleMark> styles = {
+      {0, {100, 0, false}}, {2, {0, 20, true}}, {4, {55, 32767, false}}};
+  const std::string packed = packDraws(draws);
+  EXPECT_EQ(packed.size(), 30u);
+  EXPECT_EQ(packed.substr(6, 6), std::string("\0\x07\x03\0\x0f\0", 6)) << "little-endian";
+  EXPECT_EQ(unpackDraws(packed), std::optional(draws));
+  const std::string marks = packStyles(styles);
+  EXPECT_EQ(marks.size(), 39u);
+  EXPECT_EQ(unpackStyles(marks, draws.size()), std::optional(styles));
+  EXPECT_EQ(unpackDraws(""), std::optional(std::vector<DrawRecord>{}));
+  EXPECT_EQ(unpackStyles("", 0), std::optional(std::vector<StyleMark>{}));
+
+  const struct {
+    const char* what;
+    std::vector<DrawRecord> draws;
+  } badDraws[] = {
+      {"a kind past Jac", {{static_cast<DrawKind>(3), 0, 3, 0}}},
+      {"a bet of 4", {{DrawKind::Ordinary, 0, 4, 0}}},
+      {"a bet below 0", {{DrawKind::Ordinary, 0, -1, 0}}},
+      {"a payout below 0", {{DrawKind::Ordinary, 0, 3, -15}}},
+  };
+  for (const auto& c : badDraws) {
+    EXPECT_FALSE(unpackDraws(packDraws(c.draws)).has_value()) << c.what;
+  }
+  EXPECT_FALSE(unpackDraws(packed.substr(0, 29)).has_value()) << "a draw cut";
+  const struct {
+    const char* what;
+    std::vector<StyleMark> styles;
+  } badStyles[] = {
+      {"a first mark past the first draw", {{1, {100, 0, false}}}},
+      {"marks not rising", {{0, {100, 0, false}}, {2, {90, 0, false}}, {2, {80, 0, false}}}},
+      {"a mark past the last draw", {{0, {100, 0, false}}, {5, {90, 0, false}}}},
+      {"a stop rate of 101", {{0, {101, 0, false}}}},
+      {"a stop rate below 0", {{0, {-1, 0, false}}}},
+      {"hazushi games below 0", {{0, {100, -20, false}}}},
+  };
+  for (const auto& c : badStyles) {
+    EXPECT_FALSE(unpackStyles(packStyles(c.styles), draws.size()).has_value()) << c.what;
+  }
+  std::string concealedTwo = packStyles(styles);
+  concealedTwo[12] = '\2';
+  EXPECT_FALSE(unpackStyles(concealedTwo, draws.size()).has_value()) << "a concealed byte of 2";
+  EXPECT_FALSE(unpackStyles(marks.substr(0, 38), draws.size()).has_value()) << "a mark cut";
+  const std::vector<StyleMark> one = {{0, {100, 0, false}}};
+  EXPECT_TRUE(unpackStyles(packStyles(one), 1).has_value());
+  EXPECT_FALSE(unpackStyles(packStyles(one), 0).has_value()) << "a mark with no draw";
+}
+
 TEST(KeptDayTest, ARecordComesBackAsTheRecordItWas) {
   Score big;
   big.Gold = 3000;

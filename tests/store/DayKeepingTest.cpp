@@ -39,7 +39,7 @@ struct RecordingDisplay final : KeepingDisplay {
 constexpr std::array<double, kKeptSettings> kPosterior{0.05, 0.05, 0.1, 0.2, 0.3, 0.3};
 
 DayKeeping::Estimate givenEstimate() {
-  return {kPosterior, "1,1,1,1,2,2"};
+  return {kPosterior, "1,1,1,1,2,2", DaySummary::EstimateFrom::Sequence};
 }
 
 // Auto play to `games` counted games, as the main window's 自動 plays them.
@@ -173,7 +173,10 @@ TEST_F(DayKeepingTest, APracticeResultThatCannotBeWrittenWaitsAndGoesWithTheNext
   EXPECT_EQ(days[0].drawnFrom, (std::array<double, kKeptSettings>{0, 0, 0, 0, 1, 1}));
 }
 
-TEST_F(DayKeepingTest, OnlyTheNewestDayNotEndedIsOfferedAndOneThatCannotBeResumedIsEndedWithWhy) {
+// The newest day that can be resumed is offered, the older ones not ended come with it and stay
+// as they are; one that cannot be resumed is ended, with why.
+TEST_F(DayKeepingTest,
+       TheNewestDayNotEndedIsOfferedTheOthersLeftAndOneThatCannotBeResumedEndedWithWhy) {
   const DaySummary oldest = keptDay("2026-11-01T09:00:00+09:00", 40);
   const DaySummary offered = keptDay("2026-11-02T09:00:00+09:00", 60);
   const DaySummary damaged = keptDay("2026-11-03T09:00:00+09:00", 20, "not a state");
@@ -184,8 +187,10 @@ TEST_F(DayKeepingTest, OnlyTheNewestDayNotEndedIsOfferedAndOneThatCannotBeResume
   ASSERT_TRUE(unended.has_value());
   EXPECT_EQ(unended->summary.id, offered.id);
   EXPECT_EQ(unended->state.accounts.games, 60);
+  ASSERT_EQ(unended->others.size(), 1u);
+  EXPECT_EQ(unended->others[0].id, oldest.id);
   for (const DaySummary& day : kept()) {
-    EXPECT_EQ(day.ended(), day.id != offered.id) << "day " << day.id;
+    EXPECT_EQ(day.ended(), day.id == damaged.id) << "day " << day.id;
   }
   const std::optional<DayKeeping::StartNotice> notice = keeping.takeStartNotice();
   ASSERT_TRUE(notice.has_value());
@@ -193,7 +198,6 @@ TEST_F(DayKeepingTest, OnlyTheNewestDayNotEndedIsOfferedAndOneThatCannotBeResume
   EXPECT_EQ(notice->day.id, damaged.id);
   EXPECT_FALSE(notice->reason.empty());
   EXPECT_FALSE(keeping.takeStartNotice().has_value()) << "told once";
-  (void)oldest;
 }
 
 TEST_F(DayKeepingTest, ADayPutBackGoesOnFromItsStateAndAStateTheDayRefusesEndsIt) {

@@ -326,10 +326,13 @@ TEST_F(DayStoreTest, APracticeRowOrHiddenDayWhoseWeightsCannotBeReadIsSaidToBeDa
   const StoreStatus read = store.listPractice(practice);
   EXPECT_EQ(read.fault(), StoreFault::Corrupt);
   EXPECT_NE(read.detail().find("practice row 1"), std::string::npos) << read.detail();
+  // The day's row is listed, marked damaged: the rest of the list is not lost with it.
   std::vector<DaySummary> days;
-  const StoreStatus listed = store.listDays(days);
-  EXPECT_EQ(listed.fault(), StoreFault::Corrupt);
-  EXPECT_NE(listed.detail().find("day 1"), std::string::npos) << listed.detail();
+  ASSERT_TRUE(store.listDays(days).ok());
+  ASSERT_EQ(days.size(), 1u);
+  EXPECT_TRUE(days[0].damaged());
+  EXPECT_NE(days[0].damage.find("drawn_from"), std::string::npos) << days[0].damage;
+  EXPECT_EQ(days[0].drawnFrom, std::nullopt);
 }
 
 // The prior of a day's estimate: the uniform one as an empty text, hall weights as written, none
@@ -359,9 +362,179 @@ TEST_F(DayStoreTest, ADaysPriorIsKeptAsItsTextAndADamagedOneIsSaidToBe) {
   DayStore store(folder());
   ASSERT_TRUE(store.open().ok());
   std::vector<DaySummary> days;
-  const StoreStatus listed = store.listDays(days);
-  EXPECT_EQ(listed.fault(), StoreFault::Corrupt);
-  EXPECT_NE(listed.detail().find("prior of day 3"), std::string::npos) << listed.detail();
+  ASSERT_TRUE(store.listDays(days).ok());
+  ASSERT_EQ(days.size(), 3u);
+  EXPECT_NE(days[0].damage.find("prior"), std::string::npos) << days[0].damage;
+  EXPECT_EQ(days[0].prior, std::nullopt);
+  EXPECT_FALSE(days[1].damaged());
+  EXPECT_FALSE(days[2].damaged());
+}
+
+// Which estimate a day keeps: the day read draw by draw, its counts', or not said (a day kept
+// before), each read back as written.
+TEST_F(DayStoreTest, ADaysEstimateIsKeptWithWhichEstimateItIs) {
+  DayStore store(folder());
+  ASSERT_TRUE(store.open().ok());
+  using From = std::optional<DaySummary::EstimateFrom>;
+  for (const From from :
+       {From(DaySummary::EstimateFrom::Sequence), From(DaySummary::EstimateFrom::Counts), From()}) {
+    DaySummary day = sampleSummary();
+    day.estimateFrom = from;
+    ASSERT_TRUE(store.commit(day, {}, sampleSeries(1), "s").ok());
+    std::optional<DaySummary> back;
+    ASSERT_TRUE(store.readDay(day.id, back).ok());
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(back->estimateFrom, from);
+    EXPECT_EQ(*back, day);
+  }
+}
+
+// Values no window or machine can hold, written into a kept file by hand: the row comes back
+// marked damaged, naming the value, and the other day of the file is read as it was; a record
+// that would wrap in the record grid is refused, naming it. (A value its column's CHECK refuses
+// fails the file's check at open: the file is put aside as damaged.)
+struct HostileRow {
+  const char* update;  // SQL run on the file, day 2 being the one damaged
+  const char* named;   // what the damage names
+};
+
+TEST_F(DayStoreTest, AKeptRowHoldingAValueOutOfItsRangeIsMarkedDamagedAndTheOthersReadAsThey) {
+  const HostileRow cases[] = {
+      {"UPDATE days SET games = 1e999 WHERE id = 2", "games"},
+      {"UPDATE days SET games = -5 WHERE id = 2", "games -5 is outside"},
+      {"UPDATE days SET games = 2147483648 WHERE id = 2", "games 2147483648"},
+      {"UPDATE days SET bigs = 32768 WHERE id = 2", "bigs 32768"},
+      {"UPDATE days SET regs = 'many' WHERE id = 2", "regs many is no whole number"},
+      {"UPDATE days SET stop_rate = 101 WHERE id = 2", "stop_rate 101"},
+      {"UPDATE days SET stop_rate = 80.5 WHERE id = 2", "stop_rate 80.5"},
+      {"UPDATE days SET hazushi = -1 WHERE id = 2", "hazushi -1"},
+      {"UPDATE days SET exchange_rate = -7 WHERE id = 2", "exchange_rate"},
+      {"UPDATE days SET estimate_3 = 2.5 WHERE id = 2", "estimate"},
+      {"UPDATE days SET balance = 'x' WHERE id = 2", "balance"},
+      {"UPDATE days SET drawn_from = '1,1' WHERE id = 2", "drawn_from"},
+  };
+  for (const HostileRow& c : cases) {
+    SCOPED_TRACE(c.update);
+    QTemporaryDir dir;
+    const QString kept = dir.filePath(QStringLiteral("kept"));
+    {
+      DayStore store(kept);
+      ASSERT_TRUE(store.open().ok());
+      for (int i = 0; i < 2; ++i) {
+        DaySummary day = sampleSummary();
+        ASSERT_TRUE(store.commit(day, sampleBonuses(2), sampleSeries(3), "s").ok());
+      }
+    }
+    {
+      OwnConnection db(QDir(kept).filePath(QStringLiteral("days.sqlite")));
+      ASSERT_EQ(db.exec({QString::fromUtf8(c.update)}), QString());
+    }
+    DayStore store(kept);
+    ASSERT_TRUE(store.open().ok());
+    std::vector<DaySummary> days;
+    ASSERT_TRUE(store.listDays(days).ok());
+    ASSERT_EQ(days.size(), 2u);
+    EXPECT_EQ(days[0].id, 2);
+    EXPECT_NE(days[0].damage.find(c.named), std::string::npos) << days[0].damage;
+    EXPECT_FALSE(days[1].damaged()) << days[1].damage;
+    EXPECT_EQ(days[1].games, 1234);
+    std::optional<DaySummary> one;
+    ASSERT_TRUE(store.readDay(2, one).ok());
+    ASSERT_TRUE(one.has_value());
+    EXPECT_EQ(one->damage, days[0].damage);
+  }
+}
+
+TEST_F(DayStoreTest, ABonusRecordTheRecordGridCannotHoldIsRefusedNamingItNeverWrapped) {
+  const HostileRow cases[] = {
+      {"UPDATE bonuses SET hamari = 70000 WHERE seq = 1", "record 2 of day 1: hamari 70000"},
+      {"UPDATE bonuses SET hamari = -1 WHERE seq = 0", "record 1 of day 1: hamari -1"},
+      {"UPDATE bonuses SET games = 32768 WHERE seq = 1", "games 32768"},
+      {"UPDATE bonuses SET jacs = 1e999 WHERE seq = 1", "jacs"},
+      {"UPDATE bonuses SET medals = -40000 WHERE seq = 0", "medals -40000"},
+      {"UPDATE bonuses SET gold = 4294967296 WHERE seq = 0", "gold 4294967296"},
+  };
+  for (const HostileRow& c : cases) {
+    SCOPED_TRACE(c.update);
+    QTemporaryDir dir;
+    const QString kept = dir.filePath(QStringLiteral("kept"));
+    {
+      DayStore store(kept);
+      ASSERT_TRUE(store.open().ok());
+      DaySummary day = sampleSummary();
+      ASSERT_TRUE(store.commit(day, sampleBonuses(2), sampleSeries(3), "s").ok());
+    }
+    {
+      OwnConnection db(QDir(kept).filePath(QStringLiteral("days.sqlite")));
+      ASSERT_EQ(db.exec({QString::fromUtf8(c.update)}), QString());
+    }
+    DayStore store(kept);
+    ASSERT_TRUE(store.open().ok());
+    std::vector<KeptBonus> bonuses;
+    const StoreStatus read = store.readBonuses(1, bonuses);
+    EXPECT_EQ(read.fault(), StoreFault::Corrupt);
+    EXPECT_NE(read.detail().find(c.named), std::string::npos) << read.detail();
+  }
+  // The edges themselves are held.
+  QTemporaryDir dir;
+  DayStore store(dir.filePath(QStringLiteral("kept")));
+  ASSERT_TRUE(store.open().ok());
+  DaySummary day = sampleSummary();
+  const std::vector<KeptBonus> edges = {
+      {2147483647, -2147483647 - 1, 32767, -2147483647 - 1, true, 32767, 32767, -32768},
+      {0, 0, 0, 0, false, 0, 0, 32767}};
+  ASSERT_TRUE(store.commit(day, edges, sampleSeries(3), "s").ok());
+  std::vector<KeptBonus> back;
+  ASSERT_TRUE(store.readBonuses(day.id, back).ok());
+  EXPECT_EQ(back, edges);
+}
+
+// The user's data folder is there only with a home: HOME unset, or no folder, with no
+// XDG_DATA_HOME, is said with where the days would have gone (at the root).
+TEST_F(DayStoreTest, NoHomeFolderIsSaidWithWhereTheDaysWouldGo) {
+  const QByteArray home = qgetenv("HOME");
+  const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+  const bool hadDataHome = qEnvironmentVariableIsSet("XDG_DATA_HOME");
+  qunsetenv("XDG_DATA_HOME");
+  const QString file = m_dir.filePath(QStringLiteral("a-file"));
+  writeAll(file, "x");
+  const struct {
+    const char* what;
+    std::optional<QByteArray> home;
+    const char* said;  // empty: no problem
+  } cases[] = {
+      {"unset", std::nullopt, "HOME is not set"},
+      {"empty", QByteArray(), "HOME is not set"},
+      {"a file", QFile::encodeName(file), "is no folder"},
+      {"a relative path", QByteArray("somewhere"), "is no folder"},
+      {"a folder", QFile::encodeName(m_dir.path()), ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.home) {
+      qputenv("HOME", *c.home);
+    } else {
+      qunsetenv("HOME");
+    }
+    const std::optional<std::string> problem = DayStore::defaultFolderProblem();
+    if (*c.said == '\0') {
+      EXPECT_FALSE(problem.has_value()) << *problem;
+    } else {
+      ASSERT_TRUE(problem.has_value());
+      EXPECT_NE(problem->find(c.said), std::string::npos) << *problem;
+      EXPECT_NE(problem->find("the days would go to"), std::string::npos) << *problem;
+    }
+  }
+  // A data home of its own stands without HOME.
+  qunsetenv("HOME");
+  qputenv("XDG_DATA_HOME", QFile::encodeName(m_dir.path()));
+  EXPECT_FALSE(DayStore::defaultFolderProblem().has_value());
+  qputenv("HOME", home);
+  if (hadDataHome) {
+    qputenv("XDG_DATA_HOME", dataHome);
+  } else {
+    qunsetenv("XDG_DATA_HOME");
+  }
 }
 
 // A file of the second version (the first one brought up by its released step) takes the record

@@ -5,6 +5,7 @@
 // that was not ended is offered to resume before the windows open. A new day in the same run (one
 // whose setting is hidden, for practice) gets windows of its own in the same places (DayHost).
 #include <QString>
+#include <QTemporaryDir>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -70,15 +71,24 @@ int main(int argc, char** argv) {
     const std::optional<QString> dataDir =
         startup.dataDir ? std::optional<QString>(QString::fromStdString(*startup.dataDir))
                         : std::nullopt;
-    pachislot::ProgramSettings settings(dataDir);
-    pachislot::DayStore store(dataDir.value_or(pachislot::DayStore::defaultFolder()));
-    const pachislot::StoreStatus opened = store.open();
+    // With no home folder the user's folders would be at the root: nothing is kept there (the
+    // windows' places in a folder of the run's own), and the player is told where it would be.
+    const std::optional<std::string> homeless =
+        dataDir ? std::nullopt : pachislot::DayStore::defaultFolderProblem();
+    const QTemporaryDir runOnly;
+    pachislot::ProgramSettings settings(homeless ? std::optional<QString>(runOnly.path())
+                                                 : dataDir);
+    pachislot::DayStore store(homeless ? QString()
+                                       : dataDir.value_or(pachislot::DayStore::defaultFolder()));
+    const pachislot::StoreStatus opened =
+        homeless ? pachislot::StoreStatus{pachislot::StoreFault::Failed, *homeless} : store.open();
     pachislot::DayKeeper keeper(&store, &settings, opened);
     // A day that was not ended is offered before any window opens (not in the hall, which
     // leaves it for the next start).
     std::optional<pachislot::DayKeeper::Unended> unended =
         hallPolicy ? std::nullopt : keeper.unendedDay();
-    const bool resume = unended && pachislot::DayKeeper::askToResume(unended->summary);
+    const bool resume =
+        unended && pachislot::DayKeeper::askToResume(unended->summary, nullptr, unended->others);
     std::optional<pachislot::DaySummary> previous;
     if (unended && !resume) previous = unended->summary;
 

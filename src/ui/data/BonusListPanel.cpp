@@ -60,9 +60,11 @@ void BonusListPanel::fillRow(int row, std::int64_t number, const DayBonus& bonus
 }
 
 void BonusListPanel::showDay(const DayView& view) {
+  bool anew = false;
   if (view.bonusesUnchanged == 0 && m_shown > 0) {
     m_pTable->setRowCount(0);  // shown anew: the list dropped its oldest bonuses
     m_shown = 0;
+    anew = true;
   }
   const std::size_t unchanged = std::min(view.bonusesUnchanged, m_shown);
   if (unchanged == view.bonuses.size()) return;
@@ -79,7 +81,12 @@ void BonusListPanel::showDay(const DayView& view) {
     fillRow(0, first + i, view.bonuses[static_cast<std::size_t>(i)]);
   }
   m_shown = view.bonuses.size();
-  m_pFitter->refit();
+  // The rows new or changed are the top ones: only they are measured.
+  if (anew) {
+    m_pFitter->refit();
+  } else {
+    m_pFitter->refitRows(0, static_cast<int>(view.bonuses.size() - unchanged));
+  }
 }
 
 }  // namespace pachislot

@@ -213,7 +213,12 @@ void DataWindow::showDay(const DayView& view) {
   m_pSlump->showDay(view);
   m_pBonusList->showDay(view);
   m_counts = view.counts;
-  if (m_pMachine != nullptr && view.logFromReset != m_bSequenceFromReset) startSequence();
+  // Another log than the one read (a day put back, with its log or from mid-day): read anew.
+  if (m_pMachine != nullptr &&
+      (view.logFromReset != m_bSequenceFromReset || view.logFirstDraw != m_sequenceFirstDraw ||
+       (m_sequence && view.log.size() < m_sequence->taken()))) {
+    startSequence();
+  }
   if (m_sequence) m_sequence->follow(view.log, view.styles);
   // At most one drawing every m_iRedrawMs: the last push within it is drawn when it is over.
   if (m_iRedrawMs <= 0 || !m_sinceRedraw.isValid() || m_sinceRedraw.elapsed() >= m_iRedrawMs) {
@@ -240,10 +245,13 @@ void DataWindow::redraw() {
   m_pHamari->showCounts(m_counts);
   m_analysis.showDay(m_counts);
   if (m_sequence) {
-    const bool logFull = m_counts.draws > static_cast<std::int64_t>(m_day.log().size());
+    // Full: the day drew past what its log keeps (counted from the log's first draw).
+    const bool logFull =
+        m_counts.draws - (m_day.logFirstDraw() - 1) > static_cast<std::int64_t>(m_day.log().size());
     const auto& hallWeights = m_analysis.hallWeights();
-    m_pEstimate->showSequence(m_sequence->posterior(hallWeights.value_or(analysis::kUniformPrior)),
-                              analysis::sequenceWords(*m_sequence, logFull, hallWeights));
+    m_pEstimate->showSequence(
+        m_sequence->posterior(hallWeights.value_or(analysis::kUniformPrior)),
+        analysis::sequenceWords(*m_sequence, logFull, hallWeights, m_day.logFirstDraw()));
     // The picture at its own pace; the drawing due is done when its interval is over.
     const int every = kPictureEvery * m_iRedrawMs;
     if (every <= 0 || !m_sincePicture.isValid() || m_sincePicture.elapsed() >= every) {
@@ -258,9 +266,9 @@ void DataWindow::drawPicture() {
   m_pictureTimer.stop();
   m_sincePicture.start();
   if (m_sequence) {
-    m_pPosterior->draw(*m_sequence, m_pSlump->gamesAxis()->max(),
-                       m_pSlump->gamesAxis()->tickInterval(),
-                       m_analysis.hallWeights().value_or(analysis::kUniformPrior));
+    m_pPosterior->draw(
+        *m_sequence, m_pSlump->gamesAxis()->max(), m_pSlump->gamesAxis()->tickInterval(),
+        m_analysis.hallWeights().value_or(analysis::kUniformPrior), m_day.logFirstGame());
   }
 }
 
@@ -275,6 +283,7 @@ void DataWindow::setMachine(const MachineDescription& machine) {
 // back (its counter unknown to the log) from the draw after its first clearing.
 void DataWindow::startSequence() {
   m_bSequenceFromReset = m_day.logFromReset();
+  m_sequenceFirstDraw = m_day.logFirstDraw();
   const analysis::DayStart start =
       m_bSequenceFromReset ? analysis::DayStart::Reset : analysis::DayStart::MidDay;
   analysis::SequenceOutcome made = analysis::SequenceEstimator::create(

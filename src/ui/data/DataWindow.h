@@ -105,6 +105,8 @@ class DataWindow final : public QWidget, public DataDisplay, public PlayStyleLis
     }
     return estimate();
   }
+  // Whether leadingEstimate() is the day read draw by draw (else the counts').
+  bool leadsWithSequence() const noexcept { return m_sequence.has_value(); }
   // True from the start of a table's making until its rows (or its error) are shown.
   bool analysisRunning() const { return m_analysis.computing(); }
 
@@ -192,8 +194,9 @@ class DataWindow final : public QWidget, public DataDisplay, public PlayStyleLis
   DayCounts m_counts;                              // as the next drawing shows them
   const MachineDescription* m_pMachine = nullptr;  // the machine given, for a day put back
   std::optional<analysis::DaySequence> m_sequence;
-  bool m_bSequenceFromReset = true;  // the day's log m_sequence reads begins at the reset
-  bool m_bDrawsConcealed = false;    // the day's bonus draws were kept back: read them so
+  bool m_bSequenceFromReset = true;      // the day's log m_sequence reads begins at the reset
+  std::int64_t m_sequenceFirstDraw = 1;  // and at this draw of the day
+  bool m_bDrawsConcealed = false;        // the day's bonus draws were kept back: read them so
   int m_iRedrawMs = kRedrawMs;
   QElapsedTimer m_sinceRedraw;
   QTimer m_redrawTimer;

@@ -136,14 +136,15 @@ QString DaySaver::choosePath() {
   return dialog.selectedFiles().front();
 }
 
-void DaySaver::save() {
+bool DaySaver::save() {
   const QString chosen = choosePath();
-  if (chosen.isEmpty()) return;
+  if (chosen.isEmpty()) return false;
   const std::vector<FileToWrite> set = files(chosen);
   FileSetWriter writer(*m_pLayer);
-  if (!confirmReplacing(writer.existing(set))) return;
+  if (!confirmReplacing(writer.existing(set))) return false;
   const FileSetOutcome outcome = writer.write(set);
   if (!outcome.faults.empty()) showFaults(m_pParent, outcome);
+  return outcome.written;
 }
 
 bool DaySaver::writeFile(QWidget* parent, const QString& path, const std::string& text) {

@@ -41,7 +41,8 @@ class DaySaver {
 
   DaySaver(const DayData& day, const ScoreGrid& grid, QWidget* parent);
 
-  void save();
+  // True once every file was written; false when the player cancelled or a write failed (said).
+  bool save();
   void setPathChooser(PathChooser chooser) { m_chooser = std::move(chooser); }
   void setSummarySource(SummarySource source) { m_summary = std::move(source); }
   // The folder the save dialog opens in; empty (the default): the current folder.

@@ -74,20 +74,27 @@ QLineSeries* PosteriorPanel::line(int setting) const {
 }
 
 void PosteriorPanel::draw(const analysis::DaySequence& sequence, double gamesMax, double gamesStep,
-                          const analysis::Prior& prior) {
+                          const analysis::Prior& prior, std::int64_t firstGame) {
   if (m_pAxisX->max() != gamesMax || m_pAxisX->tickInterval() != gamesStep) {
     m_pAxisX->setTickInterval(gamesStep);
     m_pAxisX->setRange(0, gamesMax);
   }
   if (m_bKept) return;
-  if (sequence.estimator().draws() == m_drawnDraws && prior == m_drawnPrior) return;
+  if (sequence.estimator().draws() == m_drawnDraws && prior == m_drawnPrior &&
+      firstGame == m_drawnFirstGame) {
+    return;
+  }
+  m_drawnFirstGame = firstGame;
   m_drawnDraws = sequence.estimator().draws();
   m_drawnPrior = prior;
   m_captionPrior = prior;
   m_pCaption->setText(captionText(prior));
   std::array<QList<QPointF>, kSettingCount> points;
-  const auto add = [&points](double game, const std::array<double, kSettingCount>& posterior) {
-    for (std::size_t s = 0; s < points.size(); ++s) points[s].append(QPointF(game, posterior[s]));
+  const auto add = [&points, firstGame](double game,
+                                        const std::array<double, kSettingCount>& posterior) {
+    for (std::size_t s = 0; s < points.size(); ++s) {
+      points[s].append(QPointF(static_cast<double>(firstGame) + game, posterior[s]));
+    }
   };
   // At most about kDrawnPoints a line: every step-th point, the first and the latest kept.
   const std::span<const analysis::DaySequence::Point> kept = sequence.points();

@@ -29,9 +29,11 @@ class PosteriorPanel final : public QWidget {
   explicit PosteriorPanel(QWidget* parent = nullptr);
 
   // Draws the sequence's posteriors on a games axis from 0 to `gamesMax` with ticks `gamesStep`
-  // apart (the slump graph's); lines already drawn for as many draws are left as they are.
+  // apart (the slump graph's); lines already drawn for as many draws are left as they are. The
+  // sequence's games start at the day's game `firstGame` (a log kept only from mid-day), and are
+  // drawn where the slump graph has them.
   void draw(const analysis::DaySequence& sequence, double gamesMax, double gamesStep,
-            const analysis::Prior& prior = analysis::kUniformPrior);
+            const analysis::Prior& prior = analysis::kUniformPrior, std::int64_t firstGame = 0);
   // Empties the lines: there is no sequence to draw.
   void clear();
   // Keeps the picture back, or lets the next drawing draw it again.
@@ -52,7 +54,8 @@ class PosteriorPanel final : public QWidget {
   QValueAxis* m_pAxisX = nullptr;
   QValueAxis* m_pAxisY = nullptr;
   std::int64_t m_drawnDraws = -1;  // the sequence's draws when the lines were last drawn
-  analysis::Prior m_drawnPrior{};  // and the prior they were drawn from
+  std::int64_t m_drawnFirstGame = 0;
+  analysis::Prior m_drawnPrior{};                            // and the prior they were drawn from
   analysis::Prior m_captionPrior = analysis::kUniformPrior;  // the prior the caption names
   bool m_bKept = false;
 };

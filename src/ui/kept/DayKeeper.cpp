@@ -55,6 +55,7 @@ DayKeeper::~DayKeeper() {
 void DayKeeper::release() {
   m_keeping.release();
   if (m_pWindow != nullptr) {
+    m_pWindow->setCloseGuard(nullptr);
     m_pWindow->dataWindow()->setHistoryOpener(nullptr);
     m_pWindow->dataWindow()->setPriorListener(nullptr);
   }
@@ -73,13 +74,22 @@ QString DayKeeper::newDayButtonText() {
   return QStringLiteral("新しい日");
 }
 
-bool DayKeeper::askToResume(const DaySummary& day, QWidget* parent) {
-  QMessageBox ask(QMessageBox::Question, questionTitle(),
-                  QStringLiteral("前回の日が終わっていません。\n%1\n\n"
-                                 "続きから打ちますか？ 新しい日にすると、前回の日は終わった日と"
-                                 "して履歴に残ります。")
-                      .arg(dayLine(day)),
-                  QMessageBox::NoButton, parent);
+bool DayKeeper::askToResume(const DaySummary& day, QWidget* parent,
+                            const std::vector<DaySummary>& others) {
+  QString text = QStringLiteral(
+                     "前回の日が終わっていません。\n%1\n\n"
+                     "続きから打ちますか？ 新しい日にすると、前回の日は終わった日と"
+                     "して履歴に残ります。")
+                     .arg(dayLine(day));
+  if (!others.empty()) {
+    // The others are left as they are: each is offered in its turn at a later start.
+    text += QStringLiteral(
+                "\n\nほかにも終わっていない日が%1日あります (どれも履歴に残り、"
+                "この日が終わると次の起動で続きを聞きます):")
+                .arg(others.size());
+    for (const DaySummary& other : others) text += QStringLiteral("\n") + dayLine(other);
+  }
+  QMessageBox ask(QMessageBox::Question, questionTitle(), text, QMessageBox::NoButton, parent);
   QPushButton* resume = ask.addButton(resumeButtonText(), QMessageBox::AcceptRole);
   ask.addButton(newDayButtonText(), QMessageBox::DestructiveRole);
   ask.setDefaultButton(resume);
@@ -94,11 +104,14 @@ void DayKeeper::keep(MainWindow& window, std::optional<Unended> resumed,
   window.load();
   placeWindows();
   DataWindow* data = window.dataWindow();
-  // The estimate kept with each commit is the one the data window shows from the day's counts.
+  // The estimate kept with each commit is the one the data window leads with: the day read draw
+  // by draw where its log allows it, else the counts'.
   const bool restored = m_keeping.begin(
       window.day(),
       [data] {
-        return DayKeeping::Estimate{data->estimate(), data->priorText().toStdString()};
+        return DayKeeping::Estimate{data->leadingEstimate(), data->priorText().toStdString(),
+                                    data->leadsWithSequence() ? DaySummary::EstimateFrom::Sequence
+                                                              : DaySummary::EstimateFrom::Counts};
       },
       std::move(resumed), previous);
   if (restored) {
@@ -124,6 +137,7 @@ void DayKeeper::keep(MainWindow& window, std::optional<Unended> resumed,
           [this] { ErrorBoundary::guardHandler([this] { showHistory(); }); });
   window.addAction(history);
   window.dataWindow()->setHistoryOpener([this] { showHistory(); });
+  window.setCloseGuard([this] { return mayClose(); });
 
   if (m_pHistory != nullptr) m_pHistory->setCurrentDay(dayId());
 
@@ -150,18 +164,19 @@ QString DayKeeper::startText(const DayKeeping::StartNotice& notice) const {
 
 void DayKeeper::endDay() {
   if (m_pWindow == nullptr) return;
+  const std::int64_t ended = dayId();
   m_keeping.endDay();
   saveWindowPlaces();
   release();
   if (m_pHistory != nullptr) {
     m_pHistory->setCurrentDay(0);
-    if (m_pHistory->isVisible()) m_pHistory->reload();
+    if (ended != 0) m_pHistory->dayCommitted(ended);
   }
 }
 
 void DayKeeper::keepPractice(PracticeDay result) {
   m_keeping.keepPractice(std::move(result));
-  if (m_pHistory != nullptr && m_pHistory->isVisible()) m_pHistory->reload();
+  if (m_pHistory != nullptr && dayId() != 0) m_pHistory->dayCommitted(dayId());
   refreshPractice();
 }
 
@@ -178,6 +193,37 @@ void DayKeeper::finish() {
   if (!boundary.ending() || boundary.exitCode() == 0) m_keeping.commitNow();
   saveWindowPlaces();
   release();
+}
+
+QString DayKeeper::saveCsvButtonText() {
+  return QStringLiteral("CSV保存…");
+}
+
+QString DayKeeper::closeAnywayButtonText() {
+  return QStringLiteral("保存せずに閉じる");
+}
+
+bool DayKeeper::mayClose() {
+  if (m_pWindow == nullptr) return true;
+  commitNow();  // the last try: a store that came free keeps the day now
+  if (!m_keeping.playUnkept()) return true;
+  QMessageBox ask(QMessageBox::Warning, QStringLiteral("保存されていない日"),
+                  QStringLiteral("今日の日 (%1ゲーム) は保存できていません。閉じると、この日の"
+                                 "遊びは失われます。\n%2")
+                      .arg(m_pWindow->tarnis().games())
+                      .arg(faultText(status()).section(QLatin1Char('\n'), 0, 0)),
+                  QMessageBox::NoButton, m_pWindow);
+  ask.setObjectName(QStringLiteral("UnkeptQuestion"));
+  QPushButton* save = ask.addButton(saveCsvButtonText(), QMessageBox::AcceptRole);
+  QPushButton* close = ask.addButton(closeAnywayButtonText(), QMessageBox::DestructiveRole);
+  QPushButton* stay = ask.addButton(QStringLiteral("やめる"), QMessageBox::RejectRole);
+  ask.setDefaultButton(save);
+  ask.setEscapeButton(stay);
+  PlayHold::exec(ask);
+  if (ask.clickedButton() == close) return true;
+  // Closed once the files are written; a cancelled or failed save (said) leaves the window open.
+  if (ask.clickedButton() == save) return m_pWindow->dataWindow()->saver().save();
+  return false;
 }
 
 QString DayKeeper::faultText(const StoreStatus& status) const {
@@ -210,9 +256,20 @@ QString DayKeeper::faultText(const StoreStatus& status) const {
     case StoreFault::TooNew:
       text = QStringLiteral(
           "このデータベースは、これより新しい版の pachislot で作られています。"
-          "この版はそのファイルに書き込みません。");
+          "この版はそのファイルに書き込みません。この版で遊んだ日は保存されません "
+          "(閉じる前に、CSV保存…で日を残せます)。");
+      goesOn = false;
       break;
     case StoreFault::Failed:
+      if (m_pStore != nullptr && m_pStore->folder().isEmpty()) {
+        // No home folder: nothing is kept in this run, the player says where with --data-dir.
+        text = QStringLiteral(
+            "ホームフォルダがないため、日の記録は保存しません。このまま遊べますが、閉じると"
+            "今日の日は残りません。\npachislot --data-dir フォルダ で起動すると、そのフォルダに"
+            "保存します。");
+        goesOn = false;
+        break;
+      }
       text = QStringLiteral("日の記録を保存できません。");
       break;
   }
@@ -222,7 +279,9 @@ QString DayKeeper::faultText(const StoreStatus& status) const {
         "の区切り (ボーナスの終わり、自動プレイの停止、終了) でまとめて保存"
         "します。");
   }
-  if (m_pStore != nullptr) text += QStringLiteral("\n\n") + m_pStore->filePath();
+  if (m_pStore != nullptr && !m_pStore->folder().isEmpty()) {
+    text += QStringLiteral("\n\n") + m_pStore->filePath();
+  }
   if (!status.detail().empty()) text += QStringLiteral("\n(") + fromUtf8(status.detail()) + ")";
   return text;
 }
@@ -245,7 +304,12 @@ void DayKeeper::committed(const StoreStatus& status) {
   if (m_pHistory == nullptr) return;
   m_pHistory->setProblem(status.ok() ? QString() : faultText(status));
   m_pHistory->setCurrentDay(dayId());
-  if (m_pHistory->isVisible()) m_pHistory->reload();
+  // Only the day's own row: the cost of a commit does not grow with the days kept.
+  if (status.ok() && dayId() != 0) {
+    m_pHistory->dayCommitted(dayId());
+  } else if (m_pHistory->isVisible()) {
+    m_pHistory->reload();
+  }
 }
 
 void DayKeeper::tell(const QString& title, const QString& text) {

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "player/DayState.h"
 #include "record/KeptDay.h"
@@ -43,11 +44,13 @@ class DayKeeper final : public QObject, private KeepingDisplay {
   DayKeeper(const DayKeeper&) = delete;
   DayKeeper& operator=(const DayKeeper&) = delete;
 
-  // The last day not ended, when it can be resumed (DayKeeping::unendedDay); what stood in the way
-  // of another is told when the windows open.
+  // The last day not ended, when it can be resumed (DayKeeping::unendedDay), with the others not
+  // ended; what stood in the way of another is told when the windows open.
   std::optional<Unended> unendedDay() { return m_keeping.unendedDay(); }
-  // The question, modal: true for "前回の続きから", false for "新しい日".
-  static bool askToResume(const DaySummary& day, QWidget* parent = nullptr);
+  // The question, modal: true for "前回の続きから", false for "新しい日". The other days not
+  // ended are named under it: they stay as they are, each offered at a later start.
+  static bool askToResume(const DaySummary& day, QWidget* parent = nullptr,
+                          const std::vector<DaySummary>& others = {});
   // The question's title, text and buttons, for those who answer it.
   static QString questionTitle();
   static QString resumeButtonText();
@@ -83,6 +86,12 @@ class DayKeeper final : public QObject, private KeepingDisplay {
   void finish();
   // Lets the main window go without committing (it may then be taken down before the keeper).
   void release();
+  // The main window's close: commits, and when the day's play could not be kept asks (modal)
+  // whether to save the day's CSV files first, close anyway or go on playing. True to close.
+  bool mayClose();
+  // The question's buttons, for those who answer it.
+  static QString saveCsvButtonText();
+  static QString closeAnywayButtonText();
 
   // The history window, made on first use; showHistory commits the day first, so that its row
   // shows the day as it stands.

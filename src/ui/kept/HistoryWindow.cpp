@@ -13,12 +13,12 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSplitter>
+#include <QTableView>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
 
-#include "analysis/LeadWords.h"
 #include "record/ScoreGrid.h"
 #include "runtime/Text.h"
 #include "store/DayReader.h"
@@ -32,76 +32,6 @@
 namespace pachislot {
 
 namespace {
-
-QDateTime when(const std::string& iso) {
-  return QDateTime::fromString(fromUtf8(iso), Qt::ISODate);
-}
-
-QString endText(const DaySummary& day, bool current) {
-  if (!day.endedAt) return current ? QStringLiteral("打ち中") : QStringLiteral("未終了");
-  const QDateTime start = when(day.startedAt);
-  const QDateTime end = when(*day.endedAt);
-  if (!end.isValid()) return fromUtf8(*day.endedAt);
-  return end.toString(start.isValid() && start.date() == end.date()
-                          ? QStringLiteral("HH:mm")
-                          : QStringLiteral("yyyy-MM-dd HH:mm"));
-}
-
-// The likeliest setting and its chance; settings that share the highest chance lead none of
-// them: "同率".
-QString estimateText(const DaySummary& day) {
-  if (!day.estimate) return {};
-  const analysis::Lead lead = analysis::leadOf(*day.estimate);
-  if (lead.top == 0) return {};
-  const long chance = std::lround(lead.share * 100.0);
-  if (lead.tied > 1) return QStringLiteral("同率 %1%").arg(chance);
-  return QStringLiteral("設定%1 %2%").arg(lead.top).arg(chance);
-}
-
-QString rowText(const DaySummary& day, int column, bool current) {
-  const KeptPlayStyle& style = day.style;
-  switch (column) {
-    case HistoryWindow::kStart:
-      return HistoryWindow::startText(day);
-    case HistoryWindow::kEnd:
-      return endText(day, current);
-    case HistoryWindow::kSetting:
-      // A hidden day that can still be guessed keeps its setting from the player.
-      if (!day.settingShown()) return QStringLiteral("?");
-      return QString::number(style.setting) + (style.hidden ? QStringLiteral(" (伏)") : QString());
-    case HistoryWindow::kStopRate:
-      return QStringLiteral("%1%").arg(style.play.stopRate);
-    case HistoryWindow::kHazushi:
-      return style.play.hazushi ? QString::number(*style.play.hazushi) : QStringLiteral("-");
-    case HistoryWindow::kExchange:
-      return style.exchangeRate ? fromUtf8(doubleText(*style.exchangeRate)) + QStringLiteral("枚")
-                                : QStringLiteral("-");
-    case HistoryWindow::kGames:
-      return QString::number(day.games);
-    case HistoryWindow::kBigs:
-      return QString::number(day.bigs);
-    case HistoryWindow::kRegs:
-      return QString::number(day.regs);
-    case HistoryWindow::kBigOdds:
-      return oddsOf(day.bigs, day.games);
-    case HistoryWindow::kRegOdds:
-      return oddsOf(day.regs, day.games);
-    case HistoryWindow::kNet:
-      return signedText(day.netMedals);
-    case HistoryWindow::kSpent:
-      return QString::number(day.moneySpent);
-    case HistoryWindow::kBalance:
-      return day.balance ? signedText(*day.balance) : QStringLiteral("---");
-    case HistoryWindow::kEstimate:
-      return estimateText(day);
-    default:
-      return {};
-  }
-}
-
-const char* const kHeaders[HistoryWindow::kColumns] = {
-    "開始", "終了",    "設定",    "目押し", "ハズシ", "交換", "ゲーム数", "BIG",
-    "REG",  "BIG確率", "REG確率", "差枚",   "投資",   "収支", "推定"};
 
 QString totalsText(const HistoryTotals& totals) {
   QString text =
@@ -119,12 +49,16 @@ QString totalsText(const HistoryTotals& totals) {
   return text;
 }
 
-QTableWidget* newTable(const char* name, int columns) {
-  auto* table = new QTableWidget(0, columns);
+void setUpTable(QAbstractItemView* table, const char* name) {
   table->setObjectName(QString::fromUtf8(name));
   table->setEditTriggers(QAbstractItemView::NoEditTriggers);
   table->setSelectionBehavior(QAbstractItemView::SelectRows);
   table->setSelectionMode(QAbstractItemView::SingleSelection);
+}
+
+QTableWidget* newTable(const char* name, int columns) {
+  auto* table = new QTableWidget(0, columns);
+  setUpTable(table, name);
   table->verticalHeader()->setVisible(false);
   table->horizontalHeader()->setHighlightSections(false);
   return table;
@@ -133,9 +67,7 @@ QTableWidget* newTable(const char* name, int columns) {
 }  // namespace
 
 QString HistoryWindow::startText(const DaySummary& day) {
-  const QDateTime start = when(day.startedAt);
-  return start.isValid() ? start.toString(QStringLiteral("yyyy-MM-dd HH:mm"))
-                         : fromUtf8(day.startedAt);
+  return HistoryModel::startText(day);
 }
 
 HistoryWindow::HistoryWindow(DayReader* store, QWidget* parent)
@@ -155,13 +87,25 @@ HistoryWindow::HistoryWindow(DayReader* store, QWidget* parent)
   m_pProblem->setStyleSheet(QStringLiteral("color: #b00000;"));
   m_pProblem->hide();
 
-  m_pTable = newTable("Days", kColumns);
-  for (int c = 0; c < kColumns; ++c) {
-    m_pTable->setHorizontalHeaderItem(c, new QTableWidgetItem(QString::fromUtf8(kHeaders[c])));
-  }
-  m_pTable->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-  connect(m_pTable, &QTableWidget::itemSelectionChanged, this,
+  m_pTable = new QTableView;
+  setUpTable(m_pTable, "Days");
+  m_pTable->setModel(&m_model);
+  // Every row one line high and every column as wide as it was fitted: the view never measures
+  // the rows (which would cost as much as the rows kept).
+  m_pTable->setWordWrap(false);
+  m_pTable->verticalHeader()->setVisible(false);
+  m_pTable->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  m_pTable->verticalHeader()->setDefaultSectionSize(m_pTable->fontMetrics().height() + 6);
+  QHeaderView* header = m_pTable->horizontalHeader();
+  header->setHighlightSections(false);
+  header->setSectionResizeMode(QHeaderView::Interactive);
+  header->setSectionsClickable(true);
+  header->setSortIndicatorShown(false);  // the store's order until a column is picked
+  connect(header, &QHeaderView::sectionClicked, this,
+          [this](int column) { ErrorBoundary::guardHandler([this, column] { sortBy(column); }); });
+  connect(m_pTable->selectionModel(), &QItemSelectionModel::selectionChanged, this,
           [this] { ErrorBoundary::guardHandler([this] { selectionChanged(); }); });
+  fitColumns();
 
   m_pTotals = new QLabel;
   m_pTotals->setObjectName(QStringLiteral("Totals"));
@@ -246,7 +190,12 @@ void HistoryWindow::setStore(DayReader* store) {
 
 void HistoryWindow::setCurrentDay(std::int64_t dayId) {
   m_currentDay = dayId;
-  fillTable();
+  m_model.setCurrentDay(dayId);
+  selectionChanged();
+}
+
+QString HistoryWindow::cellText(int row, int column) const {
+  return m_model.data(m_model.index(row, column)).toString();
 }
 
 void HistoryWindow::setProblem(const QString& text) {
@@ -256,65 +205,122 @@ void HistoryWindow::setProblem(const QString& text) {
 }
 
 void HistoryWindow::reload() {
-  m_days.clear();
+  std::vector<DaySummary> days;
   QString problem = m_sProblem;
   if (m_pStore == nullptr || !m_pStore->isOpen()) {
     if (problem.isEmpty()) problem = QStringLiteral("日の記録は保存されていません。");
   } else {
-    const StoreStatus status = m_pStore->listDays(m_days);
+    const StoreStatus status = m_pStore->listDays(days);
     if (!status.ok()) {
       problem = QStringLiteral("履歴を読めません: ") + fromUtf8(status.detail());
-    }
-  }
-  // The estimate of a hidden day that keeps it back, in the table and in its CSV alike.
-  if (m_bEstimateKept) {
-    for (DaySummary& day : m_days) {
-      if (!day.settingShown()) day.estimate.reset();
+      days.clear();
     }
   }
   m_pProblem->setText(problem);
   m_pProblem->setVisible(!problem.isEmpty());
-  fillTable();
+  showDays(std::move(days));
+}
+
+void HistoryWindow::dayCommitted(std::int64_t dayId) {
+  if (!isVisible()) return;  // read whole when it is shown
+  if (m_pStore == nullptr || !m_pStore->isOpen()) {
+    reload();
+    return;
+  }
+  std::optional<DaySummary> day;
+  const StoreStatus status = m_pStore->readDay(dayId, day);
+  if (!status.ok()) {
+    reload();  // says why
+    return;
+  }
+  if (!day) {
+    if (m_model.removeDay(dayId)) m_pTotals->setText(totalsText(m_model.totals()));
+    return;
+  }
+  const int row = m_model.putDay(std::move(*day));
+  fitColumns(row);
+  m_pTotals->setText(totalsText(m_model.totals()));
+  // The picked day shows again, as it may have grown.
+  if (selectedDay() == dayId) showDay(dayId);
 }
 
 void HistoryWindow::setEstimateKept(bool kept) {
   if (kept == m_bEstimateKept) return;
   m_bEstimateKept = kept;
+  m_model.setEstimateKept(kept);
   reload();
 }
 
-void HistoryWindow::fillTable() {
+void HistoryWindow::showDays(std::vector<DaySummary> days) {
   const std::int64_t picked = selectedDay();
   {
-    const QSignalBlocker quiet(m_pTable);
-    m_pTable->clearSelection();
-    m_pTable->setRowCount(static_cast<int>(m_days.size()));
-    for (int r = 0; r < static_cast<int>(m_days.size()); ++r) {
-      const DaySummary& day = m_days[static_cast<std::size_t>(r)];
-      for (int c = 0; c < kColumns; ++c) {
-        auto* item = new QTableWidgetItem(rowText(day, c, day.id == m_currentDay));
-        if (c >= kGames && c != kEstimate)
-          item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        item->setData(Qt::UserRole, static_cast<qlonglong>(day.id));
-        m_pTable->setItem(r, c, item);
-      }
-    }
+    const QSignalBlocker quiet(m_pTable->selectionModel());
+    m_model.setDays(std::move(days));
   }
-  m_pTotals->setText(totalsText(historyTotals(m_days)));
-  int row = -1;
-  for (int r = 0; r < static_cast<int>(m_days.size()); ++r) {
-    if (m_days[static_cast<std::size_t>(r)].id == picked) row = r;
-  }
+  fitColumns();
+  m_pTotals->setText(totalsText(m_model.totals()));
+  pickDay(picked);
+}
+
+void HistoryWindow::pickDay(std::int64_t dayId) {
+  const int row = dayId != 0 ? m_model.rowOf(dayId) : -1;
   if (row >= 0) {
-    m_pTable->selectRow(row);  // shows the day again, as it may have grown
+    m_pTable->selectRow(row);
+    m_pTable->scrollTo(m_model.index(row, 0));
+    selectionChanged();  // shows the day again, as it may have grown
   } else {
+    m_pTable->clearSelection();
     selectionChanged();
   }
 }
 
+void HistoryWindow::fitColumns(std::optional<int> row) {
+  const QFontMetrics metrics = m_pTable->fontMetrics();
+  const QFontMetrics headerMetrics = m_pTable->horizontalHeader()->fontMetrics();
+  const int rows = m_model.rowCount();
+  // The rows to measure: the one given, or the first half of the sample and the rest spread
+  // evenly over the list.
+  std::vector<int> sample;
+  if (row) {
+    sample.push_back(*row);
+  } else {
+    const int first = std::min(rows, kFitSample / 2);
+    for (int r = 0; r < first; ++r) sample.push_back(r);
+    const int rest = rows - first;
+    const int spread = std::min(rest, kFitSample - first);
+    for (int i = 0; i < spread; ++i) {
+      sample.push_back(first + static_cast<int>((static_cast<std::int64_t>(i) * rest) / spread));
+    }
+  }
+  constexpr int kPadding = 16;     // the cell's margins and grid line
+  constexpr int kHeaderRoom = 24;  // the header's margins and the sort indicator
+  QHeaderView* header = m_pTable->horizontalHeader();
+  for (int c = 0; c < HistoryModel::kColumns; ++c) {
+    int width = row ? header->sectionSize(c)
+                    : headerMetrics.horizontalAdvance(HistoryModel::headerText(c)) + kHeaderRoom;
+    for (const int r : sample) {
+      width = std::max(width, metrics.horizontalAdvance(cellText(r, c)) + kPadding);
+    }
+    if (width != header->sectionSize(c)) header->resizeSection(c, width);
+  }
+}
+
+void HistoryWindow::sortBy(int column) {
+  // The header turns its indicator itself once it is shown (the other way on the same column,
+  // ascending on a new one); the first pick shows it.
+  QHeaderView* header = m_pTable->horizontalHeader();
+  if (!m_model.sortColumn()) {
+    header->setSortIndicatorShown(true);
+    header->setSortIndicator(column, Qt::AscendingOrder);
+  }
+  m_model.sort(header->sortIndicatorSection(), header->sortIndicatorOrder());
+  const std::int64_t picked = selectedDay();
+  if (picked != 0) m_pTable->scrollTo(m_model.index(m_model.rowOf(picked), 0));
+}
+
 std::int64_t HistoryWindow::selectedDay() const {
-  const QList<QTableWidgetItem*> items = m_pTable->selectedItems();
-  return items.isEmpty() ? 0 : items.front()->data(Qt::UserRole).toLongLong();
+  const QModelIndexList rows = m_pTable->selectionModel()->selectedRows();
+  return rows.isEmpty() ? 0 : rows.front().data(HistoryModel::kDayIdRole).toLongLong();
 }
 
 void HistoryWindow::selectionChanged() {
@@ -328,10 +334,8 @@ void HistoryWindow::selectionChanged() {
 void HistoryWindow::showDay(std::int64_t dayId) {
   std::vector<KeptBonus> bonuses;
   KeptSeries series;
-  const DaySummary* day = nullptr;
-  for (const DaySummary& d : m_days) {
-    if (d.id == dayId) day = &d;
-  }
+  const int row = dayId != 0 ? m_model.rowOf(dayId) : -1;
+  const DaySummary* day = row >= 0 ? &m_model.days()[static_cast<std::size_t>(row)] : nullptr;
   if (day != nullptr && m_pStore != nullptr && m_pStore->isOpen()) {
     const StoreStatus read = m_pStore->readBonuses(dayId, bonuses);
     const StoreStatus readSeries =
@@ -345,10 +349,13 @@ void HistoryWindow::showDay(std::int64_t dayId) {
     }
   }
   if (day != nullptr) {
-    m_pDayTitle->setText(QStringLiteral("%1 からの日　%2ゲーム　差枚 %3枚")
-                             .arg(startText(*day))
-                             .arg(day->games)
-                             .arg(signedText(day->netMedals)));
+    m_pDayTitle->setText(
+        QStringLiteral("%1 からの日　%2ゲーム　差枚 %3枚")
+            .arg(startText(*day))
+            .arg(day->games)
+            .arg(signedText(day->netMedals)) +
+        (day->damaged() ? QStringLiteral("　(一部を読めません: %1)").arg(fromUtf8(day->damage))
+                        : QString()));
   } else if (dayId == 0) {
     m_pDayTitle->setText(QStringLiteral("日を選ぶとスランプグラフと記録が出ます"));
   }
@@ -385,9 +392,9 @@ void HistoryWindow::showDay(std::int64_t dayId) {
 void HistoryWindow::deleteSelected() {
   const std::int64_t dayId = selectedDay();
   if (dayId == 0 || dayId == m_currentDay || m_pStore == nullptr) return;
-  const auto day = std::find_if(m_days.begin(), m_days.end(),
-                                [dayId](const DaySummary& d) { return d.id == dayId; });
-  if (day == m_days.end()) return;
+  const int row = m_model.rowOf(dayId);
+  if (row < 0) return;
+  const DaySummary* day = &m_model.days()[static_cast<std::size_t>(row)];
   QMessageBox ask(QMessageBox::Question, QStringLiteral("日を消す"),
                   QStringLiteral("%1 からの日 (%2ゲーム、BIG %3回、REG %4回) を消しますか？\n"
                                  "記録とスランプグラフも消え、元に戻せません。")
@@ -426,7 +433,7 @@ void HistoryWindow::exportCsv() {
     }
   }
   if (chosen.isEmpty()) return;
-  DaySaver::writeFile(this, chosen, historyCsv(m_days));
+  DaySaver::writeFile(this, chosen, historyCsv(m_model.days()));
 }
 
 void HistoryWindow::showEvent(QShowEvent* event) {

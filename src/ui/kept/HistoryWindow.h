@@ -8,9 +8,14 @@
 // after asking; CSV書き出し… writes the table as CSV (historyCsv), whole or not at all. The day
 // being played is marked and cannot be deleted.
 //
-// The window reads the store when it is shown and when told (reload); it never writes but to
-// delete. A store that is missing or failed leaves the table empty with the reason above it.
-// Closing the window, or Escape, only hides it.
+// The table is a view over a HistoryModel: the window reads the whole list when it is shown and
+// when told (reload), and after a commit only the day committed (dayCommitted), so that a commit
+// costs the same with ten days kept or ten thousand. The columns are fitted once a reload to the
+// header and a sample of the rows, and widened when a row committed needs more. Clicking a
+// column's header sorts by it (again: the other way); until then the days stand newest first. A
+// row the store marks damaged is shown so, in red with the reason as its tip; it may be deleted.
+// It never writes but to delete. A store that is missing or failed leaves the table empty with the
+// reason above it. Closing the window, or Escape, only hides it.
 //
 // Ownership: the store belongs to whoever opened it (the day's keeper) and must outlive this
 // window, or be taken away first (setStore(nullptr)). Threads: the window thread.
@@ -20,13 +25,16 @@
 #include <QWidget>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "record/KeptDay.h"
+#include "ui/kept/HistoryModel.h"
 
 class QLabel;
 class QPushButton;
 class QSplitter;
+class QTableView;
 class QTableWidget;
 
 namespace pachislot {
@@ -37,24 +45,10 @@ class SlumpPanel;
 class HistoryWindow final : public QWidget {
  public:
   // Columns of the table of days.
-  enum Column {
-    kStart,
-    kEnd,
-    kSetting,
-    kStopRate,
-    kHazushi,
-    kExchange,
-    kGames,
-    kBigs,
-    kRegs,
-    kBigOdds,
-    kRegOdds,
-    kNet,
-    kSpent,
-    kBalance,
-    kEstimate,
-    kColumns
-  };
+  using Column = HistoryModel::Column;
+  using enum HistoryModel::Column;
+  // The rows a reload measures the columns by, spread over the list.
+  static constexpr int kFitSample = 64;
   static constexpr int kWidth = 1100;
   static constexpr int kHeight = 640;
 
@@ -76,6 +70,9 @@ class HistoryWindow final : public QWidget {
   void setProblem(const QString& text);
   // Reads the days again; the day picked stays picked while it is there.
   void reload();
+  // The day was just kept: its row alone is read again (or added), the totals follow. A window not
+  // shown leaves it to the next reload.
+  void dayCommitted(std::int64_t dayId);
   // Leaves out the estimate of a day whose setting can still be guessed, in the table and its CSV
   // (a hidden day that keeps its estimate back, HiddenDayList); reads the days again.
   void setEstimateKept(bool kept);
@@ -86,8 +83,12 @@ class HistoryWindow final : public QWidget {
   void setPathChooser(PathChooser chooser) { m_chooser = std::move(chooser); }
 
   // What the window shows, for tests.
-  const std::vector<DaySummary>& days() const noexcept { return m_days; }
-  QTableWidget* table() const { return m_pTable; }
+  const std::vector<DaySummary>& days() const noexcept { return m_model.days(); }
+  QTableView* table() const { return m_pTable; }
+  const HistoryModel& model() const noexcept { return m_model; }
+  int rowCount() const { return m_model.rowCount(); }
+  // The text of a cell of the table of days, as it shows.
+  QString cellText(int row, int column) const;
   QTableWidget* records() const { return m_pRecords; }
   QLabel* totals() const { return m_pTotals; }
   QLabel* problem() const { return m_pProblem; }
@@ -108,18 +109,23 @@ class HistoryWindow final : public QWidget {
 
  private:
   void newSlumpPanel();
-  void fillTable();
+  // The rows anew, the day picked kept picked.
+  void showDays(std::vector<DaySummary> days);
+  // The columns' widths from the header and a sample of the rows (or from `row` alone, widening).
+  void fitColumns(std::optional<int> row = std::nullopt);
+  void sortBy(int column);
+  void pickDay(std::int64_t dayId);
   void showDay(std::int64_t dayId);
   void selectionChanged();
 
   DayReader* m_pStore = nullptr;
   std::int64_t m_currentDay = 0;
   bool m_bEstimateKept = false;
-  std::vector<DaySummary> m_days;
+  HistoryModel m_model;
   PathChooser m_chooser;
 
   QLabel* m_pProblem = nullptr;
-  QTableWidget* m_pTable = nullptr;
+  QTableView* m_pTable = nullptr;
   QLabel* m_pTotals = nullptr;
   QTableWidget* m_pRecords = nullptr;
   QLabel* m_pDayTitle = nullptr;

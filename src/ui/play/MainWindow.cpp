@@ -412,13 +412,17 @@ void MainWindow::showLampColor(Lamp lamp, std::uint32_t colour) {
   }
 }
 
-// Form_Unload: the program ends at once. Nothing more of the game runs, and the record window
-// goes with the program without its close request.
+// Form_Unload: the program ends at once (unless the close guard keeps it open). Nothing more of
+// the game runs, and the record window goes with the program without its close request.
 void MainWindow::closeEvent(QCloseEvent* event) {
   if (m_onClose) {
     // A hall's sitting: the hall decides, once this event is over.
     event->ignore();
     QTimer::singleShot(0, this, [this] { ErrorBoundary::guardHandler([this] { m_onClose(); }); });
+    return;
+  }
+  if (m_closeGuard && !ErrorBoundary::current().ending() && !m_closeGuard()) {
+    event->ignore();  // the player chose to go on
     return;
   }
   event->accept();

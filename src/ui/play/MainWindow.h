@@ -92,6 +92,9 @@ class MainWindow final : public QWidget, public MainWindowDisplay {
   // detached) and hands the day back to the caller, for a front end that lent it (a hall's
   // sitting); the window is then an empty shell to delete, and is hidden.
   std::unique_ptr<Day> releaseDay();
+  // Asked when the player closes the window, before the program ends: false keeps it open (the
+  // day's keeper asks whether to close with play that could not be kept). None: it closes.
+  void setCloseGuard(std::function<bool()> guard) { m_closeGuard = std::move(guard); }
 
   // What the day keeps from the player, or shown again (as the machine stands then).
   void setConcealment(const Concealment& concealment);
@@ -125,6 +128,7 @@ class MainWindow final : public QWidget, public MainWindowDisplay {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  std::function<bool()> m_closeGuard;
   // A caption at its designed place, kept clear of the control whose left is at `right` (twips).
   void addLabel(int index, const char* caption, int left, int top, int right);
   void placeWindows();

@@ -18,13 +18,14 @@ ColumnFitter::ColumnFitter(QTableWidget* table)
   refit();
 }
 
-int ColumnFitter::neededWidth(int column) const {
+int ColumnFitter::neededWidth(int column, int first, int count) const {
   int needed = m_pTable->horizontalHeader()->sectionSizeHint(column);
+  const int end = count < 0 ? m_pTable->rowCount() : std::min(m_pTable->rowCount(), first + count);
   QStyleOptionViewItem option;
   option.initFrom(m_pTable);
   option.font = m_pTable->font();
   option.features = QStyleOptionViewItem::HasDisplay;
-  for (int row = 0; row < m_pTable->rowCount(); ++row) {
+  for (int row = std::max(first, 0); row < end; ++row) {
     const QModelIndex index = m_pTable->model()->index(row, column);
     needed = std::max(needed, m_pTable->itemDelegate()->sizeHint(option, index).width());
   }
@@ -34,6 +35,26 @@ int ColumnFitter::neededWidth(int column) const {
 void ColumnFitter::refit() {
   m_needed.clear();
   for (int c = 0; c < m_pTable->columnCount(); ++c) m_needed.append(neededWidth(c));
+  apply();
+}
+
+void ColumnFitter::refitRows(int first, int count) {
+  if (m_needed.size() != m_pTable->columnCount()) {
+    refit();
+    return;
+  }
+  bool wider = false;
+  for (int c = 0; c < m_pTable->columnCount(); ++c) {
+    const int needed = neededWidth(c, first, count);
+    if (needed > m_needed[c]) {
+      m_needed[c] = needed;
+      wider = true;
+    }
+  }
+  if (wider) apply();
+}
+
+void ColumnFitter::apply() {
   const int total = std::accumulate(m_needed.begin(), m_needed.end(), 0);
   // Room for a vertical scroll bar when the table may show one, so that it never covers a cell.
   const int bar = m_pTable->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff

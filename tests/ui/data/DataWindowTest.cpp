@@ -120,15 +120,17 @@ TEST_F(StandaloneDataWindowTest, ThePictureIsDrawnAtItsOwnPaceAndTheLastPushAlwa
   EXPECT_EQ(window->posteriorPanel().line(1)->points().back().x(), 6.0);
 }
 
-// A day put back from its kept state logs from there on: the window reads it as a log from
-// mid-day, weighed only after its first clearing, and says so.
-TEST_F(StandaloneDataWindowTest, ADayPutBackIsReadFromItsFirstClearing) {
+// A day put back from a state kept without its log (by an earlier version) logs from there on:
+// the window reads it as a log from mid-day, weighed only after its first clearing, and says so.
+TEST_F(StandaloneDataWindowTest, ADayPutBackWithoutItsLogIsReadFromItsFirstClearing) {
   window->setMachine(standardMachine());
   SettledGame game = counted(3, 8);
   game.draw = {DrawKind::Ordinary, 4, 3, 8};  // a bell
   day.settledGame(game);
   ASSERT_TRUE(window->sequence()->estimator().fromDraw());
-  day.restore(day.state());
+  DayDataState kept = day.state();
+  kept.log.reset();
+  day.restore(kept);
   ASSERT_TRUE(window->sequence().has_value());
   EXPECT_EQ(window->sequence()->estimator().draws(), 0);
   EXPECT_FALSE(window->sequence()->estimator().fromDraw());
@@ -547,7 +549,7 @@ TEST_F(DataWindowTest, AFlagTickedByHandStopsTheReadingWhereItWasPaid) {
   ASSERT_TRUE(QTest::qWaitFor(
       [&] {
         return data().estimatePanel().label()->text().endsWith(
-            QStringLiteral("　%1回目の抽選が機械の動きと合わないため、その前までの推定")
+            QStringLiteral("　その日の%1回目の抽選が機械の動きと合わないため、その前までの推定")
                 .arg(stoppedAt));
       },
       4 * DataWindow::kRedrawMs))

@@ -4,8 +4,10 @@
 // every box, record and point the windows showed, or ends it and starts a new one; a store that
 // fails says so once and play goes on, keeping everything once it can; the windows come back where
 // they were; Ctrl+H opens the history with the day being played marked.
+#include <QBarSet>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
@@ -20,7 +22,9 @@
 #include "store/DayStore.h"
 #include "store/KeptDataSupport.h"
 #include "ui/data/CounterPanel.h"
+#include "ui/data/DaySaver.h"
 #include "ui/data/EstimatePanel.h"
+#include "ui/data/PosteriorPanel.h"
 #include "ui/data/SlumpPanel.h"
 #include "ui/kept/DayKeeper.h"
 #include "ui/kept/HistoryWindow.h"
@@ -67,6 +71,27 @@ QStringList shownTexts(MainWindow& window) {
   texts << QStringLiteral("slump=") + data.slumpPanel().currentLabel()->text();
   for (const DayCounter counter : kDayCounters) {
     texts << QStringLiteral("counter=") + data.counterPanel().value(counter)->text();
+  }
+  return texts;
+}
+
+// What the data window shows of the day read draw by draw: the bars, their words and the
+// picture's lines, point by point.
+QStringList sequenceShown(MainWindow& window) {
+  DataWindow& data = *window.dataWindow();
+  QStringList texts;
+  for (int s = 1; s <= 6; ++s) {
+    texts << QStringLiteral("bar %1=%2")
+                 .arg(s)
+                 .arg(data.estimatePanel().bar(s)->at(s - 1), 0, 'g', 17);
+  }
+  texts << QStringLiteral("words=") + data.estimatePanel().label()->text();
+  for (int s = 1; s <= 6; ++s) {
+    QStringList points;
+    for (const QPointF& point : data.posteriorPanel().line(s)->points()) {
+      points << QStringLiteral("%1:%2").arg(point.x()).arg(point.y(), 0, 'g', 17);
+    }
+    texts << QStringLiteral("line %1=").arg(s) + points.join(QLatin1Char(' '));
   }
   return texts;
 }
@@ -131,7 +156,7 @@ class DayKeeperTest : public testing::Test {
     bool resume = false;
     if (unended) {
       BoxAnswerer box(answer);
-      resume = DayKeeper::askToResume(unended->summary);
+      resume = DayKeeper::askToResume(unended->summary, nullptr, unended->others);
       if (asked != nullptr) *asked = box.shown;
     }
     std::optional<DaySummary> previous;
@@ -220,11 +245,14 @@ TEST_F(DayKeeperTest, EveryFinishedBonusAndStopOfAutoPlayIsCommitted) {
   EXPECT_EQ(days[0].netMedals, window.dayData().counts().netMedals());
   EXPECT_EQ(days[0].style, (KeptPlayStyle{1, false, {100, std::nullopt}, 7.0}));
   EXPECT_FALSE(days[0].ended());
-  // The estimate the data window makes of the day as it stands.
-  const auto estimate = window.dataWindow()->estimate();
+  // The estimate the data window leads with, of the day as it stands: the day read draw by draw.
+  ASSERT_TRUE(window.dataWindow()->leadsWithSequence());
+  const auto estimate = window.dataWindow()->leadingEstimate();
   ASSERT_TRUE(estimate.has_value());
   ASSERT_TRUE(days[0].estimate.has_value());
   EXPECT_EQ(*days[0].estimate, *estimate);
+  EXPECT_NE(*days[0].estimate, *window.dataWindow()->estimate()) << "not the counts'";
+  EXPECT_EQ(days[0].estimateFrom, DaySummary::EstimateFrom::Sequence);
   std::vector<KeptBonus> records;
   ASSERT_TRUE(m_pStore->readBonuses(days[0].id, records).ok());
   EXPECT_EQ(static_cast<int>(records.size()), tarnis.scoreGraph().ScoreGrid1.recordCount());
@@ -308,6 +336,84 @@ TEST_F(DayKeeperTest, AResumedDayShowsWhatTheWindowsShowedAndPlaysOnAsTheFirst) 
     ASSERT_TRUE(pressLiveButtonOf(second));
   }
   EXPECT_EQ(differences(shownTexts(second), shownTexts(first)), "");
+}
+
+// The day's game log is kept with it: after "前回の続きから" the bars, their words and the picture
+// are those of the uninterrupted day, which reads the same log from its first draw, and they
+// stay so as both play on; the log saved is the whole day's from its first draw.
+TEST_F(DayKeeperTest, AResumedDayReadsOnAsOneReaderOfTheWholeDaysLog) {
+  MainWindow& first = startProgram();
+  playBonuses(first, 4, 1500);
+  keeper().finish();
+  first.dataWindow()->setRedrawInterval(0);
+  const QStringList before = sequenceShown(first);
+  ASSERT_TRUE(first.dataWindow()->sequence().has_value());
+  const analysis::SequenceEstimator whole = first.dataWindow()->sequence()->estimator();
+  ASSERT_GT(whole.draws(), 1500);
+
+  MainWindow& second = startProgram(DayKeeper::resumeButtonText());
+  second.dataWindow()->setRedrawInterval(0);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return sequenceShown(second) == before; }, 5000))
+      << differences(sequenceShown(second), before);
+  ASSERT_TRUE(second.dataWindow()->sequence().has_value());
+  const analysis::SequenceEstimator& resumed = second.dataWindow()->sequence()->estimator();
+  EXPECT_EQ(resumed.draws(), whole.draws());
+  EXPECT_EQ(resumed.fromDraw(), std::optional<std::int64_t>(1));
+  EXPECT_EQ(resumed.logLikelihood(), whole.logLikelihood());
+  EXPECT_FALSE(
+      second.dataWindow()->estimatePanel().label()->text().contains(QStringLiteral("続きから")))
+      << second.dataWindow()->estimatePanel().label()->text().toStdString();
+  EXPECT_EQ(second.dayData().logFirstDraw(), 1);
+  EXPECT_TRUE(second.dayData().logFromReset());
+  // The picture's last point stands at the day's games, where the slump graph has them.
+  EXPECT_EQ(second.dataWindow()->posteriorPanel().line(1)->points().back().x(),
+            static_cast<double>(second.tarnis().games()));
+
+  first.tarnis().SlotInf1.random().seed(91);
+  second.tarnis().SlotInf1.random().seed(91);
+  for (int i = 0; i < 300; ++i) {
+    ASSERT_TRUE(pressLiveButtonOf(first));
+    ASSERT_TRUE(pressLiveButtonOf(second));
+  }
+  first.dataWindow()->setRedrawInterval(0);
+  second.dataWindow()->setRedrawInterval(0);
+  EXPECT_EQ(differences(sequenceShown(second), sequenceShown(first)), "");
+  EXPECT_EQ(second.dayData().log().size(), first.dayData().log().size());
+  EXPECT_TRUE(std::equal(second.dayData().log().begin(), second.dayData().log().end(),
+                         first.dayData().log().begin(), first.dayData().log().end()));
+}
+
+// A day kept by an earlier version (its state without the log) still resumes: read from the draw
+// after its first clearing, the words say so, and the picture's games stand where the slump
+// graph has them (from the game the day was put back at).
+TEST_F(DayKeeperTest, ADayKeptWithoutItsLogResumesReadingFromMidDayAndSaysSo) {
+  MainWindow& first = startProgram();
+  playBonuses(first, 2, 800);
+  keeper().finish();
+  const std::int64_t dayId = keptDays().at(0).id;
+  const std::int64_t gamesThen = first.tarnis().games();
+  {
+    QSqlQuery query(QSqlDatabase::database(m_pStore->connectionName()));
+    ASSERT_TRUE(query.exec(QStringLiteral("DELETE FROM day_log WHERE day_id = %1").arg(dayId)));
+  }
+  MainWindow& second = startProgram(DayKeeper::resumeButtonText());
+  second.dataWindow()->setRedrawInterval(0);
+  EXPECT_FALSE(second.dayData().logFromReset());
+  EXPECT_EQ(second.dayData().logFirstGame(), gamesThen);
+  second.tarnis().SlotInf1.random().seed(5);
+  playBonuses(second, second.tarnis().scoreGraph().ScoreGrid1.recordCount() + 2, 300);
+  second.dataWindow()->setRedrawInterval(0);
+  ASSERT_TRUE(second.dataWindow()->sequence()->estimator().fromDraw().has_value())
+      << "two bonuses since the resume: one of them cleared the counter";
+  const QString words = second.dataWindow()->estimatePanel().label()->text();
+  EXPECT_TRUE(words.contains(QStringLiteral("続きから再開した日: その日の")))
+      << words.toStdString();
+  EXPECT_FALSE(words.contains(QStringLiteral("記録がいっぱい")))
+      << "the log holds every draw since the resume: " << words.toStdString();
+  const QList<QPointF> line = second.dataWindow()->posteriorPanel().line(1)->points();
+  ASSERT_FALSE(line.isEmpty());
+  EXPECT_EQ(line.front().x(), static_cast<double>(gamesThen));
+  EXPECT_EQ(line.back().x(), static_cast<double>(second.tarnis().games()));
 }
 
 TEST_F(DayKeeperTest, ANewDayEndsTheOneNotEndedAndStartsAsTheProgramAlwaysDid) {
@@ -414,12 +520,15 @@ TEST_F(DayKeeperTest, ADayNotEndedInADatabaseOfTheFirstVersionResumes) {
   EXPECT_EQ(days[0].games, window.tarnis().games());
 }
 
-TEST_F(DayKeeperTest, OfTwoDaysNotEndedTheLastIsOfferedAndTheOtherEnded) {
+// Two days not ended (two programs on one folder, one after the other): the last is offered and
+// the question names the other, which is left as it is; "新しい日" ends only the day offered, and
+// the next start offers the other. No day not ended is ended unasked.
+TEST_F(DayKeeperTest, OfTwoDaysNotEndedTheLastIsOfferedTheOtherNamedAndOfferedInItsTurn) {
   MainWindow& first = startProgram();
   playBonuses(first, 1);
   keeper().finish();
   const std::int64_t older = keptDays().at(0).id;
-  // A second day not ended beside it, as a second program on another folder's copy could leave.
+  // A second day not ended beside it, as a second program on the folder could leave.
   DaySummary other = keptDays().at(0);
   other.id = 0;
   other.startedAt = "2099-01-01T10:00:00+09:00";
@@ -431,15 +540,43 @@ TEST_F(DayKeeperTest, OfTwoDaysNotEndedTheLastIsOfferedAndTheOtherEnded) {
   ASSERT_TRUE(m_pStore->readSeries(older, series).ok());
   ASSERT_TRUE(m_pStore->commit(other, records, series, *state).ok());
 
-  DayKeeper keeper2(m_pStore.get(), m_pSettings.get(), m_opened);
-  const auto offered = keeper2.unendedDay();
-  ASSERT_TRUE(offered.has_value());
-  EXPECT_EQ(offered->summary.id, other.id);
-  const std::vector<DaySummary> days = keptDays();
-  ASSERT_EQ(days.size(), 2u);
-  EXPECT_FALSE(days[0].ended());
-  EXPECT_TRUE(days[1].ended());
-  EXPECT_EQ(days[1].id, older);
+  {
+    DayKeeper keeper2(m_pStore.get(), m_pSettings.get(), m_opened);
+    const auto offered = keeper2.unendedDay();
+    ASSERT_TRUE(offered.has_value());
+    EXPECT_EQ(offered->summary.id, other.id);
+    ASSERT_EQ(offered->others.size(), 1u);
+    EXPECT_EQ(offered->others[0].id, older);
+    std::vector<DaySummary> days = keptDays();
+    ASSERT_EQ(days.size(), 2u);
+    EXPECT_FALSE(days[0].ended());
+    EXPECT_FALSE(days[1].ended()) << "the other is not ended unasked";
+    BoxAnswerer box(DayKeeper::newDayButtonText());
+    EXPECT_FALSE(DayKeeper::askToResume(offered->summary, nullptr, offered->others));
+    EXPECT_EQ(box.shown, 1);
+    EXPECT_TRUE(box.text.contains(QStringLiteral("ほかにも終わっていない日が1日あります")))
+        << box.text.toStdString();
+    EXPECT_TRUE(box.text.contains(HistoryWindow::startText(offered->others[0])))
+        << box.text.toStdString();
+  }
+  // The player chose a new day over the one offered: only that one is ended.
+  MainWindow& second = startProgram(DayKeeper::newDayButtonText());
+  (void)second;
+  std::vector<DaySummary> days = keptDays();
+  const auto find = [&days](std::int64_t id) {
+    return *std::find_if(days.begin(), days.end(),
+                         [id](const DaySummary& day) { return day.id == id; });
+  };
+  EXPECT_TRUE(find(other.id).ended());
+  EXPECT_FALSE(find(older).ended());
+  keeper().finish();
+  keeper().release();
+
+  // The next start offers the other.
+  DayKeeper keeper3(m_pStore.get(), m_pSettings.get(), m_opened);
+  const auto next = keeper3.unendedDay();
+  ASSERT_TRUE(next.has_value());
+  EXPECT_EQ(next->summary.id, older);
 }
 
 TEST_F(DayKeeperTest, ADatabaseOfALaterVersionIsToldAndNeverWritten) {
@@ -494,7 +631,10 @@ TEST_F(DayKeeperTest, AStateThatReadsButIsOutOfRangeIsNotOfferedAndTheValueIsNam
   const struct {
     const char* line;  // the start of the kept line replaced
     const char* value;
-  } cases[] = {{"slot.credits ", "60"}, {"slot.level ", "6"}, {"slot.daiMode ", "3"}};
+  } cases[] = {{"slot.credits ", "60"},          {"slot.level ", "6"},
+               {"slot.daiMode ", "3"},           {"accounts.shown.3 ", "nan"},
+               {"accounts.shown.0 ", "1e999"},   {"accounts.rateText ", "-inf"},
+               {"accounts.games ", "2147483647"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
     MainWindow& first = startProgram(DayKeeper::newDayButtonText());
@@ -601,6 +741,115 @@ TEST_F(DayKeeperTest, AFolderKeptByAnotherProgramIsSaidAndTheDayIsKeptWhenItIsFr
   keeper().release();
 }
 
+// Closing the main window with play the store could not take asks first: やめる keeps the window
+// and the day; CSV保存… writes the day's files and closes (a cancelled choice of name closes
+// nothing); 保存せずに閉じる closes. With the day kept, or nothing played, nothing is asked.
+TEST_F(DayKeeperTest, ClosingWithPlayThatCouldNotBeKeptAsksFirst) {
+  DayStore second(m_folder);  // m_pStore holds the folder, as a first program would
+  const StoreStatus opened = second.open();
+  ASSERT_EQ(opened.fault(), StoreFault::Locked);
+  MainWindow& window = startProgramOn(second, opened);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return keeper().notice() != nullptr; }, 2000));
+  keeper().notice()->hide();
+  playBonuses(window, 1);
+  ASSERT_TRUE(keeper().keeping().playUnkept());
+  {
+    BoxAnswerer box(QStringLiteral("やめる"));
+    window.close();
+    EXPECT_EQ(box.shown, 1);
+    EXPECT_TRUE(box.text.contains(QStringLiteral("保存できていません"))) << box.text.toStdString();
+    EXPECT_TRUE(box.text.contains(QString::number(window.tarnis().games())));
+  }
+  EXPECT_TRUE(window.isVisible());
+  EXPECT_EQ(boundary.endedWith, -1) << "the program goes on";
+
+  const QString chosen = m_dir.filePath(QStringLiteral("kept-by-hand"));
+  window.dataWindow()->saver().setPathChooser([] { return QString(); });
+  {
+    BoxAnswerer box(DayKeeper::saveCsvButtonText());
+    window.close();
+    EXPECT_EQ(box.shown, 1);
+  }
+  EXPECT_TRUE(window.isVisible()) << "no name chosen: nothing saved, nothing closed";
+  window.dataWindow()->saver().setPathChooser([chosen] { return chosen; });
+  {
+    BoxAnswerer box(DayKeeper::saveCsvButtonText());
+    window.close();
+    EXPECT_EQ(box.shown, 1);
+  }
+  EXPECT_FALSE(window.isVisible());
+  EXPECT_EQ(boundary.endedWith, 0);
+  EXPECT_TRUE(QFile::exists(DaySaver::bonusesPath(chosen)));
+  EXPECT_TRUE(QFile::exists(DaySaver::seriesPath(chosen)));
+  keeper().release();
+}
+
+// With no home folder the program keeps nothing (its store has no folder): the notice says so,
+// where the days would have gone and how to name a folder, play goes on, and closing asks.
+TEST_F(DayKeeperTest, WithNoHomeFolderNothingIsKeptAndThePlayerIsToldWhereAndHow) {
+  DayStore nowhere{QString()};
+  const StoreStatus opened{StoreFault::Failed,
+                           "HOME is not set: the days would go to /.local/share/pachislot"};
+  MainWindow& window = startProgramOn(nowhere, opened);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return keeper().notice() != nullptr; }, 2000));
+  const QString told = keeper().notice()->text();
+  EXPECT_TRUE(told.contains(QStringLiteral("ホームフォルダがないため"))) << told.toStdString();
+  EXPECT_TRUE(told.contains(QStringLiteral("--data-dir"))) << told.toStdString();
+  EXPECT_TRUE(told.contains(QStringLiteral("/.local/share/pachislot"))) << told.toStdString();
+  EXPECT_FALSE(told.contains(QStringLiteral("次の区切り"))) << "no save is promised";
+  keeper().notice()->hide();
+  playBonuses(window, 1);
+  EXPECT_FALSE(nowhere.isOpen());
+  EXPECT_FALSE(keeper().notice()->isVisible()) << "told once";
+  {
+    BoxAnswerer box(DayKeeper::closeAnywayButtonText());
+    window.close();
+    EXPECT_EQ(box.shown, 1) << "the day is not kept: closing asks";
+  }
+  keeper().release();
+}
+
+TEST_F(DayKeeperTest, ClosingWithTheDayKeptAsksNothing) {
+  MainWindow& kept = startProgram();
+  playBonuses(kept, 1);
+  BoxAnswerer box(QStringLiteral("やめる"));
+  kept.close();
+  EXPECT_EQ(box.shown, 0) << "the day is kept";
+  EXPECT_FALSE(kept.isVisible());
+  EXPECT_EQ(boundary.endedWith, 0);
+  keeper().release();
+}
+
+TEST_F(DayKeeperTest, ClosingWithNothingPlayedAsksNothingThoughTheStoreCannotBeWritten) {
+  DayStore second(m_folder);
+  const StoreStatus opened = second.open();
+  ASSERT_EQ(opened.fault(), StoreFault::Locked);
+  MainWindow& window = startProgramOn(second, opened);
+  BoxAnswerer box(QStringLiteral("やめる"));
+  window.close();
+  EXPECT_EQ(box.shown, 0) << "nothing played";
+  EXPECT_FALSE(window.isVisible());
+  keeper().release();
+}
+
+TEST_F(DayKeeperTest, ClosingWithPlayThatCouldNotBeKeptClosesWhenTheAnswerSaysSo) {
+  DayStore second(m_folder);
+  const StoreStatus opened = second.open();
+  ASSERT_EQ(opened.fault(), StoreFault::Locked);
+  MainWindow& window = startProgramOn(second, opened);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return keeper().notice() != nullptr; }, 2000));
+  keeper().notice()->hide();
+  playBonuses(window, 1);
+  {
+    BoxAnswerer box(DayKeeper::closeAnywayButtonText());
+    window.close();
+    EXPECT_EQ(box.shown, 1);
+  }
+  EXPECT_FALSE(window.isVisible());
+  EXPECT_EQ(boundary.endedWith, 0);
+  keeper().release();
+}
+
 TEST_F(DayKeeperTest, ADamagedFileFoundAtStartUpIsToldWithTheNameItWasPutAsideUnder) {
   m_pStore->close();
   QFile file(m_pStore->filePath());
@@ -627,10 +876,9 @@ TEST_F(DayKeeperTest, CtrlHOpensTheHistoryWithTheDayBeingPlayedMarkedAsItStands)
   QTest::keyClick(&window, Qt::Key_H, Qt::ControlModifier);
   HistoryWindow& history = keeper().historyWindow();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&history));
-  ASSERT_EQ(history.table()->rowCount(), 1);
-  EXPECT_EQ(history.table()->item(0, HistoryWindow::kEnd)->text(), QStringLiteral("打ち中"));
-  EXPECT_EQ(history.table()->item(0, HistoryWindow::kGames)->text(),
-            QString::number(window.tarnis().games()));
+  ASSERT_EQ(history.rowCount(), 1);
+  EXPECT_EQ(history.cellText(0, HistoryWindow::kEnd), QStringLiteral("打ち中"));
+  EXPECT_EQ(history.cellText(0, HistoryWindow::kGames), QString::number(window.tarnis().games()));
 }
 
 TEST_F(DayKeeperTest, TheDataWindowsHistoryButtonOpensTheHistoryAndIsThereOnlyWhenDaysAreKept) {

@@ -7,11 +7,15 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineSeries>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScatterSeries>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -45,6 +49,7 @@ class FailingReader final : public DayReader {
   explicit FailingReader(DayReader& kept) : m_kept(kept) {}
   bool isOpen() const noexcept override { return true; }
   StoreStatus listDays(std::vector<DaySummary>& days) const override {
+    ++lists;
     if (failsList) return {StoreFault::Corrupt, "the list is damaged"};
     return m_kept.listDays(days);
   }
@@ -57,8 +62,15 @@ class FailingReader final : public DayReader {
   }
   StoreStatus deleteDay(std::int64_t dayId) override { return m_kept.deleteDay(dayId); }
 
+  StoreStatus readDay(std::int64_t dayId, std::optional<DaySummary>& day) const override {
+    ++dayReads;
+    return m_kept.readDay(dayId, day);
+  }
+
   bool failsList = false;
   std::int64_t failingDay = 0;
+  mutable int dayReads = 0;
+  mutable int lists = 0;
 
  private:
   DayReader& m_kept;
@@ -124,12 +136,12 @@ class HistoryWindowTest : public testing::Test {
 
   // Clicks the row of the table as the player does.
   void clickRow(int row) {
-    QTableWidget* table = window->table();
-    const QRect cell = table->visualItemRect(table->item(row, HistoryWindow::kGames));
+    QTableView* table = window->table();
+    const QRect cell = table->visualRect(table->model()->index(row, HistoryWindow::kGames));
     ASSERT_TRUE(cell.isValid());
     QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell.center());
   }
-  QString cell(int row, int column) const { return window->table()->item(row, column)->text(); }
+  QString cell(int row, int column) const { return window->cellText(row, column); }
 
   RecordingBoundary boundary;
   QTemporaryDir m_dir;
@@ -140,21 +152,22 @@ class HistoryWindowTest : public testing::Test {
 
 TEST_F(HistoryWindowTest, TheTableListsTheDaysNewestFirstWithTheirFiguresAndTotals) {
   EXPECT_EQ(window->windowTitle(), QStringLiteral("履歴"));
-  ASSERT_EQ(window->table()->rowCount(), 3);
+  ASSERT_EQ(window->rowCount(), 3);
   const QStringList expected[] = {
       {"2026-11-01 09:00", "未終了", "4", "100%", "-", "7枚", "100", "0", "0", "---", "---", "-300",
        "2000", "---", ""},
       {"2026-10-31 10:15", "12:00", "1", "80%", "20", "5.5枚", "2000", "4", "3", "1/500.0",
        "1/666.7", "-1200", "25000", "-24000", ""},
       {"2026-10-30 19:02", "21:40", "6", "100%", "-", "7枚", "3000", "12", "7", "1/250.0",
-       "1/428.6", "+850", "15000", "+12100", "設定6 60%"}};
+       "1/428.6", "+850", "15000", "+12100", "設定6 60% (回数・旧)"}};
   for (int r = 0; r < 3; ++r) {
     for (int c = 0; c < HistoryWindow::kColumns; ++c) {
       EXPECT_EQ(cell(r, c), expected[r].at(c)) << "row " << r << " column " << c;
     }
   }
-  EXPECT_EQ(window->table()->horizontalHeaderItem(HistoryWindow::kBalance)->text(),
-            QStringLiteral("収支"));
+  EXPECT_EQ(
+      window->table()->model()->headerData(HistoryWindow::kBalance, Qt::Horizontal).toString(),
+      QStringLiteral("収支"));
   EXPECT_EQ(window->totals()->text(),
             QStringLiteral("通算 3日　通算収支 -11900円 (収支なしの日 1)　差枚 -650枚　ゲーム数 "
                            "5100　BIG 16 (1/318.8)　REG 10 (1/510.0)"));
@@ -163,14 +176,20 @@ TEST_F(HistoryWindowTest, TheTableListsTheDaysNewestFirstWithTheirFiguresAndTota
 }
 
 // A day whose estimate leaves settings tied at the top names none of them.
-TEST_F(HistoryWindowTest, AnEstimateTiedAtTheTopNamesNoSetting) {
+TEST_F(HistoryWindowTest, AnEstimateTiedAtTheTopNamesNoSettingAndEachSaysWhichEstimateItIs) {
+  using From = std::optional<DaySummary::EstimateFrom>;
   const struct {
     std::array<double, kKeptSettings> estimate;
+    From from;
     const char* shown;
   } cases[] = {
-      {{1.0 / 6, 1.0 / 6, 1.0 / 6, 1.0 / 6, 1.0 / 6, 1.0 / 6}, "同率 17%"},
-      {{0.0, 0.4, 0.0, 0.4, 0.2, 0.0}, "同率 40%"},
-      {{0.0, 0.4, 0.0, 0.39, 0.21, 0.0}, "設定2 40%"},
+      {{1.0 / 6, 1.0 / 6, 1.0 / 6, 1.0 / 6, 1.0 / 6, 1.0 / 6},
+       DaySummary::EstimateFrom::Sequence,
+       "同率 17% (抽選)"},
+      {{0.0, 0.4, 0.0, 0.4, 0.2, 0.0}, DaySummary::EstimateFrom::Counts, "同率 40% (回数)"},
+      {{0.0, 0.4, 0.0, 0.39, 0.21, 0.0}, DaySummary::EstimateFrom::Sequence, "設定2 40% (抽選)"},
+      // A day kept before the estimate said which it was: its counts', said so.
+      {{0.0, 0.4, 0.0, 0.39, 0.21, 0.0}, std::nullopt, "設定2 40% (回数・旧)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.shown);
@@ -178,6 +197,7 @@ TEST_F(HistoryWindowTest, AnEstimateTiedAtTheTopNamesNoSetting) {
     day.startedAt = "2026-11-02T09:00:00+09:00";
     day.savedAt = "2026-11-02T09:30:00+09:00";
     day.estimate = c.estimate;
+    day.estimateFrom = c.from;
     ASSERT_TRUE(m_pStore->commit(day, {}, KeptSeries{}, "s").ok());
     window->reload();
     EXPECT_EQ(cell(0, HistoryWindow::kEstimate), QString::fromUtf8(c.shown));
@@ -249,7 +269,7 @@ TEST_F(HistoryWindowTest, ADayGoesOnlyAfterItsQuestionIsAnsweredToDeleteIt) {
   std::vector<DaySummary> days;
   ASSERT_TRUE(m_pStore->listDays(days).ok());
   EXPECT_EQ(days.size(), 3u);
-  EXPECT_EQ(window->table()->rowCount(), 3);
+  EXPECT_EQ(window->rowCount(), 3);
 
   {
     BoxAnswerer remove(QStringLiteral("消す"));
@@ -263,7 +283,7 @@ TEST_F(HistoryWindowTest, ADayGoesOnlyAfterItsQuestionIsAnsweredToDeleteIt) {
   std::vector<KeptBonus> records;
   ASSERT_TRUE(m_pStore->readBonuses(m_ids[1], records).ok());
   EXPECT_TRUE(records.empty());
-  ASSERT_EQ(window->table()->rowCount(), 2);
+  ASSERT_EQ(window->rowCount(), 2);
   EXPECT_EQ(cell(1, HistoryWindow::kStart), QStringLiteral("2026-10-30 19:02"));
   EXPECT_TRUE(window->totals()->text().startsWith(QStringLiteral("通算 2日　通算収支 +12100円")))
       << window->totals()->text().toStdString();
@@ -310,7 +330,7 @@ TEST_F(HistoryWindowTest, ADayOrAListTheReaderCannotGiveIsSaidWhereItWouldShow) 
   FailingReader reader(*m_pStore);
   reader.failingDay = m_ids[1];
   window->setStore(&reader);
-  ASSERT_EQ(window->table()->rowCount(), 3);
+  ASSERT_EQ(window->rowCount(), 3);
   clickRow(1);
   EXPECT_EQ(window->dayTitle()->text(),
             QStringLiteral("この日を読めません: its records are damaged"));
@@ -323,11 +343,11 @@ TEST_F(HistoryWindowTest, ADayOrAListTheReaderCannotGiveIsSaidWhereItWouldShow) 
 
   reader.failsList = true;
   window->reload();
-  EXPECT_EQ(window->table()->rowCount(), 0);
+  EXPECT_EQ(window->rowCount(), 0);
   EXPECT_TRUE(window->problem()->isVisible());
   EXPECT_EQ(window->problem()->text(), QStringLiteral("履歴を読めません: the list is damaged"));
   window->setStore(m_pStore.get());
-  EXPECT_EQ(window->table()->rowCount(), 3);
+  EXPECT_EQ(window->rowCount(), 3);
 }
 
 TEST(HistoryWindowNoStoreTest, WithoutADatabaseTheWindowSaysSoAndShowsNoDay) {
@@ -337,7 +357,7 @@ TEST(HistoryWindowNoStoreTest, WithoutADatabaseTheWindowSaysSoAndShowsNoDay) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
   EXPECT_TRUE(window.problem()->isVisible());
   EXPECT_FALSE(window.problem()->text().isEmpty());
-  EXPECT_EQ(window.table()->rowCount(), 0);
+  EXPECT_EQ(window.rowCount(), 0);
   window.setProblem(QStringLiteral("別の pachislot がこのフォルダを使っています。"));
   window.reload();
   EXPECT_EQ(window.problem()->text(),
@@ -358,7 +378,7 @@ TEST_F(HistoryWindowTest, AHiddenDayKeepsItsSettingFromTheTableUntilItIsGuessedO
                            KeptSeries{1, {-3, -6, 396}, {{2, -6, true}}}, "s")
                   .ok());
   window->reload();
-  ASSERT_EQ(window->table()->rowCount(), 4);
+  ASSERT_EQ(window->rowCount(), 4);
   EXPECT_EQ(cell(0, HistoryWindow::kSetting), QStringLiteral("?"));
   clickRow(0);
   ASSERT_EQ(window->records()->rowCount(), 1);
@@ -388,6 +408,120 @@ TEST_F(HistoryWindowTest, AHiddenDayKeepsItsSettingFromTheTableUntilItIsGuessedO
   ASSERT_TRUE(m_pStore->endDay(ended.id, "2026-11-02T11:00:00+09:00").ok());
   window->reload();
   EXPECT_EQ(cell(0, HistoryWindow::kSetting), QStringLiteral("2 (伏)"));
+}
+
+// A commit with the window open reads the one day committed: its row changes in place (a new day
+// comes in at the top), the totals follow, the list is not read again and the day picked stays
+// picked.
+TEST_F(HistoryWindowTest, ACommitWithTheWindowOpenChangesOnlyItsOwnRowAndTheTotals) {
+  FailingReader reader(*m_pStore);
+  window->setStore(&reader);
+  ASSERT_EQ(window->rowCount(), 3);
+  clickRow(1);
+  ASSERT_EQ(window->selectedDay(), m_ids[1]);
+  const int lists = reader.lists;
+
+  std::optional<DaySummary> today;
+  ASSERT_TRUE(m_pStore->readDay(m_ids[0], today).ok());
+  ASSERT_TRUE(today.has_value());
+  today->games = 450;
+  today->bigs = 2;
+  today->netMedals = 120;
+  ASSERT_TRUE(m_pStore->commit(*today, {}, KeptSeries{}, "s").ok());
+  window->dayCommitted(m_ids[0]);
+  EXPECT_EQ(reader.lists, lists) << "the list is not read for a commit";
+  EXPECT_EQ(reader.dayReads, 1);
+  ASSERT_EQ(window->rowCount(), 3);
+  EXPECT_EQ(cell(0, HistoryWindow::kGames), QStringLiteral("450"));
+  EXPECT_EQ(cell(0, HistoryWindow::kBigOdds), QStringLiteral("1/225.0"));
+  EXPECT_EQ(cell(1, HistoryWindow::kGames), QStringLiteral("2000"));
+  EXPECT_EQ(window->selectedDay(), m_ids[1]);
+  EXPECT_EQ(window->totals()->text(),
+            QStringLiteral("通算 3日　通算収支 -11900円 (収支なしの日 1)　差枚 -230枚　ゲーム数 "
+                           "5450　BIG 18 (1/302.8)　REG 10 (1/545.0)"));
+
+  DaySummary next;
+  next.startedAt = "2026-11-02T09:00:00+09:00";
+  next.savedAt = next.startedAt;
+  next.games = 7;
+  next.balance = 500;
+  ASSERT_TRUE(m_pStore->commit(next, {}, KeptSeries{}, "s").ok());
+  window->dayCommitted(next.id);
+  EXPECT_EQ(reader.lists, lists);
+  ASSERT_EQ(window->rowCount(), 4);
+  EXPECT_EQ(cell(0, HistoryWindow::kStart), QStringLiteral("2026-11-02 09:00"));
+  EXPECT_EQ(window->selectedDay(), m_ids[1]);
+  EXPECT_TRUE(window->totals()->text().startsWith(QStringLiteral("通算 4日　通算収支 -11400円")))
+      << window->totals()->text().toStdString();
+  // As a reload reads them.
+  const std::vector<DaySummary> followed = window->days();
+  window->reload();
+  EXPECT_EQ(window->days(), followed);
+
+  ASSERT_TRUE(m_pStore->deleteDay(next.id).ok());
+  window->dayCommitted(next.id);
+  EXPECT_EQ(window->rowCount(), 3);
+}
+
+// A click on a column's header sorts by it, a second click the other way; a commit puts its row
+// where the sort wants it. The day picked stays picked.
+TEST_F(HistoryWindowTest, ClickingAColumnsHeaderSortsByItAndAgainTheOtherWay) {
+  QHeaderView* header = window->table()->horizontalHeader();
+  auto clickHeader = [header](int column) {
+    const int x = header->sectionViewportPosition(column) + header->sectionSize(column) / 2;
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() / 2));
+  };
+  auto column = [this](int c) {
+    QStringList texts;
+    for (int r = 0; r < window->rowCount(); ++r) texts << cell(r, c);
+    return texts;
+  };
+  clickRow(1);
+  ASSERT_EQ(window->selectedDay(), m_ids[1]);
+  clickHeader(HistoryWindow::kGames);
+  EXPECT_EQ(column(HistoryWindow::kGames), (QStringList{"100", "2000", "3000"}));
+  EXPECT_EQ(window->selectedDay(), m_ids[1]);
+  clickHeader(HistoryWindow::kGames);
+  EXPECT_EQ(column(HistoryWindow::kGames), (QStringList{"3000", "2000", "100"}));
+  clickHeader(HistoryWindow::kBigOdds);
+  EXPECT_EQ(column(HistoryWindow::kBigOdds), (QStringList{"1/250.0", "1/500.0", "---"}))
+      << "a day without a Big has the longest odds";
+  clickHeader(HistoryWindow::kBalance);
+  EXPECT_EQ(column(HistoryWindow::kBalance), (QStringList{"---", "-24000", "+12100"}));
+  clickHeader(HistoryWindow::kGames);
+  clickHeader(HistoryWindow::kGames);
+  std::optional<DaySummary> today;
+  ASSERT_TRUE(m_pStore->readDay(m_ids[0], today).ok());
+  today->games = 2500;
+  ASSERT_TRUE(m_pStore->commit(*today, {}, KeptSeries{}, "s").ok());
+  window->dayCommitted(m_ids[0]);
+  EXPECT_EQ(column(HistoryWindow::kGames), (QStringList{"3000", "2500", "2000"}));
+  EXPECT_EQ(window->selectedDay(), m_ids[1]);
+  clickHeader(HistoryWindow::kStart);
+  EXPECT_EQ(column(HistoryWindow::kStart),
+            (QStringList{"2026-10-30 19:02", "2026-10-31 10:15", "2026-11-01 09:00"}));
+}
+
+// One row holding a value out of its range: it is shown, marked damaged with the reason as its
+// tip and over its graph; the other days read as they are.
+TEST_F(HistoryWindowTest, ADamagedRowIsShownMarkedAndTheOtherDaysStillRead) {
+  {
+    QSqlQuery query(QSqlDatabase::database(m_pStore->connectionName()));
+    ASSERT_TRUE(query.exec(
+        QStringLiteral("UPDATE days SET drawn_from = '1,1' WHERE id = %1").arg(m_ids[1])));
+  }
+  window->reload();
+  ASSERT_EQ(window->rowCount(), 3);
+  EXPECT_FALSE(window->problem()->isVisible());
+  EXPECT_EQ(cell(1, HistoryWindow::kEnd), QStringLiteral("12:00 (破損)"));
+  EXPECT_EQ(cell(2, HistoryWindow::kEnd), QStringLiteral("21:40"));
+  const QString tip =
+      window->table()->model()->index(1, HistoryWindow::kGames).data(Qt::ToolTipRole).toString();
+  EXPECT_TRUE(tip.contains(QStringLiteral("drawn_from"))) << tip.toStdString();
+  clickRow(1);
+  EXPECT_TRUE(window->dayTitle()->text().contains(QStringLiteral("一部を読めません")))
+      << window->dayTitle()->text().toStdString();
+  EXPECT_EQ(window->records()->rowCount(), 3) << "its records read";
 }
 
 }  // namespace

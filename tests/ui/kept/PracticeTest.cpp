@@ -354,8 +354,8 @@ class PracticeTest : public testing::Test {
         }
         break;
       case Kept::HistoryDay:
-        ASSERT_GE(history.table()->rowCount(), 1);
-        EXPECT_EQ(history.table()->item(0, HistoryWindow::kSetting)->text(),
+        ASSERT_GE(history.rowCount(), 1);
+        EXPECT_EQ(history.cellText(0, HistoryWindow::kSetting),
                   kept ? QStringLiteral("?") : QStringLiteral("%1 (伏)").arg(slot().level() + 1));
         ASSERT_GE(history.records()->rowCount(), 1);
         for (int r = 0; r < history.records()->rowCount(); ++r) {
@@ -399,7 +399,7 @@ class PracticeTest : public testing::Test {
                        : PosteriorPanel::captionText(analysis::kUniformPrior));
         break;
       case Kept::HistoryEstimate:
-        EXPECT_EQ(history.table()->item(0, HistoryWindow::kEstimate)->text().isEmpty(), kept);
+        EXPECT_EQ(history.cellText(0, HistoryWindow::kEstimate).isEmpty(), kept);
         break;
       case Kept::AdvisorPanel:
         EXPECT_EQ(part.where[0], nullptr) << "the advisor's panel is to come";
@@ -412,7 +412,7 @@ class PracticeTest : public testing::Test {
     key(Qt::Key_H);
     HistoryWindow& history = m_pKeeper->historyWindow();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&history));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return history.table()->rowCount() > 0; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return history.rowCount() > 0; }, 2000));
     history.table()->selectRow(0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return history.selectedDay() == m_pKeeper->dayId(); }, 2000));
   }
@@ -1257,8 +1257,8 @@ TEST_F(PracticeTest, NoTextOfAnyWindowTellsTheHiddenSetting) {
     history.table()->selectRow(0);
     QCoreApplication::processEvents();
     expectConcealed();
-    ASSERT_EQ(history.table()->rowCount(), 1);
-    EXPECT_EQ(history.table()->item(0, HistoryWindow::kSetting)->text(), QStringLiteral("?"));
+    ASSERT_EQ(history.rowCount(), 1);
+    EXPECT_EQ(history.cellText(0, HistoryWindow::kSetting), QStringLiteral("?"));
     for (int r = 0; r < history.records()->rowCount(); ++r) {
       EXPECT_EQ(history.records()->item(r, ScoreGrid::kCounterCol)->text(), QString());
     }
@@ -1310,6 +1310,37 @@ TEST_F(PracticeTest, AHiddenDayClosedOrKilledComesBackHiddenAndCanBeGuessed) {
   }
 }
 
+// A hidden day resumed reads on from its kept log as the day did before the close: the bonus
+// draws concealed, from the day's first draw, the same six sums to the last bit (no Reg flag
+// taken at even weight at a first clearing).
+TEST_F(PracticeTest, AHiddenDayResumedReadsOnFromItsWholeLogExactly) {
+  startProgram();
+  startHiddenDay(6);
+  press(1500);
+  ASSERT_TRUE(m_pKeeper->commitNow().ok());
+  ASSERT_TRUE(window().dataWindow()->sequence().has_value());
+  const analysis::SequenceEstimator before = window().dataWindow()->sequence()->estimator();
+  ASSERT_EQ(before.bonusDraws(), analysis::BonusDraws::Concealed);
+  ASSERT_GT(window().tarnis().bigCount() + window().tarnis().regCount(), 0)
+      << "the day saw a bonus";
+  endProgram(true);
+
+  startProgram();  // 前回の続きから
+  expectConcealed();
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        return window().dataWindow()->sequence().has_value() &&
+               window().dataWindow()->sequence()->estimator().draws() == before.draws();
+      },
+      5000));
+  const analysis::SequenceEstimator& after = window().dataWindow()->sequence()->estimator();
+  EXPECT_EQ(after.bonusDraws(), analysis::BonusDraws::Concealed);
+  EXPECT_EQ(after.fromDraw(), std::optional<std::int64_t>(1));
+  EXPECT_EQ(after.logLikelihood(), before.logLikelihood());
+  EXPECT_EQ(after.countedGames(), before.countedGames());
+  endProgram(true);
+}
+
 // A hidden day not resumed ("新しい日") is ended unguessed: its setting is no secret any more, and
 // the new day is one of the designed mode.
 TEST_F(PracticeTest, AHiddenDayNotResumedEndsAndShowsItsSettingInTheHistory) {
@@ -1320,7 +1351,7 @@ TEST_F(PracticeTest, AHiddenDayNotResumedEndsAndShowsItsSettingInTheHistory) {
   key(Qt::Key_H);
   HistoryWindow* history = &m_pKeeper->historyWindow();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(history));
-  EXPECT_EQ(history->table()->item(0, HistoryWindow::kSetting)->text(), QStringLiteral("?"));
+  EXPECT_EQ(history->cellText(0, HistoryWindow::kSetting), QStringLiteral("?"));
   endProgram(true);
 
   startProgram(false);
@@ -1329,8 +1360,8 @@ TEST_F(PracticeTest, AHiddenDayNotResumedEndsAndShowsItsSettingInTheHistory) {
   key(Qt::Key_H);
   history = &m_pKeeper->historyWindow();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(history));
-  ASSERT_GE(history->table()->rowCount(), 1);
-  EXPECT_EQ(history->table()->item(0, HistoryWindow::kSetting)->text(), QStringLiteral("4 (伏)"));
+  ASSERT_GE(history->rowCount(), 1);
+  EXPECT_EQ(history->cellText(0, HistoryWindow::kSetting), QStringLiteral("4 (伏)"));
 }
 
 // The guess and the choice of a new hidden day shut the windows to the player, who cannot press

@@ -205,14 +205,14 @@ TEST_P(PlayHoldTest, TheHistorysQuestionHoldsPlay) {
   HistoryWindow history(&store);
   history.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&history));
-  ASSERT_EQ(history.table()->rowCount(), 1);
+  ASSERT_EQ(history.rowCount(), 1);
   history.table()->selectRow(0);
   ASSERT_TRUE(history.deleteButton()->isEnabled());
   startAutoPlay();
   BoxWatch watch(*window, kTicks);
   QTest::mouseClick(history.deleteButton(), Qt::LeftButton);
   expectHeld(watch, QStringLiteral("日を消す"));
-  EXPECT_EQ(history.table()->rowCount(), 1) << "Escape answered やめる";
+  EXPECT_EQ(history.rowCount(), 1) << "Escape answered やめる";
 }
 
 INSTANTIATE_TEST_SUITE_P(Paces, PlayHoldTest,

@@ -186,7 +186,7 @@ TEST_F(ProgramTest, AKilledDayResumesWithEveryBonusThatHadEndedAndItsLastCommitt
   ASSERT_EQ(killed.days.size(), 1) << killed.days.join(QLatin1Char('\n')).toStdString();
   EXPECT_TRUE(killed.days.front().contains(QStringLiteral("|NULL|"))) << "the day is not ended";
   ASSERT_GE(killed.bonuses.size(), kBonusesBeforeTheKill);
-  ASSERT_TRUE(killed.state.startsWith(QStringLiteral("pachislot day state 4\n")));
+  ASSERT_TRUE(killed.state.startsWith(QStringLiteral("pachislot day state 5\n")));
 
   // Again: the question first, answered with Enter (前回の続きから), then closed at once.
   const auto program = start();
