@@ -1,7 +1,8 @@
 // A hall day's headless cost: 20 machines played from opening to closing by their visitors
 // (items_per_second is counted games a second), the same day with the measured player's 36 pairs
 // of seat and stopping policies played as `pachislot-sim hall` plays them (the advice's rules made
-// once, before the timing), and one hall estimate (a machine's week and today's counter).
+// once, before the timing), one hall estimate (a machine's week and today's counter), and a game
+// at the desktop hall's seat with the hall caught up after it.
 // `--benchmark_filter=Hall`.
 #include <benchmark/benchmark.h>
 
@@ -12,7 +13,9 @@
 #include "hall/GuestWorld.h"
 #include "hall/Hall.h"
 #include "hall/HallAdvice.h"
+#include "hall/HallFloor.h"
 #include "machine/StandardMachine.h"
+#include "slot/SlotInfCycle.h"
 
 namespace {
 
@@ -85,5 +88,36 @@ void BM_HallEstimate(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_HallEstimate)->Unit(benchmark::kMicrosecond);
+
+// The desktop hall's cost of a game at the seat as the window plays it: the lent day's game (a
+// day that keeps its data, as the windows show it) and the hall caught up after it, the other
+// 19 machines played up to the clock by their visitors; against the same games with no hall.
+// A day from 10:00 to closing a game at a time; items_per_second is games a second.
+void BM_HallSeatGame(benchmark::State& state) {
+  static const analysis::AnalysisOutcome exact = analysis::analyse(standardMachine(), PlayStyle{});
+  const bool withHall = state.range(0) != 0;
+  std::int64_t games = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    hall::HallFloor floor(standardMachine(), hall::HallConfig{}, exact.figures);
+    hall::Session& session = floor.sit(0);
+    std::unique_ptr<Day> day = session.lend();
+    state.ResumeTiming();
+    while (floor.gameFits()) {
+      day->tarnis().SlotInf1.autoGame(day->tarnis(), [](const SlotInf&) {});
+      ++games;
+      if (withHall) {
+        floor.catchUp();
+      } else if (games % 8000 == 0) {
+        break;
+      }
+    }
+    state.PauseTiming();
+    session.giveBack(std::move(day));
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(games);
+}
+BENCHMARK(BM_HallSeatGame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <stdexcept>
 
 #include "hall/VisitorAdvisor.h"
+#include "record/DayData.h"
+#include "record/GameLog.h"
 
 namespace pachislot::hall {
 namespace {
@@ -141,7 +143,17 @@ void MachineDay::catchUpSeated() {
   const auto clamp = [](std::int64_t at) {
     return static_cast<Tenths>(std::min<std::int64_t>(at, kClosing));
   };
-  if (draws == 1) {
+  const DayData* data = session.day().data();
+  if (keepsData && data->log().size() == static_cast<std::size_t>(now.draws)) {
+    // Each draw by the state it was played in, as playSeated times it: the log says, also when
+    // the call comes inside the game's phase (before the machine has left a bonus it ended).
+    const auto log = data->log();
+    std::int64_t at = m_clock;
+    for (auto i = static_cast<std::size_t>(m_seen.draws); i < log.size(); ++i) {
+      at += log[i].kind == DrawKind::Ordinary ? kGameTenths : kBonusGameTenths;
+    }
+    m_clock = clamp(at);
+  } else if (draws == 1) {
     // One game, as playSeated times it: by the state it began in.
     m_clock = clamp(m_clock + (m_seenInBonus ? kBonusGameTenths : kGameTenths));
   } else {

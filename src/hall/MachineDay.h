@@ -108,7 +108,9 @@ class MachineDay {
   // (its buttons, its auto play) since the last call or game: counted games at a counted game's
   // time each, the day's other draws (when it keeps its data) at a bonus game's, the bonuses
   // begun at the end of the call, and every counted game at the net of the call. Called after
-  // every game, it keeps the counter as playSeated does, to the tenth of a second.
+  // every game, it keeps the counter as playSeated does, to the tenth of a second; a day that
+  // keeps its data times each draw by the state its log says it was played in, so the call may
+  // come inside the game's last phase too (a listener told of the game's end).
   void catchUpSeated();
   // The seated guest lets the time go by without playing, to `until` (not back).
   void waitSeated(Tenths until);

@@ -368,6 +368,22 @@ TarnisState Tarnis::state() const {
   return state;
 }
 
+void Tarnis::showAccounts() {
+  if (m_pDisplay == nullptr) return;
+  showPals();
+  if (m_lGames > 0 || m_iBigCount > 0 || m_iRegCount > 0) {
+    showGames();
+    m_pDisplay->showText1(4, integerText(m_iBigCount));
+    m_pDisplay->showText1(6, integerText(m_iRegCount));
+    showAverages();
+    showBalance();
+  }
+  for (const Lamp lamp : {Lamp::Shape1Left, Lamp::Shape1Right, Lamp::Shape2}) {
+    m_pDisplay->showLampColor(lamp, m_aLamp[lampIndex(lamp)]);
+  }
+  m_pDisplay->showCommand2Caption(m_sCommand2Caption);
+}
+
 void Tarnis::restore(const TarnisState& state, std::span<const KeptBonus> records) {
   ScoreGrid& grid = m_scoreGraph.ScoreGrid1;
   if (grid.recordCount() != 0 || m_pOpenScore != nullptr) {

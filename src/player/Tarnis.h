@@ -64,6 +64,10 @@ class Tarnis final : private SlotInfEvents {
   // Told when a bonus has ended and when auto play has stopped, after the handlers' own work;
   // null by default. Not owned.
   void setMilestones(DayMilestones* milestones) noexcept { m_pMilestones = milestones; }
+  // Shows the accounts, the lamps and the auto-play button's caption as they stand, to a display
+  // attached after the start-up (a hall's sitting, started before its window): what Form_Load
+  // shows, and the games and bonuses once there are any.
+  void showAccounts();
   // The day's data (the data window's, a simulator day's), fed from the machine's events from
   // now on; null by default, when each event pays one test.
   void setDayData(DayData* day) noexcept { m_pDayData = day; }
@@ -263,6 +267,7 @@ inline void Tarnis::SlotInf1_AbsorbGame(bool isGain) {
   if (!SlotInf1.isAuto() || m_lGames % 10 == 0) {
     CalcSyusi();
   }
+  if (m_pMilestones != nullptr) m_pMilestones->gameEnded();
 }
 
 }  // namespace pachislot

@@ -609,6 +609,31 @@ StoreStatus DayStore::listPractice(std::vector<PracticeDay>& days) const {
   return selectPractice(database(), days);
 }
 
+StoreStatus DayStore::commitHall(KeptHall& hall, std::span<const KeptSitting> today,
+                                 const KeptHallDay* closed) {
+  if (!m_bOpen) return {StoreFault::Failed, "the database is not open"};
+  return pachislot::commitHall(database(), hall, today, closed);
+}
+
+StoreStatus DayStore::unendedHall(std::optional<KeptHall>& hall,
+                                  std::vector<KeptSitting>& sittings) const {
+  hall.reset();
+  sittings.clear();
+  if (!m_bOpen) return {StoreFault::Failed, "the database is not open"};
+  return selectUnendedHall(database(), hall, sittings);
+}
+
+StoreStatus DayStore::endHall(std::int64_t hallId, const std::string& endedAt) {
+  if (!m_bOpen) return {StoreFault::Failed, "the database is not open"};
+  return pachislot::endHall(database(), hallId, endedAt);
+}
+
+StoreStatus DayStore::listHallDays(std::vector<KeptHallDay>& days) const {
+  days.clear();
+  if (!m_bOpen) return {StoreFault::Failed, "the database is not open"};
+  return selectHallDays(database(), days);
+}
+
 StoreStatus DayStore::deleteDay(std::int64_t dayId) {
   if (!m_bOpen) return {StoreFault::Failed, "the database is not open"};
   QSqlQuery query(database());

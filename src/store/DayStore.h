@@ -23,6 +23,7 @@
 #include "record/KeptDay.h"
 #include "record/Practice.h"
 #include "store/DayReader.h"
+#include "store/HallTable.h"
 #include "store/PracticeReader.h"
 #include "store/Schema.h"
 #include "store/StoreStatus.h"
@@ -94,6 +95,14 @@ class DayStore final : public DayReader, public PracticeReader {
   // PracticeReader, lists them.
   StoreStatus addPractice(PracticeDay& day);
   StoreStatus listPractice(std::vector<PracticeDay>& days) const override;
+
+  // The halls (HallTable.h): a commit in one transaction, the hall not ended with its sittings,
+  // its end, and every closed hall day newest first.
+  StoreStatus commitHall(KeptHall& hall, std::span<const KeptSitting> today,
+                         const KeptHallDay* closed);
+  StoreStatus unendedHall(std::optional<KeptHall>& hall, std::vector<KeptSitting>& sittings) const;
+  StoreStatus endHall(std::int64_t hallId, const std::string& endedAt);
+  StoreStatus listHallDays(std::vector<KeptHallDay>& days) const;
 
  private:
   StoreStatus openFile();

@@ -30,8 +30,9 @@ struct Migration {
 // reading from where it was put back), and which estimate a day's is (NULL for a day kept before:
 // its counts'). Version 6: a practice day's quit decision scored (the player's yen, the advisor's
 // yen and games on the same day, the games left unplayed and their expected yen) and its guess's
-// log score with the estimate's (NULL for a day kept before, or not scored). Steps are never
-// changed once released; a change is a new step.
+// log score with the estimate's (NULL for a day kept before, or not scored). Version 7: the halls,
+// their player's sittings and their closed days (store/HallTable.h); it adds tables only. Steps
+// are never changed once released; a change is a new step.
 const Migration kMigrations[] = {
     {1,
      {"CREATE TABLE days ("
@@ -115,6 +116,47 @@ const Migration kMigrations[] = {
       "ALTER TABLE practice ADD COLUMN unplayed_yen REAL",
       "ALTER TABLE practice ADD COLUMN log_score REAL",
       "ALTER TABLE practice ADD COLUMN estimate_log_score REAL", "PRAGMA user_version = 6"}},
+    {7,
+     {"CREATE TABLE halls ("
+      " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+      " started_at TEXT NOT NULL,"
+      " saved_at TEXT NOT NULL,"
+      " ended_at TEXT,"
+      " policy TEXT NOT NULL,"
+      " seed INTEGER NOT NULL,"
+      " machines INTEGER NOT NULL CHECK (machines BETWEEN 1 AND 1000),"
+      " first_date TEXT NOT NULL,"
+      " day_index INTEGER NOT NULL CHECK (day_index >= 0),"
+      " clock INTEGER NOT NULL CHECK (clock >= 0),"
+      " closed INTEGER NOT NULL DEFAULT 0 CHECK (closed IN (0, 1)),"
+      " counters TEXT NOT NULL)",
+      "CREATE TABLE hall_sittings ("
+      " hall_id INTEGER NOT NULL REFERENCES halls(id) ON DELETE CASCADE,"
+      " day_index INTEGER NOT NULL,"
+      " seq INTEGER NOT NULL,"
+      " play TEXT NOT NULL,"
+      " number INTEGER NOT NULL,"
+      " games INTEGER NOT NULL,"
+      " balance REAL NOT NULL,"
+      " PRIMARY KEY (hall_id, day_index, seq))",
+      "CREATE TABLE hall_days ("
+      " hall_id INTEGER NOT NULL REFERENCES halls(id) ON DELETE CASCADE,"
+      " day_index INTEGER NOT NULL,"
+      " date TEXT NOT NULL,"
+      " closed_at TEXT NOT NULL,"
+      " yen REAL NOT NULL,"
+      " games INTEGER NOT NULL,"
+      " sittings INTEGER NOT NULL,"
+      " settings TEXT NOT NULL,"
+      " oracle_yen REAL NOT NULL,"
+      " named INTEGER NOT NULL,"
+      " hits INTEGER NOT NULL,"
+      " high_games INTEGER NOT NULL,"
+      " advisor_yen REAL,"
+      " advisor_games INTEGER,"
+      " advisor_high_games INTEGER,"
+      " PRIMARY KEY (hall_id, day_index))",
+      "PRAGMA user_version = 7"}},
 };
 static_assert(kApplicationId == 1347636308, "the mark written by the first step");
 

@@ -22,7 +22,7 @@
 
 namespace pachislot::schema {
 
-inline constexpr int kVersion = 6;
+inline constexpr int kVersion = 7;
 inline constexpr std::int32_t kApplicationId = 0x50534C54;  // "PSLT"
 
 // Brings the open database to kVersion and sets WAL mode, full syncs and foreign keys. Corrupt

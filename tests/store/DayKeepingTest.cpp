@@ -214,12 +214,12 @@ TEST_F(DayKeepingTest, ADayPutBackGoesOnFromItsStateAndAStateTheDayRefusesEndsIt
     EXPECT_FALSE(keeping.takeStartNotice().has_value());
     keeping.release();
   }
+  Day day(standardMachine());  // outlives the keeping, which lets go of it on its way out
+  day.start();
   DayKeeping keeping(m_pStore.get(), m_opened);
   std::optional<DayKeeping::Unended> unended = keeping.unendedDay();
   ASSERT_TRUE(unended.has_value());
   unended->state.slot.nowGain = 99;  // a role the machine's chain does not have
-  Day day(standardMachine());
-  day.start();
   EXPECT_FALSE(keeping.begin(day, givenEstimate, std::move(unended), std::nullopt));
   EXPECT_EQ(keeping.dayId(), 0) << "a new day";
   EXPECT_EQ(day.tarnis().games(), 0);

@@ -1,5 +1,6 @@
 #include "ui/app/DayHost.h"
 
+#include <QDate>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
@@ -7,11 +8,17 @@
 #include <random>
 
 #include "advice/QuitScore.h"
+#include "analysis/Analysis.h"
 #include "analysis/SettingDraw.h"
+#include "hall/PolicyFile.h"
+#include "hall/SittingPlay.h"
 #include "player/Day.h"
 #include "runtime/Text.h"
+#include "store/DayKeeping.h"
+#include "store/DayStore.h"
 #include "ui/kept/AnswerWindow.h"
 #include "ui/kept/GuessDialog.h"
+#include "ui/kept/HallWindow.h"
 #include "ui/kept/HiddenDayDialog.h"
 #include "ui/play/MainWindow.h"
 #include "ui/play/SlotPanelWidget.h"
@@ -31,14 +38,22 @@ DayHost::DayHost(const MachineDescription& machine, DayKeeper& keeper, ProgramSe
 
 DayHost::~DayHost() {
   m_keeper.release();
+  m_pHall.reset();  // before the windows it may have lent a day to
 }
 
 std::unique_ptr<MainWindow> DayHost::newWindow() {
+  m_hiddenStart.reset();  // a start is the day's whose windows these are: a hidden day sets it
   auto window = std::make_unique<MainWindow>(std::make_unique<Day>(m_machine), m_analysis);
   window->setAutoSpeed(m_speed);
   ++m_iDaysShown;
   window->setPracticeHandlers(
       {[this] { askHiddenDay(); }, [this] { askGuess(); }, [this] { showPracticeRecord(); }});
+  // Once the press is over, from the host: the window it came from goes.
+  window->setHallHandler([this] {
+    QTimer::singleShot(0, this, [this] {
+      ErrorBoundary::guardHandler([this] { openHall(hall::defaultPolicy()); });
+    });
+  });
   return window;
 }
 
@@ -239,6 +254,105 @@ void DayHost::score(PracticeDay& result) const {
 
 void DayHost::showPracticeRecord() {
   m_keeper.showPractice();
+}
+
+void DayHost::openHall(const hall::HallPolicy& policy, bool fromFile) {
+  hall::HallConfig config;
+  config.policy = policy;
+  if (const auto fault = hall::checkPolicy(policy, config.machines)) {
+    throw std::invalid_argument("the hall's policy: " + fault->text());
+  }
+  std::random_device device;
+  config.seed = m_hallSeed.value_or((std::uint64_t{device()} << 32) | device());
+  const QDate today = QDate::currentDate();
+  if (const auto date = hall::parseHallDate(today.toString(Qt::ISODate).toStdString())) {
+    config.firstDate = *date;
+  }
+  // The hall not ended, to go on with.
+  DayStore* store = m_keeper.keeping().openStore();
+  std::optional<KeptHall> kept;
+  std::vector<KeptSitting> keptSittings;
+  std::vector<std::vector<hall::SittingPlay>> days;
+  QString unreadable;
+  if (store != nullptr && store->unendedHall(kept, keptSittings).ok() && kept) {
+    const Outcome<hall::HallPolicy> keptPolicy = hall::readPolicy(kept->policy, kept->machines);
+    const auto firstDate = hall::parseHallDate(kept->firstDate);
+    if (fromFile && keptPolicy && !(keptPolicy.value() == policy)) {
+      store->endHall(kept->id, DayKeeping::now());  // the player asked for another hall
+      kept.reset();
+    } else if (!keptPolicy || !firstDate) {
+      unreadable = QStringLiteral("前回のホールは読めないため終わりにしました");
+      store->endHall(kept->id, DayKeeping::now());
+      kept.reset();
+    } else {
+      config.policy = keptPolicy.value();
+      config.machines = kept->machines;
+      config.seed = static_cast<std::uint64_t>(kept->seed);
+      config.firstDate = *firstDate;
+      days.resize(static_cast<std::size_t>(kept->dayIndex) + 1);
+      for (const KeptSitting& sitting : keptSittings) {
+        const auto play = hall::readPlayText(sitting.play);
+        if (!play || sitting.dayIndex < 0 || sitting.dayIndex > kept->dayIndex) {
+          unreadable = QStringLiteral("前回のホールの記録が壊れているため終わりにしました");
+          break;
+        }
+        days[static_cast<std::size_t>(sitting.dayIndex)].push_back(*play);
+      }
+      if (!unreadable.isEmpty()) {
+        store->endHall(kept->id, DayKeeping::now());
+        kept.reset();
+        days.clear();
+        config.policy = policy;
+        config.machines = 20;
+        config.seed = m_hallSeed.value_or((std::uint64_t{device()} << 32) | device());
+      }
+    }
+  }
+  const analysis::AnalysisOutcome figures = analysis::analyse(m_machine, config.style);
+  if (figures.error) throw std::runtime_error(*figures.error);
+  if (m_pWindow != nullptr) {
+    if (m_pAnswer != nullptr) m_pAnswer->hide();
+    if (m_pGuess != nullptr) m_pGuess->reject();
+    stopAutoPlay();
+    m_keeper.endDay();
+    m_speed = m_pWindow->autoSpeed();
+    m_pWindow.reset();
+  }
+  m_pHall = std::make_unique<HallWindow>(m_machine, std::move(config), figures.figures, m_analysis);
+  m_pHall->setAutoSpeed(m_speed);
+  // The advice's day at closing, its rules made meanwhile on a thread of their own.
+  hall::HallAdviceSetup advice;
+  advice.style = m_pHall->floor().config().style;
+  advice.seed = m_pHall->floor().config().seed;
+  m_pHall->makeAdvice(advice);
+  if (kept) {
+    try {
+      m_pHall->replay(days, kept->clock, kept->closed);
+      if (m_pHall->countersText() != kept->counters) {
+        unreadable = QStringLiteral("前回のホールは最後の記録どおりには戻りませんでした");
+      }
+    } catch (const std::logic_error&) {
+      // Sittings the hall cannot take: the hall as far as they went, kept anew from here.
+      unreadable = QStringLiteral("前回のホールは最後の記録どおりには戻りませんでした");
+    }
+  }
+  if (store != nullptr) {
+    KeptHall keeping = kept.value_or(KeptHall{});
+    if (!kept) {
+      keeping.policy = hall::policyText(m_pHall->floor().config().policy);
+      keeping.seed = static_cast<std::int64_t>(m_pHall->floor().config().seed);
+      keeping.machines = m_pHall->floor().config().machines;
+      keeping.firstDate = m_pHall->floor().config().firstDate.text();
+    }
+    m_pHall->keepIn(store, std::move(keeping));
+  }
+  if (!unreadable.isEmpty()) {
+    m_pHall->keptLabel()->setText(unreadable);
+    m_pHall->keptLabel()->show();
+  }
+  m_pHall->show();
+  m_pHall->raise();
+  m_pHall->activateWindow();
 }
 
 }  // namespace pachislot

@@ -19,6 +19,7 @@
 #include <optional>
 
 #include "analysis/SettingEstimate.h"
+#include "hall/HallPolicy.h"
 #include "machine/MachineDescription.h"
 #include "player/DayState.h"
 #include "record/Practice.h"
@@ -32,6 +33,7 @@ namespace pachislot {
 
 class AnswerWindow;
 class GuessDialog;
+class HallWindow;
 class HiddenDayDialog;
 class MainWindow;
 class ProgramSettings;
@@ -48,7 +50,7 @@ class DayHost final : public QObject {
 
   // The first day, as DayKeeper::keep takes it; the main window is shown.
   void open(std::optional<DayKeeper::Unended> resumed, const std::optional<DaySummary>& previous);
-  // The main window of the day being played; open() must have run.
+  // The main window of the day being played; open() must have run, and the hall not opened.
   MainWindow& window() const { return *m_pWindow; }
   // The pace of auto play the first day's window starts with; a new day's window keeps the pace
   // of the window it replaces.
@@ -71,6 +73,21 @@ class DayHost final : public QObject {
   void answer(const SettingGuess& guess);
   // 練習の記録….
   void showPracticeRecord();
+
+  // The hall (ホール in the bottom row, or `pachislot --hall`): the day being played ends as for
+  // a hidden day, its windows go, and the window ホール opens on a hall of `policy` (a new hall,
+  // its seed from the system's random device, today's date its first day). Not to be called from
+  // a handler of the main window, which it takes down. The policy must pass the hall's checks
+  // (std::invalid_argument before anything changes).
+  // A hall kept and not ended (the program closed or killed during it) is played again from its
+  // kept sittings and goes on where it was last committed, unless `fromFile` names a policy other
+  // than the kept hall's: that hall then ends and a new one begins. The hall is kept in the
+  // keeper's store when it is open.
+  void openHall(const hall::HallPolicy& policy, bool fromFile = false);
+  // The hall's window, null outside the hall.
+  HallWindow* hallWindow() const { return m_pHall.get(); }
+  // The hall's seed for the next openHall (tests fix it); drawn at random by default.
+  void setHallSeed(std::uint64_t seed) noexcept { m_hallSeed = seed; }
 
   // The stream the settings are drawn from (tests seed it or give it a scripted source).
   UniformRandom& drawStream() noexcept { return m_draw; }
@@ -109,6 +126,8 @@ class DayHost final : public QObject {
   std::unique_ptr<HiddenDayDialog> m_pHiddenDay;
   std::unique_ptr<GuessDialog> m_pGuess;
   std::unique_ptr<AnswerWindow> m_pAnswer;
+  std::unique_ptr<HallWindow> m_pHall;
+  std::optional<std::uint64_t> m_hallSeed;
 };
 
 }  // namespace pachislot

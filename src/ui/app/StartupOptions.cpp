@@ -101,6 +101,21 @@ StartupOutcome readStartupOptions(const std::vector<std::string>& args) {
       start.speed = *speed;
       continue;
     }
+    if (arg == "--hall") {
+      start.hall = true;
+      // The policy file, when the next argument is no option.
+      if (i + 1 < args.size() && !args[i + 1].empty() && args[i + 1][0] != '-') {
+        start.hallPolicyFile = args[++i];
+      }
+      continue;
+    }
+    if (arg.starts_with("--hall=")) {
+      std::string file = arg.substr(std::string_view("--hall=").size());
+      if (file.empty()) return badCommandLine("option '--hall=' needs a policy file, not ''");
+      start.hall = true;
+      start.hallPolicyFile = std::move(file);
+      continue;
+    }
     if (arg.size() < 2 || arg[0] != '-') {
       return badCommandLine("unexpected argument '" + arg + "': the program takes no file");
     }
@@ -122,7 +137,8 @@ StartupOutcome readStartupOptions(const std::vector<std::string>& args) {
 }
 
 std::string startupUsage() {
-  return "Usage: pachislot [--help | --version] [--data-dir DIR] [--speed SPEED] [Qt option]...\n"
+  return "Usage: pachislot [--help | --version] [--data-dir DIR] [--speed SPEED]\n"
+         "                [--hall [POLICY-FILE]] [Qt option]...\n"
          "Plays the pachislot machine: the main window \"メイン\" and the record window "
          "\"記録\".\n"
          "\n"
@@ -133,6 +149,9 @@ std::string startupUsage() {
          "  --speed SPEED     Pace of auto play at start: designed (the default, a phase a\n"
          "                    millisecond), fast (高速: games in a run each frame) or fastest\n"
          "                    (最速: the windows shown again only now and then)\n"
+         "  --hall [FILE]     Start in the hall (ホール): an island of machines to choose\n"
+         "                    from, set by the hall's policy FILE (schema\n"
+         "                    pachislot-hall-policy), the 通常営業 preset without one\n"
          "\n"
          "Qt's own options are read by the window toolkit, for example:\n"
          "  -platform NAME            window system plugin (xcb, wayland, offscreen)\n"

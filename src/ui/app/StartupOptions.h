@@ -5,7 +5,8 @@
 // of auto play at start (designed, fast or fastest; the designed pace by default, the last one
 // given counts). Qt's own options (the window system, style, display and window options that the
 // application object reads and takes out of the command line) are let through for it; any other
-// argument is refused with exit code 2 rather than ignored.
+// argument is refused with exit code 2 rather than ignored. --hall [POLICY-FILE] starts in the
+// hall, the file being the next argument when it is no option.
 //
 // Ownership: plain values in, a plain value out; nothing is kept. Pure and thread-safe.
 #pragma once
@@ -33,6 +34,10 @@ struct StartupOutcome {
   // The pace of auto play the windows start with (--speed); none when not given, and the pace
   // the player last chose is taken (ProgramSettings::startingSpeed).
   std::optional<AutoSpeed> speed = std::nullopt;
+  // --hall: start in the hall, its policy read from the file named after it (none: the
+  // 通常営業 preset). The file is read by the program, not here.
+  bool hall = false;
+  std::optional<std::string> hallPolicyFile = std::nullopt;
 };
 
 // Reads the arguments that follow the program name, left to right: the first --help, --version

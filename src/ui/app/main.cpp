@@ -6,11 +6,14 @@
 // whose setting is hidden, for practice) gets windows of its own in the same places (DayHost).
 #include <QString>
 #include <QTemporaryDir>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <sstream>
 
 #include "entry/Module1.h"
+#include "hall/PolicyFile.h"
 #include "machine/StandardMachine.h"
 #include "player/Day.h"
 #include "store/DayStore.h"
@@ -35,6 +38,29 @@ int main(int argc, char** argv) {
     return *startup.exitCode;
   }
 
+  // The hall's policy file is read, and refused with the line and field at fault, before any
+  // window or display opens.
+  std::optional<pachislot::hall::HallPolicy> hallPolicy;
+  if (startup.hall) {
+    hallPolicy = pachislot::hall::defaultPolicy();
+    if (const auto& file = startup.hallPolicyFile) {
+      std::ifstream in(*file, std::ios::binary);
+      std::ostringstream text;
+      text << in.rdbuf();
+      if (!in || in.bad()) {
+        std::cerr << "pachislot: --hall: '" << *file << "' cannot be read\n";
+        return pachislot::StartupOutcome::kExitBadCommandLine;
+      }
+      const pachislot::Outcome<pachislot::hall::HallPolicy> read =
+          pachislot::hall::readPolicy(text.str());
+      if (!read) {
+        std::cerr << "pachislot: --hall: '" << *file << "' " << read.fault().text() << "\n";
+        return pachislot::StartupOutcome::kExitBadCommandLine;
+      }
+      hallPolicy = read.value();
+    }
+  }
+
   pachislot::PachislotApplication app(argc, argv);
   pachislot::QtWarningSink warnings;
   pachislot::Module1::setWarningSink(&warnings);
@@ -57,8 +83,10 @@ int main(int argc, char** argv) {
     const pachislot::StoreStatus opened =
         homeless ? pachislot::StoreStatus{pachislot::StoreFault::Failed, *homeless} : store.open();
     pachislot::DayKeeper keeper(&store, &settings, opened);
-    // A day that was not ended is offered before any window opens.
-    std::optional<pachislot::DayKeeper::Unended> unended = keeper.unendedDay();
+    // A day that was not ended is offered before any window opens (not in the hall, which
+    // leaves it for the next start).
+    std::optional<pachislot::DayKeeper::Unended> unended =
+        hallPolicy ? std::nullopt : keeper.unendedDay();
     const bool resume =
         unended && pachislot::DayKeeper::askToResume(unended->summary, nullptr, unended->others);
     std::optional<pachislot::DaySummary> previous;
@@ -68,7 +96,11 @@ int main(int argc, char** argv) {
     // --speed gives, else the one last chosen, until the player picks another.
     pachislot::DayHost host(pachislot::standardMachine(), keeper, &settings);
     host.setAutoSpeed(settings.startingSpeed(startup.speed));
-    host.open(resume ? std::move(unended) : std::nullopt, previous);  // runs the day's start-up
+    if (hallPolicy) {
+      host.openHall(*hallPolicy, startup.hallPolicyFile.has_value());
+    } else {
+      host.open(resume ? std::move(unended) : std::nullopt, previous);  // runs the day's start-up
+    }
     pachislot::ErrorBoundary& boundary = pachislot::ErrorBoundary::current();
     exitCode = boundary.ending() ? boundary.exitCode() : pachislot::PachislotApplication::exec();
     keeper.finish();

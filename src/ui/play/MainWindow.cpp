@@ -201,6 +201,30 @@ MainWindow::MainWindow(std::unique_ptr<Day> day, DataWindow::AnalysisFunction an
   m_pPractice->hide();
   for (QAction* action : {m_pHideSetting, m_pGuess, m_pPracticeRecord}) action->setVisible(false);
 
+  // The hall and a hall's sitting, each there only once the program gives its work: ホール in the
+  // bottom row's free left corner, 離れる in the practice's place (a sitting has no practice).
+  const auto addCornerButton = [this](const char* name, const char* caption, const char* tip,
+                                      std::function<void()> MainWindow::*work) {
+    auto* button = new QPushButton(QString::fromUtf8(caption), this);
+    button->setObjectName(QString::fromUtf8(name));
+    button->setToolTip(QString::fromUtf8(tip));
+    button->setAutoDefault(false);
+    connect(button, &QPushButton::clicked, this, [this, work] {
+      if (PlayHold::held() || !(this->*work)) return;
+      EntryBinding::finishEdits();
+      // Once the press is over: the work may take this window down.
+      QTimer::singleShot(0, this, [this, work] {
+        if (this->*work) ErrorBoundary::guardHandler([&] { (this->*work)(); });
+      });
+    });
+    button->hide();
+    return button;
+  };
+  m_pHall = addCornerButton("Hall", "ホール", "ホールで台を選んで打つ", &MainWindow::m_onHall);
+  m_pHall->setGeometry(Twips::rect(60, 7560, 660, 375));
+  m_pLeave = addCornerButton("Leave", "離れる", "台を離れてホールに戻る", &MainWindow::m_onLeave);
+  m_pLeave->setGeometry(Twips::rect(5985, 7560, 750, 375));
+
   // The record window, a top-level window of its own, opened by Form_Load.
   m_pRecordWindow = std::make_unique<RecordWindow>(m_pDay->scoreGraph());
 
@@ -229,6 +253,10 @@ MainWindow::MainWindow(std::unique_ptr<Day> day, DataWindow::AnalysisFunction an
 }
 
 MainWindow::~MainWindow() {
+  if (m_pDay != nullptr) takeDownWidgets();
+}
+
+void MainWindow::takeDownWidgets() {
   m_lampTimer.stop();
   m_pDay->tarnis().setDisplay(nullptr);
   m_pDay->slot().setPlayStyleListener(nullptr);
@@ -243,11 +271,28 @@ MainWindow::~MainWindow() {
   m_pCombo1 = nullptr;
 }
 
+std::unique_ptr<Day> MainWindow::releaseDay() {
+  if (m_pDay == nullptr) throw std::logic_error("the main window has handed its day back");
+  hide();
+  takeDownWidgets();
+  return std::move(m_pDay);
+}
+
 void MainWindow::setPracticeHandlers(PracticeHandlers handlers) {
   m_practice = std::move(handlers);
   const bool given = m_practice.hideSetting || m_practice.guess || m_practice.record;
   m_pPractice->setVisible(given);
   for (QAction* action : {m_pHideSetting, m_pGuess, m_pPracticeRecord}) action->setVisible(given);
+}
+
+void MainWindow::setHallHandler(std::function<void()> handler) {
+  m_onHall = std::move(handler);
+  m_pHall->setVisible(static_cast<bool>(m_onHall));
+}
+
+void MainWindow::setLeaveHandler(std::function<void()> handler) {
+  m_onLeave = std::move(handler);
+  m_pLeave->setVisible(static_cast<bool>(m_onLeave));
 }
 
 void MainWindow::setConcealment(const Concealment& concealment) {
@@ -371,6 +416,12 @@ void MainWindow::showLampColor(Lamp lamp, std::uint32_t colour) {
 // Form_Unload: the program ends at once (unless the close guard keeps it open). Nothing more of
 // the game runs, and the record window goes with the program without its close request.
 void MainWindow::closeEvent(QCloseEvent* event) {
+  if (m_onClose) {
+    // A hall's sitting: the hall decides, once this event is over.
+    event->ignore();
+    QTimer::singleShot(0, this, [this] { ErrorBoundary::guardHandler([this] { m_onClose(); }); });
+    return;
+  }
   if (m_closeGuard && !ErrorBoundary::current().ending() && !m_closeGuard()) {
     event->ignore();  // the player chose to go on
     return;

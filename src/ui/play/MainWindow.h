@@ -78,6 +78,20 @@ class MainWindow final : public QWidget, public MainWindowDisplay {
   QAction* guessAction() const { return m_pGuess; }
   QAction* practiceRecordAction() const { return m_pPracticeRecord; }
 
+  // The hall (ホール in the bottom row's free left corner), there once the program gives its work;
+  // without it the window is as designed.
+  void setHallHandler(std::function<void()> handler);
+  QPushButton* hallButton() const { return m_pHall; }
+  // A hall's sitting: 離れる in the practice's place gets up from the machine.
+  void setLeaveHandler(std::function<void()> handler);
+  QPushButton* leaveButton() const { return m_pLeave; }
+  // A hall's sitting: closing the window hands the close to `handler` (run once the close event
+  // is over) instead of ending the program; empty, closing ends it as designed.
+  void setCloseHandler(std::function<void()> handler) { m_onClose = std::move(handler); }
+  // Takes the windows down (the panel, record and data windows go, the day's displays are
+  // detached) and hands the day back to the caller, for a front end that lent it (a hall's
+  // sitting); the window is then an empty shell to delete, and is hidden.
+  std::unique_ptr<Day> releaseDay();
   // Asked when the player closes the window, before the program ends: false keeps it open (the
   // day's keeper asks whether to close with play that could not be kept). None: it closes.
   void setCloseGuard(std::function<bool()> guard) { m_closeGuard = std::move(guard); }
@@ -121,6 +135,8 @@ class MainWindow final : public QWidget, public MainWindowDisplay {
   QLineEdit* addTextBox(int index, int left, int top, int width, int height);
   // Holds the boxes' texts during a run of games, or shows the last of each and stops holding.
   void holdBoxes(bool hold);
+  // The widgets that show the day go, and the day's displays are detached.
+  void takeDownWidgets();
   void setText1Now(int index, const QString& shown);
 
   std::unique_ptr<Day> m_pDay;
@@ -134,10 +150,15 @@ class MainWindow final : public QWidget, public MainWindowDisplay {
   EditableComboBox* m_pCombo1 = nullptr;
   QPushButton* m_pCommand2 = nullptr;
   QPushButton* m_pPractice = nullptr;
+  QPushButton* m_pHall = nullptr;
+  QPushButton* m_pLeave = nullptr;
+  std::function<void()> m_onHall;
+  std::function<void()> m_onLeave;
   QAction* m_pHideSetting = nullptr;
   QAction* m_pGuess = nullptr;
   QAction* m_pPracticeRecord = nullptr;
   PracticeHandlers m_practice;
+  std::function<void()> m_onClose;
   Concealment m_concealment;
   QComboBox* m_pSpeed = nullptr;
   AutoSpeed m_speed = AutoSpeed::Designed;

@@ -202,5 +202,35 @@ TEST(StartupOptionsTest, TheFirstOfHelpVersionOrABadArgumentDecides) {
   }
 }
 
+TEST(StartupOptionsTest, HallStartsInTheHallWithThePolicyFileThatFollowsIt) {
+  struct HallCase {
+    std::vector<std::string> args;
+    bool hall;
+    std::optional<std::string> file;
+    std::optional<AutoSpeed> speed;
+  } cases[] = {
+      {{}, false, std::nullopt, std::nullopt},
+      {{"--hall"}, true, std::nullopt, std::nullopt},
+      {{"--hall", "my-hall.json"}, true, "my-hall.json", std::nullopt},
+      {{"--hall=my-hall.json"}, true, "my-hall.json", std::nullopt},
+      // An option after it is no file.
+      {{"--hall", "--speed", "fast"}, true, std::nullopt, AutoSpeed::Fast},
+      {{"--speed", "fastest", "--hall", "h.json"}, true, "h.json", AutoSpeed::Fastest},
+  };
+  for (const HallCase& c : cases) {
+    const StartupOutcome outcome = readStartupOptions(c.args);
+    SCOPED_TRACE(c.args.empty() ? std::string("nothing") : c.args.back());
+    ASSERT_FALSE(outcome.exitCode.has_value()) << outcome.text;
+    EXPECT_EQ(outcome.hall, c.hall);
+    EXPECT_EQ(outcome.hallPolicyFile, c.file);
+    EXPECT_EQ(outcome.speed, c.speed);
+  }
+  const StartupOutcome empty = readStartupOptions({"--hall="});
+  ASSERT_TRUE(empty.exitCode.has_value());
+  EXPECT_EQ(*empty.exitCode, StartupOutcome::kExitBadCommandLine);
+  EXPECT_NE(empty.text.find("--hall"), std::string::npos) << empty.text;
+  EXPECT_NE(startupUsage().find("--hall [FILE]"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace pachislot

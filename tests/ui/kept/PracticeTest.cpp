@@ -762,8 +762,9 @@ TEST_F(PracticeTest, TheFourHiddenControlsShowNothingAndTakeNoMouseKeyOrTab) {
   }
   EXPECT_EQ(QApplication::focusWidget(), start);
   const std::set<QWidget*> worked = {
-      window().combo1(),         window().text2(), window().command2(), window().speedBox(),
-      window().practiceButton(), panel().text1(2), panel().check2(),    panel().text1(6)};
+      window().combo1(),   window().text2(),          window().command2(),
+      window().speedBox(), window().practiceButton(), panel().text1(2),
+      panel().check2(),    panel().text1(6),          window().hallButton()};
   EXPECT_EQ(reached, worked);
 }
 

@@ -84,6 +84,37 @@ TEST_F(MainWindowTest, ThePracticeButtonIsThereOnlyWhenThePracticeIsGiven) {
   EXPECT_EQ(asked, 1);
 }
 
+// Likewise ホール in the free left corner of the bottom row and a sitting's 離れる where 練習
+// stands: each there only with its work, run once the click is over; closing a sitting's window
+// hands the close to the hall instead of ending the program.
+TEST_F(MainWindowTest, TheHallAndLeaveButtonsAreThereOnlyWhenTheirWorkIsGiven) {
+  EXPECT_FALSE(window->hallButton()->isVisible());
+  EXPECT_FALSE(window->leaveButton()->isVisible());
+  int hall = 0;
+  int leave = 0;
+  window->setHallHandler([&hall] { ++hall; });
+  EXPECT_TRUE(window->hallButton()->isVisible());
+  EXPECT_EQ(window->hallButton()->geometry(), Twips::rect(60, 7560, 660, 375));
+  QTest::mouseClick(window->hallButton(), Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return hall == 1; }, 5000));
+  window->setLeaveHandler([&leave] { ++leave; });
+  EXPECT_TRUE(window->leaveButton()->isVisible());
+  EXPECT_EQ(window->leaveButton()->geometry(), Twips::rect(5985, 7560, 750, 375));
+  QTest::mouseClick(window->leaveButton(), Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return leave == 1; }, 5000));
+  window->setHallHandler({});
+  window->setLeaveHandler({});
+  EXPECT_FALSE(window->hallButton()->isVisible());
+  EXPECT_FALSE(window->leaveButton()->isVisible());
+
+  int closes = 0;
+  window->setCloseHandler([&closes] { ++closes; });
+  closeByUser(window.get());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return closes == 1; }, 5000));
+  EXPECT_EQ(boundary.endedWith, -1) << "the program goes on";
+  EXPECT_TRUE(window->isVisible());
+}
+
 TEST_F(MainWindowTest, ControlsStandAtTheirDesignedPlaces) {
   EXPECT_EQ(window->size(), Twips::size(6915, 8070));
   EXPECT_EQ(window->panel()->geometry(), Twips::rect(120, 480, 6615, 5415));

@@ -125,7 +125,9 @@ class PlayHoldTest : public MainWindowTest, public testing::WithParamInterface<A
     const int games = tarnis().games();
     EXPECT_TRUE(playUntil([&] { return tarnis().games() > games; }))
         << "auto play goes on after the box";
-    QTest::mouseClick(window->command2(), Qt::LeftButton);
+    // At 最速 one pass may play the day out to its limit, which ends auto play by itself; a
+    // click then would start it again.
+    if (slot().isAuto()) QTest::mouseClick(window->command2(), Qt::LeftButton);
     EXPECT_FALSE(slot().isAuto());
   }
 

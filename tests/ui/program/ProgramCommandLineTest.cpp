@@ -70,4 +70,30 @@ TEST(ProgramCommandLineTest, AnUnknownOptionExitsWithCodeTwoAndOneLineOnStderr) 
   }
 }
 
+// A hall's policy file that cannot be read, or is refused, is said in one line naming the file,
+// the line and the field, before any display is opened.
+TEST(ProgramCommandLineTest, ABadHallPolicyFileExitsWithCodeTwoNamingTheFileLineAndField) {
+  const pachislot::testing_support::TempFolder folder;
+  const std::string bad = folder.file("bad-hall.json");
+  {
+    std::ofstream out(bad);
+    out << "{\n  \"schema\": \"pachislot-hall-policy\",\n  \"version\": 1,\n"
+           "  \"name\": \"x\",\n  \"sueoki\": 2\n}\n";
+  }
+  const struct {
+    std::string arguments;
+    std::string names;
+  } cases[] = {
+      {"--hall \"" + bad + "\"", "'" + bad + "' line "},
+      {"--hall \"" + folder.file("missing.json") + "\"", "missing.json' cannot be read"},
+  };
+  for (const auto& c : cases) {
+    const ProgramRun run = runWithoutDisplay(c.arguments);
+    EXPECT_EQ(run.exitCode, 2) << c.arguments;
+    EXPECT_EQ(run.err.rfind("pachislot: --hall: ", 0), 0u) << run.err;
+    EXPECT_NE(run.err.find(c.names), std::string::npos) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+  }
+}
+
 }  // namespace

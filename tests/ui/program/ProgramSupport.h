@@ -120,8 +120,14 @@ enum class DisplayBy { Environment, QtOptions };
 // The program, started on a display with its own home and the data folder given.
 class Program {
  public:
+  // `more` are arguments after the data folder (the environment's display only).
   Program(const std::string& display, const std::string& home, const std::string& dataDir,
-          DisplayBy by = DisplayBy::Environment) {
+          DisplayBy by = DisplayBy::Environment, std::vector<std::string> more = {}) {
+    std::vector<std::string> args = {PACHISLOT_PROGRAM, "--data-dir", dataDir};
+    args.insert(args.end(), more.begin(), more.end());
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
     m_pid = fork();
     if (m_pid == 0) {
       setenv("HOME", home.c_str(), 1);
@@ -134,8 +140,7 @@ class Program {
       if (by == DisplayBy::Environment) {
         setenv("DISPLAY", display.c_str(), 1);
         setenv("QT_QPA_PLATFORM", "xcb", 1);
-        execl(PACHISLOT_PROGRAM, PACHISLOT_PROGRAM, "--data-dir", dataDir.c_str(),
-              static_cast<char*>(nullptr));
+        execv(PACHISLOT_PROGRAM, argv.data());
       } else {
         unsetenv("DISPLAY");
         unsetenv("WAYLAND_DISPLAY");
@@ -351,8 +356,10 @@ class ProgramTest : public ::testing::Test {
   }
 
   // The program on this test's server, home and data folder.
-  std::unique_ptr<Program> start(DisplayBy by = DisplayBy::Environment) {
-    return std::make_unique<Program>(m_server.display(), m_home.path(), m_data.path(), by);
+  std::unique_ptr<Program> start(DisplayBy by = DisplayBy::Environment,
+                                 std::vector<std::string> more = {}) {
+    return std::make_unique<Program>(m_server.display(), m_home.path(), m_data.path(), by,
+                                     std::move(more));
   }
 
   XvfbServer m_server;
