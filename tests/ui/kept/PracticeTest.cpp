@@ -942,8 +942,7 @@ TEST_F(PracticeTest, TheAnswerScoresTheQuitDecisionOnTheDaysOwnStreamAndTheRecor
   playBonuses(1);
   const double balance = *window().tarnis().balance();
   const std::int64_t games = window().tarnis().games();
-  const auto shown = data.leadingEstimate();
-  ASSERT_TRUE(shown);
+  ASSERT_TRUE(data.leadingEstimate());
 
   // The start kept for the replay is the day's: played from it on its stream, the machine draws
   // the day's own draws.
@@ -980,7 +979,10 @@ TEST_F(PracticeTest, TheAnswerScoresTheQuitDecisionOnTheDaysOwnStreamAndTheRecor
   const auto& figures = analysis::analyse(standardMachine(), style).figures;
   EXPECT_NEAR(*day.unplayedYen, figures[5].medalsPerGame * 1200 * 100 / 5.0, 1e-6);
   ASSERT_TRUE(day.logScore && day.estimateLogScore);
-  EXPECT_DOUBLE_EQ(*day.logScore, std::log((*shown)[3] + (*shown)[4] + (*shown)[5]));
+  // From the posterior kept with the guess, the one the answer shows.
+  ASSERT_TRUE(day.posterior);
+  const auto& kept6 = *day.posterior;
+  EXPECT_NEAR(*day.logScore, std::log(kept6[3] + kept6[4] + kept6[5]), 1e-12);
 
   AnswerWindow& answer = *m_pHost->answerWindow();
   EXPECT_EQ(answer.quitDecision()->text(), AnswerWindow::quitText(day));
