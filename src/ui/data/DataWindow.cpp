@@ -319,9 +319,10 @@ void DataWindow::setAdviceContinuations(int continuations) {
   feedAdvice(true);
 }
 
-void DataWindow::setAdviceMove(const std::optional<advice::MoveOffer>& move) {
+void DataWindow::setAdviceMove(const std::optional<advice::MoveOffer>& move, bool byHand) {
+  if (move == m_adviceMove) return;
   m_adviceMove = move;
-  feedAdvice(true);
+  feedAdvice(byHand);
 }
 
 advice::AdviceAsk DataWindow::adviceAsk() const {

@@ -113,8 +113,9 @@ class DataWindow final : public QWidget, public DataDisplay, public PlayStyleLis
     m_onAdviceChoices = std::move(listener);
   }
   // The machine a move goes to, from outside (the hall's free machine); none (the default): a
-  // fresh machine of the prior at the panel's 移動コスト.
-  void setAdviceMove(const std::optional<advice::MoveOffer>& move);
+  // fresh machine of the prior at the panel's 移動コスト. An offer equal to the one held changes
+  // nothing; `byHand` false takes a new one at auto play's pace (at most once a second).
+  void setAdviceMove(const std::optional<advice::MoveOffer>& move, bool byHand = true);
   // The advice as made: none before setPlayedDay.
   const advice::DayAdvice* dayAdvice() const { return m_pDayAdvice.get(); }
   // What the panel asks for with the day as it stands now.

@@ -20,6 +20,7 @@
 #include <utility>
 
 #include "analysis/PriorText.h"
+#include "hall/HallAdvice.h"
 #include "hall/HallClock.h"
 #include "store/DayKeeping.h"
 #include "store/DayStore.h"
@@ -603,7 +604,19 @@ void HallWindow::refresh() {
   } else {
     m_pMove->setText(QStringLiteral("移動の目安: 空き台なし"));
   }
+  if (seated) offerMove();
   showDetail();
+}
+
+// The advice's 移動 goes to the free machine the hall's estimate expects most of, as the hall
+// reads it now, at the walk's games; with none free a fresh machine of the prior stands in.
+// During auto play a new offer is taken at the panel's own pace, not at every game.
+void HallWindow::offerMove() {
+  std::optional<advice::MoveOffer> offer;
+  if (const std::optional<int> best = m_pFloor->bestFree(); best && !m_pFloor->closed()) {
+    offer = advice::MoveOffer{m_pFloor->tile(*best).estimate, hall::moveGames()};
+  }
+  m_pSitting->dataWindow()->setAdviceMove(offer, !m_pSitting->day().slot().isAuto());
 }
 
 void HallWindow::showDetail() {

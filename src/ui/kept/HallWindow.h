@@ -118,6 +118,7 @@ class HallWindow final : public QWidget, private DayMilestones {
 
   // Brings the tiles, clock and buttons up to the hall as it stands.
   void refresh();
+  void offerMove();
 
   // Makes the advice's rules (hall::HallAdvice, about a second) on a thread of its own, so that
   // closing plays the advice's day beside the oracle's; closing waits for it when it is not

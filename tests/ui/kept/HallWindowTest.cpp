@@ -17,6 +17,7 @@
 #include "WindowTexts.h"
 #include "analysis/Analysis.h"
 #include "analysis/PriorText.h"
+#include "hall/HallAdvice.h"
 #include "hall/HallPolicy.h"
 #include "machine/StandardMachine.h"
 #include "record/ScoreGrid.h"
@@ -341,6 +342,14 @@ TEST_F(HallWindowTest, AMoveSitsAtTheNamedMachineAndTheDaysYenIsEverySittingsBal
   const int next = named.captured(1).toInt() - 1101;
   EXPECT_EQ(floor().bestFree(), next);
   sitAt(next);
+  // The advice's 移動 is priced from the hall as it stands: its best free machine, as the hall
+  // reads it, at the walk's games.
+  const std::optional<int> best = floor().bestFree();
+  ASSERT_TRUE(best.has_value());
+  const std::optional<advice::MoveOffer> offer = sitting().dataWindow()->adviceAsk().move;
+  ASSERT_TRUE(offer.has_value());
+  EXPECT_EQ(offer->posterior, floor().tile(*best).estimate);
+  EXPECT_EQ(offer->games, hall::moveGames());
   autoPlay(2, 200);
   QTest::mouseClick(hall().leaveButton(), Qt::LeftButton);
   ASSERT_TRUE(QTest::qWaitFor([&] { return hall().sitting() == nullptr; }, 5000));
