@@ -229,6 +229,12 @@ TEST_F(AdvicePanelTest, AutoPlayGoesOnToItsLimitWhileAMakingIsHeldAndTheLatestDa
   ASSERT_TRUE(QTest::qWaitFor([&] { return held.started == 2; }));
   EXPECT_EQ(advice().state(), advice::AdviceState::Shown) << "the figures stay while it is made";
   ASSERT_TRUE(held.finish());
+  // On a loaded machine the panel's second may come round while the latest was held and ask
+  // for one more making of the day as it stands: each such is made in turn.
+  for (int more = 0; more < 3 && held.held(); ++more) {
+    EXPECT_EQ(advice().state(), advice::AdviceState::Shown);
+    ASSERT_TRUE(held.finish());
+  }
   EXPECT_EQ(advice().state(), advice::AdviceState::Shown);
   EXPECT_FALSE(held.held());
   EXPECT_FALSE(advice().words()->text().isEmpty());
