@@ -10,18 +10,10 @@
 #include <QString>
 
 #include "ProgramSupport.h"
+#include "SqlApplication.h"
 
 namespace pachislot::programtest {
 namespace {
-
-void needApplication() {
-  static int argc = 1;
-  static char name[] = "ui_program_tests";
-  static char* argv[] = {name, nullptr};
-  static QCoreApplication* app =
-      QCoreApplication::instance() != nullptr ? nullptr : new QCoreApplication(argc, argv);
-  (void)app;
-}
 
 struct KeptHallRow {
   QString hall;  // id, ended_at, day_index, clock, closed, counters

@@ -15,19 +15,10 @@
 #include <memory>
 
 #include "ProgramSupport.h"
+#include "SqlApplication.h"
 
 namespace pachislot::programtest {
 namespace {
-
-// Qt SQL loads its driver through the application object.
-void needApplication() {
-  static int argc = 1;
-  static char name[] = "ui_program_tests";
-  static char* argv[] = {name, nullptr};
-  static QCoreApplication* app =
-      QCoreApplication::instance() != nullptr ? nullptr : new QCoreApplication(argc, argv);
-  (void)app;
-}
 
 // What the data folder's database holds, read through a connection of the test's own that
 // only reads.
